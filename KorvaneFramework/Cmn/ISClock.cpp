@@ -1,0 +1,40 @@
+#include "KorvaneFramework/Cmn/ISClock.h"
+
+#include <atomic>
+#include <thread>
+
+namespace KorvaneFramework::Common {
+namespace {
+
+class SystemClock final : public ISClock
+{
+public:
+    std::chrono::milliseconds now() const override
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    }
+    void sleepFor(std::chrono::milliseconds duration) override
+    {
+        if (duration.count() > 0)
+            std::this_thread::sleep_for(duration);
+    }
+};
+
+SystemClock gSystemClock;
+std::atomic<ISClock*> gInstalled{nullptr};
+
+} // namespace
+
+ISClock& ISClock::instance()
+{
+    ISClock* installed = gInstalled.load(std::memory_order_acquire);
+    return installed ? *installed : static_cast<ISClock&>(gSystemClock);
+}
+
+void ISClock::install(ISClock* clock)
+{
+    gInstalled.store(clock, std::memory_order_release);
+}
+
+} // namespace KorvaneFramework::Common

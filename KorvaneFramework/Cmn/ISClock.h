@@ -1,0 +1,26 @@
+#pragma once
+
+#include <chrono>
+
+namespace KorvaneFramework::Common {
+
+// The one source of monotonic time and of waits for the whole program. Every wait on a device or a peer that
+// lasts seconds goes through it, so tests can install a clock that runs faster than real time.
+class ISClock
+{
+public:
+    virtual ~ISClock() = default;
+
+    // Milliseconds on a monotonic time line; never goes back.
+    virtual std::chrono::milliseconds now() const = 0;
+    // Blocks the calling thread for the duration (by this clock's measure).
+    virtual void sleepFor(std::chrono::milliseconds duration) = 0;
+
+    // The installed clock: the system's monotonic clock unless a test installed another.
+    static ISClock& instance();
+    // Installs a clock for the whole process; nullptr restores the system clock. Call it only while no other
+    // thread is waiting.
+    static void install(ISClock* clock);
+};
+
+} // namespace KorvaneFramework::Common
