@@ -310,10 +310,10 @@ private:
         return printPadded(wide.c_str(), wide.length(), d);
     }
 
-    bool printWideInNarrow(const wchar_t* text, size_t length, const SFormatDirective& d)
+    bool printWideInNarrow(const wchar_t* text, const SFormatDirective& d)
     {
         TKFString<char> narrow;
-        if (!text || !KFStringConversion::Wide2AString(narrow, text, length))
+        if (!text || !KFStringConversion::Wide2AString(narrow, text))
             return true;
         return printPadded(narrow.c_str(), narrow.length(), d);
     }
@@ -322,8 +322,8 @@ private:
     {
         if constexpr (sizeof(CharT) == 1) {
             if (d.wideModifier && !d.textModifier) {
-                const wchar_t wide = m_args.nextWideChar();
-                return printWideInNarrow(&wide, 1, d);
+                const wchar_t wide[2] = {m_args.nextWideChar(), 0};
+                return printWideInNarrow(wide, d);
             }
             const char text[1] = {char(m_args.nextInt())};
             return printPadded(text, text[0] ? 1 : 0, d);
@@ -346,7 +346,7 @@ private:
             }
             if (d.wideModifier) {
                 const wchar_t* text = m_args.nextWideText();
-                return !text || printWideInNarrow(text, std::wcslen(text), d);
+                return !text || printWideInNarrow(text, d);
             }
             const char* text = m_args.nextText();
             return printString(text ? text : "(null)", d);

@@ -64,17 +64,19 @@ bool Wide2AString(TKFString& string, const wchar_t* text, size_t length)
         return false;
     TKFWString copy;
     text = terminated(text, length, copy);
-    const long needed = text ? Wide2Ansi(nullptr, text, SIZE_MAX) : -1;
+    return text && Wide2AString(string, text);
+}
+
+bool Wide2AString(TKFString& string, const wchar_t* text)
+{
+    if (!text || !*text)
+        return false;
+    const long needed = Wide2Ansi(nullptr, text, SIZE_MAX);
     if (needed <= 0 || needed >= long(TKFString::npos) || !string.reserve(uint32_t(needed) + 1, 0))
         return false;
     Wide2Ansi(string.data(), text, size_t(needed));
     string.data()[needed] = 0;
     return true;
-}
-
-bool Wide2AString(TKFString& string, const wchar_t* text)
-{
-    return Wide2AString(string, text, text ? std::wcslen(text) : 0);
 }
 
 bool Utf82WString(TKFWString& string, const char* text, size_t length)

@@ -18,7 +18,6 @@ public:
     LineBuilder(char* line, size_t size) : m_line(line), m_size(size) { m_line[0] = 0; }
 
     bool empty() const { return m_length == 0; }
-    size_t length() const { return m_length; }
     void append(const char* text)
     {
         m_length += size_t(Snprintf(m_line + m_length, m_size - m_length, "%ts", text));
@@ -34,6 +33,21 @@ private:
     size_t m_length = 0;
 };
 
+// Finds a module by its name without making a string of it.
+struct ModuleNameLess
+{
+    using is_transparent = void;
+    bool operator()(const TKFString& a, const TKFString& b) const { return a < b; }
+    bool operator()(const TKFString& a, const char* b) const
+    {
+        return a.compare(0, b, ECaseSensitivity::Zero) == ECompareResult::Less;
+    }
+    bool operator()(const char* a, const TKFString& b) const
+    {
+        return b.compare(0, a, ECaseSensitivity::Zero) == ECompareResult::Greater;
+    }
+};
+
 } // namespace
 
 SLogger::SLogger(const SLoggerData& data) : m_data(data), m_policy(m_data)
@@ -43,13 +57,13 @@ SLogger& SLogger::getInstance(const Common::STypes::AChar* moduleName)
 {
     // Never destroyed, so that reports from other objects' destructors at exit stay safe; every line is
     // flushed as it is written.
-    static auto* loggers = new std::map<TKFString, SLogger>();
-    static std::mutex mutex;
-    const std::lock_guard lock(mutex);
-    const TKFString name(moduleName);
+    static auto* loggers = new std::map<TKFString, SLogger, ModuleNameLess>();
+    static auto* mutex = new std::mutex();
+    const std::lock_guard lock(*mutex);
+    const char* name = moduleName ? moduleName : "";
     auto found = loggers->find(name);
     if (found == loggers->end())
-        found = loggers->emplace(name, SLogger(SLoggerData(name.c_str()))).first;
+        found = loggers->emplace(TKFString(name), SLogger(SLoggerData(name))).first;
     return found->second;
 }
 
