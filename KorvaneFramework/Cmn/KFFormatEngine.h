@@ -232,19 +232,19 @@ private:
     // a precision of 0 nothing, without one the digits until the fraction runs out or the text is full.
     bool printFixed(double value, const SFormatDirective& d)
     {
-        char sign[1];
-        size_t signLength = 0;
+        char sign = 0;
         if (std::signbit(value) && value != 0) {
-            sign[signLength++] = '-';
+            sign = '-';
             value = -value;
         } else if (d.plusSign) {
-            sign[signLength++] = '+';
+            sign = '+';
         }
+        const size_t signLength = sign ? 1 : 0;
         if (!std::isfinite(value)) {
             char text[5] = {};
             size_t length = 0;
-            if (signLength)
-                text[length++] = sign[0];
+            if (sign)
+                text[length++] = sign;
             for (const char* word = std::isnan(value) ? "nan" : "inf"; *word; ++word)
                 text[length++] = *word;
             return printPadded(text, length, d);
@@ -270,8 +270,8 @@ private:
         }
         char text[kFixedTextSize + 320];
         size_t length = 0;
-        if (signLength)
-            text[length++] = sign[0];
+        if (sign)
+            text[length++] = sign;
         const auto converted = std::to_chars(
             text + length, text + sizeof text - kFixedTextSize, integerPart, std::chars_format::fixed, 0);
         length = size_t(converted.ptr - text);

@@ -44,7 +44,8 @@ TKFString URLRefFromCPath(const char* path)
     while (path[0] == '.' && path[1] == '/')
         path += 2;
     TKFString absolute(directory.data());
-    if (absolute.c_str()[absolute.length() - 1] != '/')
+    const uint32_t length = absolute.length();
+    if (length == 0 || absolute.c_str()[length - 1] != '/')
         absolute.append("/");
     return absolute.append(path);
 }
