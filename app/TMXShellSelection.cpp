@@ -1,15 +1,24 @@
 #include "app/TMXShellSelection.h"
 
-#include <mutex>
+namespace {
 
-// The printer list and the data model of the model layer are not built yet; until they are, nothing is
-// selected, which every service treats as "no printer".
+TMXShellSelection::Source gPrinterList;
+TMXShellSelection::Source gDataModel;
+
+} // namespace
+
 std::shared_ptr<TMXPrinter> TMXShellSelection::printerListSelection()
 {
-    return nullptr;
+    return gPrinterList ? gPrinterList() : nullptr;
 }
 
 std::shared_ptr<TMXPrinter> TMXShellSelection::dataModelSelection()
 {
-    return nullptr;
+    return gDataModel ? gDataModel() : nullptr;
+}
+
+void TMXShellSelection::setSources(Source printerList, Source dataModel)
+{
+    gPrinterList = std::move(printerList);
+    gDataModel = std::move(dataModel);
 }

@@ -1,5 +1,7 @@
 #include "ShellTestEnvironment.h"
 #include "app/TMXAppController.h"
+#include "app/TMXShellSelection.h"
+#include "model/TMXPrinterInfo.h"
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/DetachedWorker.h"
@@ -119,6 +121,70 @@ TEST_F(ControllerTest, CompanionsAndHelp)
     TMXAppController::openHelpString("/help/page.htm#state_12");
     EXPECT_EQ(m_desktop.opened.last(), "/help/page.htm#state_12");
     EXPECT_EQ(m_controller.getGuideButtonTitleForPrinterError(), "Troubleshooting Guide");
+}
+
+TEST_F(ControllerTest, CompanionsGetThePrintersArguments)
+{
+    auto printer = std::make_shared<TMXPrinter>();
+    printer->setPrinterName("Office %s");
+    printer->setPrinterInfo(std::make_shared<TMXPrinterInfo>());
+    printer->printerInfo()->setIpAddressArray({"192.168.7.20"});
+    printer->printerInfo()->setModelName("LP-3100");
+    printer->printerInfo()->setPrinterStatus(TMXPrinterInfo::kReady);
+    TMXShellSelection::setSources([printer] { return printer; }, [printer] { return printer; });
+
+    m_controller.launchDirectMenuApp(1000); // not installed: nothing starts
+    EXPECT_TRUE(m_desktop.launches.isEmpty());
+    const QString pictora
+        = m_environment.systemRoot() + "/Applications/Korvane/Pictora.app/Contents/MacOS/Pictora";
+    const QString chromira = m_environment.systemRoot()
+        + "/Applications/Korvane/Korvane Chromira.app/Contents/MacOS/Korvane Chromira";
+    for (const QString& program : {pictora, chromira}) {
+        ShellTestEnvironment::writeFile(program, "#!/bin/sh\n");
+        QFile(program).setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+    }
+    m_controller.launchDirectMenuApp(1000);
+    m_controller.launchDirectMenuApp(1004);
+    m_controller.launchDirectMenuApp(1003);
+    printer->printerInfo()->setIpAddressArray({"PORT:USB"});
+    printer->printerInfo()->setVID(0x0b7a);
+    printer->printerInfo()->setPID(17);
+    printer->printerInfo()->setSerialNumber("SN1");
+    m_controller.launchDirectMenuApp(1000);
+    m_controller.launchDirectMenuApp(1003); // no web service for a USB printer
+    TMXShellSelection::setSources({}, {});
+
+    ASSERT_EQ(m_desktop.launches.size(), 3);
+    EXPECT_EQ(m_desktop.launches[0],
+              (QStringList{pictora, "-MODE:KJIP", "-PORT:NW", "-IP:192.168.7.20", "-MODEL:LP-3100"}));
+    EXPECT_EQ(m_desktop.launches[1], (QStringList{chromira, "-p:Office %s"}));
+    EXPECT_EQ(m_desktop.launches[2],
+              (QStringList{pictora, "-MODE:KJIP", "-PORT:USB", "-VID:2938", "-PID:17", "-SERIAL:SN1",
+                           "-MODEL:LP-3100"}));
+    EXPECT_EQ(m_desktop.opened, QStringList{"http://192.168.7.20/"});
+}
+
+TEST_F(ControllerTest, TheVornGuideOpensOnlyForAnActivePrinterWithAGuide)
+{
+    ShellTestEnvironment vorn(QVariantMap{{"Vendor", "Vorn"}, {"CFBundleName", "nexolt"}});
+    ShellTestEnvironment::writeFile(
+        vorn.resourcePath() + "/en.lproj/Localizable.plist",
+        PropertyList::toXml(QVariantMap{{"Expanded Language Setting", "English"}}));
+    auto printer = std::make_shared<TMXPrinter>();
+    printer->setPrinterInfo(std::make_shared<TMXPrinterInfo>());
+    printer->printerInfo()->setModelName("MF-4200");
+    TMXShellSelection::setSources({}, [printer] { return printer; });
+    const QString guide = vorn.systemRoot() + "/Library/Printers/Vorn/Manual/MF-4200/English/Guide_EN.pdf";
+
+    m_controller.guideButtonClicked(nullptr); // inactive
+    printer->printerInfo()->setPrinterStatus(TMXPrinterInfo::kError);
+    m_controller.guideButtonClicked(nullptr); // no guide
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
+    ShellTestEnvironment::writeFile(guide, "%PDF-1.4");
+    m_controller.guideButtonClicked(nullptr);
+    TMXShellSelection::setSources({}, {});
+    EXPECT_EQ(m_desktop.opened, QStringList{guide});
+    EXPECT_EQ(m_controller.getGuideButtonTitleForPrinterError(), "User's Guide");
 }
 
 TEST_F(ControllerTest, AWorkerEndsTheProgressRun)
