@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVariantMap>
 
-// Additions to the printer record that need the shell's pictures and texts.
+// Additions to the printer record that need the shell's pictures and texts. Main thread only (pictures).
 namespace TMXPrinterExtension {
 
 // The picture name of the printer's state; "" for an unknown state.
