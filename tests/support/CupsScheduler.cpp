@@ -62,7 +62,7 @@ CupsScheduler::CupsScheduler(Options options)
         std::vector<std::string>{"cupsd", "-f", "-c", (m_folder / "root" / "cupsd.conf").string(), "-s",
                                  (m_folder / "root" / "cups-files.conf").string()},
         std::move(processOptions));
-    if (!m_process->waitForOutput("Listening to " + m_socket, kStartTimeout) || !answersIpp(m_socket))
+    if (!m_process->waitForOutput("Listening to " + m_socket + " on fd", kStartTimeout) || !answersIpp(m_socket))
         throw std::runtime_error("cupsd did not start:\n" + m_process->output());
 
     if (const char* previous = std::getenv("CUPS_SERVER"))
@@ -143,10 +143,24 @@ void CupsScheduler::writeConfiguration()
               "  Allow localhost\n"
               "</Location>\n"
               "<Policy default>\n"
+              "  JobPrivateAccess default\n"
+              "  JobPrivateValues default\n"
+              "  SubscriptionPrivateAccess default\n"
+              "  SubscriptionPrivateValues default\n"
+              "  <Limit Create-Job Print-Job Print-URI Validate-Job>\n"
+              "    Order deny,allow\n"
+              "  </Limit>\n"
+              "  <Limit Send-Document Send-URI Hold-Job Release-Job Restart-Job Purge-Jobs Set-Job-Attributes"
+              " Create-Job-Subscription Renew-Subscription Cancel-Subscription Get-Notifications Reprocess-Job"
+              " Cancel-Current-Job Suspend-Current-Job Resume-Job Cancel-My-Jobs Close-Job CUPS-Move-Job"
+              " CUPS-Get-Document Cancel-Job CUPS-Authenticate-Job>\n"
+              "    Require user @OWNER @SYSTEM\n"
+              "    Order deny,allow\n"
+              "  </Limit>\n"
               // Administration needs root, proven by the peer credentials of the socket.
               "  <Limit CUPS-Add-Modify-Printer CUPS-Delete-Printer CUPS-Add-Modify-Class CUPS-Delete-Class"
               " CUPS-Set-Default CUPS-Get-Devices Pause-Printer Resume-Printer Enable-Printer Disable-Printer"
-              " CUPS-Accept-Jobs CUPS-Reject-Jobs>\n"
+              " Cancel-Jobs CUPS-Accept-Jobs CUPS-Reject-Jobs>\n"
               "    AuthType Default\n"
               "    Require user @SYSTEM\n"
               "    Order deny,allow\n"

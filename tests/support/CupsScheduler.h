@@ -48,6 +48,11 @@ public:
     std::filesystem::path ppdPath(const std::string& queue) const { return serverRoot() / "ppd" / (queue + ".ppd"); }
     // The scheduler's error log so far.
     std::string log() const { return m_process->output(); }
+    // Blocks until `text` appears in the log (true) or `timeout` passes (false).
+    bool waitForLog(std::string_view text, std::chrono::milliseconds timeout) const
+    {
+        return m_process->waitForOutput(text, timeout);
+    }
 
     // Offers a filter program under `name` (a link to `program`); jobs started afterwards can use it.
     void addFilter(const std::string& name, const std::filesystem::path& program);

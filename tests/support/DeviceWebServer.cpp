@@ -262,6 +262,7 @@ bool DeviceWebServer::respond(const Request& request, ConnectionStream& connecti
 {
     std::unique_lock lock(m_mutex);
     m_requests.push_back(request);
+    m_requestArrived.notify_all();
     m_faultsChanged.wait(lock, [this] { return m_stopping || !m_silent; });
     if (m_delay.count() > 0)
         m_faultsChanged.wait_for(lock, m_delay, [this] { return m_stopping; });
@@ -311,6 +312,12 @@ std::vector<DeviceWebServer::Request> DeviceWebServer::requests() const
 {
     std::lock_guard lock(m_mutex);
     return m_requests;
+}
+
+bool DeviceWebServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_requestArrived.wait_for(lock, timeout, [&] { return m_requests.size() >= count; });
 }
 
 void DeviceWebServer::clearRequests()

@@ -59,6 +59,8 @@ public:
 
     // Every request so far, in the order the server read them.
     std::vector<Request> requests() const;
+    // Blocks until at least `count` requests have arrived (true) or `timeout` has passed (false).
+    bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
     void clearRequests();
 
     // Faults. Each answer waits `delay` first.
@@ -93,6 +95,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_faultsChanged;
+    mutable std::condition_variable m_requestArrived;
     bool m_stopping = false;
     std::vector<Request> m_requests;
     std::map<std::string, Document> m_documents;

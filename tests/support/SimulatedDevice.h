@@ -65,6 +65,10 @@ public:
     }
     void removeDocument(const std::string& path) { m_web->removeDocument(path); }
     std::vector<DeviceWebServer::Request> httpRequests() const { return m_web->requests(); }
+    bool waitForHttpRequests(size_t count, std::chrono::milliseconds timeout) const
+    {
+        return m_web->waitForRequests(count, timeout);
+    }
     void clearHttpRequests() { m_web->clearRequests(); }
     void setHttpDelay(std::chrono::milliseconds delay) { m_web->setDelay(delay); }
     void setHttpSilent(bool silent) { m_web->setSilent(silent); }
