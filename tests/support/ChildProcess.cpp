@@ -194,9 +194,8 @@ void ChildProcess::readOutput(int fd)
 bool ChildProcess::waitForOutput(std::string_view text, std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_mutex);
-    m_outputChanged.wait_for(lock, timeout, [&] {
-        return m_output.find(text) != std::string::npos || m_outputClosed;
-    });
+    m_outputChanged.wait_for(lock, timeout,
+                             [&] { return m_output.find(text) != std::string::npos || m_outputClosed; });
     return m_output.find(text) != std::string::npos;
 }
 

@@ -15,9 +15,9 @@
 
 namespace nexolt::testsupport {
 
-// A program started without a shell, whose standard output and error are collected. The child dies with the
-// thread that started it (PR_SET_PDEATHSIG), so a test that crashes leaves nothing running; start children on
-// a thread that outlives them (the test's own thread). The destructor stops the child.
+// A program started without a shell, whose standard output and error are collected. The child dies with
+// the thread that started it (PR_SET_PDEATHSIG), so a test that crashes leaves nothing running; start
+// children on a thread that outlives them (the test's own thread). The destructor stops the child.
 class ChildProcess
 {
 public:
@@ -35,16 +35,17 @@ public:
         std::string output;
     };
 
-    // Starts argv[0] (searched in PATH when it holds no "/"). Throws std::runtime_error when it cannot start.
+    // Starts argv[0] (searched in PATH when it holds no "/"). Throws std::runtime_error when it cannot
+    // start.
     explicit ChildProcess(std::vector<std::string> argv, Options options = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Runs a program to its end and returns its exit code and output; blocks at most `timeout`, after which the
-    // child is killed.
-    static Result run(std::vector<std::string> argv, std::chrono::milliseconds timeout = std::chrono::seconds(30),
-                      Options options = {});
+    // Runs a program to its end and returns its exit code and output; blocks at most `timeout`, after
+    // which the child is killed.
+    static Result run(std::vector<std::string> argv,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(30), Options options = {});
 
     pid_t pid() const { return m_pid; }
 
@@ -54,7 +55,8 @@ public:
     // Everything written so far (the first MiB of it).
     std::string output() const;
 
-    // Blocks until the child ends or `timeout` passes; the exit code (-1 for a signal), or nothing on time-out.
+    // Blocks until the child ends or `timeout` passes: the exit code (-1 for a signal), or nothing on
+    // time-out.
     std::optional<int> wait(std::chrono::milliseconds timeout);
     // Sends a signal; nothing once the child has been reaped.
     void signal(int signalNumber);

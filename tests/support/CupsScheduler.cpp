@@ -27,10 +27,19 @@ void writeFile(const fs::path& file, const std::string& text)
         throw std::runtime_error("cannot write " + file.string());
 }
 
+std::string lines(std::initializer_list<std::string> texts)
+{
+    std::string result;
+    for (const std::string& text : texts)
+        result += text + "\n";
+    return result;
+}
+
 // True once the scheduler answers an IPP request on its socket.
 bool answersIpp(const std::string& socket)
 {
-    http_t* http = httpConnect2(socket.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    http_t* http
+        = httpConnect2(socket.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
     if (!http)
         return false;
     ipp_t* response = cupsDoRequest(http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
@@ -47,8 +56,9 @@ CupsScheduler::CupsScheduler(Options options)
     , m_socket((m_folder / "cups.sock").string())
 {
     // The scheduler runs its backends and filters as lp, which must reach them.
-    fs::permissions(m_folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                                         | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(m_folder.path(),
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                        | fs::perms::others_read | fs::perms::others_exec);
     for (const char* folder : {"root", "spool", "cache", "state", "tmp", "log"})
         fs::create_directory(m_folder / folder);
     buildServerBin();
@@ -62,32 +72,39 @@ CupsScheduler::CupsScheduler(Options options)
         std::vector<std::string>{"cupsd", "-f", "-c", (m_folder / "root" / "cupsd.conf").string(), "-s",
                                  (m_folder / "root" / "cups-files.conf").string()},
         std::move(processOptions));
-    if (!m_process->waitForOutput("Listening to " + m_socket + " on fd", kStartTimeout) || !answersIpp(m_socket))
+    if (!m_process->waitForOutput("Listening to " + m_socket + " on fd", kStartTimeout)
+        || !answersIpp(m_socket))
         throw std::runtime_error("cupsd did not start:\n" + m_process->output());
 
-    if (const char* previous = std::getenv("CUPS_SERVER"))
-        m_previousServer = previous;
-    ::setenv("CUPS_SERVER", m_socket.c_str(), 1);
+    setVariable("CUPS_SERVER", m_socket);
+    setVariable("CUPS_SERVERROOT", serverRoot().string());
     cupsSetServer(nullptr); // this thread's client library reads CUPS_SERVER afresh
 }
 
 CupsScheduler::~CupsScheduler()
 {
-    if (m_previousServer)
-        ::setenv("CUPS_SERVER", m_previousServer->c_str(), 1);
-    else
-        ::unsetenv("CUPS_SERVER");
+    for (const auto& [name, previous] : m_previousEnvironment) {
+        if (previous)
+            ::setenv(name.c_str(), previous->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
     cupsSetServer(nullptr);
     m_process.reset();
+}
+
+void CupsScheduler::setVariable(const std::string& name, const std::string& value)
+{
+    const char* previous = std::getenv(name.c_str());
+    m_previousEnvironment.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
+    ::setenv(name.c_str(), value.c_str(), 1);
 }
 
 void CupsScheduler::addFilter(const std::string& name, const fs::path& program)
 {
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         throw std::invalid_argument("not a filter name: " + name);
-    const fs::path link = m_folder / "bin" / "filter" / name;
-    fs::remove(link);
-    fs::create_symlink(fs::absolute(program), link);
+    fs::copy_file(program, m_folder / "bin" / "filter" / name, fs::copy_options::overwrite_existing);
 }
 
 void CupsScheduler::addQueue(const Queue& queue)
@@ -121,71 +138,73 @@ void CupsScheduler::buildServerBin()
         fs::create_directories(bin / folder);
     fs::create_symlink(fs::path(kSystemServerBin) / "daemon" / "cups-exec", bin / "daemon" / "cups-exec");
     fs::create_symlink(fs::path(kSystemServerBin) / "backend" / "ipp", bin / "backend" / "ipp");
-    fs::create_symlink(kSocketBackend, bin / "backend" / "socket");
+    // Copies, because user lp may not be able to reach the build tree.
+    fs::copy_file(kSocketBackend, bin / "backend" / "socket");
     for (const char* scheme : kStubSchemes)
-        fs::create_symlink(kStubBackend, bin / "backend" / scheme);
+        fs::copy_file(kStubBackend, bin / "backend" / scheme);
 }
 
 void CupsScheduler::writeConfiguration()
 {
     const fs::path root = m_folder / "root";
     writeFile(root / "cupsd.conf",
-              "LogLevel info\n"
-              "MaxLogSize 0\n"
-              "Listen " + m_socket + "\n"
-              "Browsing No\n"
-              "BrowseLocalProtocols none\n"
-              "DefaultShared No\n"
-              "WebInterface No\n"
-              "DefaultAuthType Basic\n"
-              "<Location />\n"
-              "  Order allow,deny\n"
-              "  Allow localhost\n"
-              "</Location>\n"
-              "<Policy default>\n"
-              "  JobPrivateAccess default\n"
-              "  JobPrivateValues default\n"
-              "  SubscriptionPrivateAccess default\n"
-              "  SubscriptionPrivateValues default\n"
-              "  <Limit Create-Job Print-Job Print-URI Validate-Job>\n"
-              "    Order deny,allow\n"
-              "  </Limit>\n"
-              "  <Limit Send-Document Send-URI Hold-Job Release-Job Restart-Job Purge-Jobs Set-Job-Attributes"
-              " Create-Job-Subscription Renew-Subscription Cancel-Subscription Get-Notifications Reprocess-Job"
-              " Cancel-Current-Job Suspend-Current-Job Resume-Job Cancel-My-Jobs Close-Job CUPS-Move-Job"
-              " CUPS-Get-Document Cancel-Job CUPS-Authenticate-Job>\n"
-              "    Require user @OWNER @SYSTEM\n"
-              "    Order deny,allow\n"
-              "  </Limit>\n"
-              // Administration needs root, proven by the peer credentials of the socket.
-              "  <Limit CUPS-Add-Modify-Printer CUPS-Delete-Printer CUPS-Add-Modify-Class CUPS-Delete-Class"
-              " CUPS-Set-Default CUPS-Get-Devices Pause-Printer Resume-Printer Enable-Printer Disable-Printer"
-              " Cancel-Jobs CUPS-Accept-Jobs CUPS-Reject-Jobs>\n"
-              "    AuthType Default\n"
-              "    Require user @SYSTEM\n"
-              "    Order deny,allow\n"
-              "  </Limit>\n"
-              "  <Limit All>\n"
-              "    Order deny,allow\n"
-              "  </Limit>\n"
-              "</Policy>\n");
+              lines({"LogLevel info",
+                     "MaxLogSize 0",
+                     "Listen " + m_socket,
+                     "Browsing No",
+                     "BrowseLocalProtocols none",
+                     "DefaultShared No",
+                     "WebInterface No",
+                     "DefaultAuthType Basic",
+                     "<Location />",
+                     "  Order allow,deny",
+                     "  Allow localhost",
+                     "</Location>",
+                     "<Policy default>",
+                     "  JobPrivateAccess default",
+                     "  JobPrivateValues default",
+                     "  SubscriptionPrivateAccess default",
+                     "  SubscriptionPrivateValues default",
+                     "  <Limit Create-Job Print-Job Print-URI Validate-Job>",
+                     "    Order deny,allow",
+                     "  </Limit>",
+                     "  <Limit Send-Document Send-URI Hold-Job Release-Job Restart-Job Purge-Jobs"
+                     " Set-Job-Attributes Create-Job-Subscription Renew-Subscription Cancel-Subscription"
+                     " Get-Notifications Reprocess-Job Cancel-Current-Job Suspend-Current-Job Resume-Job"
+                     " Cancel-My-Jobs Close-Job CUPS-Move-Job CUPS-Get-Document Cancel-Job"
+                     " CUPS-Authenticate-Job>",
+                     "    Require user @OWNER @SYSTEM",
+                     "    Order deny,allow",
+                     "  </Limit>",
+                     // Administration needs root, proven by the peer credentials of the socket.
+                     "  <Limit CUPS-Add-Modify-Printer CUPS-Delete-Printer CUPS-Add-Modify-Class"
+                     " CUPS-Delete-Class CUPS-Set-Default CUPS-Get-Devices Pause-Printer Resume-Printer"
+                     " Enable-Printer Disable-Printer Cancel-Jobs CUPS-Accept-Jobs CUPS-Reject-Jobs>",
+                     "    AuthType Default",
+                     "    Require user @SYSTEM",
+                     "    Order deny,allow",
+                     "  </Limit>",
+                     "  <Limit All>",
+                     "    Order deny,allow",
+                     "  </Limit>",
+                     "</Policy>"}));
     const auto path = [this](const char* relative) { return (m_folder / relative).string(); };
     writeFile(root / "cups-files.conf",
-              "SystemGroup root\n"
-              "PeerCred on\n"
-              "User lp\n"
-              "Group lp\n"
-              "SyncOnClose No\n"
-              "ServerRoot " + path("root") + "\n"
-              "ServerBin " + path("bin") + "\n"
-              "RequestRoot " + path("spool") + "\n"
-              "CacheDir " + path("cache") + "\n"
-              "StateDir " + path("state") + "\n"
-              "TempDir " + path("tmp") + "\n"
-              "Printcap " + path("printcap") + "\n"
-              "ErrorLog stderr\n"
-              "AccessLog " + path("log/access_log") + "\n"
-              "PageLog " + path("log/page_log") + "\n");
+              lines({"SystemGroup root",
+                     "PeerCred on",
+                     "User lp",
+                     "Group lp",
+                     "SyncOnClose No",
+                     "ServerRoot " + path("root"),
+                     "ServerBin " + path("bin"),
+                     "RequestRoot " + path("spool"),
+                     "CacheDir " + path("cache"),
+                     "StateDir " + path("state"),
+                     "TempDir " + path("tmp"),
+                     "Printcap " + path("printcap"),
+                     "ErrorLog stderr",
+                     "AccessLog " + path("log/access_log"),
+                     "PageLog " + path("log/page_log")}));
 }
 
 } // namespace nexolt::testsupport

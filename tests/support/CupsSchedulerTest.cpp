@@ -54,9 +54,11 @@ TEST(CupsScheduler, TakesQueuesThatClientsThenSee)
 {
     TempFolder fixtures;
     const std::filesystem::path ppd = fixtures / "fax.ppd";
-    writePpd(ppd, {.model = "KC-2860 MFP", .nickName = "Korvane KC-2860 MFP PS", .fax = true, .extraLines = {}});
+    writePpd(ppd,
+             {.model = "KC-2860 MFP", .nickName = "Korvane KC-2860 MFP PS", .fax = true, .extraLines = {}});
     CupsScheduler scheduler;
     ASSERT_EQ(std::getenv("CUPS_SERVER"), scheduler.serverName());
+    ASSERT_EQ(std::getenv("CUPS_SERVERROOT"), scheduler.serverRoot().string());
 
     scheduler.addQueue({"Korvane_Fax", "socket://127.0.0.9:9100", ppd, "Front desk fax"});
     scheduler.addQueue("raw", "ipp://127.0.0.10/ipp/print");
@@ -70,12 +72,13 @@ TEST(CupsScheduler, TakesQueuesThatClientsThenSee)
     EXPECT_EQ(queues.at("raw").deviceUri, "ipp://127.0.0.10/ipp/print");
     EXPECT_EQ(queues.at("usb").deviceUri, "usb://Korvane/KM-1710?serial=ZB7Q1BKM200456");
 
-    std::ifstream stored(scheduler.ppdPath("Korvane_Fax"));
+    std::ifstream stored(std::string(std::getenv("CUPS_SERVERROOT")) + "/ppd/Korvane_Fax.ppd");
     const std::string text((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("*cupsFax: \"true\""), std::string::npos);
 
     const ChildProcess::Result lpstat = ChildProcess::run({"lpstat", "-h", scheduler.serverName(), "-v"});
-    EXPECT_NE(lpstat.output.find("device for raw: ipp://127.0.0.10/ipp/print"), std::string::npos) << lpstat.output;
+    EXPECT_NE(lpstat.output.find("device for raw: ipp://127.0.0.10/ipp/print"), std::string::npos)
+        << lpstat.output;
 
     scheduler.deleteQueue("raw");
     EXPECT_EQ(listQueues().count("raw"), 0u);

@@ -99,7 +99,10 @@ public:
 
     // Blocks until the next request can be read: false when the client stayed quiet for `timeout` or the
     // server stops.
-    bool waitForRequest(std::chrono::milliseconds timeout) const { return m_begin < m_end || wait(POLLIN, timeout); }
+    bool waitForRequest(std::chrono::milliseconds timeout) const
+    {
+        return m_begin < m_end || wait(POLLIN, timeout);
+    }
     // Starts the record of the raw bytes of a new request.
     void beginRequest() { m_raw.clear(); }
     // The bytes read for the current request so far.
@@ -221,8 +224,8 @@ DeviceWebServer::DeviceWebServer(const std::vector<std::string>& addresses, uint
             listener->Get(".*", serve).Post(".*", serve).Put(".*", serve);
             listener->Patch(".*", serve).Delete(".*", serve).Options(".*", serve);
             if (!listener->bind_to_port(address, port))
-                throw std::runtime_error("cannot listen on " + address + " port " + std::to_string(port) + ": "
-                                         + std::strerror(errno));
+                throw std::runtime_error("cannot listen on " + address + " port " + std::to_string(port)
+                                         + ": " + std::strerror(errno));
             Listener* running = listener.get();
             m_listeners.push_back(std::move(listener));
             m_threads.emplace_back([running] { running->listen_after_bind(); });

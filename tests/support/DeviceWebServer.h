@@ -25,7 +25,7 @@ public:
     {
         std::string method;
         std::string target; // as sent: path and query
-        std::string path;   // decoded, without the query
+        std::string path; // decoded, without the query
         std::vector<std::pair<std::string, std::string>> headers;
         // The body as sent for multipart bodies (so a test sees the exact encoding), decoded otherwise.
         std::string body;

@@ -59,9 +59,12 @@ TEST_F(DeviceWebServerTest, RecordsEveryRequestWithTheMultipartBodyAsSent)
     EXPECT_EQ(requests[1].method, "POST");
     const std::string type = requests[1].header("Content-Type");
     const std::string boundary = type.substr(type.find("boundary=") + 9);
-    EXPECT_EQ(requests[1].body, "--" + boundary + "\r\n"
-                                "Content-Disposition: form-data; name=\"file\"; filename=\"TMX.xml\"\r\n"
-                                "Content-Type: text/xml\r\n\r\n<root/>\r\n--" + boundary + "--\r\n");
+    EXPECT_EQ(requests[1].body,
+              "--" + boundary
+                  + "\r\n"
+                    "Content-Disposition: form-data; name=\"file\"; filename=\"TMX.xml\"\r\n"
+                    "Content-Type: text/xml\r\n\r\n<root/>\r\n--"
+                  + boundary + "--\r\n");
     m_server.clearRequests();
     EXPECT_TRUE(m_server.requests().empty());
 }
@@ -70,8 +73,8 @@ TEST_F(DeviceWebServerTest, HandlersAndStatusFaultsComeBeforeDocuments)
 {
     m_server.setDocument("/TMX/StoreTMX.cgi", "never");
     m_server.setHandler("POST", "/TMX/StoreTMX.cgi", [](const DeviceWebServer::Request& request) {
-        return DeviceWebServer::Reply{401, "login " + request.body, "text/plain",
-                                      {{"WWW-Authenticate", "Basic realm=\"device\""}}};
+        return DeviceWebServer::Reply{
+            401, "login " + request.body, "text/plain", {{"WWW-Authenticate", "Basic realm=\"device\""}}};
     });
     m_server.setStatus("/Glimra/gx.xml", 503);
 
@@ -93,7 +96,8 @@ TEST_F(DeviceWebServerTest, GarbageReplacesTheWholeResponse)
     const std::string garbage("\x00\xFFnot HTTP at all\r\n\r\n", 22);
     m_server.setGarbage("/tmx/CAP.xml", garbage);
 
-    EXPECT_EQ(TcpClient::exchange(m_address.text(), 80, "GET /tmx/CAP.xml HTTP/1.1\r\nHost: d\r\n\r\n"), garbage);
+    EXPECT_EQ(TcpClient::exchange(m_address.text(), 80, "GET /tmx/CAP.xml HTTP/1.1\r\nHost: d\r\n\r\n"),
+              garbage);
     EXPECT_FALSE(client().Get("/tmx/CAP.xml"));
     EXPECT_EQ(m_server.requests().size(), 2u);
 }

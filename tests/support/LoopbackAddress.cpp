@@ -29,7 +29,8 @@ int openLockFolder()
     if (fd < 0 || ::fstat(fd, &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & 022) != 0) {
         if (fd >= 0)
             ::close(fd);
-        throw std::runtime_error(std::string(kLockFolder) + " is not a folder of this user that only it can write");
+        throw std::runtime_error(std::string(kLockFolder)
+                                 + " is not a folder of this user that only it can write");
     }
     return fd;
 }
@@ -75,7 +76,8 @@ LoopbackAddress LoopbackAddress::leaseIPv4()
 LoopbackAddress LoopbackAddress::lease(const std::string& address)
 {
     constexpr std::string_view prefix = "127.0.0.";
-    const std::string_view digits = std::string_view(address).substr(std::min(address.size(), prefix.size()));
+    const std::string_view digits
+        = std::string_view(address).substr(std::min(address.size(), prefix.size()));
     int host = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), host);
     if (!address.starts_with(prefix) || error != std::errc() || end != digits.data() + digits.size()

@@ -10,8 +10,8 @@ namespace nexolt::testsupport {
 class LoopbackAddress
 {
 public:
-    // One of 127.0.0.2 .. 127.0.0.254, starting the search at a place chosen by the process id. Does not block;
-    // throws std::runtime_error when every address is taken or the lock folder is unsafe.
+    // One of 127.0.0.2 .. 127.0.0.254, starting the search at a place chosen by the process id. Does not
+    // block; throws std::runtime_error when every address is taken or the lock folder is unsafe.
     static LoopbackAddress leaseIPv4();
     // "::1", of which there is only one: blocks until no other holder is left.
     static LoopbackAddress leaseIPv6();

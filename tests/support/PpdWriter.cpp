@@ -19,8 +19,8 @@ void writePpd(const std::filesystem::path& file, const PpdDescription& descripti
 {
     const std::string& manufacturer = quotable(description.manufacturer);
     const std::string& model = quotable(description.model);
-    const std::string nickName =
-        quotable(description.nickName.empty() ? manufacturer + " " + model : description.nickName);
+    const std::string nickName
+        = quotable(description.nickName.empty() ? manufacturer + " " + model : description.nickName);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << "*PPD-Adobe: \"4.3\"\n"
            "*FormatVersion: \"4.3\"\n"

@@ -3,7 +3,6 @@
 // It prints one line once the device answers and runs until SIGINT or SIGTERM.
 
 #include <csignal>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,7 +14,8 @@ using nexolt::testsupport::SimulatedDevice;
 
 namespace {
 
-constexpr const char* kUsage = "usage: nexolt-simdevice --address 127.0.0.N --profile colour|mono [--name NAME]";
+constexpr const char* kUsage
+    = "usage: nexolt-simdevice --address 127.0.0.N --profile colour|mono [--name NAME]";
 
 struct Arguments
 {
@@ -38,9 +38,18 @@ std::optional<Arguments> parse(int argc, char* argv[])
         else
             return std::nullopt;
     }
-    if (argc % 2 != 1 || arguments.address.empty() || (arguments.profile != "colour" && arguments.profile != "mono"))
+    if (argc % 2 != 1 || arguments.address.empty()
+        || (arguments.profile != "colour" && arguments.profile != "mono"))
         return std::nullopt;
     return arguments;
+}
+
+KorvaneDeviceProfile profileOf(const Arguments& arguments)
+{
+    const bool named = !arguments.name.empty();
+    if (arguments.profile == "colour")
+        return named ? KorvaneDeviceProfile::colour(arguments.name) : KorvaneDeviceProfile::colour();
+    return named ? KorvaneDeviceProfile::mono(arguments.name) : KorvaneDeviceProfile::mono();
 }
 
 } // namespace
@@ -59,11 +68,7 @@ int main(int argc, char* argv[])
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
-        const bool colour = arguments->profile == "colour";
-        KorvaneDeviceProfile profile = colour ? KorvaneDeviceProfile::colour() : KorvaneDeviceProfile::mono();
-        if (!arguments->name.empty())
-            profile = colour ? KorvaneDeviceProfile::colour(arguments->name)
-                             : KorvaneDeviceProfile::mono(arguments->name);
+        const KorvaneDeviceProfile profile = profileOf(*arguments);
         SimulatedDevice::Options options;
         options.address = arguments->address;
         SimulatedDevice device(profile, options);

@@ -13,7 +13,8 @@ SimulatedDevice::SimulatedDevice(const KorvaneDeviceProfile& profile)
 }
 
 SimulatedDevice::SimulatedDevice(const KorvaneDeviceProfile& profile, Options options)
-    : m_address(options.address.empty() ? LoopbackAddress::leaseIPv4() : LoopbackAddress::lease(options.address))
+    : m_address(options.address.empty() ? LoopbackAddress::leaseIPv4()
+                                        : LoopbackAddress::lease(options.address))
     , m_ipv6(options.ipv6 ? std::optional(LoopbackAddress::leaseIPv6()) : std::nullopt)
     , m_state("nexolt-device")
 {

@@ -73,7 +73,10 @@ public:
     void setHttpDelay(std::chrono::milliseconds delay) { m_web->setDelay(delay); }
     void setHttpSilent(bool silent) { m_web->setSilent(silent); }
     void setHttpStatus(const std::string& path, int status) { m_web->setStatus(path, status); }
-    void setHttpGarbage(const std::string& path, std::string bytes) { m_web->setGarbage(path, std::move(bytes)); }
+    void setHttpGarbage(const std::string& path, std::string bytes)
+    {
+        m_web->setGarbage(path, std::move(bytes));
+    }
     void setHttpHandler(const std::string& method, const std::string& path, DeviceWebServer::Handler handler)
     {
         m_web->setHandler(method, path, std::move(handler));

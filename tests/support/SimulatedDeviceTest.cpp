@@ -18,10 +18,12 @@ constexpr const char* kSimDevice = NEXOLT_TESTSUPPORT_BIN_DIR "/nexolt-simdevice
 // The bytes of one octet-string object as snmpget reads them, or snmpget's whole output when it read none.
 std::string snmpget(const std::string& address, const std::string& oid, const std::string& version = "1")
 {
-    const std::string agent = address.find(':') != std::string::npos ? "udp6:[" + address + "]:161" : address;
-    const std::string output = ChildProcess::run({"snmpget", "-v" + version, "-c", "public", "-On", "-Ox", "-t",
-                                                  "5", "-r", "0", "-M", "/dev/null", "-m", "", agent, oid})
-                                   .output;
+    const std::string agent
+        = address.find(':') != std::string::npos ? "udp6:[" + address + "]:161" : address;
+    const std::string output
+        = ChildProcess::run({"snmpget", "-v" + version, "-c", "public", "-On", "-Ox", "-t", "5", "-r", "0",
+                             "-M", "/dev/null", "-m", "", agent, oid})
+              .output;
     const std::string marker = " = Hex-STRING: ";
     const size_t start = output.find(marker);
     if (start == std::string::npos)
@@ -99,7 +101,8 @@ TEST(SimulatedDevice, StandAloneProgramRunsUntilTerminated)
         address = LoopbackAddress::leaseIPv4().text();
         program = std::make_unique<ChildProcess>(std::vector<std::string>{
             kSimDevice, "--address", address, "--profile", "mono", "--name", "standalone"});
-        if (!program->waitForOutput("ready at " + address, 30s) && program->output().find("in use") != std::string::npos)
+        if (!program->waitForOutput("ready at " + address, 30s)
+            && program->output().find("in use") != std::string::npos)
             program.reset();
     }
     ASSERT_TRUE(program && program->output().find("ready at") != std::string::npos) << program->output();
@@ -112,9 +115,12 @@ TEST(SimulatedDevice, StandAloneProgramRunsUntilTerminated)
 
 TEST(SimulatedDevice, StandAloneProgramRefusesBadArguments)
 {
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {}, {"--address", "127.0.0.9"}, {"--address", "127.0.0.9", "--profile", "sepia"},
-             {"--address", "127.0.0.9", "--profile"}, {"--profile", "mono", "--colour", "x"}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{},
+                                               {"--address", "127.0.0.9"},
+                                               {"--address", "127.0.0.9", "--profile", "sepia"},
+                                               {"--address", "127.0.0.9", "--profile"},
+                                               {"--profile", "mono", "--colour", "x"}}) {
         std::vector<std::string> argv{kSimDevice};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         EXPECT_EQ(ChildProcess::run(argv).exitCode, 2) << testing::PrintToString(arguments);

@@ -24,15 +24,16 @@ constexpr std::string_view kHelper = NEXOLT_TESTSUPPORT_BIN_DIR "/nexolt-snmp-pa
 
 // An SNMPv1 GetRequest of sysName.0 with community "public": any answer, even an error, shows that the agent
 // and its helper are serving.
-constexpr std::array<uint8_t, 40> kProbe{0x30, 0x26, 0x02, 0x01, 0x00, 0x04, 0x06, 'p', 'u', 'b', 'l', 'i',
-                                         'c', 0xA0, 0x19, 0x02, 0x01, 0x01, 0x02, 0x01, 0x00, 0x02, 0x01, 0x00,
-                                         0x30, 0x0E, 0x30, 0x0C, 0x06, 0x08, 0x2B, 0x06, 0x01, 0x02, 0x01, 0x01,
-                                         0x05, 0x00, 0x05, 0x00};
+constexpr std::array<uint8_t, 40> kProbe{0x30, 0x26, 0x02, 0x01, 0x00, 0x04, 0x06, 'p',  'u',  'b',
+                                         'l',  'i',  'c',  0xA0, 0x19, 0x02, 0x01, 0x01, 0x02, 0x01,
+                                         0x00, 0x02, 0x01, 0x00, 0x30, 0x0E, 0x30, 0x0C, 0x06, 0x08,
+                                         0x2B, 0x06, 0x01, 0x02, 0x01, 0x01, 0x05, 0x00, 0x05, 0x00};
 
 std::string transportOf(const std::string& address)
 {
     const std::string port = std::to_string(kSnmpPort);
-    return address.find(':') != std::string::npos ? "udp6:[" + address + "]:" + port : "udp:" + address + ":" + port;
+    return address.find(':') != std::string::npos ? "udp6:[" + address + "]:" + port
+                                                  : "udp:" + address + ":" + port;
 }
 
 bool answersProbe(const std::string& ipv4Address, std::chrono::milliseconds timeout)
@@ -48,7 +49,7 @@ bool answersProbe(const std::string& ipv4Address, std::chrono::milliseconds time
         pollfd entry{fd, POLLIN, 0};
         std::array<uint8_t, 512> reply{};
         answered = ::poll(&entry, 1, static_cast<int>(timeout.count())) == 1
-                   && ::recv(fd, reply.data(), reply.size(), 0) > 0;
+            && ::recv(fd, reply.data(), reply.size(), 0) > 0;
     }
     if (fd >= 0)
         ::close(fd);
@@ -64,7 +65,8 @@ void check(const SnmpValue& value)
 const SnmpOid& checked(const SnmpOid& oid)
 {
     if (!oid.text().starts_with(std::string(kSubtree) + "."))
-        throw std::invalid_argument("the agent serves only OIDs below " + std::string(kSubtree) + ": " + oid.text());
+        throw std::invalid_argument("the agent serves only OIDs below " + std::string(kSubtree) + ": "
+                                    + oid.text());
     return oid;
 }
 
@@ -106,7 +108,8 @@ SnmpAgent::SnmpAgent(const std::vector<std::string>& addresses, const std::files
     // snmpd logs its version once its ports are open; the probe then also starts the helper.
     if (!m_process->waitForOutput("NET-SNMP version", kStartTimeout)
         || !answersProbe(addresses.front(), kStartTimeout))
-        throw std::runtime_error("snmpd did not start on " + addresses.front() + ":\n" + m_process->output());
+        throw std::runtime_error("snmpd did not start on " + addresses.front() + ":\n"
+                                 + m_process->output());
 }
 
 SnmpAgent::~SnmpAgent() = default;

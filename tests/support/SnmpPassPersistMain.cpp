@@ -55,12 +55,14 @@ std::string answer(const std::string& command, const std::string& oidText, const
         return "NONE";
     if (command == "get") {
         const SnmpValue* value = table.get(*oid);
-        return value ? oid->text() + "\n" + value->passPersistType() + "\n" + value->passPersistValue() : "NONE";
+        return value ? oid->text() + "\n" + value->passPersistType() + "\n" + value->passPersistValue()
+                     : "NONE";
     }
     const auto next = table.next(*oid);
     if (next == table.entries().end())
         return "NONE";
-    return next->first.text() + "\n" + next->second.passPersistType() + "\n" + next->second.passPersistValue();
+    return next->first.text() + "\n" + next->second.passPersistType() + "\n"
+        + next->second.passPersistValue();
 }
 
 } // namespace

@@ -61,8 +61,7 @@ std::optional<std::string> unhex(std::string_view text)
     return result;
 }
 
-template <typename Number>
-bool isNumber(std::string_view text)
+template <typename Number> bool isNumber(std::string_view text)
 {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -145,7 +144,8 @@ std::optional<SnmpValue> SnmpValue::deserialize(std::string_view text)
 {
     const size_t blank = text.find(' ');
     const std::string_view name = text.substr(0, blank);
-    const std::string_view payload = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    const std::string_view payload
+        = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
     for (const TypeName& entry : kTypeNames) {
         if (entry.name != name)
             continue;
@@ -166,7 +166,8 @@ std::optional<SnmpValue> SnmpValue::deserialize(std::string_view text)
             return SnmpOid::parse(payload) ? std::optional(SnmpValue(entry.type, std::string(payload)))
                                            : std::nullopt;
         case Type::IpAddress:
-            return isIPv4(payload) ? std::optional(SnmpValue(entry.type, std::string(payload))) : std::nullopt;
+            return isIPv4(payload) ? std::optional(SnmpValue(entry.type, std::string(payload)))
+                                   : std::nullopt;
         }
     }
     return std::nullopt;

@@ -65,7 +65,8 @@ int connectTo(const Target& target)
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* addresses = nullptr;
     if (const int error = ::getaddrinfo(target.host.c_str(), target.port.c_str(), &hints, &addresses)) {
-        std::fprintf(stderr, "ERROR: Unable to look up %s: %s\n", target.host.c_str(), ::gai_strerror(error));
+        std::fprintf(stderr, "ERROR: Unable to look up %s: %s\n", target.host.c_str(),
+                     ::gai_strerror(error));
         return -1;
     }
     int fd = -1;
@@ -153,7 +154,8 @@ int main(int argc, char* argv[])
     std::fputs("STATE: +connecting-to-device\nINFO: Connecting to printer.\n", stderr);
     const int printer = connectTo(target);
     if (printer < 0) {
-        std::fprintf(stderr, "ERROR: Unable to connect to %s port %s.\n", target.host.c_str(), target.port.c_str());
+        std::fprintf(stderr, "ERROR: Unable to connect to %s port %s.\n", target.host.c_str(),
+                     target.port.c_str());
         return CUPS_BACKEND_FAILED;
     }
     std::fputs("STATE: -connecting-to-device\nINFO: Sending data to printer.\n", stderr);

@@ -30,8 +30,8 @@ int connectTo(const std::string& address, uint16_t port)
 
 } // namespace
 
-std::optional<std::string> TcpClient::exchange(const std::string& address, uint16_t port, std::string_view request,
-                                               std::chrono::milliseconds timeout)
+std::optional<std::string> TcpClient::exchange(const std::string& address, uint16_t port,
+                                               std::string_view request, std::chrono::milliseconds timeout)
 {
     const int fd = connectTo(address, port);
     if (fd < 0)

@@ -36,7 +36,8 @@ std::string TcpConnection::read(size_t max, std::chrono::milliseconds timeout)
     return result;
 }
 
-std::optional<std::string> TcpConnection::readUntil(std::string_view delimiter, std::chrono::milliseconds timeout)
+std::optional<std::string> TcpConnection::readUntil(std::string_view delimiter,
+                                                    std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     size_t found = m_pending.find(delimiter);

@@ -25,8 +25,8 @@ public:
     // Some bytes (at most `max`) once they arrive; empty when the peer closed, the service stopped or
     // `timeout` passed.
     std::string read(size_t max = 65536, std::chrono::milliseconds timeout = std::chrono::seconds(5));
-    // Everything up to and including `delimiter`; nothing when it has not arrived in time (the bytes that did
-    // arrive stay for the next read).
+    // Everything up to and including `delimiter`; nothing when it has not arrived in time (the bytes that
+    // did arrive stay for the next read).
     std::optional<std::string> readUntil(std::string_view delimiter,
                                          std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Sends every byte; false when the peer is gone or the service stops.

@@ -17,7 +17,10 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(const std::filesystem::path& relative) const { return m_path / relative; }
+    std::filesystem::path operator/(const std::filesystem::path& relative) const
+    {
+        return m_path / relative;
+    }
 
 private:
     std::filesystem::path m_path;
