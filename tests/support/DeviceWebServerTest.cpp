@@ -115,7 +115,7 @@ TEST_F(DeviceWebServerTest, SilentAndSlowServersAnswerOnlyOnceTheFaultIsLifted)
     ASSERT_TRUE(answered);
     EXPECT_EQ(answered->body, "GIF89a");
 
-    m_server.setDelay(1500ms);
+    m_server.setDelay(10s); // held answers end with the server, so a long delay costs nothing
     EXPECT_FALSE(client(300ms).Get("/images/KC-2860.gif"));
     m_server.setDelay(0ms);
     EXPECT_EQ(client().Get("/images/KC-2860.gif")->status, 200);

@@ -149,26 +149,30 @@ std::optional<SnmpValue> SnmpValue::deserialize(std::string_view text)
     for (const TypeName& entry : kTypeNames) {
         if (entry.name != name)
             continue;
+        if (entry.type == Type::OctetString) {
+            const std::optional<std::string> bytes = unhex(payload);
+            return bytes ? std::optional(SnmpValue(entry.type, *bytes)) : std::nullopt;
+        }
+        bool valid = false;
         switch (entry.type) {
-        case Type::OctetString:
-            if (const std::optional<std::string> bytes = unhex(payload))
-                return SnmpValue(entry.type, *bytes);
-            return std::nullopt;
         case Type::Integer:
-            return isNumber<int32_t>(payload) ? std::optional(SnmpValue(entry.type, std::string(payload)))
-                                              : std::nullopt;
+            valid = isNumber<int32_t>(payload);
+            break;
         case Type::Gauge:
         case Type::Counter:
         case Type::TimeTicks:
-            return isNumber<uint32_t>(payload) ? std::optional(SnmpValue(entry.type, std::string(payload)))
-                                               : std::nullopt;
+            valid = isNumber<uint32_t>(payload);
+            break;
         case Type::ObjectId:
-            return SnmpOid::parse(payload) ? std::optional(SnmpValue(entry.type, std::string(payload)))
-                                           : std::nullopt;
+            valid = SnmpOid::parse(payload).has_value();
+            break;
         case Type::IpAddress:
-            return isIPv4(payload) ? std::optional(SnmpValue(entry.type, std::string(payload)))
-                                   : std::nullopt;
+            valid = isIPv4(payload);
+            break;
+        case Type::OctetString:
+            break;
         }
+        return valid ? std::optional(SnmpValue(entry.type, std::string(payload))) : std::nullopt;
     }
     return std::nullopt;
 }
