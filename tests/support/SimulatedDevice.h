@@ -82,8 +82,8 @@ public:
         m_web->setHandler(method, path, std::move(handler));
     }
 
-    // Opens a further TCP service of the device (PJL on 9100, the address book on 9403) on address().
-    // Throws std::runtime_error when the port cannot be bound.
+    // Opens a further TCP service of the device (PJL on 9100, the address book on 9403) on address(); call
+    // it from the test's thread. Throws std::runtime_error when the port cannot be bound.
     TcpService& addTcpService(uint16_t port, TcpService::Handler handler);
 
 private:

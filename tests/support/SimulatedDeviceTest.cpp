@@ -1,6 +1,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/KorvaneDeviceOids.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/TcpClient.h"
 
 #include <csignal>
 #include <sstream>
@@ -55,6 +56,13 @@ TEST(SimulatedDevice, TwoDevicesRunAtOnceEachWithItsOwnAddressAndValues)
     EXPECT_EQ(httplib::Client(colour.address(), 80).Get("/Glimra/gx.xml")->body, "<colour/>");
     EXPECT_EQ(httplib::Client(mono.address(), 80).Get("/Glimra/gx.xml")->body, "<mono/>");
     EXPECT_EQ(colour.httpRequests().size(), 1u);
+
+    const TcpService& pjl = mono.addTcpService(9100, [](TcpConnection& connection) {
+        while (!connection.read().empty()) {
+        }
+    });
+    EXPECT_EQ(TcpClient::exchange(mono.address(), 9100, "@PJL INFO ID\r\n"), "");
+    EXPECT_EQ(pjl.received(), std::vector<std::string>{"@PJL INFO ID\r\n"});
 }
 
 TEST(SimulatedDevice, ProfilesServeTheIdentityStatusAndSystemTexts)
