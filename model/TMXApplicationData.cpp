@@ -1,0 +1,240 @@
+#include "model/TMXApplicationData.h"
+
+#include "model/TMXConstants.h"
+#include "model/TMXPrinter.h"
+#include "model/TMXPrinterInfo.h"
+#include "model/TMXDeviceConfig.h"
+#include "model/TMXUserDirectMenuAppInfo.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/SystemInfo.h"
+#include "platform/core/UserFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QString infoString(QLatin1String key)
+{
+    return Bundle::main().objectForInfoDictionaryKey(key).toString();
+}
+
+QVariantMap readTableDictionary(bool* ok)
+{
+    const QVariant root = PropertyList::readFile(TMXApplicationData::getApplicationDataFilePath());
+    *ok = root.typeId() == QMetaType::QVariantMap;
+    return root.toMap();
+}
+
+} // namespace
+
+QString TMXApplicationData::getVendorName()
+{
+    const QString vendor = infoString(TMX::kInfoVendor);
+    return vendor.isEmpty() ? QString() : vendor;
+}
+
+QString TMXApplicationData::getApplicationName()
+{
+    return infoString(TMX::kInfoBundleName);
+}
+
+QString TMXApplicationData::getApplicationDataFilePath()
+{
+    return UserFolders::resolveHomePath(
+        QString(TMX::kApplicationDataFileFormat).arg(getVendorName(), getApplicationName()));
+}
+
+QString TMXApplicationData::getPrinterImageFilePath()
+{
+    return QFileInfo(getApplicationDataFilePath()).path();
+}
+
+QString TMXApplicationData::getApplicationPreferencePath()
+{
+    QString application = getApplicationName();
+    application.remove(QRegularExpression(QStringLiteral("\\s")));
+    return QString(TMX::kPreferenceFileFormat).arg(getVendorName().toLower(), application);
+}
+
+QString TMXApplicationData::getPrinterApplicationName()
+{
+    return infoString(TMX::kInfoPrinterApplicationName);
+}
+
+bool TMXApplicationData::shouldIncludePrinterApplication()
+{
+    return infoString(TMX::kInfoPrinterApplication) == QLatin1String("1");
+}
+
+bool TMXApplicationData::shouldIncludeOrderSupplies()
+{
+    return infoString(TMX::kInfoOrderSupplies) == QLatin1String("1");
+}
+
+std::shared_ptr<TMXUserDirectMenuAppInfo> TMXApplicationData::getVendorPrinterApp()
+{
+    auto entry = std::make_shared<TMXUserDirectMenuAppInfo>();
+    entry->setFilePath(infoString(TMX::kInfoPrinterSite));
+    entry->setApplicationName(getPrinterApplicationName());
+    const QString vendor = getVendorName();
+    if (vendor == TMX::kVendorKorvane)
+        entry->setIconImagePath(TMX::kWebsiteIconKorvane);
+    else if (vendor == TMX::kVendorVorn)
+        entry->setIconImagePath(TMX::kWebsiteIconVorn);
+    else
+        entry->setIconImagePath(QStringLiteral(""));
+    return entry;
+}
+
+std::shared_ptr<TMXUserDirectMenuAppInfo> TMXApplicationData::getOrderSuppliesApp()
+{
+    auto entry = std::make_shared<TMXUserDirectMenuAppInfo>();
+    entry->setFilePath(QStringLiteral(""));
+    entry->setApplicationName(TMX::kOrderSuppliesName);
+    entry->setIconImagePath(TMX::kOrderSuppliesIcon);
+    return entry;
+}
+
+bool TMXApplicationData::isPrinterRestricted(const QString& modelName)
+{
+    if (modelName.isNull())
+        return false;
+    const QString model = modelName.trimmed();
+    const QString listPath = Bundle::main().pathForResource(TMX::kRestrictedPrintersResource, TMX::kPlistType);
+    if (listPath.isNull())
+        return false;
+    for (const QVariant& entry : PropertyList::readFile(listPath).toList())
+        if (entry.toString().trimmed() == model)
+            return true;
+    return false;
+}
+
+QString TMXApplicationData::getCurrentInputSource()
+{
+    return SystemInfo::keyboardLayoutName();
+}
+
+bool TMXApplicationData::shouldAllowInputSource()
+{
+    const QString layout = getCurrentInputSource();
+    return layout == QLatin1String("U.S.") || layout == QLatin1String("Australian")
+        || layout == QLatin1String("British");
+}
+
+std::optional<QVariantList> TMXApplicationData::readAddressTable()
+{
+    bool ok = false;
+    const QVariantMap table = readTableDictionary(&ok);
+    if (!ok)
+        return std::nullopt;
+    return table.value(TMX::kPrinterIPAddressKey).toList();
+}
+
+bool TMXApplicationData::saveApplicationData(const TMXPrinterArray& printers)
+{
+    const QString path = getApplicationDataFilePath();
+    QVariantMap table;
+    if (!QFileInfo::exists(path)) {
+        if (!createFile(path))
+            return false;
+        table.insert(TMX::kPrinterIPAddressKey, QVariantList());
+    } else {
+        deleteUnusedEntries(printers);
+        bool ok = false;
+        table = readTableDictionary(&ok);
+        if (!ok)
+            return false;
+    }
+
+    // A table whose entry list is missing or of another type gains no entries.
+    const bool hasEntries = table.value(TMX::kPrinterIPAddressKey).typeId() == QMetaType::QVariantList;
+    QVariantList entries = table.value(TMX::kPrinterIPAddressKey).toList();
+    for (const auto& printer : printers) {
+        if (!printer || !printer->printerInfo())
+            continue;
+        if (printer->deviceConfig() && printer->deviceConfig()->isUSB())
+            continue;
+        const QString address = printer->printerInfo()->primaryIPAddress();
+        const QString& uri = printer->printerDeviceURL();
+        if (address == TMX::kUnknownAddress || uri.isNull())
+            continue;
+        if (isItemPresent(uri, entries))
+            updateIPForDeviceURI(uri, address, entries);
+        else if (hasEntries)
+            entries.append(QVariantMap{{TMX::kDeviceURIKey, uri}, {TMX::kIPAddressKey, address}});
+    }
+    if (hasEntries)
+        table.insert(TMX::kPrinterIPAddressKey, entries);
+    return PropertyList::writeFile(path, table);
+}
+
+void TMXApplicationData::deleteUnusedEntries(const TMXPrinterArray& printers)
+{
+    bool ok = false;
+    QVariantMap table = readTableDictionary(&ok);
+    if (!ok)
+        return;
+    QVariantList kept;
+    for (const QVariant& entry : table.value(TMX::kPrinterIPAddressKey).toList()) {
+        const QVariant uri = entry.toMap().value(TMX::kDeviceURIKey);
+        if (uri.isValid() && isUriUsed(uri.toString(), printers))
+            kept.append(entry);
+    }
+    table.insert(TMX::kPrinterIPAddressKey, kept);
+    PropertyList::writeFile(getApplicationDataFilePath(), table);
+}
+
+bool TMXApplicationData::isUriUsed(const QString& deviceURI, const TMXPrinterArray& printers)
+{
+    for (const auto& printer : printers)
+        if (printer && printer->printerDeviceURL() == deviceURI)
+            return true;
+    return false;
+}
+
+bool TMXApplicationData::isItemPresent(const QString& deviceURI, const QVariantList& entries)
+{
+    for (const QVariant& entry : entries)
+        if (entry.toMap().value(TMX::kDeviceURIKey).toString() == deviceURI)
+            return true;
+    return false;
+}
+
+void TMXApplicationData::updateIPForDeviceURI(const QString& deviceURI, const QString& ipAddress,
+                                              QVariantList& entries)
+{
+    if (deviceURI.isNull() || ipAddress.isNull())
+        return;
+    for (QVariant& entry : entries) {
+        QVariantMap map = entry.toMap();
+        if (map.value(TMX::kDeviceURIKey).toString() != deviceURI)
+            continue;
+        if (map.value(TMX::kIPAddressKey).toString() != ipAddress) {
+            map.insert(TMX::kIPAddressKey, ipAddress);
+            entry = map;
+        }
+        return;
+    }
+}
+
+bool TMXApplicationData::createDirectory(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return false;
+    return QDir().mkpath(path);
+}
+
+bool TMXApplicationData::createFile(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return false;
+    const QString folder = QFileInfo(path).path();
+    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::NewOnly);
+}

@@ -1,0 +1,30 @@
+#include "model/TMXPrinter.h"
+
+#include <algorithm>
+
+void TMXPrinter::setStatusByte(const uint8_t* bytes)
+{
+    if (bytes)
+        std::copy_n(bytes, m_statusByte.size(), m_statusByte.begin());
+}
+
+bool TMXPrinter::isTMXSupported(const QString& extendedCommand)
+{
+    return !extendedCommand.isNull() && extendedCommand.contains(QLatin1String("TMX"));
+}
+
+int TMXPrinter::getDriverType(const QString& makeAndModel)
+{
+    const QStringList pieces = makeAndModel.split(QLatin1Char(' '));
+    return pieces.contains(QLatin1String("PS")) ? kPostScriptDriver : kOtherDriver;
+}
+
+bool TMXPrinter::isCHXSupported(const QString& extendedCommand, const QString& printerKind)
+{
+    if (extendedCommand.isNull())
+        return false;
+    for (const char* code : {"CMS", "CM3E00", "CM3G00"})
+        if (extendedCommand.contains(QLatin1String(code)))
+            return true;
+    return getDriverType(printerKind) == kOtherDriver;
+}

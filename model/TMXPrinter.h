@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class TMXDeviceConfig;
+class TMXDeviceSetting;
+class TMXPrinterInfo;
+
+// One print queue of the maker's devices. Records are held by std::shared_ptr; the printer list owns them and
+// the selections point into it.
+class TMXPrinter
+{
+public:
+    using StatusBytes = std::array<uint8_t, 8>;
+
+    // Driver types of getDriverType.
+    static constexpr int kPostScriptDriver = 1;
+    static constexpr int kOtherDriver = 3;
+
+    // The queue's printer-info.
+    const QString& printerName() const { return m_printerName; }
+    void setPrinterName(const QString& name) { m_printerName = name; }
+    const QString& printerDeviceURL() const { return m_printerDeviceURL; }
+    void setPrinterDeviceURL(const QString& uri) { m_printerDeviceURL = uri; }
+    // The queue name: the key by which a queue is matched.
+    const QString& printerID() const { return m_printerID; }
+    void setPrinterID(const QString& id) { m_printerID = id; }
+    // The queue's printer-make-and-model.
+    const QString& printerKind() const { return m_printerKind; }
+    void setPrinterKind(const QString& kind) { m_printerKind = kind; }
+    const StatusBytes& statusByte() const { return m_statusByte; }
+    void setStatusByte(const uint8_t* bytes);
+    void setStatusByte(const StatusBytes& bytes) { m_statusByte = bytes; }
+    const std::shared_ptr<TMXPrinterInfo>& printerInfo() const { return m_printerInfo; }
+    void setPrinterInfo(std::shared_ptr<TMXPrinterInfo> info) { m_printerInfo = std::move(info); }
+    const std::shared_ptr<TMXDeviceConfig>& deviceConfig() const { return m_deviceConfig; }
+    void setDeviceConfig(std::shared_ptr<TMXDeviceConfig> config) { m_deviceConfig = std::move(config); }
+    // The parsed settings document; null until the settings page has read it.
+    const std::shared_ptr<TMXDeviceSetting>& deviceSetting() const { return m_deviceSetting; }
+    void setDeviceSetting(std::shared_ptr<TMXDeviceSetting> setting) { m_deviceSetting = std::move(setting); }
+
+    // The extended-command string announces the settings document.
+    static bool isTMXSupported(const QString& extendedCommand);
+    // 1 (PostScript) when a blank-separated piece of the make and model is "PS", else 3.
+    static int getDriverType(const QString& makeAndModel);
+    // The colour-management application suits the device.
+    static bool isCHXSupported(const QString& extendedCommand, const QString& printerKind);
+
+private:
+    QString m_printerName;
+    QString m_printerDeviceURL;
+    QString m_printerID;
+    QString m_printerKind;
+    StatusBytes m_statusByte{};
+    std::shared_ptr<TMXPrinterInfo> m_printerInfo;
+    std::shared_ptr<TMXDeviceConfig> m_deviceConfig;
+    std::shared_ptr<TMXDeviceSetting> m_deviceSetting;
+};
+
+using TMXPrinterArray = QList<std::shared_ptr<TMXPrinter>>;

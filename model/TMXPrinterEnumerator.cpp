@@ -1,0 +1,357 @@
+#include "model/TMXPrinterEnumerator.h"
+
+#include "model/TMXApplicationData.h"
+#include "model/TMXConstants.h"
+#include "model/TMXDeviceConfig.h"
+#include "model/TMXPrinterInfo.h"
+#include "model/TMXSNMPDeviceInfo.h"
+#include "model/TMXUSBStatus.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/PropertyList.h"
+
+#include <QUrl>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <dns_sd.h>
+#include <netdb.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cups/cups.h>
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <cups/ppd.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr QLatin1String kIdentityOID("1.3.6.1.4.1.236.11.5.1.1.1.26.0");
+constexpr QLatin1String kStringType("String");
+const QStringList kServiceTypes{QStringLiteral("_printer._tcp."), QStringLiteral("_ipp._tcp."),
+                                QStringLiteral("_pdl-datastream._tcp.")};
+
+// The finished-record counter and the name-resolution workers' hand-over. A worker of an enumeration whose
+// wait is over (an older generation) writes nothing.
+std::mutex gCountMutex;
+std::condition_variable gCountChanged;
+int gPrinterCount = 0;
+quint64 gGeneration = 0;
+
+void raisePrinterCount()
+{
+    std::lock_guard lock(gCountMutex);
+    ++gPrinterCount;
+    gCountChanged.notify_all();
+}
+
+bool isNetworkScheme(const QString& scheme)
+{
+    return scheme == QLatin1String("ipp") || scheme == QLatin1String("lpd") || scheme == QLatin1String("socket");
+}
+
+struct HttpClose
+{
+    void operator()(http_t* http) const { httpClose(http); }
+};
+struct IppDelete
+{
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+
+} // namespace
+
+ipp_t* ippMakeNewRequest(int operation)
+{
+    ipp_t* request = ippNewRequest(static_cast<ipp_op_t>(operation));
+    if (request)
+        ippSetRequestId(request, 1);
+    return request;
+}
+
+// The PPD calls are deprecated in the client library but are the only way to read a queue's PPD.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+bool isFax(const QString& queueName, http_t* http)
+{
+    char ppdPath[1024] = "";
+    time_t modified = 0;
+    if (cupsGetPPD3(http ? http : CUPS_HTTP_DEFAULT, queueName.toUtf8().constData(), &modified, ppdPath,
+                    sizeof ppdPath) != HTTP_STATUS_OK)
+        return false;
+    bool fax = false;
+    if (ppd_file_t* ppd = ppdOpenFile(ppdPath)) {
+        ppd_attr_t* attribute = ppdFindAttr(ppd, "cupsFax", nullptr);
+        fax = attribute && attribute->value && strcmp(attribute->value, "true") == 0;
+        ppdClose(ppd);
+    }
+    unlink(ppdPath);
+    return fax;
+}
+#pragma GCC diagnostic pop
+
+bool isVendorPrinter(const QString& identity)
+{
+    const QString vendor = TMXApplicationData::getVendorName();
+    if (identity.isNull() || vendor.isEmpty())
+        return false;
+    if (identity.startsWith(vendor))
+        return vendor == TMX::kVendorVorn ? TMXPrinterEnumerator::isVornPrinterSupportedByNXM(identity) : true;
+    return identity.startsWith(QStringLiteral("MFG:") + vendor);
+}
+
+bool isValidDeviceUrl(const QString& deviceURI)
+{
+    if (deviceURI.isNull())
+        return false;
+    const QString vendor = TMXApplicationData::getVendorName();
+    if (!vendor.isEmpty() && deviceURI.contains(vendor, Qt::CaseInsensitive))
+        return true;
+    const std::optional<QVariantList> entries = TMXApplicationData::readAddressTable();
+    return entries && TMXApplicationData::isItemPresent(deviceURI, *entries);
+}
+
+QString getServiceType(const QString& host)
+{
+    for (const QString& type : kServiceTypes)
+        if (host.contains(type))
+            return type;
+    return {};
+}
+
+QString getServiceName(const QString& host)
+{
+    const QString type = getServiceType(host);
+    if (type.isNull())
+        return {};
+    return host.left(std::max<qsizetype>(0, host.indexOf(type) - 1));
+}
+
+QString getServiceDomain(const QString& host)
+{
+    const QString type = getServiceType(host);
+    if (type.isNull())
+        return {};
+    return host.mid(host.indexOf(type) + type.size());
+}
+
+namespace {
+
+void DNSSD_API resolve_callback(DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErrorType error,
+                                const char*, const char* hostTarget, uint16_t, uint16_t, const unsigned char*,
+                                void* context)
+{
+    auto* addresses = static_cast<QStringList*>(context);
+    if (error != kDNSServiceErr_NoError || !hostTarget || !addresses)
+        return;
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(hostTarget, nullptr, &hints, &found) != 0)
+        return;
+    bool haveIPv6 = false;
+    for (addrinfo* entry = found; entry; entry = entry->ai_next) {
+        char text[INET6_ADDRSTRLEN] = "";
+        if (entry->ai_family == AF_INET) {
+            inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(entry->ai_addr)->sin_addr, text, sizeof text);
+        } else if (entry->ai_family == AF_INET6 && !haveIPv6) {
+            inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(entry->ai_addr)->sin6_addr, text, sizeof text);
+            haveIPv6 = true;
+        }
+        if (text[0] && !addresses->contains(QString::fromLatin1(text)))
+            addresses->append(QString::fromLatin1(text));
+    }
+    freeaddrinfo(found);
+}
+
+} // namespace
+
+QStringList getIPAddress(const QString& urlText, std::chrono::seconds timeout)
+{
+    QStringList addresses;
+    const QUrl url(urlText, QUrl::TolerantMode);
+    const QString scheme = url.scheme();
+    if (!isNetworkScheme(scheme) && scheme != QLatin1String("mdns") && scheme != QLatin1String("dnssd"))
+        return addresses;
+    const QString host = url.host(QUrl::FullyDecoded);
+    const QString type = getServiceType(host);
+    if (type.isNull())
+        return addresses;
+
+    setenv("AVAHI_COMPAT_NOWARN", "1", 0);
+    DNSServiceRef resolve = nullptr;
+    if (DNSServiceResolve(&resolve, 0, kDNSServiceInterfaceIndexAny, getServiceName(host).toUtf8().constData(),
+                          type.toUtf8().constData(), getServiceDomain(host).toUtf8().constData(),
+                          resolve_callback, &addresses) != kDNSServiceErr_NoError)
+        return addresses;
+    pollfd descriptor{DNSServiceRefSockFD(resolve), POLLIN, 0};
+    if (descriptor.fd >= 0
+        && poll(&descriptor, 1, static_cast<int>(std::chrono::milliseconds(timeout).count())) > 0)
+        DNSServiceProcessResult(resolve);
+    DNSServiceRefDeallocate(resolve);
+    return addresses;
+}
+
+QString TMXPrinterEnumerator::getIPAddressFromURI(const QString& deviceURI)
+{
+    qsizetype start = deviceURI.indexOf(QLatin1String("://"));
+    start = start < 0 ? 0 : start + 3;
+    qsizetype end = deviceURI.size();
+    for (const QChar stop : {QLatin1Char('/'), QLatin1Char('?')}) {
+        const qsizetype at = deviceURI.indexOf(stop, start);
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    return deviceURI.mid(start, end - start);
+}
+
+QString TMXPrinterEnumerator::getAttributeValue(const QList<ipp_attribute_t*>& attributes, qsizetype first,
+                                                qsizetype stop, const char* key)
+{
+    ipp_attribute_t* found = nullptr;
+    for (qsizetype i = first; i < stop && i < attributes.size(); ++i) {
+        const char* name = ippGetName(attributes[i]);
+        if (name && strcmp(name, key) == 0)
+            found = attributes[i];
+    }
+    const char* value = found ? ippGetString(found, 0, nullptr) : nullptr;
+    return value ? QUrl::fromPercentEncoding(QByteArray(value)) : QString();
+}
+
+bool TMXPrinterEnumerator::isVornPrinterSupportedByNXM(const QString& identity)
+{
+    const QString listPath = Bundle::main().pathForResource(TMX::kSupportedVornPrintersResource, TMX::kPlistType);
+    if (listPath.isNull())
+        return false;
+    for (const QVariant& entry : PropertyList::readFile(listPath).toList()) {
+        const QString model = entry.toString();
+        if (!model.isEmpty() && identity.contains(model))
+            return true;
+    }
+    return false;
+}
+
+void TMXPrinterEnumerator::getSystemPrintersInArray(TMXPrinterArray& printers)
+{
+    quint64 generation = 0;
+    {
+        std::lock_guard lock(gCountMutex);
+        gPrinterCount = 0;
+        generation = gGeneration;
+    }
+    std::unique_ptr<http_t, HttpClose> http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                                                         cupsEncryption(), 1, kSchedulerTimeoutSeconds * 1000,
+                                                         nullptr));
+    if (!http)
+        return;
+    // A scheduler that accepts and never answers must not hold the enumeration forever.
+    httpSetTimeout(http.get(), kSchedulerTimeoutSeconds, nullptr, nullptr);
+    ipp_t* request = ippMakeNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    if (!request)
+        return;
+    std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http.get(), request, "/"));
+    if (!response)
+        return;
+
+    // The attributes from one "printer-name" up to the next belong to one queue, whatever the groups say.
+    QList<ipp_attribute_t*> attributes;
+    QList<qsizetype> starts;
+    for (ipp_attribute_t* attribute = ippFirstAttribute(response.get()); attribute;
+         attribute = ippNextAttribute(response.get())) {
+        const char* name = ippGetName(attribute);
+        if (name && strcmp(name, "printer-name") == 0 && ippGetValueTag(attribute) == IPP_TAG_NAME)
+            starts.append(attributes.size());
+        attributes.append(attribute);
+    }
+
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        const qsizetype first = starts[i];
+        const qsizetype stop = i + 1 < starts.size() ? starts[i + 1] : attributes.size();
+        const char* name = ippGetString(attributes[first], 0, nullptr);
+        const QString queueName = name ? QString::fromUtf8(name) : QString();
+        const QString deviceURI = getAttributeValue(attributes, first, stop, "device-uri");
+        if (deviceURI.isNull() || isFax(queueName, http.get()))
+            continue;
+
+        const QUrl url(deviceURI, QUrl::TolerantMode);
+        const QString scheme = url.scheme();
+        QString identity;
+        QString host;
+        if (scheme == QLatin1String("usb")) {
+            identity = TMXUSBStatus::getUSBPrinterNameForDeviceURI(deviceURI);
+        } else if (isNetworkScheme(scheme)) {
+            host = getIPAddressFromURI(deviceURI);
+            if (!host.isEmpty())
+                identity = TMXSNMPDeviceInfo::getValueForOID(kIdentityOID, host, kStringType);
+        } else if (!scheme.isEmpty()) {
+            identity = queueName;
+        }
+        if (!isVendorPrinter(identity) && !isValidDeviceUrl(deviceURI))
+            continue;
+        if (scheme.isEmpty())
+            continue;
+
+        auto printer = std::make_shared<TMXPrinter>();
+        auto info = std::make_shared<TMXPrinterInfo>();
+        auto config = std::make_shared<TMXDeviceConfig>();
+        printer->setPrinterName(getAttributeValue(attributes, first, stop, "printer-info"));
+        printer->setPrinterID(queueName);
+        printer->setPrinterKind(getAttributeValue(attributes, first, stop, "printer-make-and-model"));
+        printer->setPrinterDeviceURL(deviceURI);
+        printer->setPrinterInfo(info);
+        printer->setDeviceConfig(config);
+        if (scheme == QLatin1String("usb")) {
+            info->setIpAddressArray({TMX::kUSBPortAddress});
+            config->setIsUSB(true);
+            info->setPrinterStatus(TMXUSBStatus::getUSBPrinterStatus(*printer));
+            raisePrinterCount();
+        } else if (isNetworkScheme(scheme)) {
+            info->setIpAddressArray(host.isEmpty() ? QStringList() : QStringList{host});
+            info->setPrinterStatus(TMXSNMPDeviceInfo::getPrinterStatus(*printer));
+            raisePrinterCount();
+        } else {
+            std::thread(&TMXPrinterEnumerator::getIP, printer, generation).detach();
+        }
+        printers.append(printer);
+    }
+}
+
+void TMXPrinterEnumerator::getIP(std::shared_ptr<TMXPrinter> printer, quint64 generation)
+{
+    const QStringList addresses = getIPAddress(printer->printerDeviceURL(), std::chrono::seconds(1));
+    std::lock_guard lock(gCountMutex);
+    // The enumeration that started this worker may have stopped waiting; its list is no longer ours to touch.
+    if (generation != gGeneration)
+        return;
+    printer->printerInfo()->setIpAddressArray(addresses);
+    ++gPrinterCount;
+    gCountChanged.notify_all();
+}
+
+TMXPrinterArray TMXPrinterEnumerator::getPrinters()
+{
+    TMXPrinterArray printers;
+    getSystemPrintersInArray(printers);
+    {
+        std::unique_lock lock(gCountMutex);
+        gCountChanged.wait_for(lock, kResolutionWaitLimit,
+                               [&] { return gPrinterCount >= printers.size(); });
+        gPrinterCount = 0;
+        ++gGeneration;
+    }
+    for (const auto& printer : printers) {
+        if (printer->deviceConfig()->isUSB())
+            continue;
+        TMXPrinterInfo& info = *printer->printerInfo();
+        if (!info.ipAddressArray().isEmpty()) {
+            info.setPrinterStatus(TMXSNMPDeviceInfo::getPrinterStatus(*printer));
+        } else {
+            info.appendIpAddress(TMX::kUnknownAddress);
+            info.setPrinterStatus(TMXPrinterInfo::kInactive);
+        }
+    }
+    return printers;
+}

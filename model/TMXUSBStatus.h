@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class TMXPrinter;
+
+// USB printer identity and status. Blocking; call them on worker threads only.
+class TMXUSBStatus
+{
+public:
+    // The model name of the attached printer whose serial number is the URI's; null when none matches.
+    static QString getUSBPrinterNameForDeviceURI(const QString& deviceURI);
+    // Reads the 8-byte status of the printer, stores it in the printer and gives its state.
+    static int getUSBPrinterStatus(TMXPrinter& printer);
+    // The serial number that a USB queue's device URI names: its "serial" query value, URL-decoded.
+    static QString serialNumberFromDeviceURI(const QString& deviceURI);
+};

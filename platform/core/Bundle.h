@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <mutex>
+
+// An application bundle: the folder X.app around Contents/{MacOS/X, Info.plist, Resources/}.
+class Bundle
+{
+public:
+    explicit Bundle(QString bundlePath);
+
+    // The bundle around the running executable, or the one named by $NEXOLT_MAIN_BUNDLE (tests and tools that
+    // run outside a bundle point it there).
+    static Bundle& main();
+    // Points the main bundle at another folder; tests use it.
+    static void setMainBundlePath(const QString& bundlePath);
+
+    QString bundlePath() const { return m_path; }
+    QString resourcePath() const;
+    QString infoPlistPath() const;
+    // The Info.plist as read when first asked; empty when it is missing or malformed.
+    QVariantMap infoDictionary() const;
+    QVariant objectForInfoDictionaryKey(const QString& key) const;
+    // Resources/name.type when it exists (type may be empty); a null string otherwise.
+    QString pathForResource(const QString& name, const QString& type) const;
+
+private:
+    QString m_path;
+    mutable std::once_flag m_infoLoaded;
+    mutable QVariantMap m_info;
+};

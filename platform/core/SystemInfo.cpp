@@ -1,0 +1,48 @@
+#include "platform/core/SystemInfo.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+// The value of KEY=value or KEY="value" in a shell-style file; null when absent.
+QString shellVariable(const QString& path, const QString& key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QRegularExpression line(QStringLiteral("^\\s*%1=\"?([^\"\\n]*)\"?\\s*$").arg(key),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(file.read(64 * 1024)));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace
+
+QString SystemInfo::layoutNameForXkbLayout(const QString& xkbLayout)
+{
+    // Only the first of several layouts is the current one; a variant does not change the name.
+    const QString code = xkbLayout.section(QLatin1Char(','), 0, 0).section(QLatin1Char(':'), 0, 0).trimmed();
+    if (code == QLatin1String("us"))
+        return QStringLiteral("U.S.");
+    if (code == QLatin1String("gb"))
+        return QStringLiteral("British");
+    if (code == QLatin1String("au"))
+        return QStringLiteral("Australian");
+    return code;
+}
+
+QString SystemInfo::keyboardLayoutName()
+{
+    const QString configured = qEnvironmentVariable("NEXOLT_KEYBOARD_LAYOUT");
+    if (!configured.isEmpty())
+        return configured;
+    const QString layout = shellVariable(QStringLiteral("/etc/default/keyboard"), QStringLiteral("XKBLAYOUT"));
+    return layout.isEmpty() ? QStringLiteral("U.S.") : layoutNameForXkbLayout(layout);
+}
+
+QString SystemInfo::systemVersion()
+{
+    const QString version = shellVariable(QStringLiteral("/etc/os-release"), QStringLiteral("VERSION_ID"));
+    return version.isNull() ? QStringLiteral("") : version;
+}

@@ -1,0 +1,16 @@
+#include "platform/core/SystemRoot.h"
+
+#include <QDir>
+
+QString SystemRoot::path()
+{
+    const QString fromEnvironment = qEnvironmentVariable("NEXOLT_SYSTEM_ROOT");
+    return fromEnvironment.isEmpty() ? QStringLiteral("/opt/nexolt") : QDir::cleanPath(fromEnvironment);
+}
+
+QString SystemRoot::resolve(const QString& absolutePath)
+{
+    if (!absolutePath.startsWith(QLatin1Char('/')))
+        return absolutePath;
+    return path() + absolutePath;
+}

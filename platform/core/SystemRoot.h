@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Absolute system paths ("/Library/Printers/...", "/Applications/...") are kept as the system writes them and
+// resolved under one root: $NEXOLT_SYSTEM_ROOT, else /opt/nexolt.
+class SystemRoot
+{
+public:
+    static QString path();
+    // The root followed by an absolute path; a relative path is returned unchanged.
+    static QString resolve(const QString& absolutePath);
+};
