@@ -11,8 +11,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/syscall.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,7 +89,7 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options)
     std::vector<char*> argvPointers = pointers(argv);
     std::vector<char*> envPointers = pointers(environment);
 
-    std::array<int, 2> output{};
+    std::array<int, 2> output {};
     if (::pipe2(output.data(), O_CLOEXEC) != 0)
         throw std::runtime_error(errnoText("pipe2"));
     const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -140,8 +140,8 @@ ChildProcess::~ChildProcess()
         ::close(m_pidFd);
 }
 
-ChildProcess::Result ChildProcess::run(std::vector<std::string> argv, std::chrono::milliseconds timeout,
-                                       Options options)
+ChildProcess::Result ChildProcess::run(
+    std::vector<std::string> argv, std::chrono::milliseconds timeout, Options options)
 {
     ChildProcess child(std::move(argv), std::move(options));
     Result result;
@@ -163,10 +163,10 @@ void ChildProcess::readOutput(int fd)
     std::ofstream log;
     if (!m_outputLog.empty())
         log.open(m_outputLog, std::ios::binary | std::ios::app);
-    std::array<char, 4096> buffer{};
+    std::array<char, 4096> buffer {};
     bool ended = false;
     while (!ended) {
-        std::array<pollfd, 2> entries{pollfd{fd, POLLIN, 0}, pollfd{m_wakeFd, POLLIN, 0}};
+        std::array<pollfd, 2> entries {pollfd {fd, POLLIN, 0}, pollfd {m_wakeFd, POLLIN, 0}};
         if (::poll(entries.data(), entries.size(), -1) < 0 && errno != EINTR)
             break;
         // Told to give up: take what is already in the pipe, then end.
@@ -194,8 +194,8 @@ void ChildProcess::readOutput(int fd)
 bool ChildProcess::waitForOutput(std::string_view text, std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_mutex);
-    m_outputChanged.wait_for(lock, timeout,
-                             [&] { return m_output.find(text) != std::string::npos || m_outputClosed; });
+    m_outputChanged.wait_for(
+        lock, timeout, [&] { return m_output.find(text) != std::string::npos || m_outputClosed; });
     return m_output.find(text) != std::string::npos;
 }
 
@@ -209,7 +209,7 @@ std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout)
 {
     if (m_exitCode)
         return m_exitCode;
-    pollfd entry{m_pidFd, POLLIN, 0};
+    pollfd entry {m_pidFd, POLLIN, 0};
     int status = 0;
     if (m_pidFd >= 0 && ::poll(&entry, 1, static_cast<int>(timeout.count())) <= 0)
         return std::nullopt;

@@ -45,7 +45,7 @@ public:
     // Runs a program to its end and returns its exit code and output; blocks at most `timeout`, after
     // which the child is killed.
     static Result run(std::vector<std::string> argv,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(30), Options options = {});
+        std::chrono::milliseconds timeout = std::chrono::seconds(30), Options options = {});
 
     pid_t pid() const { return m_pid; }
 

@@ -52,13 +52,12 @@ bool answersIpp(const std::string& socket)
 } // namespace
 
 CupsScheduler::CupsScheduler(Options options)
-    : m_folder("nexolt-cups")
-    , m_socket((m_folder / "cups.sock").string())
+    : m_folder("nexolt-cups"), m_socket((m_folder / "cups.sock").string())
 {
     // The scheduler runs its backends and filters as lp, which must reach them.
     fs::permissions(m_folder.path(),
-                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                        | fs::perms::others_read | fs::perms::others_exec);
+        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+            | fs::perms::others_exec);
     for (const char* folder : {"root", "spool", "cache", "state", "tmp", "log"})
         fs::create_directory(m_folder / folder);
     buildServerBin();
@@ -69,8 +68,8 @@ CupsScheduler::CupsScheduler(Options options)
     ChildProcess::Options processOptions;
     processOptions.outputLog = m_folder / "log" / "error_log";
     m_process = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"cupsd", "-f", "-c", (m_folder / "root" / "cupsd.conf").string(), "-s",
-                                 (m_folder / "root" / "cups-files.conf").string()},
+        std::vector<std::string> {"cupsd", "-f", "-c", (m_folder / "root" / "cupsd.conf").string(), "-s",
+            (m_folder / "root" / "cups-files.conf").string()},
         std::move(processOptions));
     if (!m_process->waitForOutput("Listening to " + m_socket + " on fd", kStartTimeout)
         || !answersIpp(m_socket))
@@ -109,7 +108,7 @@ void CupsScheduler::addFilter(const std::string& name, const fs::path& program)
 
 void CupsScheduler::addQueue(const Queue& queue)
 {
-    std::vector<std::string> arguments{"-p", queue.name, "-v", queue.deviceUri, "-E"};
+    std::vector<std::string> arguments {"-p", queue.name, "-v", queue.deviceUri, "-E"};
     if (!queue.ppd.empty())
         arguments.insert(arguments.end(), {"-P", queue.ppd.string()});
     if (!queue.info.empty())
@@ -124,7 +123,7 @@ void CupsScheduler::deleteQueue(const std::string& name)
 
 void CupsScheduler::lpadmin(std::vector<std::string> arguments)
 {
-    std::vector<std::string> argv{"lpadmin", "-h", m_socket};
+    std::vector<std::string> argv {"lpadmin", "-h", m_socket};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const ChildProcess::Result result = ChildProcess::run(std::move(argv));
     if (result.exitCode != 0)
@@ -146,6 +145,8 @@ void CupsScheduler::buildServerBin()
 
 void CupsScheduler::writeConfiguration()
 {
+    // One line of the files per line here.
+    // clang-format off
     const fs::path root = m_folder / "root";
     writeFile(root / "cupsd.conf",
               lines({"LogLevel info",
@@ -205,6 +206,7 @@ void CupsScheduler::writeConfiguration()
                      "ErrorLog stderr",
                      "AccessLog " + path("log/access_log"),
                      "PageLog " + path("log/page_log")}));
+    // clang-format on
 }
 
 } // namespace nexolt::testsupport

@@ -31,7 +31,7 @@ public:
         std::string name;
         std::string deviceUri;
         std::filesystem::path ppd; // none: a raw queue
-        std::string info; // printer-info; none: the scheduler uses the queue name
+        std::string info;          // printer-info; none: the scheduler uses the queue name
     };
 
     // Builds the folder, starts cupsd and sets the variables. Blocks until the scheduler answers an IPP
@@ -67,7 +67,7 @@ public:
     void addQueue(const Queue& queue);
     void addQueue(const std::string& name, const std::string& deviceUri)
     {
-        addQueue(Queue{name, deviceUri, {}, {}});
+        addQueue(Queue {name, deviceUri, {}, {}});
     }
     void deleteQueue(const std::string& name);
 

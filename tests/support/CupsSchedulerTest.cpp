@@ -1,5 +1,5 @@
-#include "tests/support/ChildProcess.h"
 #include "tests/support/CupsScheduler.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/LoopbackAddress.h"
 #include "tests/support/PpdWriter.h"
 #include "tests/support/TcpService.h"
@@ -54,8 +54,8 @@ TEST(CupsScheduler, TakesQueuesThatClientsThenSee)
 {
     TempFolder fixtures;
     const std::filesystem::path ppd = fixtures / "fax.ppd";
-    writePpd(ppd,
-             {.model = "KC-2860 MFP", .nickName = "Korvane KC-2860 MFP PS", .fax = true, .extraLines = {}});
+    writePpd(
+        ppd, {.model = "KC-2860 MFP", .nickName = "Korvane KC-2860 MFP PS", .fax = true, .extraLines = {}});
     CupsScheduler scheduler;
     ASSERT_EQ(std::getenv("CUPS_SERVER"), scheduler.serverName());
     ASSERT_EQ(std::getenv("CUPS_SERVERROOT"), scheduler.serverRoot().string());

@@ -23,7 +23,7 @@ constexpr size_t kRawCap = 16 << 20;
 
 std::pair<std::string, int> addressOf(const sockaddr_storage& address)
 {
-    std::array<char, INET6_ADDRSTRLEN> text{};
+    std::array<char, INET6_ADDRSTRLEN> text {};
     if (address.ss_family == AF_INET6) {
         const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
         ::inet_ntop(AF_INET6, &v6.sin6_addr, text.data(), text.size());
@@ -42,11 +42,8 @@ class DeviceWebServer::ConnectionStream final : public httplib::Stream
 {
 public:
     ConnectionStream(int socket, int stopFd, std::chrono::milliseconds timeout)
-        : m_socket(socket)
-        , m_stopFd(stopFd)
-        , m_timeout(timeout)
-    {
-    }
+        : m_socket(socket), m_stopFd(stopFd), m_timeout(timeout)
+    { }
 
     bool is_readable() const override { return m_begin < m_end || wait(POLLIN, m_timeout); }
     bool is_writable() const override { return !m_closed && wait(POLLOUT, m_timeout); }
@@ -81,7 +78,7 @@ public:
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override
     {
-        sockaddr_storage address{};
+        sockaddr_storage address {};
         socklen_t length = sizeof address;
         ::getpeername(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
         std::tie(ip, port) = addressOf(address);
@@ -89,7 +86,7 @@ public:
 
     void get_local_ip_and_port(std::string& ip, int& port) const override
     {
-        sockaddr_storage address{};
+        sockaddr_storage address {};
         socklen_t length = sizeof address;
         ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
         std::tie(ip, port) = addressOf(address);
@@ -129,7 +126,7 @@ public:
 private:
     bool wait(short events, std::chrono::milliseconds timeout) const
     {
-        std::array<pollfd, 2> entries{pollfd{m_socket, events, 0}, pollfd{m_stopFd, POLLIN, 0}};
+        std::array<pollfd, 2> entries {pollfd {m_socket, events, 0}, pollfd {m_stopFd, POLLIN, 0}};
         int ready = 0;
         do {
             ready = ::poll(entries.data(), entries.size(), static_cast<int>(timeout.count()));
@@ -140,7 +137,7 @@ private:
     int m_socket;
     int m_stopFd;
     std::chrono::milliseconds m_timeout;
-    std::array<char, 4096> m_buffer{};
+    std::array<char, 4096> m_buffer {};
     size_t m_begin = 0;
     size_t m_end = 0;
     std::string m_raw;
@@ -151,10 +148,7 @@ private:
 class DeviceWebServer::Listener final : public httplib::Server
 {
 public:
-    explicit Listener(int stopFd)
-        : m_stopFd(stopFd)
-    {
-    }
+    explicit Listener(int stopFd) : m_stopFd(stopFd) { }
 
     // What stop() does, also before the accept loop has begun (when stop() would do nothing).
     void halt()
@@ -202,7 +196,7 @@ DeviceWebServer::DeviceWebServer(const std::vector<std::string>& addresses, uint
     : m_stopFd(::eventfd(0, EFD_CLOEXEC))
 {
     const auto serve = [this](const httplib::Request& in, httplib::Response& out) {
-        Request request{in.method, in.target, in.path, {}, in.body};
+        Request request {in.method, in.target, in.path, {}, in.body};
         for (const auto& [key, value] : in.headers)
             request.headers.emplace_back(key, value);
         if (in.is_multipart_form_data()) {
@@ -225,7 +219,7 @@ DeviceWebServer::DeviceWebServer(const std::vector<std::string>& addresses, uint
             listener->Patch(".*", serve).Delete(".*", serve).Options(".*", serve);
             if (!listener->bind_to_port(address, port))
                 throw std::runtime_error("cannot listen on " + address + " port " + std::to_string(port)
-                                         + ": " + std::strerror(errno));
+                    + ": " + std::strerror(errno));
             Listener* running = listener.get();
             m_listeners.push_back(std::move(listener));
             m_threads.emplace_back([running] { running->listen_after_bind(); });
@@ -286,23 +280,23 @@ bool DeviceWebServer::respond(const Request& request, ConnectionStream& connecti
         return false;
     }
     if (const auto status = m_statuses.find(request.path); status != m_statuses.end()) {
-        reply = Reply{status->second, {}, "text/plain", {}};
+        reply = Reply {status->second, {}, "text/plain", {}};
         return true;
     }
     const auto document = m_documents.find(request.path);
     if (document == m_documents.end())
-        reply = Reply{404, "Not Found", "text/plain", {}};
+        reply = Reply {404, "Not Found", "text/plain", {}};
     else if (request.method != "GET" && request.method != "HEAD")
-        reply = Reply{405, "Method Not Allowed", "text/plain", {{"Allow", "GET, HEAD"}}};
+        reply = Reply {405, "Method Not Allowed", "text/plain", {{"Allow", "GET, HEAD"}}};
     else
-        reply = Reply{200, document->second.bytes, document->second.contentType, {}};
+        reply = Reply {200, document->second.bytes, document->second.contentType, {}};
     return true;
 }
 
 void DeviceWebServer::setDocument(const std::string& path, std::string bytes, std::string contentType)
 {
     std::lock_guard lock(m_mutex);
-    m_documents.insert_or_assign(path, Document{std::move(bytes), std::move(contentType)});
+    m_documents.insert_or_assign(path, Document {std::move(bytes), std::move(contentType)});
 }
 
 void DeviceWebServer::removeDocument(const std::string& path)

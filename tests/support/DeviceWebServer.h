@@ -25,7 +25,7 @@ public:
     {
         std::string method;
         std::string target; // as sent: path and query
-        std::string path; // decoded, without the query
+        std::string path;   // decoded, without the query
         std::vector<std::pair<std::string, std::string>> headers;
         // The body as sent for multipart bodies (so a test sees the exact encoding), decoded otherwise.
         std::string body;
@@ -102,7 +102,7 @@ private:
     std::map<std::string, int> m_statuses;
     std::map<std::string, std::string> m_garbage;
     std::map<std::pair<std::string, std::string>, Handler> m_handlers;
-    std::chrono::milliseconds m_delay{0};
+    std::chrono::milliseconds m_delay {0};
     bool m_silent = false;
 };
 

@@ -23,7 +23,7 @@ protected:
     }
 
     LoopbackAddress m_address = LoopbackAddress::leaseIPv4();
-    DeviceWebServer m_server{{m_address.text()}};
+    DeviceWebServer m_server {{m_address.text()}};
 };
 
 } // namespace
@@ -47,7 +47,7 @@ TEST_F(DeviceWebServerTest, ServesDocumentsAndAnswers404Otherwise)
 TEST_F(DeviceWebServerTest, RecordsEveryRequestWithTheMultipartBodyAsSent)
 {
     client().Get("/TMX/TMX.xml?lang=en", {{"X-Probe", "1"}});
-    const httplib::MultipartFormDataItems items{{"file", "<root/>", "TMX.xml", "text/xml"}};
+    const httplib::MultipartFormDataItems items {{"file", "<root/>", "TMX.xml", "text/xml"}};
     client().Post("/TMX/StoreTMX.cgi", items);
 
     const std::vector<DeviceWebServer::Request> requests = m_server.requests();
@@ -60,11 +60,11 @@ TEST_F(DeviceWebServerTest, RecordsEveryRequestWithTheMultipartBodyAsSent)
     const std::string type = requests[1].header("Content-Type");
     const std::string boundary = type.substr(type.find("boundary=") + 9);
     EXPECT_EQ(requests[1].body,
-              "--" + boundary
-                  + "\r\n"
-                    "Content-Disposition: form-data; name=\"file\"; filename=\"TMX.xml\"\r\n"
-                    "Content-Type: text/xml\r\n\r\n<root/>\r\n--"
-                  + boundary + "--\r\n");
+        "--" + boundary
+            + "\r\n"
+              "Content-Disposition: form-data; name=\"file\"; filename=\"TMX.xml\"\r\n"
+              "Content-Type: text/xml\r\n\r\n<root/>\r\n--"
+            + boundary + "--\r\n");
     m_server.clearRequests();
     EXPECT_TRUE(m_server.requests().empty());
 }
@@ -73,7 +73,7 @@ TEST_F(DeviceWebServerTest, HandlersAndStatusFaultsComeBeforeDocuments)
 {
     m_server.setDocument("/TMX/StoreTMX.cgi", "never");
     m_server.setHandler("POST", "/TMX/StoreTMX.cgi", [](const DeviceWebServer::Request& request) {
-        return DeviceWebServer::Reply{
+        return DeviceWebServer::Reply {
             401, "login " + request.body, "text/plain", {{"WWW-Authenticate", "Basic realm=\"device\""}}};
     });
     m_server.setStatus("/Glimra/gx.xml", 503);
@@ -96,8 +96,8 @@ TEST_F(DeviceWebServerTest, GarbageReplacesTheWholeResponse)
     const std::string garbage("\x00\xFFnot HTTP at all\r\n\r\n", 22);
     m_server.setGarbage("/tmx/CAP.xml", garbage);
 
-    EXPECT_EQ(TcpClient::exchange(m_address.text(), 80, "GET /tmx/CAP.xml HTTP/1.1\r\nHost: d\r\n\r\n"),
-              garbage);
+    EXPECT_EQ(
+        TcpClient::exchange(m_address.text(), 80, "GET /tmx/CAP.xml HTTP/1.1\r\nHost: d\r\n\r\n"), garbage);
     EXPECT_FALSE(client().Get("/tmx/CAP.xml"));
     EXPECT_EQ(m_server.requests().size(), 2u);
 }
@@ -123,7 +123,7 @@ TEST_F(DeviceWebServerTest, SilentAndSlowServersAnswerOnlyOnceTheFaultIsLifted)
 
 TEST_F(DeviceWebServerTest, StoppingEndsHeldRequestsWithoutAnAnswer)
 {
-    auto server = std::make_unique<DeviceWebServer>(std::vector<std::string>{m_address.text()}, 8080);
+    auto server = std::make_unique<DeviceWebServer>(std::vector<std::string> {m_address.text()}, 8080);
     server->setSilent(true);
     auto held = std::async(std::launch::async, [this] {
         return TcpClient::exchange(m_address.text(), 8080, "GET / HTTP/1.1\r\nHost: d\r\n\r\n", 30s);

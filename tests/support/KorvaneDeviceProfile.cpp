@@ -7,12 +7,12 @@
 namespace nexolt::testsupport {
 
 KorvaneDeviceProfile::KorvaneDeviceProfile(std::string model, const std::string& hostName,
-                                           std::string_view serialNumber, std::string_view commandSet)
+    std::string_view serialNumber, std::string_view commandSet)
     : m_model(std::move(model))
 {
     set(oids::kDeviceId,
         SnmpValue::text("MFG:Korvane;CMD:PJL,PCL,PCLXL,POSTSCRIPT;MDL:" + m_model
-                        + ";CLS:PRINTER;DES:Korvane " + m_model + ";"));
+            + ";CLS:PRINTER;DES:Korvane " + m_model + ";"));
     set(oids::kSysDescr, SnmpValue::text("Korvane " + m_model + "; OS 2.14.0; Engine 1.30.08"));
     set(oids::kSysObjectId, SnmpValue::objectId(*SnmpOid::parse("1.3.6.1.4.1.236.11.5.1")));
     set(oids::kSysUpTime, SnmpValue::timeTicks(8640000));

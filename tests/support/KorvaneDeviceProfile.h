@@ -39,7 +39,7 @@ public:
 
 private:
     KorvaneDeviceProfile(std::string model, const std::string& hostName, std::string_view serialNumber,
-                         std::string_view commandSet);
+        std::string_view commandSet);
 
     std::string m_model;
     SnmpValueTable m_values;

@@ -7,8 +7,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +21,8 @@ namespace {
 constexpr const char* kLockFolder = "/tmp/nexolt-tests";
 constexpr int kFirstHost = 2;
 constexpr int kLastHost = 254;
+constexpr uint16_t kSnmpPort = 161;
+constexpr uint16_t kHttpPort = 80;
 
 // The folder sits at a fixed place in /tmp: refuse one that another user could have planted or can write.
 int openLockFolder()
@@ -25,12 +30,13 @@ int openLockFolder()
     if (::mkdir(kLockFolder, 0755) != 0 && errno != EEXIST)
         throw std::runtime_error(std::string("mkdir ") + kLockFolder + ": " + std::strerror(errno));
     const int fd = ::open(kLockFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat info {};
+    struct stat info
+    { };
     if (fd < 0 || ::fstat(fd, &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & 022) != 0) {
         if (fd >= 0)
             ::close(fd);
-        throw std::runtime_error(std::string(kLockFolder)
-                                 + " is not a folder of this user that only it can write");
+        throw std::runtime_error(
+            std::string(kLockFolder) + " is not a folder of this user that only it can write");
     }
     return fd;
 }
@@ -54,7 +60,37 @@ int lock(int folder, const std::string& name, bool wait)
     throw std::runtime_error("flock " + name + ": " + std::strerror(error));
 }
 
+bool isTaken(const std::string& address, int type, uint16_t port)
+{
+    sockaddr_storage endpoint {};
+    socklen_t length = sizeof(sockaddr_in);
+    auto& v4 = reinterpret_cast<sockaddr_in&>(endpoint);
+    auto& v6 = reinterpret_cast<sockaddr_in6&>(endpoint);
+    if (::inet_pton(AF_INET, address.c_str(), &v4.sin_addr) == 1) {
+        v4.sin_family = AF_INET;
+        v4.sin_port = htons(port);
+    } else if (::inet_pton(AF_INET6, address.c_str(), &v6.sin6_addr) == 1) {
+        v6.sin6_family = AF_INET6;
+        v6.sin6_port = htons(port);
+        length = sizeof(sockaddr_in6);
+    } else {
+        return false;
+    }
+    const int fd = ::socket(endpoint.ss_family, type | SOCK_CLOEXEC, 0);
+    const int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    const bool taken
+        = ::bind(fd, reinterpret_cast<const sockaddr*>(&endpoint), length) != 0 && errno == EADDRINUSE;
+    ::close(fd);
+    return taken;
+}
+
 } // namespace
+
+bool LoopbackAddress::devicePortsTaken(const std::string& address)
+{
+    return isTaken(address, SOCK_DGRAM, kSnmpPort) || isTaken(address, SOCK_STREAM, kHttpPort);
+}
 
 LoopbackAddress LoopbackAddress::leaseIPv4()
 {
@@ -64,10 +100,14 @@ LoopbackAddress LoopbackAddress::leaseIPv4()
     for (int i = 0; i < count; ++i) {
         const std::string address = "127.0.0." + std::to_string(kFirstHost + (start + i) % count);
         const int fd = lock(folder, address + ".lock", false);
-        if (fd >= 0) {
-            ::close(folder);
-            return LoopbackAddress(address, fd);
+        if (fd < 0)
+            continue;
+        if (devicePortsTaken(address)) {
+            ::close(fd);
+            continue;
         }
+        ::close(folder);
+        return LoopbackAddress(address, fd);
     }
     ::close(folder);
     throw std::runtime_error("every loopback address from 127.0.0.2 to 127.0.0.254 is leased");
@@ -99,17 +139,12 @@ LoopbackAddress LoopbackAddress::leaseIPv6()
     return LoopbackAddress("::1", fd);
 }
 
-LoopbackAddress::LoopbackAddress(std::string text, int lockFd)
-    : m_text(std::move(text))
-    , m_lockFd(lockFd)
-{
-}
+LoopbackAddress::LoopbackAddress(std::string text, int lockFd) : m_text(std::move(text)), m_lockFd(lockFd)
+{ }
 
 LoopbackAddress::LoopbackAddress(LoopbackAddress&& other) noexcept
-    : m_text(std::move(other.m_text))
-    , m_lockFd(std::exchange(other.m_lockFd, -1))
-{
-}
+    : m_text(std::move(other.m_text)), m_lockFd(std::exchange(other.m_lockFd, -1))
+{ }
 
 LoopbackAddress& LoopbackAddress::operator=(LoopbackAddress&& other) noexcept
 {

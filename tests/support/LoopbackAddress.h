@@ -10,14 +10,19 @@ namespace nexolt::testsupport {
 class LoopbackAddress
 {
 public:
-    // One of 127.0.0.2 .. 127.0.0.254, starting the search at a place chosen by the process id. Does not
-    // block; throws std::runtime_error when every address is taken or the lock folder is unsafe.
+    // One of 127.0.0.2 .. 127.0.0.254, starting the search at a place chosen by the process id and passing
+    // over addresses where a program outside the harness serves UDP 161 or TCP 80. Does not block; throws
+    // std::runtime_error when every address is taken or the lock folder is unsafe.
     static LoopbackAddress leaseIPv4();
     // "::1", of which there is only one: blocks until no other holder is left.
     static LoopbackAddress leaseIPv6();
     // This address, one of 127.0.0.2 .. 127.0.0.254. Does not block; throws std::invalid_argument for
     // another address and std::runtime_error when it is taken.
     static LoopbackAddress lease(const std::string& address);
+
+    // Whether some socket is bound to UDP 161 or TCP 80 of the address. Asked by the holder of its lease,
+    // it tells of a program outside the harness.
+    static bool devicePortsTaken(const std::string& address);
 
     LoopbackAddress(LoopbackAddress&& other) noexcept;
     LoopbackAddress& operator=(LoopbackAddress&& other) noexcept;

@@ -6,9 +6,8 @@
 namespace nexolt::testsupport {
 
 ScaledClock::ScaledClock(double speedUp)
-    : m_speedUp(speedUp)
-    , m_realStart(RealClock::now())
-    , m_start(std::chrono::duration_cast<std::chrono::milliseconds>(m_realStart.time_since_epoch()))
+    : m_speedUp(speedUp), m_realStart(RealClock::now()),
+      m_start(std::chrono::duration_cast<std::chrono::milliseconds>(m_realStart.time_since_epoch()))
 {
     if (!(speedUp >= 1.0))
         throw std::invalid_argument("ScaledClock needs a speed-up of at least 1");

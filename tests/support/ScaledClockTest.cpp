@@ -40,7 +40,7 @@ TEST(ScaledClock, WaitsOnSeveralThreadsEndInTheOrderOfTheirDeadlines)
     for (std::thread& thread : threads)
         thread.join();
 
-    EXPECT_EQ(woken, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(woken, (std::vector<int> {1, 2, 3}));
 }
 
 TEST(ScaledClock, GuardRestoresTheSystemClock)

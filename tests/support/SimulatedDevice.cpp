@@ -7,16 +7,14 @@ constexpr uint16_t kHttpPort = 80;
 
 } // namespace
 
-SimulatedDevice::SimulatedDevice(const KorvaneDeviceProfile& profile)
-    : SimulatedDevice(profile, Options{})
-{
-}
+SimulatedDevice::SimulatedDevice(const KorvaneDeviceProfile& profile) : SimulatedDevice(profile, Options {})
+{ }
 
 SimulatedDevice::SimulatedDevice(const KorvaneDeviceProfile& profile, Options options)
-    : m_address(options.address.empty() ? LoopbackAddress::leaseIPv4()
-                                        : LoopbackAddress::lease(options.address))
-    , m_ipv6(options.ipv6 ? std::optional(LoopbackAddress::leaseIPv6()) : std::nullopt)
-    , m_state("nexolt-device")
+    : m_address(
+        options.address.empty() ? LoopbackAddress::leaseIPv4() : LoopbackAddress::lease(options.address)),
+      m_ipv6(options.ipv6 ? std::optional(LoopbackAddress::leaseIPv6()) : std::nullopt),
+      m_state("nexolt-device")
 {
     m_web = std::make_unique<DeviceWebServer>(addresses(), kHttpPort);
     m_agent = std::make_unique<SnmpAgent>(addresses(), m_state.path());
@@ -42,7 +40,7 @@ TcpService& SimulatedDevice::addTcpService(uint16_t port, TcpService::Handler ha
 
 std::vector<std::string> SimulatedDevice::addresses() const
 {
-    std::vector<std::string> result{m_address.text()};
+    std::vector<std::string> result {m_address.text()};
     if (m_ipv6)
         result.push_back(m_ipv6->text());
     return result;

@@ -1,6 +1,6 @@
+#include "tests/support/SimulatedDevice.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/KorvaneDeviceOids.h"
-#include "tests/support/SimulatedDevice.h"
 #include "tests/support/TcpClient.h"
 
 #include <csignal>
@@ -23,7 +23,7 @@ std::string snmpget(const std::string& address, const std::string& oid, const st
         = address.find(':') != std::string::npos ? "udp6:[" + address + "]:161" : address;
     const std::string output
         = ChildProcess::run({"snmpget", "-v" + version, "-c", "public", "-On", "-Ox", "-t", "5", "-r", "0",
-                             "-M", "/dev/null", "-m", "", agent, oid})
+                                "-M", "/dev/null", "-m", "", agent, oid})
               .output;
     const std::string marker = " = Hex-STRING: ";
     const size_t start = output.find(marker);
@@ -62,7 +62,7 @@ TEST(SimulatedDevice, TwoDevicesRunAtOnceEachWithItsOwnAddressAndValues)
         }
     });
     EXPECT_EQ(TcpClient::exchange(mono.address(), 9100, "@PJL INFO ID\r\n"), "");
-    EXPECT_EQ(pjl.received(), std::vector<std::string>{"@PJL INFO ID\r\n"});
+    EXPECT_EQ(pjl.received(), std::vector<std::string> {"@PJL INFO ID\r\n"});
 }
 
 TEST(SimulatedDevice, ProfilesServeTheIdentityStatusAndSystemTexts)
@@ -80,6 +80,11 @@ TEST(SimulatedDevice, ProfilesServeTheIdentityStatusAndSystemTexts)
 
 TEST(SimulatedDevice, ServesIPv6WhenAsked)
 {
+    {
+        const LoopbackAddress lease = LoopbackAddress::leaseIPv6();
+        if (LoopbackAddress::devicePortsTaken(lease.text()))
+            GTEST_SKIP() << "a program outside the harness serves [::1]:161 or [::1]:80";
+    }
     SimulatedDevice::Options options;
     options.ipv6 = true;
     SimulatedDevice device(KorvaneDeviceProfile::colour("six"), options);
@@ -95,7 +100,10 @@ TEST(SimulatedDevice, AnAddressIsLeasedToOneHolderAtATime)
     SimulatedDevice device(KorvaneDeviceProfile::mono());
 
     EXPECT_THROW(LoopbackAddress::lease(device.address()), std::runtime_error);
-    EXPECT_NE(LoopbackAddress::leaseIPv4().text(), device.address());
+    const LoopbackAddress other = LoopbackAddress::leaseIPv4();
+    EXPECT_NE(other.text(), device.address());
+    EXPECT_TRUE(LoopbackAddress::devicePortsTaken(device.address()));
+    EXPECT_FALSE(LoopbackAddress::devicePortsTaken(other.text()));
     for (const std::string wrong : {"127.0.0.1", "127.0.0.255", "127.0.0.02", "10.0.0.2", "127.0.0."})
         EXPECT_THROW(LoopbackAddress::lease(wrong), std::invalid_argument) << wrong;
 }
@@ -107,7 +115,7 @@ TEST(SimulatedDevice, StandAloneProgramRunsUntilTerminated)
     std::unique_ptr<ChildProcess> program;
     for (int attempt = 0; attempt < 5 && !program; ++attempt) {
         address = LoopbackAddress::leaseIPv4().text();
-        program = std::make_unique<ChildProcess>(std::vector<std::string>{
+        program = std::make_unique<ChildProcess>(std::vector<std::string> {
             kSimDevice, "--address", address, "--profile", "mono", "--name", "standalone"});
         if (!program->waitForOutput("ready at " + address, 30s)
             && program->output().find("in use") != std::string::npos)
@@ -123,13 +131,10 @@ TEST(SimulatedDevice, StandAloneProgramRunsUntilTerminated)
 
 TEST(SimulatedDevice, StandAloneProgramRefusesBadArguments)
 {
-    for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{},
-                                               {"--address", "127.0.0.9"},
-                                               {"--address", "127.0.0.9", "--profile", "sepia"},
-                                               {"--address", "127.0.0.9", "--profile"},
-                                               {"--profile", "mono", "--colour", "x"}}) {
-        std::vector<std::string> argv{kSimDevice};
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>> {{},
+             {"--address", "127.0.0.9"}, {"--address", "127.0.0.9", "--profile", "sepia"},
+             {"--address", "127.0.0.9", "--profile"}, {"--profile", "mono", "--colour", "x"}}) {
+        std::vector<std::string> argv {kSimDevice};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         EXPECT_EQ(ChildProcess::run(argv).exitCode, 2) << testing::PrintToString(arguments);
     }

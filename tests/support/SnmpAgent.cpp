@@ -24,10 +24,17 @@ constexpr std::string_view kHelper = NEXOLT_TESTSUPPORT_BIN_DIR "/nexolt-snmp-pa
 
 // An SNMPv1 GetRequest of sysName.0 with community "public": any answer, even an error, shows that the agent
 // and its helper are serving.
-constexpr std::array<uint8_t, 40> kProbe{0x30, 0x26, 0x02, 0x01, 0x00, 0x04, 0x06, 'p',  'u',  'b',
-                                         'l',  'i',  'c',  0xA0, 0x19, 0x02, 0x01, 0x01, 0x02, 0x01,
-                                         0x00, 0x02, 0x01, 0x00, 0x30, 0x0E, 0x30, 0x0C, 0x06, 0x08,
-                                         0x2B, 0x06, 0x01, 0x02, 0x01, 0x01, 0x05, 0x00, 0x05, 0x00};
+// clang-format off
+constexpr std::array<uint8_t, 40> kProbe {
+    0x30, 0x26,                                                  // message
+    0x02, 0x01, 0x00,                                            // SNMPv1
+    0x04, 0x06, 'p', 'u', 'b', 'l', 'i', 'c',                    // community
+    0xA0, 0x19,                                                  // GetRequest
+    0x02, 0x01, 0x01, 0x02, 0x01, 0x00, 0x02, 0x01, 0x00,        // request id 1, no error
+    0x30, 0x0E, 0x30, 0x0C,                                      // one variable
+    0x06, 0x08, 0x2B, 0x06, 0x01, 0x02, 0x01, 0x01, 0x05, 0x00,  // 1.3.6.1.2.1.1.5.0
+    0x05, 0x00};                                                 // no value
+// clang-format on
 
 std::string transportOf(const std::string& address)
 {
@@ -39,15 +46,15 @@ std::string transportOf(const std::string& address)
 bool answersProbe(const std::string& ipv4Address, std::chrono::milliseconds timeout)
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in agent{};
+    sockaddr_in agent {};
     agent.sin_family = AF_INET;
     agent.sin_port = htons(kSnmpPort);
     ::inet_pton(AF_INET, ipv4Address.c_str(), &agent.sin_addr);
     bool answered = false;
     if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&agent), sizeof agent) == 0
         && ::send(fd, kProbe.data(), kProbe.size(), 0) == static_cast<ssize_t>(kProbe.size())) {
-        pollfd entry{fd, POLLIN, 0};
-        std::array<uint8_t, 512> reply{};
+        pollfd entry {fd, POLLIN, 0};
+        std::array<uint8_t, 512> reply {};
         answered = ::poll(&entry, 1, static_cast<int>(timeout.count())) == 1
             && ::recv(fd, reply.data(), reply.size(), 0) > 0;
     }
@@ -65,8 +72,8 @@ void check(const SnmpValue& value)
 const SnmpOid& checked(const SnmpOid& oid)
 {
     if (!oid.text().starts_with(std::string(kSubtree) + "."))
-        throw std::invalid_argument("the agent serves only OIDs below " + std::string(kSubtree) + ": "
-                                    + oid.text());
+        throw std::invalid_argument(
+            "the agent serves only OIDs below " + std::string(kSubtree) + ": " + oid.text());
     return oid;
 }
 
@@ -94,22 +101,21 @@ SnmpAgent::SnmpAgent(const std::vector<std::string>& addresses, const std::files
          << "pass_persist " << kSubtree << " " << kHelper << "\n";
     if (!file.flush())
         throw std::runtime_error("cannot write " + config.string());
-    std::vector<std::string> argv{"snmpd", "-f", "-C", "-c", config.string(),
-                                  // Only what the device needs: its own values and the community check.
-                                  "-I", "pass_persist,vacm_conf", "-Lo", "-M", "/dev/null", "-m", ""};
+    std::vector<std::string> argv {"snmpd", "-f", "-C", "-c", config.string(),
+        // Only what the device needs: its own values and the community check.
+        "-I", "pass_persist,vacm_conf", "-Lo", "-M", "/dev/null", "-m", ""};
     for (const std::string& address : addresses)
         argv.push_back(transportOf(address));
     ChildProcess::Options options;
-    options.environment = {{"SNMP_PERSISTENT_DIR", (stateFolder / "persistent").string()},
-                           {"MIBS", ""},
-                           {"NEXOLT_SNMP_VALUES", m_valuesFile.string()}};
+    options.environment = {{"SNMP_PERSISTENT_DIR", (stateFolder / "persistent").string()}, {"MIBS", ""},
+        {"NEXOLT_SNMP_VALUES", m_valuesFile.string()}};
     options.outputLog = stateFolder / "snmpd.log";
     m_process = std::make_unique<ChildProcess>(std::move(argv), std::move(options));
     // snmpd logs its version once its ports are open; the probe then also starts the helper.
     if (!m_process->waitForOutput("NET-SNMP version", kStartTimeout)
         || !answersProbe(addresses.front(), kStartTimeout))
-        throw std::runtime_error("snmpd did not start on " + addresses.front() + ":\n"
-                                 + m_process->output());
+        throw std::runtime_error(
+            "snmpd did not start on " + addresses.front() + ":\n" + m_process->output());
 }
 
 SnmpAgent::~SnmpAgent() = default;

@@ -1,6 +1,6 @@
+#include "tests/support/SnmpAgent.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/LoopbackAddress.h"
-#include "tests/support/SnmpAgent.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +21,16 @@ struct Request
 };
 
 // For requests that must go unanswered.
-const Request kImpatient{.timeoutSeconds = "0.5"};
+const Request kImpatient {.timeoutSeconds = "0.5"};
 
 class SnmpAgentTest : public ::testing::Test
 {
 protected:
     // One net-snmp command-line tool against the agent: numeric OIDs, octet strings in hex, a single try.
-    ChildProcess::Result run(const std::string& tool, std::vector<std::string> arguments,
-                             const Request& request = {})
+    ChildProcess::Result run(
+        const std::string& tool, std::vector<std::string> arguments, const Request& request = {})
     {
-        std::vector<std::string> argv{tool, "-v" + request.version, "-c", request.community, "-On", "-Ox"};
+        std::vector<std::string> argv {tool, "-v" + request.version, "-c", request.community, "-On", "-Ox"};
         argv.insert(argv.end(), {"-t", request.timeoutSeconds, "-r", "0", "-M", "/dev/null", "-m", ""});
         argv.push_back(m_address.text());
         argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -44,7 +44,7 @@ protected:
 
     LoopbackAddress m_address = LoopbackAddress::leaseIPv4();
     TempFolder m_state;
-    SnmpAgent m_agent{{m_address.text()}, m_state.path()};
+    SnmpAgent m_agent {{m_address.text()}, m_state.path()};
 };
 
 } // namespace
@@ -68,18 +68,18 @@ TEST_F(SnmpAgentTest, WalkAnswersEveryTypeExactly)
 
     EXPECT_EQ(walk.exitCode, 0);
     EXPECT_EQ(walk.output,
-              ".1.3.6.1.4.1.236.1.1 = Hex-STRING: 41 00 42 C3 A9 0A FF \n"
-              ".1.3.6.1.4.1.236.1.2 = INTEGER: -42\n"
-              ".1.3.6.1.4.1.236.1.3 = Gauge32: 4000000000\n"
-              ".1.3.6.1.4.1.236.1.4 = Counter32: 7\n"
-              ".1.3.6.1.4.1.236.1.5 = Timeticks: (8640000) 1 day, 0:00:00.00\n"
-              ".1.3.6.1.4.1.236.1.6 = OID: .1.3.6.1.4.1.236\n"
-              ".1.3.6.1.4.1.236.1.7 = IpAddress: 192.0.2.7\n"
-              ".1.3.6.1.4.1.236.1.8 = \"\"\n"
-              ".1.3.6.1.4.1.236.1.9 = INTEGER: 9\n"
-              ".1.3.6.1.4.1.236.1.10 = INTEGER: 10\n"
-              ".1.3.6.1.4.1.236.1.10 = No more variables left in this MIB View"
-              " (It is past the end of the MIB tree)\n");
+        ".1.3.6.1.4.1.236.1.1 = Hex-STRING: 41 00 42 C3 A9 0A FF \n"
+        ".1.3.6.1.4.1.236.1.2 = INTEGER: -42\n"
+        ".1.3.6.1.4.1.236.1.3 = Gauge32: 4000000000\n"
+        ".1.3.6.1.4.1.236.1.4 = Counter32: 7\n"
+        ".1.3.6.1.4.1.236.1.5 = Timeticks: (8640000) 1 day, 0:00:00.00\n"
+        ".1.3.6.1.4.1.236.1.6 = OID: .1.3.6.1.4.1.236\n"
+        ".1.3.6.1.4.1.236.1.7 = IpAddress: 192.0.2.7\n"
+        ".1.3.6.1.4.1.236.1.8 = \"\"\n"
+        ".1.3.6.1.4.1.236.1.9 = INTEGER: 9\n"
+        ".1.3.6.1.4.1.236.1.10 = INTEGER: 10\n"
+        ".1.3.6.1.4.1.236.1.10 = No more variables left in this MIB View"
+        " (It is past the end of the MIB tree)\n");
 }
 
 TEST_F(SnmpAgentTest, StatusBytesReadBackExactlyOverV1AndV2c)
@@ -88,7 +88,7 @@ TEST_F(SnmpAgentTest, StatusBytesReadBackExactlyOverV1AndV2c)
 
     for (const std::string version : {"1", "2c"})
         EXPECT_EQ(get(kStatus, {.version = version}),
-                  ".1.3.6.1.4.1.236.11.5.1.1.9.15.0 = Hex-STRING: 06 AA AA AA 80 FF 64 00 \n")
+            ".1.3.6.1.4.1.236.11.5.1.1.9.15.0 = Hex-STRING: 06 AA AA AA 80 FF 64 00 \n")
             << "SNMPv" << version;
 }
 
@@ -108,16 +108,16 @@ TEST_F(SnmpAgentTest, ChangesShowInTheNextAnswer)
     m_agent.setValue(kSysName, SnmpValue::text("three"));
     m_agent.clearValues();
     EXPECT_EQ(run("snmpwalk", {"1.3.6.1"}).output,
-              ".1.3.6.1 = No more variables left in this MIB View"
-              " (It is past the end of the MIB tree)\n");
+        ".1.3.6.1 = No more variables left in this MIB View"
+        " (It is past the end of the MIB tree)\n");
 }
 
 TEST_F(SnmpAgentTest, AnswersOnlyThePublicCommunityAndOnlyReads)
 {
     m_agent.setValue(kSysName, SnmpValue::text("one"));
 
-    EXPECT_NE(get(kSysName, {.community = "private", .timeoutSeconds = "0.5"}).find("Timeout"),
-              std::string::npos);
+    EXPECT_NE(
+        get(kSysName, {.community = "private", .timeoutSeconds = "0.5"}).find("Timeout"), std::string::npos);
     const ChildProcess::Result set = run("snmpset", {kSysName, "s", "two"});
     EXPECT_NE(set.exitCode, 0);
     EXPECT_NE(set.output.find("noAccess"), std::string::npos) << set.output;

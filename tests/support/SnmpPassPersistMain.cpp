@@ -23,10 +23,7 @@ namespace {
 class TableFile
 {
 public:
-    explicit TableFile(std::string path)
-        : m_path(std::move(path))
-    {
-    }
+    explicit TableFile(std::string path) : m_path(std::move(path)) { }
 
     // The table as the file holds it now; it is parsed again only when its text changed.
     const SnmpValueTable& current()

@@ -15,7 +15,7 @@ struct TypeName
     std::string_view name; // the agent's word for the type, also used in the table file
 };
 
-constexpr std::array<TypeName, 7> kTypeNames{{
+constexpr std::array<TypeName, 7> kTypeNames {{
     {SnmpValue::Type::OctetString, "octet"},
     {SnmpValue::Type::Integer, "integer"},
     {SnmpValue::Type::Gauge, "gauge"},
@@ -63,24 +63,21 @@ std::optional<std::string> unhex(std::string_view text)
 
 template <typename Number> bool isNumber(std::string_view text)
 {
-    Number value{};
+    Number value {};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
 bool isIPv4(std::string_view text)
 {
-    in_addr address{};
+    in_addr address {};
     return ::inet_pton(AF_INET, std::string(text).c_str(), &address) == 1;
 }
 
 } // namespace
 
-SnmpValue::SnmpValue(Type type, std::string data)
-    : m_type(type)
-    , m_data(std::move(data))
-{
-}
+SnmpValue::SnmpValue(Type type, std::string data) : m_type(type), m_data(std::move(data))
+{ }
 
 SnmpValue SnmpValue::text(std::string_view bytes)
 {

@@ -44,7 +44,7 @@ public:
 
 private:
     Entries m_entries;
-    std::chrono::milliseconds m_delay{0};
+    std::chrono::milliseconds m_delay {0};
 };
 
 } // namespace nexolt::testsupport

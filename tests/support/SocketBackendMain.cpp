@@ -61,12 +61,12 @@ bool parseUri(std::string_view uri, Target& target)
 
 int connectTo(const Target& target)
 {
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* addresses = nullptr;
     if (const int error = ::getaddrinfo(target.host.c_str(), target.port.c_str(), &hints, &addresses)) {
-        std::fprintf(stderr, "ERROR: Unable to look up %s: %s\n", target.host.c_str(),
-                     ::gai_strerror(error));
+        std::fprintf(
+            stderr, "ERROR: Unable to look up %s: %s\n", target.host.c_str(), ::gai_strerror(error));
         return -1;
     }
     int fd = -1;
@@ -99,7 +99,7 @@ bool sendAll(int fd, const char* data, size_t size)
 // Copies the job once; false when the printer went away.
 bool copyJob(int input, int printer, size_t& total)
 {
-    std::array<char, 65536> buffer{};
+    std::array<char, 65536> buffer {};
     for (;;) {
         const ssize_t count = ::read(input, buffer.data(), buffer.size());
         if (count < 0 && errno == EINTR)
@@ -121,8 +121,8 @@ bool copyJob(int input, int printer, size_t& total)
 // Waits until the printer has closed its end, reading and dropping anything it sends back.
 void drain(int printer)
 {
-    std::array<char, 4096> buffer{};
-    pollfd entry{printer, POLLIN, 0};
+    std::array<char, 4096> buffer {};
+    pollfd entry {printer, POLLIN, 0};
     while (::poll(&entry, 1, kDrainTimeoutMs) > 0 && ::recv(printer, buffer.data(), buffer.size(), 0) > 0) {
     }
 }
@@ -154,8 +154,8 @@ int main(int argc, char* argv[])
     std::fputs("STATE: +connecting-to-device\nINFO: Connecting to printer.\n", stderr);
     const int printer = connectTo(target);
     if (printer < 0) {
-        std::fprintf(stderr, "ERROR: Unable to connect to %s port %s.\n", target.host.c_str(),
-                     target.port.c_str());
+        std::fprintf(
+            stderr, "ERROR: Unable to connect to %s port %s.\n", target.host.c_str(), target.port.c_str());
         return CUPS_BACKEND_FAILED;
     }
     std::fputs("STATE: -connecting-to-device\nINFO: Sending data to printer.\n", stderr);

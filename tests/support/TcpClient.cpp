@@ -13,7 +13,7 @@ namespace {
 
 int connectTo(const std::string& address, uint16_t port)
 {
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
     addrinfo* found = nullptr;
@@ -30,8 +30,8 @@ int connectTo(const std::string& address, uint16_t port)
 
 } // namespace
 
-std::optional<std::string> TcpClient::exchange(const std::string& address, uint16_t port,
-                                               std::string_view request, std::chrono::milliseconds timeout)
+std::optional<std::string> TcpClient::exchange(
+    const std::string& address, uint16_t port, std::string_view request, std::chrono::milliseconds timeout)
 {
     const int fd = connectTo(address, port);
     if (fd < 0)
@@ -47,11 +47,11 @@ std::optional<std::string> TcpClient::exchange(const std::string& address, uint1
     ::shutdown(fd, SHUT_WR);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::string received;
-    std::array<char, 4096> buffer{};
+    std::array<char, 4096> buffer {};
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        pollfd entry{fd, POLLIN, 0};
+        pollfd entry {fd, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0)
             break;
         const ssize_t count = ::recv(fd, buffer.data(), buffer.size(), 0);

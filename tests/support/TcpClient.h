@@ -16,8 +16,7 @@ public:
     // closes. Blocks at most `timeout`; nothing when the connection fails or the peer does not close in
     // time.
     static std::optional<std::string> exchange(const std::string& address, uint16_t port,
-                                               std::string_view request,
-                                               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+        std::string_view request, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 };
 
 } // namespace nexolt::testsupport

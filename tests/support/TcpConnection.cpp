@@ -16,11 +16,8 @@ constexpr size_t kPendingCap = 16 << 20;
 } // namespace
 
 TcpConnection::TcpConnection(int socket, int stopFd, Recorder recorder)
-    : m_socket(socket)
-    , m_stopFd(stopFd)
-    , m_recorder(std::move(recorder))
-{
-}
+    : m_socket(socket), m_stopFd(stopFd), m_recorder(std::move(recorder))
+{ }
 
 TcpConnection::~TcpConnection()
 {
@@ -36,8 +33,8 @@ std::string TcpConnection::read(size_t max, std::chrono::milliseconds timeout)
     return result;
 }
 
-std::optional<std::string> TcpConnection::readUntil(std::string_view delimiter,
-                                                    std::chrono::milliseconds timeout)
+std::optional<std::string> TcpConnection::readUntil(
+    std::string_view delimiter, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     size_t found = m_pending.find(delimiter);
@@ -81,7 +78,7 @@ bool TcpConnection::receive(std::chrono::milliseconds timeout)
 {
     if (m_socket < 0 || m_pending.size() >= kPendingCap || !wait(POLLIN, timeout))
         return false;
-    std::array<char, 65536> buffer{};
+    std::array<char, 65536> buffer {};
     ssize_t count = 0;
     do {
         count = ::recv(m_socket, buffer.data(), buffer.size(), 0);
@@ -97,7 +94,7 @@ bool TcpConnection::receive(std::chrono::milliseconds timeout)
 
 bool TcpConnection::wait(short events, std::chrono::milliseconds timeout) const
 {
-    std::array<pollfd, 2> entries{pollfd{m_socket, events, 0}, pollfd{m_stopFd, POLLIN, 0}};
+    std::array<pollfd, 2> entries {pollfd {m_socket, events, 0}, pollfd {m_stopFd, POLLIN, 0}};
     int ready = 0;
     do {
         ready = ::poll(entries.data(), entries.size(), static_cast<int>(timeout.count()));

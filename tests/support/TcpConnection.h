@@ -27,8 +27,8 @@ public:
     std::string read(size_t max = 65536, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Everything up to and including `delimiter`; nothing when it has not arrived in time (the bytes that
     // did arrive stay for the next read).
-    std::optional<std::string> readUntil(std::string_view delimiter,
-                                         std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    std::optional<std::string> readUntil(
+        std::string_view delimiter, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Sends every byte; false when the peer is gone or the service stops.
     bool write(std::string_view bytes);
     // Ends the connection; the peer reads its end.

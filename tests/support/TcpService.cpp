@@ -18,7 +18,7 @@ namespace {
 // A bound and listening socket, or -1 with errno set.
 int listenOn(const std::string& address, uint16_t port)
 {
-    sockaddr_storage storage{};
+    sockaddr_storage storage {};
     socklen_t length = 0;
     auto& v4 = reinterpret_cast<sockaddr_in&>(storage);
     auto& v6 = reinterpret_cast<sockaddr_in6&>(storage);
@@ -49,7 +49,7 @@ int listenOn(const std::string& address, uint16_t port)
 
 uint16_t boundPort(int fd)
 {
-    sockaddr_storage storage{};
+    sockaddr_storage storage {};
     socklen_t length = sizeof storage;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&storage), &length);
     return storage.ss_family == AF_INET6 ? ntohs(reinterpret_cast<const sockaddr_in6&>(storage).sin6_port)
@@ -59,12 +59,11 @@ uint16_t boundPort(int fd)
 } // namespace
 
 TcpService::TcpService(const std::string& address, uint16_t port, Handler handler)
-    : m_handler(std::move(handler))
-    , m_listenFd(listenOn(address, port))
+    : m_handler(std::move(handler)), m_listenFd(listenOn(address, port))
 {
     if (m_listenFd < 0)
-        throw std::runtime_error("cannot listen on " + address + " port " + std::to_string(port) + ": "
-                                 + std::strerror(errno));
+        throw std::runtime_error(
+            "cannot listen on " + address + " port " + std::to_string(port) + ": " + std::strerror(errno));
     m_port = boundPort(m_listenFd);
     m_stopFd = ::eventfd(0, EFD_CLOEXEC);
     m_acceptor = std::thread([this] { acceptLoop(); });
@@ -102,7 +101,7 @@ std::vector<std::string> TcpService::received() const
 void TcpService::acceptLoop()
 {
     for (;;) {
-        std::array<pollfd, 2> entries{pollfd{m_listenFd, POLLIN, 0}, pollfd{m_stopFd, POLLIN, 0}};
+        std::array<pollfd, 2> entries {pollfd {m_listenFd, POLLIN, 0}, pollfd {m_stopFd, POLLIN, 0}};
         if (::poll(entries.data(), entries.size(), -1) < 0 && errno != EINTR)
             return;
         if (entries[1].revents != 0)

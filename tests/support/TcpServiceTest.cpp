@@ -1,6 +1,6 @@
+#include "tests/support/TcpService.h"
 #include "tests/support/LoopbackAddress.h"
 #include "tests/support/TcpClient.h"
-#include "tests/support/TcpService.h"
 
 #include <future>
 
@@ -20,8 +20,8 @@ TEST(TcpService, AnswersEachConnectionAndRecordsWhatItReceived)
     EXPECT_EQ(TcpClient::exchange(address.text(), 9100, "one\ntwo\n"), "echo one\necho two\n");
     EXPECT_EQ(TcpClient::exchange(address.text(), 9100, std::string("\x1B%-12345X\0", 10)), "");
 
-    EXPECT_EQ(service.received(),
-              (std::vector<std::string>{"one\ntwo\n", std::string("\x1B%-12345X\0", 10)}));
+    EXPECT_EQ(
+        service.received(), (std::vector<std::string> {"one\ntwo\n", std::string("\x1B%-12345X\0", 10)}));
 }
 
 TEST(TcpService, StopWakesHandlersWaitingForTheirPeer)
@@ -32,8 +32,8 @@ TEST(TcpService, StopWakesHandlersWaitingForTheirPeer)
         reading.set_value();
         connection.read(1, 1h);
     });
-    auto client = std::async(std::launch::async,
-                             [&] { return TcpClient::exchange(address.text(), service.port(), "", 1h); });
+    auto client = std::async(
+        std::launch::async, [&] { return TcpClient::exchange(address.text(), service.port(), "", 1h); });
     reading.get_future().wait();
 
     service.stop();
