@@ -88,14 +88,14 @@ bool SSNMP::IsInitialized()
 
 bool SSNMP::init()
 {
-    if (SSNMPApp::IsInitialized()) {
-        m_initialized_here = false;
-        return true;
+    if (!SSNMPApp::IsInitialized()) {
+        logger().formattedReport("WARNING! SNMP has been initialized for using in single thread!");
+        logger().formattedReport("WARNING! For using SNMP in several threads, initialization should be "
+                                 "invoked before first SSNMP object creating.");
     }
-    logger().formattedReport("WARNING! SNMP has been initialized for using in single thread!");
-    logger().formattedReport("WARNING! For using SNMP in several threads, initialization should be invoked "
-                             "before first SSNMP object creating.");
+    // Every object holds a use of its own, so that no object's end can remove the state under another.
     m_initialized_here = SSNMPApp::Initialize(SSNMPApp::m_default_name);
+    m_owner = std::this_thread::get_id();
     return m_initialized_here;
 }
 
@@ -104,7 +104,7 @@ bool SSNMP::deinit()
     if (!m_initialized_here)
         return true;
     m_initialized_here = false;
-    return SSNMPApp::release(true);
+    return SSNMPApp::release(m_owner);
 }
 
 bool SSNMP::requestSync(const Common::STypes::AChar* host, const SSNMPOidDescList& oids,

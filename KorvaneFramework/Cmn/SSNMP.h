@@ -6,12 +6,14 @@
 #include "KorvaneFramework/Cmn/TKFString.h"
 
 #include <cstdint>
+#include <thread>
 
 namespace KorvaneFramework::SNMPSDK {
 
 // The front of the SNMP layer: synchronous GETs with one community from the local addresses the interface
-// choice names. The library state (SSNMPApp) must be held by the calling thread: either bracket the work
-// with Initialize and Deinitialize, or let the object take the state for its own life. Requests block.
+// choice names. Each object holds a use of the library state (SSNMPApp) for its life, taken on the thread
+// that makes it (waiting while another thread holds the state); Initialize and Deinitialize bracket longer
+// work of one thread. Requests block; an object belongs to one thread.
 class SSNMP
 {
 public:
@@ -45,7 +47,6 @@ public:
         uint32_t timeoutMs);
 
 private:
-    // Takes the library state for this object when the calling thread does not hold it yet.
     bool init();
     bool deinit();
 
@@ -53,6 +54,8 @@ private:
     TKFString m_local_address;
     TKFString m_community;
     bool m_initialized_here = false;
+    // The thread whose use of the state the object holds.
+    std::thread::id m_owner;
 };
 
 } // namespace KorvaneFramework::SNMPSDK

@@ -7,7 +7,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace KorvaneFramework::SNMPSDK {
 namespace {
@@ -71,13 +70,13 @@ bool SSNMPApp::Initialize(const Common::STypes::AChar* name)
 
 bool SSNMPApp::Deinitialize()
 {
-    return release(false);
+    return release(std::this_thread::get_id());
 }
 
-bool SSNMPApp::release(bool anyThread)
+bool SSNMPApp::release(std::thread::id owner)
 {
     std::unique_lock lock(gMutex);
-    if (gUseCount == 0 || (!anyThread && gOwner != std::this_thread::get_id())) {
+    if (gUseCount == 0 || gOwner != owner) {
         logger().formattedReport("ERROR: SSNMPApp::Deinitialize: instance is NULL already");
         return false;
     }

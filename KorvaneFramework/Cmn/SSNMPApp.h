@@ -4,6 +4,8 @@
 #include "KorvaneFramework/Cmn/STypes.h"
 #include "KorvaneFramework/Cmn/TKFString.h"
 
+#include <thread>
+
 namespace KorvaneFramework::SNMPSDK {
 
 class SSNMP;
@@ -35,9 +37,9 @@ private:
 
     bool init();
     bool deinit();
-    // Gives back one use whichever thread asks: an SSNMP object may end on another thread than the one that
-    // made it.
-    static bool release(bool anyThread);
+    // Gives back one use held by the owner thread, whichever thread asks: an SSNMP object may end on another
+    // thread than the one that made it.
+    static bool release(std::thread::id owner);
 
     static SSNMPApp* s_instance;
     TKFString m_name;
