@@ -246,7 +246,8 @@ Resolved resolve(const char* name, int family)
         if (entry->ai_family != family || !entry->ai_addr)
             continue;
         const uint8_t* bytes = family == AF_INET
-            ? reinterpret_cast<const uint8_t*>(&reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr)
+            ? reinterpret_cast<const uint8_t*>(
+                &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr)
             : reinterpret_cast<const sockaddr_in6*>(entry->ai_addr)->sin6_addr.s6_addr;
         const size_t size = family == AF_INET ? 4 : 16;
         if (!result.any) {
@@ -361,7 +362,8 @@ bool SNet::isSpecialIPv6(const uint8_t* bytes)
     return (group & 0xFFC0) == 0xFE80 || group == 0x2001 || group == 0x2002;
 }
 
-bool SNet::convertDNS2IpAddress(const AChar* name, TKFString& address, bool skipSpecial, SSocketFamily* family)
+bool SNet::convertDNS2IpAddress(
+    const AChar* name, TKFString& address, bool skipSpecial, SSocketFamily* family)
 {
     [[maybe_unused]] SAutoSocketSystem socketSystem;
     if (!name || !*name)
@@ -391,7 +393,8 @@ bool SNet::convertDNS2IpAddress(const AChar* name, TKFString& address, bool skip
     return false;
 }
 
-bool SNet::getLocalNetInterfaces(std::vector<SNetInterface>& interfaces, SSocketFamily family, bool withHostNames)
+bool SNet::getLocalNetInterfaces(
+    std::vector<SNetInterface>& interfaces, SSocketFamily family, bool withHostNames)
 {
     [[maybe_unused]] SAutoSocketSystem socketSystem;
     ifaddrs* list = nullptr;
@@ -409,18 +412,19 @@ bool SNet::getLocalNetInterfaces(std::vector<SNetInterface>& interfaces, SSocket
                 ? ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_netmask)->sin_addr.s_addr)
                 : 0;
             const auto dotted = [&text](uint32_t value) {
-                const uint8_t b[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8),
-                    uint8_t(value)};
+                const uint8_t b[4]
+                    = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
                 return TKFString(formatIPv4(b, text, sizeof text));
             };
             TKFString hostName;
             char name[NI_MAXHOST];
             if (withHostNames
-                && ::getnameinfo(entry->ifa_addr, sizeof(sockaddr_in), name, sizeof name, nullptr, 0,
-                       NI_NAMEREQD) == 0)
+                && ::getnameinfo(
+                       entry->ifa_addr, sizeof(sockaddr_in), name, sizeof name, nullptr, 0, NI_NAMEREQD)
+                    == 0)
                 hostName.assign(name);
-            interfaces.emplace_back(dotted(ip), hostName, dotted(mask), dotted(ip & mask),
-                dotted(~mask | (ip & mask)));
+            interfaces.emplace_back(
+                dotted(ip), hostName, dotted(mask), dotted(ip & mask), dotted(~mask | (ip & mask)));
         } else if (entryFamily == AF_INET6 && (family == AF_INET6 || family == 0)) {
             const auto* address = reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr);
             if (isSpecialIPv6(address->sin6_addr.s6_addr))

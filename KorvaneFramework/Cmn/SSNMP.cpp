@@ -25,8 +25,8 @@ const Logger::SLogger& logger()
 }
 
 // The local addresses a request leaves from, in order; empty means the system's choice.
-bool requestEntries(SSNMP::InterfaceUsing interfaceUsing, const TKFString& localAddress,
-    std::vector<SNetInterface>& entries)
+bool requestEntries(
+    SSNMP::InterfaceUsing interfaceUsing, const TKFString& localAddress, std::vector<SNetInterface>& entries)
 {
     switch (interfaceUsing) {
     case SSNMP::IU_LOCAL_ADDRESS:
@@ -61,7 +61,8 @@ SSNMP::SSNMP(const TKFString& community, InterfaceUsing interfaceUsing)
     init();
 }
 
-SSNMP::SSNMP(InterfaceUsing interfaceUsing) : m_interface_using(interfaceUsing), m_community(kDefaultCommunity)
+SSNMP::SSNMP(InterfaceUsing interfaceUsing)
+    : m_interface_using(interfaceUsing), m_community(kDefaultCommunity)
 {
     init();
 }

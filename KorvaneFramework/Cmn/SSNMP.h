@@ -43,8 +43,8 @@ public:
     // ends with the answers of the last exchange the agent answered without error status, one per requested
     // object it holds, under the description's text. True when it holds at least one; otherwise false with
     // answers empty.
-    bool requestSync(const Common::STypes::AChar* host, const SSNMPOidDescList& oids, SSNMPOidValueMap& answers,
-        uint32_t timeoutMs);
+    bool requestSync(const Common::STypes::AChar* host, const SSNMPOidDescList& oids,
+        SSNMPOidValueMap& answers, uint32_t timeoutMs);
 
 private:
     bool init();

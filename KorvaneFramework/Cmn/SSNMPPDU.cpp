@@ -31,8 +31,8 @@ SSNMPPDU::SSNMPPDU(SSNMPSession& session, Type type) : SSNMPPDU(session)
 {
     m_impl->m_pdu = snmp_pdu_create(type);
     if (!m_impl->m_pdu) {
-        Logger::SLogger::getInstance(Logger::KF_SNMP_SDK).formattedReport(
-            "SSNMPPDUImpl: ::snmp_pdu_create() failed");
+        Logger::SLogger::getInstance(Logger::KF_SNMP_SDK)
+            .formattedReport("SSNMPPDUImpl: ::snmp_pdu_create() failed");
         throw CreateFailedException();
     }
 }

@@ -26,8 +26,8 @@ bool sameOid(const netsnmp_variable_list* binding, const SSNMPOid& requested)
 SSNMPRequest::SSNMPRequest(SSNMPSession& session, Type type) : m_session(session), m_type(type)
 {
     if (type == RT_SYNC && session.isCallback()) {
-        Logger::SLogger::getInstance(Logger::KF_SNMP_SDK).formattedReport(
-            "ERROR: SSNMPRequest: Session has callback, but type for sync request.");
+        Logger::SLogger::getInstance(Logger::KF_SNMP_SDK)
+            .formattedReport("ERROR: SSNMPRequest: Session has callback, but type for sync request.");
         throw CreateFailedException();
     }
 }
@@ -44,14 +44,15 @@ bool SSNMPRequest::executeSync(SSNMPPDU& pdu, SSNMPOidValueMap& answers)
         return true;
     answers.clear();
     const SSNMPOidDescList& descs = m_session.getOidDescs();
-    for (const netsnmp_variable_list* binding = reply->variables; binding; binding = binding->next_variable) {
+    for (const netsnmp_variable_list* binding = reply->variables; binding;
+         binding = binding->next_variable) {
         for (uint32_t i = 0; i < pdu.getNullValueCount(); ++i) {
             SSNMPOid requested;
             pdu.getNullValue(i, requested);
             if (!sameOid(binding, requested))
                 continue;
-            const auto desc
-                = std::find_if(descs.begin(), descs.end(), SSNMPOidDescEqualByNameFunctor(requested.getText()));
+            const auto desc = std::find_if(
+                descs.begin(), descs.end(), SSNMPOidDescEqualByNameFunctor(requested.getText()));
             if (desc == descs.end())
                 continue;
             SSNMPOidValue value(*desc);

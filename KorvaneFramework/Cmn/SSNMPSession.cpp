@@ -89,20 +89,22 @@ void SSNMPSession::init(Callback callback, void* argument, uint32_t timeoutMs)
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     const unsigned remotePort = description.remote_port;
 #pragma GCC diagnostic pop
-    logger().formattedReport("SSNMPSession::init: version %d, retries %d, timeout %u ms, flags %#x, peer '%ts', "
-                             "remote port %u, local '%ts', local port %u",
+    logger().formattedReport(
+        "SSNMPSession::init: version %d, retries %d, timeout %u ms, flags %#x, peer '%ts', "
+        "remote port %u, local '%ts', local port %u",
         int(description.version), description.retries, timeoutMs, unsigned(description.flags),
         description.peername, remotePort, description.localname, unsigned(description.local_port));
 
     m_session = snmp_sess_open(&description);
     if (!m_session) {
-        logger().formattedReport("ERROR: SSNMPSession::init: ::snmp_sess_open() failed for address [%ts]/[%ts]",
+        logger().formattedReport(
+            "ERROR: SSNMPSession::init: ::snmp_sess_open() failed for address [%ts]/[%ts]",
             m_host.m_local_address.c_str(), peer);
         int systemError = 0, snmpError = 0;
         char* text = nullptr;
         snmp_error(&description, &systemError, &snmpError, &text);
-        logger().formattedReport("ERROR: SSNMPSession::init: ::snmp_sess_open(), error %d/%d '%s'", systemError,
-            snmpError, text ? text : "");
+        logger().formattedReport("ERROR: SSNMPSession::init: ::snmp_sess_open(), error %d/%d '%s'",
+            systemError, snmpError, text ? text : "");
         std::free(text);
         throw CreateFailedException();
     }
@@ -153,7 +155,8 @@ bool SSNMPSession::getOidStringValue(const TKFString& oid, const variable_list* 
     if (!buffer)
         return false;
     const int rendered = sprint_realloc_value(&buffer, &bufferLength, &outLength, 1, name, count, binding);
-    const bool ok = rendered && buffer && outLength > 0 && text.assign(reinterpret_cast<const char*>(buffer));
+    const bool ok
+        = rendered && buffer && outLength > 0 && text.assign(reinterpret_cast<const char*>(buffer));
     std::free(buffer);
     return ok;
 }
@@ -176,7 +179,8 @@ bool SSNMPSession::getOidIntegerValue(const variable_list* binding, int32_t& val
     }
 }
 
-bool SSNMPSession::getOidByteBufferValue(const variable_list* binding, Common::SDynamicBuffer<unsigned char>& bytes)
+bool SSNMPSession::getOidByteBufferValue(
+    const variable_list* binding, Common::SDynamicBuffer<unsigned char>& bytes)
 {
     if (!binding || !bytes.resize(binding->val_len))
         return false;

@@ -23,11 +23,13 @@ public:
     class CreateFailedException
     { };
     // net-snmp's answer callback.
-    using Callback = int (*)(int operation, snmp_session* session, int requestId, snmp_pdu* pdu, void* argument);
+    using Callback
+        = int (*)(int operation, snmp_session* session, int requestId, snmp_pdu* pdu, void* argument);
 
     // Synchronous form. Throws CreateFailedException when the peer does not resolve or the library refuses
     // the session.
-    SSNMPSession(SSNMPHost& host, const SSNMPOidDescList& oids, const TKFString& community, uint32_t timeoutMs);
+    SSNMPSession(
+        SSNMPHost& host, const SSNMPOidDescList& oids, const TKFString& community, uint32_t timeoutMs);
     ~SSNMPSession();
     SSNMPSession(const SSNMPSession&) = delete;
     SSNMPSession& operator=(const SSNMPSession&) = delete;
@@ -48,7 +50,8 @@ public:
     // A value of one of the integer types, as a signed 32-bit number.
     static bool getOidIntegerValue(const variable_list* binding, int32_t& value);
     // The value's raw bytes, whatever its type.
-    static bool getOidByteBufferValue(const variable_list* binding, Common::SDynamicBuffer<unsigned char>& bytes);
+    static bool getOidByteBufferValue(
+        const variable_list* binding, Common::SDynamicBuffer<unsigned char>& bytes);
 
 private:
     void init(Callback callback, void* argument, uint32_t timeoutMs);

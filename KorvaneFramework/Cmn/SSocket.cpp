@@ -34,8 +34,8 @@ const char* familyName(SNet::SSocketFamily family)
 }
 
 // Waits until the socket is ready for events or timeoutMs has passed on the clock seam. The wait runs in
-// short slices, each re-reading the clock, so a test clock that runs fast ends it early. 1 ready, 0 time-out,
-// -1 error (errno set).
+// short slices, each re-reading the clock, so a test clock that runs fast ends it early. 1 ready, 0
+// time-out, -1 error (errno set).
 int waitReady(int socket, short events, uint32_t timeoutMs)
 {
     ISClock& clock = ISClock::instance();
@@ -227,7 +227,8 @@ bool SSocket::bind(const AChar* localAddress, uint16_t port, const AChar* family
         address.sin6_port = htons(port);
         address.sin6_addr = in6addr_any;
         if (!anyAddress
-            && SNet::inet_pton6(ThrowOffScopeIdFromIPv6(localAddress).c_str(), address.sin6_addr.s6_addr) != 1)
+            && SNet::inet_pton6(ThrowOffScopeIdFromIPv6(localAddress).c_str(), address.sin6_addr.s6_addr)
+                != 1)
             return false;
         return ::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     }
@@ -287,7 +288,8 @@ bool SSocket::connectTimeout(const AChar* host, uint16_t port, uint32_t timeoutM
             "[SOCKET CONNECT]: WARNING! connect failed with error E_NON_BLOCKING_AFTER_CONNECT");
         const int ready = waitReady(m_socket, POLLOUT, timeoutMs);
         if (ready != 1) {
-            logger().formattedReport("[SOCKET CONNECT]: WARNING! select return total_socket_ready = %d", ready);
+            logger().formattedReport(
+                "[SOCKET CONNECT]: WARNING! select return total_socket_ready = %d", ready);
             continue;
         }
         int error = 0;
@@ -296,7 +298,8 @@ bool SSocket::connectTimeout(const AChar* host, uint16_t port, uint32_t timeoutM
     }
     setBlockingMode();
     if (connected)
-        logger().formattedReport("[SOCKET CONNECT]: SUCCESS! connected to %ts : %d", converted.c_str(), int(port));
+        logger().formattedReport(
+            "[SOCKET CONNECT]: SUCCESS! connected to %ts : %d", converted.c_str(), int(port));
     else
         logger().formattedReport(
             "[SOCKET CONNECT]: ERROR! didn't connected to %ts : %d", converted.c_str(), int(port));
@@ -339,10 +342,11 @@ bool SSocket::sendTimeout(const void* data, uint32_t size, uint32_t& sent, uint3
             return false;
         }
         const milliseconds remaining = deadline - clock.now();
-        const int ready = remaining.count() > 0 ? waitReady(m_socket, POLLOUT, uint32_t(remaining.count())) : 0;
+        const int ready
+            = remaining.count() > 0 ? waitReady(m_socket, POLLOUT, uint32_t(remaining.count())) : 0;
         if (ready != 1) {
-            logger().formattedReport("[SOCKET SEND]: ERROR! peer took %u of %u bytes within %u ms", sent, size,
-                timeoutMs);
+            logger().formattedReport(
+                "[SOCKET SEND]: ERROR! peer took %u of %u bytes within %u ms", sent, size, timeoutMs);
             return false;
         }
     }

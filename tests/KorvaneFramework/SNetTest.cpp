@@ -179,8 +179,15 @@ TEST(SNetTest, ScopesAndPrefixes)
 TEST(SNetTest, SpecialIPv6AddressesAreLinkLocalAnd2001And2002)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"fe80::1", true}, {"febf::1", true}, {"2001:db8::1", true}, {"2002:c000:204::1", true},
-        {"fec0::1", false}, {"::1", false}, {"fd00::2", false}, {"2003::1", false}, {"2000::1", false},
+        {"fe80::1", true},
+        {"febf::1", true},
+        {"2001:db8::1", true},
+        {"2002:c000:204::1", true},
+        {"fec0::1", false},
+        {"::1", false},
+        {"fd00::2", false},
+        {"2003::1", false},
+        {"2000::1", false},
     };
     for (const auto& [text, special] : cases) {
         uint8_t bytes[16];
