@@ -154,7 +154,7 @@ protected:
         adjust(info);
         ASSERT_TRUE(device.open(info));
     }
-    void script_(std::initializer_list<Step> steps) { script->steps.assign(steps.begin(), steps.end()); }
+    void scriptSteps(std::initializer_list<Step> steps) { script->steps.assign(steps.begin(), steps.end()); }
     std::vector<uint32_t> sizes() const
     {
         std::vector<uint32_t> result;
@@ -273,7 +273,7 @@ TEST_F(SDeviceTest, FailedChunksAreRetriedAfterAPauseUpToTheRetryCount)
 TEST_F(SDeviceTest, EverySuccessfulChunkRestoresTheAttempts)
 {
     open([](ISDeviceInfo& info) { info.m_data_portion_size = 10; });
-    script_({{false, 0}, {true}, {false, 0}, {true}, {false, 0}, {true}});
+    scriptSteps({{false, 0}, {true}, {false, 0}, {true}, {false, 0}, {true}});
     uint32_t written = 0;
     EXPECT_TRUE(write(30, written));
     EXPECT_EQ(written, 30u);
@@ -284,7 +284,7 @@ TEST_F(SDeviceTest, WhatAFailedCallMovedIsNeitherRepeatedNorLost)
 {
     open();
     // The port gives up after 1000 bytes: the retry goes on from there.
-    script_({{false, 1000}});
+    scriptSteps({{false, 1000}});
     uint32_t written = 0;
     ASSERT_TRUE(write(5000, written));
     ASSERT_EQ(script->calls.size(), 2u);
@@ -293,7 +293,7 @@ TEST_F(SDeviceTest, WhatAFailedCallMovedIsNeitherRepeatedNorLost)
 
     // Reads keep what arrived before a failure.
     script->calls.clear();
-    script_({{false, 300}, {false, 200}});
+    scriptSteps({{false, 300}, {false, 200}});
     uint32_t got = 0;
     EXPECT_FALSE(read(5000, got));
     EXPECT_EQ(got, 500u);
@@ -302,7 +302,7 @@ TEST_F(SDeviceTest, WhatAFailedCallMovedIsNeitherRepeatedNorLost)
 
     // A count beyond the chunk is not believed.
     script->calls.clear();
-    script_({{true, 100000}});
+    scriptSteps({{true, 100000}});
     EXPECT_TRUE(read(5000, got));
     EXPECT_EQ(got, 5000u);
     EXPECT_EQ(script->calls.size(), 1u);
@@ -311,7 +311,7 @@ TEST_F(SDeviceTest, WhatAFailedCallMovedIsNeitherRepeatedNorLost)
 TEST_F(SDeviceTest, APortThatMovesNothingRunsIntoTheWholeTimeout)
 {
     open();
-    script_({{true, 1000}});
+    scriptSteps({{true, 1000}});
     for (int i = 0; i < 100; ++i)
         script->steps.push_back({true, 0, 1000});
     uint32_t written = 0;
@@ -376,7 +376,7 @@ TEST_F(SDeviceTest, AnExchangeSharesOneWholeTimeoutAndPausesBeforeTheReply)
     script->base = buffer;
     uint32_t got = 0;
     // The write takes 6 s, the pause 0.25 s: the reply gets what is left of the 10 s.
-    script_({{true, -1, 6000}, {true, 16, 0}, {false, 0, 4000}});
+    scriptSteps({{true, -1, 6000}, {true, 16, 0}, {false, 0, 4000}});
     EXPECT_FALSE(device.execute(buffer, buffer + 8, 8, 40, got));
     EXPECT_EQ(got, 16u);
     EXPECT_EQ(clock.sleeps.front(), 250u);
@@ -390,7 +390,7 @@ TEST_F(SDeviceTest, AnExchangeSharesOneWholeTimeoutAndPausesBeforeTheReply)
 
     // One shot: one read of at most the data portion, true when anything came.
     script->calls.clear();
-    script_({{false, 3}});
+    scriptSteps({{false, 3}});
     EXPECT_TRUE(device.readOneShot(buffer, 64, got));
     EXPECT_EQ(got, 3u);
     EXPECT_EQ(script->calls.size(), 1u);
