@@ -89,9 +89,19 @@ public:
     // PJL on TCP 9100: the answers it gives, and every job in the order the connections came.
     PjlResponder& pjl() { return m_pjl; }
     std::vector<std::string> pjlJobs() const { return m_pjlService->received(); }
+    // Blocks until `count` PJL connections have ended and are recorded; false after `timeout`.
+    bool waitForPjlJobs(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const
+    {
+        return m_pjlService->waitForConnections(count, timeout);
+    }
     // The address book on TCP 9403, and what each connection sent.
     AddressBookStore& addressBook() { return m_addressBook; }
     std::vector<std::string> addressBookRequests() const { return m_addressBookService->received(); }
+    bool waitForAddressBookRequests(
+        size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const
+    {
+        return m_addressBookService->waitForConnections(count, timeout);
+    }
     // POST "/TMX/StoreTMX.cgi".
     SettingsUploadCgi& settingsUpload() { return m_settingsUpload; }
 
