@@ -153,6 +153,19 @@ inline constexpr uint32_t kBookResultSize = 4;
 inline constexpr uint32_t kBookMinimumLength = 4096;
 inline constexpr uint32_t kBookDefaultTimeoutMs = 20000;
 
+// The settings upload: the device's CGI and its multipart form.
+inline constexpr QLatin1String kStoreTMXPath("/TMX/StoreTMX.cgi");
+inline constexpr char kUploadContentType[]
+    = "multipart/form-data; boundary=WebKitFormBoundaryWzHvODvKwSddIehH";
+// The delimiter lines of the body differ from the boundary the header declares; devices expect them so.
+inline constexpr char kUploadBodyStart[] = "*---------Boundary---------*\r\n"
+                                           "Content-Disposition: form-data; name=\"tmx_download\"\r\n";
+inline constexpr char kUploadPartType[] = "Content-Type: application/octet-stream\r\n\r\n";
+inline constexpr char kUploadDocumentEnd[] = "\r\n";
+inline constexpr char kUploadBodyEnd[] = "\r\n*---------Boundary---------*--\r\n";
+// Basic credentials longer than this in Base64 are not sent.
+inline constexpr int kUploadMaximumCredentialLength = 248;
+
 // Largest document or answer taken from a device.
 inline constexpr qint64 kMaximumDocumentSize = 16 * 1024 * 1024;
 
