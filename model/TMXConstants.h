@@ -2,6 +2,8 @@
 
 #include <QLatin1String>
 
+#include <cstdint>
+
 // Names and keys of the printer model that more than one class uses.
 namespace TMX {
 
@@ -43,5 +45,25 @@ inline constexpr QLatin1String kOrderSuppliesName("Order Supplies");
 inline constexpr QLatin1String kOrderSuppliesIcon("bottommenu_icon_order.png");
 inline constexpr QLatin1String kWebsiteIconKorvane("bottommenu_icon_website.png");
 inline constexpr QLatin1String kWebsiteIconVorn("bottommenu_icon_website_vorn.png");
+
+// USB vendor requests on endpoint zero: device to host, vendor type, to the interface.
+inline constexpr uint8_t kUSBVendorRequestType = 0xC1;
+inline constexpr uint8_t kUSBStatusRequest = 2;
+inline constexpr uint8_t kUSBTrayRequest = 10;
+inline constexpr uint8_t kUSBStatusDocumentRequest = 13;
+inline constexpr uint8_t kUSBScanFaxStatusRequest = 28;
+inline constexpr uint8_t kUSBScanDocumentRequest = 29;
+inline constexpr uint8_t kUSBWakeRequest = 153;
+inline constexpr uint8_t kUSBExtendedCommandRequest = 224;
+inline constexpr uint16_t kUSBExtendedCommandValue = 256;
+inline constexpr uint16_t kUSBExtendedCommandLength = 512;
+inline constexpr uint16_t kUSBStatusLength = 8;
+// The status and scan documents travel in blocks of this many bytes.
+inline constexpr uint16_t kUSBDocumentBlockSize = 255;
+// Time-outs of the raw requests and of those through the framework's device, in milliseconds.
+inline constexpr uint32_t kUSBRawRequestTimeout = 5000;
+inline constexpr uint32_t kUSBDeviceRequestTimeout = 2000;
+// How long a device woken from its power-save mode is given before a document is read.
+inline constexpr int kUSBWakeUpSeconds = 3;
 
 } // namespace TMX
