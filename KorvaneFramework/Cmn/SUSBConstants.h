@@ -36,6 +36,14 @@ constexpr uint32_t kGetDeviceIdTimeout = 5000;
 // Standard request SET_CONFIGURATION, in the form the fakes see it.
 constexpr uint8_t kSetConfigurationRequest = 9;
 
+// Port modes of a USB description: which channels its port opens.
+constexpr int32_t kPortModeOnlyPipes = 0;
+constexpr int32_t kPortModeOnlyEPZ = 1;
+constexpr int32_t kPortModePipesAndEPZ = 2;
+// I/O types: how the bulk pipes are driven.
+constexpr int32_t kIOTypeSync = 0;
+constexpr int32_t kIOTypeAsync = 1;
+
 // Time-out of a pipe call given as 0.
 constexpr uint32_t kDefaultPipeTimeout = 5000;
 

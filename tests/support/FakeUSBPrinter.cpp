@@ -63,6 +63,18 @@ void FakeUSBPrinter::setDeviceId(std::string deviceId)
     m_deviceId = std::move(deviceId);
 }
 
+void FakeUSBPrinter::answerDeviceId(Bytes answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_rawDeviceId = std::move(answer);
+}
+
+void FakeUSBPrinter::queueBulkReply(const Bytes& bytes)
+{
+    std::lock_guard lock(m_mutex);
+    reply(bytes);
+}
+
 void FakeUSBPrinter::setKernelDriver(bool bound)
 {
     std::lock_guard lock(m_mutex);
@@ -300,9 +312,13 @@ int FakeUSBPrinter::control(uint8_t requestType, uint8_t request, uint16_t value
     if (requestType == kGetDeviceIdRequestType && request == kGetDeviceIdRequest) {
         if (!m_printerInterface)
             return kIOUSBPipeStalled;
-        const uint32_t total = uint32_t(m_deviceId.size() + 2);
-        answer = Bytes{uint8_t(total >> 8), uint8_t(total)};
-        answer->insert(answer->end(), m_deviceId.begin(), m_deviceId.end());
+        if (m_rawDeviceId) {
+            answer = m_rawDeviceId;
+        } else {
+            const uint32_t total = uint32_t(m_deviceId.size() + 2);
+            answer = Bytes{uint8_t(total >> 8), uint8_t(total)};
+            answer->insert(answer->end(), m_deviceId.begin(), m_deviceId.end());
+        }
     } else if (requestType == kVendorIn) {
         answer = vendorAnswer(request, value);
     }

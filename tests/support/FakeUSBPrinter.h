@@ -46,6 +46,8 @@ public:
     void setNames(std::string vendorName, std::string productName);
     void setSerialNumber(std::optional<std::string> serialNumber);
     void setDeviceId(std::string deviceId);
+    // The device-ID request is answered with these bytes as they stand (length bytes included).
+    void answerDeviceId(Bytes answer);
     // The kernel's printer driver holds the interface and offers the device ID in sysfs.
     void setKernelDriver(bool bound);
     // A device whose only interface is of another class than the printer's.
@@ -72,6 +74,8 @@ public:
     void setPicture(Bytes picture);
     // Whether settings writes are acknowledged.
     void acceptSettingsWrites(bool accept);
+    // Bytes the bulk IN pipe delivers next, whatever was sent.
+    void queueBulkReply(const Bytes& bytes);
     // Every reply on the bulk IN pipe is cut to at most this many bytes.
     void cutBulkReplies(size_t keep);
     // The bulk IN pipe never delivers (reads time out).
@@ -115,6 +119,7 @@ private:
     std::string m_vendorName = "Korvane";
     std::string m_productName = "ZB-100";
     std::string m_deviceId = "MFG:Korvane;MDL:ZB-100;CMD:PJL,PCL;";
+    std::optional<Bytes> m_rawDeviceId;
     bool m_kernelDriver = false;
     bool m_kernelDetached = false;
     bool m_printerInterface = true;
