@@ -195,8 +195,8 @@ std::optional<std::string> SLibusbBackend::systemDeviceId(const SUSBDeviceEntry&
     for (const auto& interface : device.interfaces) {
         if (interface.number != interfaceNumber)
             continue;
-        const fs::path folder = m_root / (device.path + ":" + std::to_string(interface.configurationValue) + "."
-                                             + std::to_string(interfaceNumber));
+        const fs::path folder = m_root / device.path
+            / (device.path + ":" + std::to_string(interface.configurationValue) + "." + std::to_string(interfaceNumber));
         auto text = readAttribute(folder / "ieee1284_id");
         if (text && !text->empty())
             return text;
