@@ -50,9 +50,9 @@ int TMXIOManager::usbDeviceRequest(int vendorID, int productID, int requestType,
 
 int TMXIOManager::getStatusForPID(int productID, int vendorID, uint8_t* buffer)
 {
-    std::array<uint8_t, TMX::kUSBStatusLength> status{};
-    const int moved = usbDeviceRequest(vendorID, productID, TMX::kUSBVendorRequestType, TMX::kUSBStatusRequest,
-        0, 0, status.data(), int(status.size()), int(TMX::kUSBRawRequestTimeout));
+    std::array<uint8_t, TMX::kUSBStatusLength> status {};
+    const int moved = usbDeviceRequest(vendorID, productID, TMX::kUSBVendorRequestType,
+        TMX::kUSBStatusRequest, 0, 0, status.data(), int(status.size()), int(TMX::kUSBRawRequestTimeout));
     if (moved != int(status.size()))
         return -1;
     std::memcpy(buffer, status.data(), status.size());

@@ -7,7 +7,7 @@
 namespace KorvaneFramework::Common::USB {
 namespace {
 
-std::atomic<ISUSBBackend*> gInstalled{nullptr};
+std::atomic<ISUSBBackend*> gInstalled {nullptr};
 
 } // namespace
 

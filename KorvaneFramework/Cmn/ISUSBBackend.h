@@ -32,8 +32,8 @@ struct SUSBInterfaceEntry
 // nullopt.
 struct SUSBDeviceEntry
 {
-    // The back end's name of the device, stable while it stays attached (for sysfs "1-2.3"); it serves as the
-    // device's registry path.
+    // The back end's name of the device, stable while it stays attached (for sysfs "1-2.3"); it serves as
+    // the device's registry path.
     std::string path;
     uint16_t vendorId = 0;
     uint16_t productId = 0;
@@ -57,15 +57,16 @@ public:
     virtual std::vector<SUSBDeviceEntry> listDevices() = 0;
     // The IEEE-1284 device ID that the system already read from the printer interface (the kernel's printer
     // driver offers it), without asking the device; nullopt when the system has none.
-    virtual std::optional<std::string> systemDeviceId(const SUSBDeviceEntry& device, uint8_t interfaceNumber) = 0;
+    virtual std::optional<std::string> systemDeviceId(const SUSBDeviceEntry& device, uint8_t interfaceNumber)
+        = 0;
     // Opens the device for transfers without resetting it or changing its configuration; null and a result
     // code when it cannot be opened (gone, no permission).
     virtual std::unique_ptr<ISUSBDeviceHandle> open(const SUSBDeviceEntry& device, int& result) = 0;
 
     // The installed back end: libusb and sysfs unless a test installed another.
     static ISUSBBackend& instance();
-    // Installs a back end for the whole process; nullptr restores the real one. Call it while no other thread
-    // uses USB.
+    // Installs a back end for the whole process; nullptr restores the real one. Call it while no other
+    // thread uses USB.
     static void install(ISUSBBackend* backend);
 };
 

@@ -9,8 +9,8 @@ namespace KorvaneFramework::DiscoverySDK {
 class SDeviceIdParser
 {
 public:
-    // The value after the first occurrence of key (a plain substring search, case counts) up to the next ';',
-    // trimmed; empty when the key does not occur.
+    // The value after the first occurrence of key (a plain substring search, case counts) up to the next
+    // ';', trimmed; empty when the key does not occur.
     static TKFString GetValueFromString(const TKFString& deviceId, const char* key);
     static TKFString GetVendorName(const TKFString& deviceId);
     static TKFString GetModelName(const TKFString& deviceId);

@@ -10,7 +10,7 @@ namespace KorvaneFramework::Common::USB {
 class SUSBAsyncPipesPort final : public SUSBBulkPipesPort
 {
 public:
-    explicit SUSBAsyncPipesPort(SUSBDeviceInfo& info) : SUSBBulkPipesPort(info, "SUSBAsyncPipesPort") {}
+    explicit SUSBAsyncPipesPort(SUSBDeviceInfo& info) : SUSBBulkPipesPort(info, "SUSBAsyncPipesPort") { }
 
     bool open() override;
     bool close() override;

@@ -8,7 +8,7 @@ namespace KorvaneFramework::Common::USB {
 class SUSBAutoOpenInterface
 {
 public:
-    explicit SUSBAutoOpenInterface(SUSBInterfaceHandle& interface) : m_interface(interface) {}
+    explicit SUSBAutoOpenInterface(SUSBInterfaceHandle& interface) : m_interface(interface) { }
     ~SUSBAutoOpenInterface();
     SUSBAutoOpenInterface(const SUSBAutoOpenInterface&) = delete;
     SUSBAutoOpenInterface& operator=(const SUSBAutoOpenInterface&) = delete;

@@ -8,8 +8,7 @@ namespace KorvaneFramework::Common::USB {
 
 SUSBBulkPipesPort::SUSBBulkPipesPort(SUSBDeviceInfo& info, const char* className)
     : m_info(info), m_class_name(className)
-{
-}
+{ }
 
 SUSBBulkPipesPort::~SUSBBulkPipesPort()
 {

@@ -22,7 +22,8 @@ public:
     bool open() override;
     bool isOpened() const override { return m_interface != nullptr; }
     bool resetReadBuffer() override { return true; }
-    bool requestOnEndpointZero(uint8_t, uint8_t, uint16_t, uint16_t, void*, uint16_t, uint32_t&, uint32_t) override
+    bool requestOnEndpointZero(
+        uint8_t, uint8_t, uint16_t, uint16_t, void*, uint16_t, uint32_t&, uint32_t) override
     {
         return false;
     }

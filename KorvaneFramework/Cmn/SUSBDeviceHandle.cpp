@@ -4,7 +4,8 @@
 
 namespace KorvaneFramework::Common::USB {
 
-SUSBDeviceHandle::SUSBDeviceHandle(SUSBService service) : m_service(std::move(service)) {}
+SUSBDeviceHandle::SUSBDeviceHandle(SUSBService service) : m_service(std::move(service))
+{ }
 
 int SUSBDeviceHandle::open()
 {
@@ -48,8 +49,8 @@ int SUSBDeviceHandle::setConfiguration(int value)
     return opened == kIOReturnSuccess ? m_handle->setConfiguration(value) : opened;
 }
 
-int SUSBDeviceHandle::deviceRequest(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue, uint16_t wIndex,
-    void* data, uint16_t wLength, uint32_t timeout, uint32_t& done)
+int SUSBDeviceHandle::deviceRequest(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
+    uint16_t wIndex, void* data, uint16_t wLength, uint32_t timeout, uint32_t& done)
 {
     done = 0;
     const int opened = open();

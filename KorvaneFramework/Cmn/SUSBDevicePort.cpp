@@ -7,8 +7,7 @@ namespace KorvaneFramework::Common::USB {
 
 SUSBDevicePort::SUSBDevicePort(const SUSBDeviceInfo& info)
     : m_info(info), m_impl(std::make_unique<SUSBDevicePortImpl>(m_info))
-{
-}
+{ }
 
 SUSBDevicePort::~SUSBDevicePort()
 {
@@ -51,7 +50,8 @@ bool SUSBDevicePort::requestOnEndpointZero(uint8_t bmRequestType, uint8_t bReque
     uint16_t wIndex, void* data, uint16_t wLength, uint32_t& done, uint32_t timeoutMs)
 {
     return m_impl
-        && m_impl->requestOnEndpointZero(bmRequestType, bRequest, wValue, wIndex, data, wLength, done, timeoutMs);
+        && m_impl->requestOnEndpointZero(
+            bmRequestType, bRequest, wValue, wIndex, data, wLength, done, timeoutMs);
 }
 
 bool SUSBDevicePort::close()

@@ -77,7 +77,8 @@ bool SUSBDevicePortImpl::close()
         return true;
     }
     if (m_pipes_port.close()) {
-        log.formattedReport("SUCCESS: SUSBDevicePortImpl::close - m_pipes_port closed, trying close m_epz_port(?)");
+        log.formattedReport(
+            "SUCCESS: SUSBDevicePortImpl::close - m_pipes_port closed, trying close m_epz_port(?)");
         if (m_epz_port.close()) {
             log.formattedReport("SUCCESS: SUSBDevicePortImpl::close");
             return true;
@@ -129,7 +130,8 @@ bool SUSBDevicePortImpl::requestOnEndpointZero(uint8_t bmRequestType, uint8_t bR
     const auto& log = SUSBHelper::logger();
     log.formattedReport("SUSBDevicePortImpl::requestOnEndpointZero send <%02x %02x %04x %04x> ...",
         unsigned(bmRequestType), unsigned(bRequest), unsigned(wValue), unsigned(wIndex));
-    if (m_epz_port.requestOnEndpointZero(bmRequestType, bRequest, wValue, wIndex, data, wLength, done, timeoutMs)) {
+    if (m_epz_port.requestOnEndpointZero(
+            bmRequestType, bRequest, wValue, wIndex, data, wLength, done, timeoutMs)) {
         log.formattedReport("SUSBDevicePortImpl::requestOnEndpointZero recieved: %d bytes...", int(done));
         log.formattedReport("SUCCESS: SUSBDevicePortImpl::requestOnEndpointZero");
         return true;

@@ -19,7 +19,7 @@ public:
     static constexpr char kVendorName[] = "USB Vendor Name";
     static constexpr char kProductName[] = "USB Product Name";
 
-    explicit SUSBDeviceProperty(const SUSBService& service) : m_service(service) {}
+    explicit SUSBDeviceProperty(const SUSBService& service) : m_service(service) { }
 
     // A text property in non-lossy ASCII (characters outside ASCII as \uXXXX), at most 255 characters.
     bool getStringProperty(const char* key, TKFString& value) const;

@@ -11,7 +11,8 @@ using Common::USB::SUSBService;
 
 bool SUSBDiscovery::isConform(const TKFString& deviceId) const
 {
-    return (m_what_discover & kDiscoverPrinter) || SDeviceIdParser::IsWhatDiscover(deviceId, m_what_discover);
+    return (m_what_discover & kDiscoverPrinter)
+        || SDeviceIdParser::IsWhatDiscover(deviceId, m_what_discover);
 }
 
 bool SUSBDiscovery::findDevice(SUSBDeviceInfo& wanted)

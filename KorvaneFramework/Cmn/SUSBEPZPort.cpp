@@ -32,8 +32,8 @@ bool SUSBEPZPort::open()
     return true;
 }
 
-bool SUSBEPZPort::requestOnEndpointZero(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue, uint16_t wIndex,
-    void* data, uint16_t wLength, uint32_t& done, uint32_t timeoutMs)
+bool SUSBEPZPort::requestOnEndpointZero(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
+    uint16_t wIndex, void* data, uint16_t wLength, uint32_t& done, uint32_t timeoutMs)
 {
     if (!isOpened())
         return false;

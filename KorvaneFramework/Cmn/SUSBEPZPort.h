@@ -13,7 +13,7 @@ namespace KorvaneFramework::Common::USB {
 class SUSBEPZPort final : public ISDevicePort
 {
 public:
-    explicit SUSBEPZPort(SUSBDeviceInfo& info) : m_info(info) {}
+    explicit SUSBEPZPort(SUSBDeviceInfo& info) : m_info(info) { }
 
     bool releasePort() override { return false; }
     bool open() override;

@@ -67,7 +67,8 @@ bool SUSBHelper::isDeviceEqual2Info(const SUSBService& device, const SUSBDeviceI
 {
     const SUSBDeviceProperty property(device);
     TKFString text;
-    if (!wanted.m_serial_number.empty() && !sameText(wanted.m_serial_number, property.getSerialNumber(text), text))
+    if (!wanted.m_serial_number.empty()
+        && !sameText(wanted.m_serial_number, property.getSerialNumber(text), text))
         return false;
     if (!wanted.m_vendor_name.empty() && !sameText(wanted.m_vendor_name, property.getVendorName(text), text))
         return false;
@@ -81,7 +82,8 @@ bool SUSBHelper::isDeviceEqual2Info(const SUSBService& device, const SUSBDeviceI
     uint32_t location = 0;
     if (wanted.m_location_id != 0 && (!property.getLocationId(location) || location != wanted.m_location_id))
         return false;
-    if (!wanted.m_registry_path.empty() && !sameText(wanted.m_registry_path, property.getRegistryPath(text), text))
+    if (!wanted.m_registry_path.empty()
+        && !sameText(wanted.m_registry_path, property.getRegistryPath(text), text))
         return false;
     return true;
 }
@@ -153,7 +155,8 @@ bool SUSBHelper::extractDevice197(const SUSBService& device, std::unique_ptr<SUS
     return true;
 }
 
-bool SUSBHelper::extractInterface197(const SUSBService& interface, std::unique_ptr<SUSBInterfaceHandle>& handle)
+bool SUSBHelper::extractInterface197(
+    const SUSBService& interface, std::unique_ptr<SUSBInterfaceHandle>& handle)
 {
     logger().formattedReport("SUSBHelper::extractVersionedInterface - enter service: %ts",
         interface ? interface.device->path.c_str() : "");
@@ -246,7 +249,8 @@ int SUSBHelper::getDeviceId(SUSBInterfaceHandle* interface, TKFString& text, uin
 
 int SUSBHelper::requestDeviceId(SUSBInterfaceHandle* interface, TKFString& text, uint32_t timeout)
 {
-    const uint8_t configuration = interface->getConfigurationValue() ? interface->getConfigurationValue() : 1;
+    const uint8_t configuration
+        = interface->getConfigurationValue() ? interface->getConfigurationValue() : 1;
     USBIODeviceRequest request;
     uint8_t first[kGetDeviceIdFirstLength] = {};
     request.bmRequestType = kGetDeviceIdRequestType;
@@ -258,7 +262,8 @@ int SUSBHelper::requestDeviceId(SUSBInterfaceHandle* interface, TKFString& text,
     int result = requestOnControlPipe(interface, request, timeout);
     if (result != kIOReturnSuccess || request.wLength < 2) {
         logger().formattedReport("SUSBHelper::getDeviceId:  ERROR: requestOnControlPipe failed with %x "
-                                 "(request.length = %d)", unsigned(result), int(request.wLength));
+                                 "(request.length = %d)",
+            unsigned(result), int(request.wLength));
         return kIOReturnError;
     }
     const uint32_t length = bigEndianLength(first);
@@ -281,7 +286,8 @@ int SUSBHelper::requestDeviceId(SUSBInterfaceHandle* interface, TKFString& text,
     result = requestOnControlPipe(interface, request, timeout);
     if (result != kIOReturnSuccess || request.wLength == 0) {
         logger().formattedReport("SUSBHelper::getDeviceId:  ERROR: requestOnControlPipe failed with %x "
-                                 "(request.length = %d)", unsigned(result), int(request.wLength));
+                                 "(request.length = %d)",
+            unsigned(result), int(request.wLength));
         return kIOReturnError;
     }
     // A one-byte answer has no length to read.
@@ -291,11 +297,12 @@ int SUSBHelper::requestDeviceId(SUSBInterfaceHandle* interface, TKFString& text,
         logger().formattedReport("SUSBHelper::getDeviceId: ERROR: result length (%d) < 2", int(length2));
         return kIOReturnError;
     }
-    return answerText(whole.getPtr(0), length2, request.wLength, text) ? kIOReturnSuccess : kIOReturnNoMemory;
+    return answerText(whole.getPtr(0), length2, request.wLength, text) ? kIOReturnSuccess
+                                                                       : kIOReturnNoMemory;
 }
 
-bool SUSBHelper::detectDataChannelPipes(SUSBInterfaceHandle* interface, uint8_t& inPipe, uint16_t& inPacketSize,
-    uint8_t& outPipe, uint16_t& outPacketSize)
+bool SUSBHelper::detectDataChannelPipes(SUSBInterfaceHandle* interface, uint8_t& inPipe,
+    uint16_t& inPacketSize, uint8_t& outPipe, uint16_t& outPacketSize)
 {
     inPipe = outPipe = 0;
     inPacketSize = outPacketSize = 0;
@@ -311,8 +318,9 @@ bool SUSBHelper::detectDataChannelPipes(SUSBInterfaceHandle* interface, uint8_t&
         if (direction == 1 && inPipe == 0) {
             inPipe = pipe;
             inPacketSize = packet;
-            logger().formattedReport("SUSBHelper::detectDataChannelPipes: USBIn (index = %d, max packet size = %d)",
-                int(pipe), int(packet));
+            logger().formattedReport(
+                "SUSBHelper::detectDataChannelPipes: USBIn (index = %d, max packet size = %d)", int(pipe),
+                int(packet));
         } else if (direction == 0 && outPipe == 0) {
             outPipe = pipe;
             outPacketSize = packet;
@@ -324,7 +332,8 @@ bool SUSBHelper::detectDataChannelPipes(SUSBInterfaceHandle* interface, uint8_t&
     return inPipe != 0 && outPipe != 0;
 }
 
-int SUSBHelper::requestOnControlPipe(SUSBInterfaceHandle* interface, USBIODeviceRequest& request, uint32_t timeout)
+int SUSBHelper::requestOnControlPipe(
+    SUSBInterfaceHandle* interface, USBIODeviceRequest& request, uint32_t timeout)
 {
     if (!interface) {
         logger().formattedReport("SUSBHelper::requestOnControlPipe: ERROR: interface is NULL");
@@ -334,7 +343,8 @@ int SUSBHelper::requestOnControlPipe(SUSBInterfaceHandle* interface, USBIODevice
     const int result = interface->controlRequest(request.bmRequestType, request.bRequest, request.wValue,
         request.wIndex, request.data, request.wLength, timeout, done);
     request.wLength = uint16_t(done);
-    logger().formattedReport("SUSBHelper::requestOnControlPipe: ControlRequestTO returned %x", unsigned(result));
+    logger().formattedReport(
+        "SUSBHelper::requestOnControlPipe: ControlRequestTO returned %x", unsigned(result));
     return result;
 }
 
@@ -344,7 +354,8 @@ bool SUSBHelper::requestOnEndpointZero(SUSBDeviceHandle* device, uint8_t bmReque
     if (!device)
         return false;
     done = 0;
-    const int result = device->deviceRequest(bmRequestType, bRequest, wValue, wIndex, data, wLength, timeout, done);
+    const int result
+        = device->deviceRequest(bmRequestType, bRequest, wValue, wIndex, data, wLength, timeout, done);
     return result == kIOReturnSuccess && done > 0;
 }
 

@@ -13,10 +13,10 @@
 
 namespace KorvaneFramework::Common::USB {
 
-// The USB registry work of the ports and the discovery: listing devices, matching them against a description,
-// handles, the printer interface and its IEEE-1284 device ID, the bulk pipes and control requests. Every
-// operation blocks on the calling thread (a device-ID request at most its time-out) and keeps no state; the
-// handles it makes are closed before it returns, except those handed to the caller.
+// The USB registry work of the ports and the discovery: listing devices, matching them against a
+// description, handles, the printer interface and its IEEE-1284 device ID, the bulk pipes and control
+// requests. Every operation blocks on the calling thread (a device-ID request at most its time-out) and
+// keeps no state; the handles it makes are closed before it returns, except those handed to the caller.
 class SUSBHelper
 {
 public:
@@ -43,9 +43,11 @@ public:
     // device is handed out.
     static bool findDevice(SUSBDeviceInfo& wanted, bool retain, SUSBService& service);
     static bool extractDevice197(const SUSBService& device, std::unique_ptr<SUSBDeviceHandle>& handle);
-    static bool extractInterface197(const SUSBService& interface, std::unique_ptr<SUSBInterfaceHandle>& handle);
+    static bool extractInterface197(
+        const SUSBService& interface, std::unique_ptr<SUSBInterfaceHandle>& handle);
     static bool extractIterator(const SUSBService& device, Iterator& interfaces);
-    // Whether the interface is of the printer class; for a printer interface the device ID is stored in info.
+    // Whether the interface is of the printer class; for a printer interface the device ID is stored in
+    // info.
     static bool isPrinterInterface(const SUSBService& interface, SUSBDeviceInfo& info);
     static bool isPrinterDevice(const SUSBService& device, SUSBDeviceInfo& info);
     // The device's last printer-class interface.
@@ -53,9 +55,10 @@ public:
     // The IEEE-1284 device ID of the interface: from the system when it has read it, else by GET_DEVICE_ID.
     // 0 or an error code.
     static int getDeviceId(SUSBInterfaceHandle* interface, TKFString& text, uint32_t timeout);
-    static bool detectDataChannelPipes(SUSBInterfaceHandle* interface, uint8_t& inPipe, uint16_t& inPacketSize,
-        uint8_t& outPipe, uint16_t& outPacketSize);
-    static int requestOnControlPipe(SUSBInterfaceHandle* interface, USBIODeviceRequest& request, uint32_t timeout);
+    static bool detectDataChannelPipes(SUSBInterfaceHandle* interface, uint8_t& inPipe,
+        uint16_t& inPacketSize, uint8_t& outPipe, uint16_t& outPacketSize);
+    static int requestOnControlPipe(
+        SUSBInterfaceHandle* interface, USBIODeviceRequest& request, uint32_t timeout);
     // True only when the request succeeded and its data stage moved at least one byte.
     static bool requestOnEndpointZero(SUSBDeviceHandle* device, uint8_t bmRequestType, uint8_t bRequest,
         uint16_t wValue, uint16_t wIndex, void* data, uint16_t wLength, uint32_t& done, uint32_t timeout);

@@ -99,20 +99,20 @@ int SUSBInterfaceHandle::readPipe(uint8_t pipe, void* data, uint32_t size, uint3
     return transfer(pipe, true, false, data, size, timeout, done);
 }
 
-int SUSBInterfaceHandle::writePipe(uint8_t pipe, const void* data, uint32_t size, uint32_t timeout,
-    uint32_t& done)
+int SUSBInterfaceHandle::writePipe(
+    uint8_t pipe, const void* data, uint32_t size, uint32_t timeout, uint32_t& done)
 {
     return transfer(pipe, false, false, const_cast<void*>(data), size, timeout, done);
 }
 
-int SUSBInterfaceHandle::readPipeAsync(uint8_t pipe, void* data, uint32_t size, uint32_t timeout,
-    uint32_t& done)
+int SUSBInterfaceHandle::readPipeAsync(
+    uint8_t pipe, void* data, uint32_t size, uint32_t timeout, uint32_t& done)
 {
     return transfer(pipe, true, true, data, size, timeout, done);
 }
 
-int SUSBInterfaceHandle::writePipeAsync(uint8_t pipe, const void* data, uint32_t size, uint32_t timeout,
-    uint32_t& done)
+int SUSBInterfaceHandle::writePipeAsync(
+    uint8_t pipe, const void* data, uint32_t size, uint32_t timeout, uint32_t& done)
 {
     return transfer(pipe, false, true, const_cast<void*>(data), size, timeout, done);
 }

@@ -27,7 +27,8 @@ public:
     uint8_t getAlternateSetting() const { return m_interface.alternateSetting; }
     uint8_t getNumEndpoints() const { return uint8_t(m_interface.endpoints.size()); }
     // Direction (1 in, 0 out), transfer type and largest packet of pipe 1 to getNumEndpoints().
-    bool getPipeProperties(uint8_t pipe, uint8_t& direction, uint8_t& transferType, uint16_t& maxPacketSize) const;
+    bool getPipeProperties(
+        uint8_t pipe, uint8_t& direction, uint8_t& transferType, uint16_t& maxPacketSize) const;
 
     // The device ID that the system already read from this interface, if any.
     std::optional<std::string> systemDeviceId() const;
@@ -49,7 +50,8 @@ public:
 
 private:
     int ensureDevice();
-    int transfer(uint8_t pipe, bool in, bool async, void* data, uint32_t size, uint32_t timeout, uint32_t& done);
+    int transfer(
+        uint8_t pipe, bool in, bool async, void* data, uint32_t size, uint32_t timeout, uint32_t& done);
 
     SUSBService m_service;
     SUSBInterfaceEntry m_interface;

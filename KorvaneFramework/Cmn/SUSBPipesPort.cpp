@@ -52,7 +52,8 @@ bool SUSBPipesPort::requestOnEndpointZero(uint8_t bmRequestType, uint8_t bReques
     uint16_t wIndex, void* data, uint16_t wLength, uint32_t& done, uint32_t timeoutMs)
 {
     return m_port
-        && m_port->requestOnEndpointZero(bmRequestType, bRequest, wValue, wIndex, data, wLength, done, timeoutMs);
+        && m_port->requestOnEndpointZero(
+            bmRequestType, bRequest, wValue, wIndex, data, wLength, done, timeoutMs);
 }
 
 void SUSBPipesPort::dropReadAhead()

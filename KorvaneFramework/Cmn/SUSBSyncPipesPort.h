@@ -8,7 +8,7 @@ namespace KorvaneFramework::Common::USB {
 class SUSBSyncPipesPort final : public SUSBBulkPipesPort
 {
 public:
-    explicit SUSBSyncPipesPort(SUSBDeviceInfo& info) : SUSBBulkPipesPort(info, "SUSBSyncPipesPort") {}
+    explicit SUSBSyncPipesPort(SUSBDeviceInfo& info) : SUSBBulkPipesPort(info, "SUSBSyncPipesPort") { }
 
     bool write(const void* data, uint32_t size, uint32_t& done, uint32_t timeoutMs) override;
     bool read(void* buffer, uint32_t size, uint32_t& done, uint32_t timeoutMs) override;

@@ -160,7 +160,8 @@ bool busAddress(const fs::path& folder, unsigned& bus, unsigned& address)
 
 } // namespace
 
-SLibusbBackend::SLibusbBackend(std::filesystem::path sysfsRoot) : m_root(std::move(sysfsRoot)) {}
+SLibusbBackend::SLibusbBackend(std::filesystem::path sysfsRoot) : m_root(std::move(sysfsRoot))
+{ }
 
 SLibusbBackend& SLibusbBackend::sharedBackend()
 {
@@ -190,13 +191,15 @@ std::vector<SUSBDeviceEntry> SLibusbBackend::listDevices()
     return devices;
 }
 
-std::optional<std::string> SLibusbBackend::systemDeviceId(const SUSBDeviceEntry& device, uint8_t interfaceNumber)
+std::optional<std::string> SLibusbBackend::systemDeviceId(
+    const SUSBDeviceEntry& device, uint8_t interfaceNumber)
 {
     for (const auto& interface : device.interfaces) {
         if (interface.number != interfaceNumber)
             continue;
         const fs::path folder = m_root / device.path
-            / (device.path + ":" + std::to_string(interface.configurationValue) + "." + std::to_string(interfaceNumber));
+            / (device.path + ":" + std::to_string(interface.configurationValue) + "."
+                + std::to_string(interfaceNumber));
         auto text = readAttribute(folder / "ieee1284_id");
         if (text && !text->empty())
             return text;

@@ -19,7 +19,8 @@ public:
     explicit SLibusbBackend(std::filesystem::path sysfsRoot = "/sys/bus/usb/devices");
 
     std::vector<SUSBDeviceEntry> listDevices() override;
-    std::optional<std::string> systemDeviceId(const SUSBDeviceEntry& device, uint8_t interfaceNumber) override;
+    std::optional<std::string> systemDeviceId(
+        const SUSBDeviceEntry& device, uint8_t interfaceNumber) override;
     std::unique_ptr<ISUSBDeviceHandle> open(const SUSBDeviceEntry& device, int& result) override;
 
     // The process's real back end.

@@ -16,7 +16,7 @@ namespace {
 using std::chrono::milliseconds;
 
 // Events are handled in slices so that the deadline, kept on the clock seam, is looked at between them.
-constexpr milliseconds kEventSlice{50};
+constexpr milliseconds kEventSlice {50};
 
 struct AsyncTransfer
 {
@@ -35,7 +35,7 @@ extern "C" void LIBUSB_CALL onTransferDone(libusb_transfer* transfer)
 
 void handleEventsFor(libusb_context* context, milliseconds slice, int& completed)
 {
-    timeval tv{};
+    timeval tv {};
     tv.tv_sec = time_t(slice.count() / 1000);
     tv.tv_usec = suseconds_t(slice.count() % 1000 * 1000);
     libusb_handle_events_timeout_completed(context, &tv, &completed);
@@ -80,12 +80,12 @@ SLibusbDeviceHandle::~SLibusbDeviceHandle()
     libusb_close(m_handle);
 }
 
-int SLibusbDeviceHandle::controlTransfer(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index,
-    uint8_t* data, uint16_t length, uint32_t timeout, uint32_t& done)
+int SLibusbDeviceHandle::controlTransfer(uint8_t requestType, uint8_t request, uint16_t value,
+    uint16_t index, uint8_t* data, uint16_t length, uint32_t timeout, uint32_t& done)
 {
     done = 0;
-    const int moved =
-        libusb_control_transfer(m_handle, requestType, request, value, index, data, length, libusbTimeout(timeout));
+    const int moved = libusb_control_transfer(
+        m_handle, requestType, request, value, index, data, length, libusbTimeout(timeout));
     if (moved < 0)
         return SLibusbBackend::translate(moved);
     done = uint32_t(moved);
@@ -117,8 +117,8 @@ int SLibusbDeviceHandle::releaseInterface(uint8_t number)
     return SLibusbBackend::translate(libusb_release_interface(m_handle, number));
 }
 
-int SLibusbDeviceHandle::bulkTransfer(uint8_t endpoint, uint8_t* data, uint32_t size, uint32_t timeout,
-    uint32_t& done)
+int SLibusbDeviceHandle::bulkTransfer(
+    uint8_t endpoint, uint8_t* data, uint32_t size, uint32_t timeout, uint32_t& done)
 {
     done = 0;
     int moved = 0;
@@ -128,8 +128,8 @@ int SLibusbDeviceHandle::bulkTransfer(uint8_t endpoint, uint8_t* data, uint32_t 
     return SLibusbBackend::translate(result);
 }
 
-int SLibusbDeviceHandle::asyncBulkTransfer(uint8_t endpoint, uint8_t* data, uint32_t size, uint32_t timeout,
-    uint32_t& done)
+int SLibusbDeviceHandle::asyncBulkTransfer(
+    uint8_t endpoint, uint8_t* data, uint32_t size, uint32_t timeout, uint32_t& done)
 {
     done = 0;
     libusb_transfer* transfer = libusb_alloc_transfer(0);

@@ -25,9 +25,10 @@ public:
     int setConfiguration(int value) override;
     int claimInterface(uint8_t number) override;
     int releaseInterface(uint8_t number) override;
-    int bulkTransfer(uint8_t endpoint, uint8_t* data, uint32_t size, uint32_t timeout, uint32_t& done) override;
-    int asyncBulkTransfer(uint8_t endpoint, uint8_t* data, uint32_t size, uint32_t timeout,
-        uint32_t& done) override;
+    int bulkTransfer(
+        uint8_t endpoint, uint8_t* data, uint32_t size, uint32_t timeout, uint32_t& done) override;
+    int asyncBulkTransfer(
+        uint8_t endpoint, uint8_t* data, uint32_t size, uint32_t timeout, uint32_t& done) override;
 
 private:
     libusb_context* m_context;

@@ -42,22 +42,24 @@ public:
     {
         m_testbed = umockdev_testbed_new();
         GError* error = nullptr;
-        const char* device =
-            "P: /devices/pci0000:00/usb1/1-1\n"
-            "N: bus/usb/001/002\n"
-            "E: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nE: DEVNAME=/dev/bus/usb/001/002\n"
-            "E: BUSNUM=001\nE: DEVNUM=002\nE: PRODUCT=b7a/4012/100\n"
-            "A: busnum=1\nA: devnum=2\nA: idVendor=0b7a\nA: idProduct=4012\nA: serial=UMOCK-1\n"
-            "A: manufacturer=Korvane\nA: product=ZB-100\nA: bNumConfigurations=1\nA: bConfigurationValue=1\n"
-            "A: speed=480\n"
-            "H: descriptors=12010002000000407A0B124000010102030109022000010100C0010904000002"
-            "070102000705010200020007058202000200\n";
-        const char* interface =
-            "P: /devices/pci0000:00/usb1/1-1/1-1:1.0\n"
-            "E: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\n"
-            "A: bInterfaceNumber=00\nA: bAlternateSetting= 0\nA: bInterfaceClass=07\n"
-            "A: ep_01/bEndpointAddress=01\nA: ep_01/bmAttributes=02\nA: ep_01/wMaxPacketSize=0200\n"
-            "A: ep_82/bEndpointAddress=82\nA: ep_82/bmAttributes=02\nA: ep_82/wMaxPacketSize=0200\n";
+        const char* device
+            = "P: /devices/pci0000:00/usb1/1-1\n"
+              "N: bus/usb/001/002\n"
+              "E: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nE: DEVNAME=/dev/bus/usb/001/002\n"
+              "E: BUSNUM=001\nE: DEVNUM=002\nE: PRODUCT=b7a/4012/100\n"
+              "A: busnum=1\nA: devnum=2\nA: idVendor=0b7a\nA: idProduct=4012\nA: serial=UMOCK-1\n"
+              "A: manufacturer=Korvane\nA: product=ZB-100\nA: bNumConfigurations=1\nA: "
+              "bConfigurationValue=1\n"
+              "A: speed=480\n"
+              "H: descriptors=12010002000000407A0B124000010102030109022000010100C0010904000002"
+              "070102000705010200020007058202000200\n";
+        const char* interface = "P: /devices/pci0000:00/usb1/1-1/1-1:1.0\n"
+                                "E: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\n"
+                                "A: bInterfaceNumber=00\nA: bAlternateSetting= 0\nA: bInterfaceClass=07\n"
+                                "A: ep_01/bEndpointAddress=01\nA: ep_01/bmAttributes=02\nA: "
+                                "ep_01/wMaxPacketSize=0200\n"
+                                "A: ep_82/bEndpointAddress=82\nA: ep_82/bmAttributes=02\nA: "
+                                "ep_82/wMaxPacketSize=0200\n";
         m_ok = umockdev_testbed_add_from_string(m_testbed, device, &error)
             && umockdev_testbed_add_from_string(m_testbed, interface, &error);
         if (!m_ok) {
@@ -194,7 +196,7 @@ private:
     GMainContext* m_context = nullptr;
     UMockdevIoctlBase* m_handler = nullptr;
     std::thread m_thread;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop {false};
     bool m_ok = false;
     std::mutex m_mutex;
     std::deque<UMockdevIoctlData*> m_done;
@@ -238,7 +240,8 @@ TEST(LibusbBackendTest, ScriptedPrinterThroughLibusb)
     ASSERT_EQ(handle->claimInterface(0), kIOReturnSuccess);
     const uint8_t frame[10] = {0x1B, 0x24, 0xF4, 0x00};
     uint8_t reply[16] = {};
-    ASSERT_EQ(handle->asyncBulkTransfer(0x01, const_cast<uint8_t*>(frame), 10, 5000, done), kIOReturnSuccess);
+    ASSERT_EQ(
+        handle->asyncBulkTransfer(0x01, const_cast<uint8_t*>(frame), 10, 5000, done), kIOReturnSuccess);
     EXPECT_EQ(done, 10u);
     ASSERT_EQ(handle->asyncBulkTransfer(0x82, reply, sizeof reply, 5000, done), kIOReturnSuccess);
     EXPECT_EQ(done, 10u);

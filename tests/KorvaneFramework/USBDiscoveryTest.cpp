@@ -66,7 +66,7 @@ TEST(USBDiscoveryTest, MaskDecidesWhichPrintersConform)
     for (const auto& c : cases) {
         SUSBDiscovery discovery;
         discovery.m_what_discover = c.mask;
-        std::list<SUSBDeviceInfo> devices{SUSBDeviceInfo()};
+        std::list<SUSBDeviceInfo> devices {SUSBDeviceInfo()};
         discovery.getDevices(devices);
         ASSERT_EQ(devices.size(), c.serials.size() + 1) << c.mask;
         auto device = std::next(devices.begin());

@@ -96,7 +96,7 @@ TEST(USBHelperTest, DeviceIdAnswerLengths)
     }
 
     // A length below 2, an answer of one byte and a stalled request are failures.
-    for (const auto& raw : {FakeUSBPrinter::Bytes{0x00, 0x01, 'x'}, FakeUSBPrinter::Bytes{0x00}}) {
+    for (const auto& raw : {FakeUSBPrinter::Bytes {0x00, 0x01, 'x'}, FakeUSBPrinter::Bytes {0x00}}) {
         printer->answerDeviceId(raw);
         TKFString text;
         EXPECT_EQ(SUSBHelper::getDeviceId(&handle, text, 5000), kIOReturnError);

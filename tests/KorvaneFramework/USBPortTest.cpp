@@ -156,7 +156,7 @@ TEST_F(USBPortTest, AsynchronousTransferWaitsItsTimeOutOnTheClock)
     ASSERT_TRUE(port->open());
     uint8_t buffer[16] = {};
     uint32_t done = 0;
-    for (const auto& [timeout, expected] : {std::pair{1500u, 1500}, std::pair{0u, 5000}}) {
+    for (const auto& [timeout, expected] : {std::pair {1500u, 1500}, std::pair {0u, 5000}}) {
         const auto start = clock.now();
         EXPECT_FALSE(port->read(buffer, sizeof buffer, done, timeout));
         const auto waited = (clock.now() - start).count();

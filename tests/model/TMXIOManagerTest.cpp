@@ -11,8 +11,8 @@ namespace {
 
 constexpr uint16_t kVendor = 0x0b7a;
 constexpr uint16_t kProduct = 0x4012;
-const FakeUSBPrinter::StatusBytes kReadyStatus{0x00, 0x10, 0x20, 0x30, 55, 66, 77, 88};
-const std::array<uint8_t, 8> kUntouched{9, 9, 9, 9, 9, 9, 9, 9};
+const FakeUSBPrinter::StatusBytes kReadyStatus {0x00, 0x10, 0x20, 0x30, 55, 66, 77, 88};
+const std::array<uint8_t, 8> kUntouched {9, 9, 9, 9, 9, 9, 9, 9};
 
 TEST(TMXIOManagerTest, StatusReadSendsRequestTwoAndFillsTheBuffer)
 {
@@ -58,7 +58,7 @@ TEST(TMXIOManagerTest, RequestGoesToTheLastListedDeviceOfTheIdentifiers)
     auto first = backend.attach(kVendor, kProduct, "FIRST");
     backend.attach(kVendor, 0x9999, "OTHER");
     auto last = backend.attach(kVendor, kProduct, "LAST");
-    std::array<uint8_t, 8> buffer{};
+    std::array<uint8_t, 8> buffer {};
     EXPECT_EQ(TMXIOManager::getStatusForPID(kProduct, kVendor, buffer.data()), 8);
     EXPECT_TRUE(first->controlRequests().empty());
     EXPECT_EQ(last->controlRequests().size(), 1u);

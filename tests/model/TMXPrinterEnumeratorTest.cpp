@@ -5,6 +5,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
 #include "tests/support/CupsScheduler.h"
+#include "tests/support/FakeUSBBackend.h"
 #include "tests/support/PpdWriter.h"
 #include "tests/support/SimulatedDevice.h"
 #include "tests/support/TempFolder.h"
@@ -127,6 +128,26 @@ TEST_F(EnumerationTest, KeepsTheVendorsQueuesByTheirRules)
     EXPECT_EQ(TMXApplicationData::readAddressTable(),
               (QVariantList{QVariantMap{{"DeviceURI", listedUri},
                                         {"IPAddress", QString::fromStdString(listed.address())}}}));
+}
+
+TEST_F(EnumerationTest, UsbQueuesAreKeptByTheAttachedPrinter)
+{
+    FakeUSBBackend usb;
+    auto printer = usb.attach(0x0b7a, 0x4012, "KM/0042");
+    printer->setDeviceId("MFG:Korvane;MDL:KM-1710;CMD:PJL;");
+    printer->setStatus({0x02, 0, 0, 0, 40, 0xFF, 0xFF, 0xFF});
+    CupsScheduler scheduler;
+    // A generic queue name and URI: only the attached printer says whose it is.
+    scheduler.addQueue({"Desk", "usb://Generic/Printer?serial=KM%2F0042&interface=1", {}, "Desk"});
+    scheduler.addQueue({"Gone", "usb://Generic/Printer?serial=ELSEWHERE", {}, "Gone"});
+
+    const TMXPrinterArray printers = TMXPrinterEnumerator::getPrinters();
+    ASSERT_EQ(printers.size(), 1);
+    EXPECT_EQ(printers[0]->printerID(), "Desk");
+    EXPECT_TRUE(printers[0]->deviceConfig()->isUSB());
+    EXPECT_EQ(printers[0]->printerInfo()->printerStatus(), TMXPrinterInfo::kWarning);
+    EXPECT_EQ(printers[0]->statusByte()[4], 40);
+    EXPECT_EQ(usb.openHandles(), 0);
 }
 
 TEST_F(EnumerationTest, NoSchedulerGivesAnEmptyList)

@@ -47,12 +47,13 @@ public:
         m_claimed = false;
         return m_device->release(number);
     }
-    int bulkTransfer(uint8_t endpoint, uint8_t* data, uint32_t size, uint32_t timeout, uint32_t& done) override
+    int bulkTransfer(
+        uint8_t endpoint, uint8_t* data, uint32_t size, uint32_t timeout, uint32_t& done) override
     {
         return m_device->bulk(endpoint, data, size, timeout, done);
     }
-    int asyncBulkTransfer(uint8_t endpoint, uint8_t* data, uint32_t size, uint32_t timeout,
-        uint32_t& done) override
+    int asyncBulkTransfer(
+        uint8_t endpoint, uint8_t* data, uint32_t size, uint32_t timeout, uint32_t& done) override
     {
         return m_device->bulk(endpoint, data, size, timeout, done);
     }
@@ -82,8 +83,8 @@ std::shared_ptr<FakeUSBPrinter> FakeUSBBackend::attach(std::shared_ptr<FakeUSBPr
     return device;
 }
 
-std::shared_ptr<FakeUSBPrinter> FakeUSBBackend::attach(uint16_t vendorId, uint16_t productId,
-    std::string serialNumber)
+std::shared_ptr<FakeUSBPrinter> FakeUSBBackend::attach(
+    uint16_t vendorId, uint16_t productId, std::string serialNumber)
 {
     return attach(std::make_shared<FakeUSBPrinter>(vendorId, productId, std::move(serialNumber)));
 }

@@ -40,8 +40,8 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<FakeUSBPrinter>> m_devices;
-    std::atomic<int> m_openCount{0};
-    std::atomic<int> m_openHandles{0};
+    std::atomic<int> m_openCount {0};
+    std::atomic<int> m_openHandles {0};
 };
 
 } // namespace nexolt::testsupport

@@ -33,16 +33,15 @@ void putBigEndian32(FakeUSBPrinter::Bytes& bytes, size_t offset, uint32_t value)
 
 uint32_t bigEndian32(const FakeUSBPrinter::Bytes& bytes, size_t offset)
 {
-    return uint32_t(bytes[offset]) << 24 | uint32_t(bytes[offset + 1]) << 16 | uint32_t(bytes[offset + 2]) << 8
-        | bytes[offset + 3];
+    return uint32_t(bytes[offset]) << 24 | uint32_t(bytes[offset + 1]) << 16
+        | uint32_t(bytes[offset + 2]) << 8 | bytes[offset + 3];
 }
 
 } // namespace
 
 FakeUSBPrinter::FakeUSBPrinter(uint16_t vendorId, uint16_t productId, std::string serialNumber)
     : m_vendorId(vendorId), m_productId(productId), m_serialNumber(std::move(serialNumber))
-{
-}
+{ }
 
 void FakeUSBPrinter::setNames(std::string vendorName, std::string productName)
 {
@@ -284,7 +283,7 @@ std::optional<FakeUSBPrinter::Bytes> FakeUSBPrinter::vendorAnswer(uint8_t reques
             return std::nullopt;
         if (value == 0) {
             if (m_refuseStatusDocument)
-                return Bytes{'M', 'P', 'S', '-', 'M', 'O', 'D', 'E'};
+                return Bytes {'M', 'P', 'S', '-', 'M', 'O', 'D', 'E'};
             Bytes header(8, 0);
             putBigEndian32(header, 2, uint32_t(m_statusDocument.size()));
             return header;
@@ -293,15 +292,16 @@ std::optional<FakeUSBPrinter::Bytes> FakeUSBPrinter::vendorAnswer(uint8_t reques
         if (offset >= m_statusDocument.size())
             return Bytes();
         const size_t count = std::min(kStatusBlock, m_statusDocument.size() - offset);
-        return Bytes(m_statusDocument.begin() + long(offset), m_statusDocument.begin() + long(offset + count));
+        return Bytes(
+            m_statusDocument.begin() + long(offset), m_statusDocument.begin() + long(offset + count));
     }
     default:
         return std::nullopt;
     }
 }
 
-int FakeUSBPrinter::control(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index, uint8_t* data,
-    uint16_t length, uint32_t timeout, uint32_t& done)
+int FakeUSBPrinter::control(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index,
+    uint8_t* data, uint16_t length, uint32_t timeout, uint32_t& done)
 {
     std::lock_guard lock(m_mutex);
     done = 0;
@@ -316,7 +316,7 @@ int FakeUSBPrinter::control(uint8_t requestType, uint8_t request, uint16_t value
             answer = m_rawDeviceId;
         } else {
             const uint32_t total = uint32_t(m_deviceId.size() + 2);
-            answer = Bytes{uint8_t(total >> 8), uint8_t(total)};
+            answer = Bytes {uint8_t(total >> 8), uint8_t(total)};
             answer->insert(answer->end(), m_deviceId.begin(), m_deviceId.end());
         }
     } else if (requestType == kVendorIn) {
@@ -406,7 +406,7 @@ void FakeUSBPrinter::parseFrames()
             } else {
                 used = 10;
                 if (step == 0x00) {
-                    Bytes answer{kEscape, 0x24, document, 0x00, 0, 0, 0, 0, 0, 0};
+                    Bytes answer {kEscape, 0x24, document, 0x00, 0, 0, 0, 0, 0, 0};
                     putBigEndian32(answer, 6, uint32_t(source.size()));
                     reply(answer);
                 } else {

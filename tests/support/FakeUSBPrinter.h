@@ -17,10 +17,10 @@ namespace nexolt::testsupport {
 
 // A Korvane USB printer inside the test process, reached through FakeUSBBackend. It answers the printer
 // class's device-ID request, the vendor requests on endpoint zero (status, wake, status document in 255-byte
-// blocks, and any scripted answer) and the escape-framed exchanges on its bulk pipes (settings and capability
-// documents, settings writes, the printer picture). It can sleep (status bytes 1 to 3 are AA until the wake
-// request), answer short, fall silent, be held by another program and be unplugged. It records what it was
-// sent. Thread-safe.
+// blocks, and any scripted answer) and the escape-framed exchanges on its bulk pipes (settings and
+// capability documents, settings writes, the printer picture). It can sleep (status bytes 1 to 3 are AA
+// until the wake request), answer short, fall silent, be held by another program and be unplugged. It
+// records what it was sent. Thread-safe.
 class FakeUSBPrinter
 {
 public:
@@ -63,7 +63,8 @@ public:
     void setStatusDocument(Bytes document);
     // The status document header says "MPS-MODE".
     void refuseStatusDocument();
-    // A scripted answer to the vendor request (0xC1) with this request and value; an empty one moves nothing.
+    // A scripted answer to the vendor request (0xC1) with this request and value; an empty one moves
+    // nothing.
     void answerControl(uint8_t request, uint16_t value, Bytes answer);
     // The vendor request with this request and value stalls.
     void failControl(uint8_t request, uint16_t value);
@@ -127,7 +128,7 @@ private:
     bool m_bulkOut = true;
     int m_configuration = 1;
     int m_setConfigurationCount = 0;
-    StatusBytes m_status{};
+    StatusBytes m_status {};
     bool m_sleeping = false;
     Bytes m_statusDocument;
     bool m_refuseStatusDocument = false;
