@@ -3,6 +3,7 @@
 #include <QString>
 
 class TMXPrinter;
+class USBDeviceItem;
 
 // USB printer identity and status: the queue's device URI names the printer by its serial number, and the
 // attached printer with that serial gives its model and state. Blocking; call them on worker threads only.
@@ -15,6 +16,13 @@ public:
     // Reads the 8-byte status of the printer, stores it in the printer and gives its state (0 when the
     // printer is not attached or does not answer).
     static int getUSBPrinterStatus(TMXPrinter& printer);
+    // Refreshes the device facts: the USB ids become -1 when no attached printer matches the queue; a
+    // matching one gives its serial number, model, ids, support flags and picture.
+    static void updateUSBDeviceInfo(TMXPrinter& printer);
+    // The two support flags from the device's extended command; both cleared when it has none.
+    static void updateDeviceConfiguration(TMXPrinter& printer, const USBDeviceItem* device);
+    // Fetches the printer picture and stores it in the per-user folder.
+    static void getImageForPrinter(TMXPrinter& printer, int VID, int PID);
     // The serial number that a USB queue's device URI names: its "serial" query value, URL-decoded.
     static QString serialNumberFromDeviceURI(const QString& deviceURI);
 };

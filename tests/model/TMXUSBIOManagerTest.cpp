@@ -1,11 +1,19 @@
 #include "model/TMXUSBIOManager.h"
+#include "model/TMXApplicationData.h"
+#include "model/TMXDeviceConfig.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXUSBStatus.h"
 #include "model/USBForEachFunctor.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/PropertyList.h"
 #include "tests/support/FakeUSBBackend.h"
 #include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +220,44 @@ TEST_F(TMXUSBIOManagerTest, QueueIdentityAndState)
     m_printer->unplug();
     EXPECT_EQ(TMXUSBStatus::getUSBPrinterStatus(printer), TMXPrinterInfo::kInactive);
     EXPECT_EQ(printer.statusByte()[7], 8);
+}
+
+TEST_F(TMXUSBIOManagerTest, DeviceFactsSupportFlagsAndPicture)
+{
+    TempFolder folder;
+    const QString root = QString::fromStdString(folder.path().string());
+    setenv("XDG_DATA_HOME", (root + "/data").toUtf8().constData(), 1);
+    QDir().mkpath(root + "/nexolt.app/Contents/Resources");
+    PropertyList::writeFile(root + "/nexolt.app/Contents/Info.plist",
+        QVariantMap {{"Vendor", "Korvane"}, {"CFBundleName", "nexolt"}});
+    Bundle::setMainBundlePath(root + "/nexolt.app");
+
+    m_printer->setDeviceId("MFG:Korvane;MDL:../ZB-100;EXT:1;");
+    m_printer->answerControl(224, 256, {'T', 'M', 'X', 0});
+    m_printer->setPicture(pattern(100));
+    TMXPrinter printer;
+    printer.setPrinterDeviceURL("usb://Korvane/ZB-100?serial=SER-1");
+    printer.setPrinterInfo(std::make_shared<TMXPrinterInfo>());
+    printer.setDeviceConfig(std::make_shared<TMXDeviceConfig>());
+    TMXUSBStatus::updateUSBDeviceInfo(printer);
+
+    const TMXPrinterInfo& info = *printer.printerInfo();
+    EXPECT_EQ(info.VID(), kVendor);
+    EXPECT_EQ(info.PID(), kProduct);
+    EXPECT_EQ(info.modelName(), "Korvane ../ZB-100");
+    EXPECT_EQ(info.serialNumber(), "SER-1");
+    EXPECT_TRUE(printer.deviceConfig()->isTMXSupported());
+    // The picture stays inside the picture folder whatever the model says.
+    const QString imageFolder = TMXApplicationData::getPrinterImageFilePath();
+    EXPECT_TRUE(info.printerImagePath().startsWith(imageFolder + "/Korvane .._ZB-100/"));
+    QFile picture(info.printerImagePath());
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture.readAll(), asData(pattern(100)));
+
+    m_printer->unplug();
+    TMXUSBStatus::updateUSBDeviceInfo(printer);
+    EXPECT_EQ(printer.printerInfo()->VID(), -1);
+    EXPECT_EQ(printer.printerInfo()->PID(), -1);
 }
 
 TEST(USBForEachFunctorTest, ModelNameFromTheDeviceId)
