@@ -149,7 +149,8 @@ TEST_F(USBPortTest, SynchronousReadKeepsTheRestOfAPacket)
 
 TEST_F(USBPortTest, AsynchronousTransferWaitsItsTimeOutOnTheClock)
 {
-    ScaledClock clock(1000);
+    // Slow enough that a loaded machine's scheduling delay stays well inside the bounds below.
+    ScaledClock clock(100);
     ScopedClock scoped(clock);
     m_printer->setSilent(true);
     auto port = makePort(kPortModeOnlyPipes, kIOTypeAsync);
@@ -161,7 +162,8 @@ TEST_F(USBPortTest, AsynchronousTransferWaitsItsTimeOutOnTheClock)
         EXPECT_FALSE(port->read(buffer, sizeof buffer, done, timeout));
         const auto waited = (clock.now() - start).count();
         EXPECT_GE(waited, expected);
-        EXPECT_LT(waited, expected + 1000);
+        // Well short of the next candidate (the 5-second default, then twice that).
+        EXPECT_LT(waited, 2 * expected);
         EXPECT_EQ(done, 0u);
     }
 }
