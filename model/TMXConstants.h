@@ -44,4 +44,61 @@ inline constexpr QLatin1String kOrderSuppliesIcon("bottommenu_icon_order.png");
 inline constexpr QLatin1String kWebsiteIconKorvane("bottommenu_icon_website.png");
 inline constexpr QLatin1String kWebsiteIconVorn("bottommenu_icon_website_vorn.png");
 
+// Debug copies.
+inline constexpr QLatin1String kGXXMLFileName("GX.xml");
+
+// SNMP objects of the maker's devices and of the standard MIBs, read with this community.
+inline constexpr char kSNMPCommunity[] = "public";
+inline constexpr char kDeviceIDOID[] = "1.3.6.1.4.1.236.11.5.1.1.1.26.0";
+inline constexpr char kStatusOID[] = "1.3.6.1.4.1.236.11.5.1.1.9.15.0";
+inline constexpr char kSerialNumberOID[] = "1.3.6.1.2.1.43.5.1.1.17.1";
+inline constexpr char kHostNameOID[] = "1.3.6.1.2.1.1.5.0";
+inline constexpr char kHardwareAddressOID[] = "1.3.6.1.2.1.2.2.1.6.1";
+inline constexpr char kHardwareAddress2OID[] = "1.3.6.1.2.1.2.2.1.6.2";
+inline constexpr char kExtendedCommandOID[] = "1.3.6.1.4.1.236.11.5.11.53.33.4.1.2.1.1";
+inline constexpr char kMachineImageOID[] = "1.3.6.1.4.1.236.11.5.11.64.1.2.1.999.1";
+inline constexpr char kLocationOID[] = "1.3.6.1.2.1.1.6.0";
+// Tray columns of the printer MIB's input table; the tray index follows the final dot.
+inline constexpr char kTrayNameBaseOID[] = "1.3.6.1.2.1.43.8.2.1.13.1.";
+inline constexpr char kTrayCapacityBaseOID[] = "1.3.6.1.2.1.43.8.2.1.9.1.";
+inline constexpr char kTrayMediaNameBaseOID[] = "1.3.6.1.2.1.43.8.2.1.12.1.";
+inline constexpr char kTrayLevelBaseOID[] = "1.3.6.1.2.1.43.8.2.1.10.1.";
+inline constexpr char kTrayMediaTypeBaseOID[] = "1.3.6.1.2.1.43.8.2.1.21.1.";
+
+// Value types of the SNMP reads.
+inline constexpr QLatin1String kStringType("String");
+inline constexpr QLatin1String kIntType("Int");
+
+// Documents on the device's web server, below "http://<address>".
+inline constexpr QLatin1String kGXXMLPath("/Glimra/gx.xml");
+inline constexpr QLatin1String kCapXMLPath("/tmx/CAP.xml");
+inline constexpr QLatin1String kTMXXMLPath("/TMX/TMX.xml");
+inline constexpr QLatin1String kScanXMLPath("/scan/scan.xml");
+inline constexpr QLatin1String kImagesPath("/images/");
+
+// The cached printer picture, below the application-support folder.
+inline constexpr QLatin1String kPrinterImageBaseName("printerImage");
+inline constexpr QLatin1String kDefaultImageExtension("gif");
+
+// The connection types of the toner read.
+inline constexpr QLatin1String kConnectionUSB("USB");
+inline constexpr QLatin1String kConnectionNetwork("Network");
+
+// Toner colours, in the order of the status bytes 4 to 7.
+inline constexpr QLatin1String kBlack("Black");
+inline constexpr QLatin1String kCyan("Cyan");
+inline constexpr QLatin1String kMagenta("Magenta");
+inline constexpr QLatin1String kYellow("Yellow");
+
+// Trays that the tray lists show last.
+inline constexpr QLatin1String kMPTray("MP Tray");
+inline constexpr QLatin1String kManualFeeder("Manual Feeder");
+
+// User-defaults keys written by the path parser.
+inline constexpr QLatin1String kPopupItemSequenceKey("PopupItemSequence");
+inline constexpr QLatin1String kCustomSizeKey("CustomSize");
+
+// Largest document or answer taken from a device.
+inline constexpr qint64 kMaximumDocumentSize = 16 * 1024 * 1024;
+
 } // namespace TMX

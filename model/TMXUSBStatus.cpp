@@ -1,5 +1,6 @@
 #include "model/TMXUSBStatus.h"
 
+#include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 
 #include <QUrl>
@@ -13,6 +14,18 @@ QString TMXUSBStatus::getUSBPrinterNameForDeviceURI(const QString&)
 int TMXUSBStatus::getUSBPrinterStatus(TMXPrinter&)
 {
     return TMXPrinterInfo::kInactive;
+}
+
+void TMXUSBStatus::updateUSBDeviceInfo(TMXPrinter& printer)
+{
+    if (const auto& info = printer.printerInfo()) {
+        info->setVID(-1);
+        info->setPID(-1);
+    }
+}
+
+void TMXUSBStatus::updateDetailedStatus(TMXPrinter&)
+{
 }
 
 QString TMXUSBStatus::serialNumberFromDeviceURI(const QString& deviceURI)

@@ -1,0 +1,20 @@
+#include "model/TMXEventWait.h"
+
+#include "KorvaneFramework/Cmn/ISClock.h"
+
+#include <algorithm>
+
+using KorvaneFramework::Common::ISClock;
+
+int TMXEventWait::sliceUntil(std::chrono::milliseconds deadline)
+{
+    const std::chrono::milliseconds remaining = deadline - now();
+    if (remaining.count() <= 0)
+        return 0;
+    return static_cast<int>(std::min(remaining, kSlice).count());
+}
+
+std::chrono::milliseconds TMXEventWait::now()
+{
+    return ISClock::instance().now();
+}

@@ -1,0 +1,6 @@
+#include "model/TMXIOManager.h"
+
+int TMXIOManager::getStatusForPID(int, int, uint8_t*)
+{
+    return -1;
+}
