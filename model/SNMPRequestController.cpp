@@ -1,5 +1,6 @@
 #include "model/SNMPRequestController.h"
 
+#include "model/TMXConstants.h"
 #include "model/TMXEventWait.h"
 #include "platform/core/SystemLog.h"
 
@@ -15,20 +16,10 @@
 
 namespace {
 
-// The GetRequest; bytes 39 to 42 name the object below 1.3.6.1.4.1.236.11.5.
-constexpr SNMPRequestController::Request kGetRequest{
-    0x30, 0x2C, 0x02, 0x01, 0x00, 0x04, 0x06, 'p',  'u',  'b',  'l',  'i',  'c',  0xA0, 0x1F, 0x02,
-    0x01, 0x00, 0x02, 0x01, 0x00, 0x02, 0x01, 0x00, 0x30, 0x14, 0x30, 0x12, 0x06, 0x0E, 0x2B, 0x06,
-    0x01, 0x04, 0x01, 0x81, 0x6C, 0x0B, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00};
-constexpr size_t kObjectOffset = 39;
-constexpr uint8_t kScanStatusObject[] = {0x01, 0x01, 0x09, 0x10};
-constexpr uint8_t kDeviceIDObject[] = {0x01, 0x01, 0x01, 0x1A};
-constexpr uint8_t kGetResponse = 0xA2;
-
-SNMPRequestController::Request requestFor(const uint8_t (&object)[4])
+SNMPRequestController::Request requestFor(const std::array<uint8_t, 4>& object)
 {
-    SNMPRequestController::Request request = kGetRequest;
-    std::copy(std::begin(object), std::end(object), request.begin() + kObjectOffset);
+    SNMPRequestController::Request request = TMX::kSNMPGetRequest;
+    std::copy(object.begin(), object.end(), request.begin() + TMX::kSNMPRequestObjectOffset);
     return request;
 }
 
@@ -100,7 +91,8 @@ bool SNMPRequestController::createSockets(int family)
     hints.ai_socktype = SOCK_DGRAM;
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* agent = nullptr;
-    if (getaddrinfo(m_snmpAddress.constData(), "161", &hints, &agent) != 0)
+    const QByteArray port = QByteArray::number(TMX::kSNMPPort);
+    if (getaddrinfo(m_snmpAddress.constData(), port.constData(), &hints, &agent) != 0)
         agent = nullptr;
 
     // One socket per address of this host, as the device expects one request from each.
@@ -235,9 +227,7 @@ bool SNMPRequestController::getScanStatus(uint8_t status[8])
     uint8_t answer[kScanStatusAnswerSize];
     if (!exchange(makeScanStatusReq(), answer, sizeof answer))
         return false;
-    size_t length = std::min<size_t>(answer[kValueLengthOffset], 8);
-    length = std::min(length, m_receivedLength > kValueOffset ? m_receivedLength - kValueOffset : 0);
-    std::memcpy(status, answer + kValueOffset, length);
+    scanStatusFromAnswer(answer, m_receivedLength, status);
     return true;
 }
 
@@ -247,14 +237,28 @@ bool SNMPRequestController::getDeviceID(QByteArray& deviceID)
     std::vector<uint8_t> answer(kDeviceIDAnswerSize);
     if (!exchange(makeDeviceIDReq(), answer.data(), answer.size()))
         return false;
-    const QByteArray received(reinterpret_cast<const char*>(answer.data()), qsizetype(m_receivedLength));
+    deviceIDFromAnswer(answer.data(), m_receivedLength, deviceID);
+    return true;
+}
+
+void SNMPRequestController::scanStatusFromAnswer(const uint8_t* answer, size_t length, uint8_t status[8])
+{
+    if (length <= kValueOffset)
+        return;
+    const size_t count = std::min<size_t>({answer[kValueLengthOffset], 8, length - kValueOffset});
+    std::memcpy(status, answer + kValueOffset, count);
+}
+
+void SNMPRequestController::deviceIDFromAnswer(const uint8_t* answer, size_t length, QByteArray& deviceID)
+{
+    const QByteArray received(reinterpret_cast<const char*>(answer), qsizetype(length));
     const qsizetype at = received.indexOf("MFG");
     if (at < 1)
-        return true;
-    const qsizetype length
+        return;
+    // The length byte stands just before the text; the text never reaches past what arrived.
+    const qsizetype count
         = std::min<qsizetype>(static_cast<uint8_t>(received[at - 1]), received.size() - at);
-    deviceID = received.mid(at, length);
-    return true;
+    deviceID = received.mid(at, count);
 }
 
 void SNMPRequestController::closeSNMPSock()
@@ -266,12 +270,12 @@ void SNMPRequestController::closeSNMPSock()
 
 SNMPRequestController::Request SNMPRequestController::makeScanStatusReq()
 {
-    return requestFor(kScanStatusObject);
+    return requestFor(TMX::kScanStatusRequestObject);
 }
 
 SNMPRequestController::Request SNMPRequestController::makeDeviceIDReq()
 {
-    return requestFor(kDeviceIDObject);
+    return requestFor(TMX::kDeviceIDRequestObject);
 }
 
 bool SNMPRequestController::isResponsePDU(const uint8_t* datagram, size_t length)
@@ -279,14 +283,14 @@ bool SNMPRequestController::isResponsePDU(const uint8_t* datagram, size_t length
     size_t at = 0;
     uint8_t tag = 0;
     size_t end = 0;
-    if (!readHeader(datagram, length, at, tag, end) || tag != 0x30)
+    if (!readHeader(datagram, length, at, tag, end) || tag != TMX::kBERSequence)
         return false;
     const size_t message = end;
     // Version and community, then the PDU.
-    for (const uint8_t expected : {uint8_t(0x02), uint8_t(0x04)}) {
+    for (const uint8_t expected : {TMX::kBERInteger, TMX::kBEROctetString}) {
         if (!readHeader(datagram, message, at, tag, end) || tag != expected)
             return false;
         at = end;
     }
-    return readHeader(datagram, message, at, tag, end) && tag == kGetResponse;
+    return readHeader(datagram, message, at, tag, end) && tag == TMX::kSNMPGetResponse;
 }

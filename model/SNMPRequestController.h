@@ -14,7 +14,6 @@
 class SNMPRequestController
 {
 public:
-    static constexpr uint16_t kSNMPPort = 161;
     using Request = std::array<uint8_t, 46>;
     // Answer buffers of the two requests.
     static constexpr size_t kScanStatusAnswerSize = 55;
@@ -52,6 +51,10 @@ public:
     static Request makeDeviceIDReq();
     // The datagram is an SNMP message whose PDU is a GetResponse.
     static bool isResponsePDU(const uint8_t* datagram, size_t length);
+    // The value of a scan-status answer of length bytes: at most 8 bytes from its fixed offset.
+    static void scanStatusFromAnswer(const uint8_t* answer, size_t length, uint8_t status[8]);
+    // The device ID of an answer from its "MFG" on; deviceID untouched without one.
+    static void deviceIDFromAnswer(const uint8_t* answer, size_t length, QByteArray& deviceID);
 
 private:
     bool createSockets(int family);

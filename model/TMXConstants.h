@@ -2,6 +2,9 @@
 
 #include <QLatin1String>
 
+#include <array>
+#include <cstdint>
+
 // Names and keys of the printer model that more than one class uses.
 namespace TMX {
 
@@ -64,6 +67,24 @@ inline constexpr char kTrayCapacityBaseOID[] = "1.3.6.1.2.1.43.8.2.1.9.1.";
 inline constexpr char kTrayMediaNameBaseOID[] = "1.3.6.1.2.1.43.8.2.1.12.1.";
 inline constexpr char kTrayLevelBaseOID[] = "1.3.6.1.2.1.43.8.2.1.10.1.";
 inline constexpr char kTrayMediaTypeBaseOID[] = "1.3.6.1.2.1.43.8.2.1.21.1.";
+
+// The hand-built SNMPv1 GetRequest of the maker's private objects: bytes 39 to 42 name the object below
+// 1.3.6.1.4.1.236.11.5, whose final sub-identifier is 0.
+inline constexpr uint16_t kSNMPPort = 161;
+inline constexpr std::array<uint8_t, 46> kSNMPGetRequest{
+    0x30, 0x2C, 0x02, 0x01, 0x00, 0x04, 0x06, 'p',  'u',  'b',  'l',  'i',  'c',  0xA0, 0x1F, 0x02,
+    0x01, 0x00, 0x02, 0x01, 0x00, 0x02, 0x01, 0x00, 0x30, 0x14, 0x30, 0x12, 0x06, 0x0E, 0x2B, 0x06,
+    0x01, 0x04, 0x01, 0x81, 0x6C, 0x0B, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00};
+inline constexpr size_t kSNMPRequestObjectOffset = 39;
+// 1.3.6.1.4.1.236.11.5.1.1.9.16.0, the scan and fax code.
+inline constexpr std::array<uint8_t, 4> kScanStatusRequestObject{0x01, 0x01, 0x09, 0x10};
+// 1.3.6.1.4.1.236.11.5.1.1.1.26.0, the device ID.
+inline constexpr std::array<uint8_t, 4> kDeviceIDRequestObject{0x01, 0x01, 0x01, 0x1A};
+// BER tags of an answer.
+inline constexpr uint8_t kBERSequence = 0x30;
+inline constexpr uint8_t kBERInteger = 0x02;
+inline constexpr uint8_t kBEROctetString = 0x04;
+inline constexpr uint8_t kSNMPGetResponse = 0xA2;
 
 // Value types of the SNMP reads.
 inline constexpr QLatin1String kStringType("String");
