@@ -4,10 +4,8 @@
 #include "model/TMXHTTPTransfer.h"
 #include "platform/core/SystemLog.h"
 
-HTTPDownload::HTTPDownload(const QString& serverURL)
-    : m_serverURL(serverURL)
-{
-}
+HTTPDownload::HTTPDownload(const QString& serverURL) : m_serverURL(serverURL)
+{ }
 
 HTTPDownload::~HTTPDownload() = default;
 

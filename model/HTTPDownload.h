@@ -21,7 +21,7 @@ public:
     static constexpr int kFailed = -1;
     // The progress timer: a tick every 250 ms, and failure after 40 ticks without a change of the count of
     // request bytes written.
-    static constexpr std::chrono::milliseconds kProgressInterval{250};
+    static constexpr std::chrono::milliseconds kProgressInterval {250};
     static constexpr int kProgressTicksLimit = 40;
 
     explicit HTTPDownload(const QString& serverURL);
@@ -51,7 +51,7 @@ private:
     QString m_serverURL;
     bool m_bDbg = false;
     std::unique_ptr<TMXHTTPTransfer> m_streamFromPost;
-    std::chrono::milliseconds m_trackTimer{0};
+    std::chrono::milliseconds m_trackTimer {0};
     long m_prevWritten = 0;
     int m_timecount = 0;
     QByteArray m_responsePost;

@@ -86,7 +86,7 @@ bool SNMPRequestController::createSNMPSock6()
 bool SNMPRequestController::createSockets(int family)
 {
     closeSNMPSock();
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_family = family;
     hints.ai_socktype = SOCK_DGRAM;
     hints.ai_flags = AI_NUMERICSERV;
@@ -128,7 +128,7 @@ bool SNMPRequestController::createSockets(int family)
             close(sock);
             continue;
         }
-        sockaddr_storage any{};
+        sockaddr_storage any {};
         any.ss_family = static_cast<sa_family_t>(family);
         const socklen_t anyLength = family == AF_INET ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
         if (bind(sock, reinterpret_cast<sockaddr*>(&any), anyLength) != 0 || !agent
@@ -175,7 +175,7 @@ bool SNMPRequestController::receiveNext(uint8_t* buffer, size_t length)
     for (const int sock : m_pBSock) {
         const std::chrono::milliseconds deadline = TMXEventWait::now() + timeout;
         for (;;) {
-            pollfd readable{sock, POLLIN, 0};
+            pollfd readable {sock, POLLIN, 0};
             const int slice = TMXEventWait::sliceUntil(deadline);
             if (slice <= 0) {
                 debugLine(QStringLiteral("Select time out"));

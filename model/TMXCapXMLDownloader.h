@@ -11,7 +11,7 @@ class TMXCapXMLDownloader
 {
 public:
     static constexpr int kMaximumAttempts = 4;
-    static constexpr std::chrono::seconds kPassLength{1};
+    static constexpr std::chrono::seconds kPassLength {1};
     static constexpr int kExtCommandTimeoutMs = 100;
 
     // The document; null on every failure.

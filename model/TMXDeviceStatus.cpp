@@ -22,10 +22,10 @@ std::optional<TMXDeviceStatus::TonerLevel> TMXDeviceStatus::tonerLevel(const Sta
         return std::nullopt;
     const int level = static_cast<int8_t>(bytes[kFirstTonerByte + toner]);
     if (level < 0)
-        return TonerLevel{false, 0};
+        return TonerLevel {false, 0};
     if (level > kFullToner)
         return std::nullopt;
-    return TonerLevel{true, level};
+    return TonerLevel {true, level};
 }
 
 TMXDeviceStatus::StatusBytes TMXDeviceStatus::scanKey(const StatusBytes& code)

@@ -11,7 +11,7 @@ class TMXDownloader
 {
 public:
     static constexpr int kMaximumPasses = 200;
-    static constexpr std::chrono::seconds kPassLength{1};
+    static constexpr std::chrono::seconds kPassLength {1};
 
     // The whole body of a reply with status 200; null on any failure.
     static QByteArray downloadURL(const QString& url);

@@ -9,7 +9,7 @@ class TMXEventWait
 {
 public:
     // The longest real-time slice of one wait.
-    static constexpr std::chrono::milliseconds kSlice{25};
+    static constexpr std::chrono::milliseconds kSlice {25};
 
     // Milliseconds to pass to poll() for a wait that ends at deadline (by the installed clock); 0 once the
     // deadline has passed.

@@ -7,7 +7,7 @@ namespace {
 const QString kStatusElement = QStringLiteral("Status");
 const QString kMaskElement = QStringLiteral("Mask");
 
-constexpr TMXPrinter::StatusBytes kDefaultMask{0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
+constexpr TMXPrinter::StatusBytes kDefaultMask {0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
 
 int hexDigit(QChar c)
 {
@@ -32,14 +32,16 @@ TMXXmlNode matchingEntry(const TMXPrinter::StatusBytes& status, const QByteArray
             continue;
         TMXPrinter::StatusBytes mask;
         TMXPrinter::StatusBytes expected;
-        getMaskAndStatusCode(entry, mask, expected);
-        if (compareStatusCode(mask, expected, status))
+        GxXMLRoutines::getMaskAndStatusCode(entry, mask, expected);
+        if (GxXMLRoutines::compareStatusCode(mask, expected, status))
             return entry;
     }
     return {};
 }
 
 } // namespace
+
+namespace GxXMLRoutines {
 
 uint8_t convertHexStringToChar(const QString& pair)
 {
@@ -59,31 +61,33 @@ TMXPrinter::StatusBytes convertByteStringToBinary(const QString& pairs)
         ++first;
     while (last > first && isBracket(pairs[last - 1]))
         --last;
-    TMXPrinter::StatusBytes bytes{};
+    TMXPrinter::StatusBytes bytes {};
     const QStringList pieces = pairs.mid(first, last - first).split(QStringLiteral("]["));
     for (qsizetype i = 0; i < pieces.size() && i < qsizetype(bytes.size()); ++i)
         bytes[i] = convertHexStringToChar(pieces[i]);
     return bytes;
 }
 
-void getMaskAndStatusCode(const TMXXmlNode& entry, TMXPrinter::StatusBytes& mask,
-                          TMXPrinter::StatusBytes& status)
+void getMaskAndStatusCode(
+    const TMXXmlNode& entry, TMXPrinter::StatusBytes& mask, TMXPrinter::StatusBytes& status)
 {
     const QList<TMXXmlNode> masks = entry.childElements(kMaskElement);
     const QList<TMXXmlNode> statuses = entry.childElements(kStatusElement);
     mask = masks.size() == 1 ? convertByteStringToBinary(masks.first().stringValue()) : kDefaultMask;
     status = statuses.size() == 1 ? convertByteStringToBinary(statuses.first().stringValue())
-                                  : TMXPrinter::StatusBytes{};
+                                  : TMXPrinter::StatusBytes {};
 }
 
-bool compareStatusCode(const TMXPrinter::StatusBytes& mask, const TMXPrinter::StatusBytes& a,
-                       const TMXPrinter::StatusBytes& b)
+bool compareStatusCode(
+    const TMXPrinter::StatusBytes& mask, const TMXPrinter::StatusBytes& a, const TMXPrinter::StatusBytes& b)
 {
     for (size_t i = 0; i < mask.size(); ++i)
         if ((mask[i] & a[i]) != (mask[i] & b[i]))
             return false;
     return true;
 }
+
+} // namespace GxXMLRoutines
 
 QString TMXGxXMLParser::getStatusForStatusCode(const StatusBytes& status, const QByteArray& xmlData)
 {

@@ -28,7 +28,9 @@ public:
     static std::optional<QMap<QString, QString>> getPaperSizeFrom(const QByteArray& xmlData, bool isUSB);
 };
 
-// The byte-pair grammar of the entries' "Mask" and "Status" texts: "[00][FF]...", eight upper-case pairs.
+// The status reader's own byte-pair routines (the shell has its own, stricter copies): the entries' "Mask"
+// and "Status" texts are "[00][FF]...", eight upper-case pairs.
+namespace GxXMLRoutines {
 
 // The byte of two upper-case hexadecimal digits; 0 for anything else.
 uint8_t convertHexStringToChar(const QString& pair);
@@ -36,8 +38,10 @@ uint8_t convertHexStringToChar(const QString& pair);
 TMXPrinter::StatusBytes convertByteStringToBinary(const QString& pairs);
 // The mask and expected bytes of one status entry; mask 00 FF FF FF 00 00 00 00 and expected bytes all zero
 // unless the entry has exactly one "Mask" or "Status" child.
-void getMaskAndStatusCode(const TMXXmlNode& entry, TMXPrinter::StatusBytes& mask,
-                          TMXPrinter::StatusBytes& status);
+void getMaskAndStatusCode(
+    const TMXXmlNode& entry, TMXPrinter::StatusBytes& mask, TMXPrinter::StatusBytes& status);
 // All 8 bytes agree under the mask.
-bool compareStatusCode(const TMXPrinter::StatusBytes& mask, const TMXPrinter::StatusBytes& a,
-                       const TMXPrinter::StatusBytes& b);
+bool compareStatusCode(
+    const TMXPrinter::StatusBytes& mask, const TMXPrinter::StatusBytes& a, const TMXPrinter::StatusBytes& b);
+
+} // namespace GxXMLRoutines

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::atomic<quint64> gRequestCount{0};
+std::atomic<quint64> gRequestCount {0};
 
 void initializeCurl()
 {
@@ -30,8 +30,7 @@ CURLM* multi(void* handle)
 
 } // namespace
 
-TMXHTTPTransfer::TMXHTTPTransfer(const QString& url)
-    : m_url(url.toUtf8())
+TMXHTTPTransfer::TMXHTTPTransfer(const QString& url) : m_url(url.toUtf8())
 {
     initializeCurl();
 }

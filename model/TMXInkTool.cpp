@@ -43,7 +43,7 @@ const TonerColor* colorNamed(const QString& name)
 std::optional<TMXPrinter::StatusBytes> readStatus(const TMXPrinter& printer, const QString& connectionType)
 {
     const TMXPrinterInfo& info = *printer.printerInfo();
-    TMXPrinter::StatusBytes bytes{};
+    TMXPrinter::StatusBytes bytes {};
     if (connectionType == TMX::kConnectionUSB) {
         if (info.VID() == -1 || info.PID() == -1
             || TMXIOManager::getStatusForPID(info.PID(), info.VID(), bytes.data()) == -1)
@@ -67,8 +67,8 @@ TMXTonerArray TMXInkTool::getTonerDetailsForPrinter(const TMXPrinter& printer)
     return updateTonerDetailsFromPrinterStatus(printer, type).value_or(TMXTonerArray());
 }
 
-std::optional<TMXTonerArray> TMXInkTool::updateTonerDetailsFromPrinterStatus(const TMXPrinter& printer,
-                                                                             const QString& connectionType)
+std::optional<TMXTonerArray> TMXInkTool::updateTonerDetailsFromPrinterStatus(
+    const TMXPrinter& printer, const QString& connectionType)
 {
     if (!printer.printerInfo())
         return std::nullopt;
@@ -127,7 +127,7 @@ std::optional<QVariantMap> TMXInkTool::getTonerIDList(const QString&, const QByt
     QVariantMap numbered;
     updateTonerIDInfo(TMXXmlParser::getAttributesArrayFromXML(root, QStringLiteral("URL/TonerID"))
                           .value_or(QList<TMXXmlNode>()),
-                      numbered);
+        numbered);
     for (const TonerColor& color : kColors) {
         if (!numbered.contains(color.key + QLatin1String("_0")))
             continue;
@@ -167,8 +167,8 @@ QStringList TMXInkTool::getTonerIDsForColor(const QString& prefix, const QVarian
         const int index = it.key().section(QLatin1Char('_'), -1).toInt();
         indexed.append({index, it.value().toString()});
     }
-    std::stable_sort(indexed.begin(), indexed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(
+        indexed.begin(), indexed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList ids;
     for (const auto& [index, id] : indexed)
         ids.append(id);
@@ -208,8 +208,8 @@ float TMXInkTool::getTonerPercentageFromArray(const QVariantList& supplies, cons
     return -1;
 }
 
-std::optional<QVariantMap> TMXInkTool::getInkDictionaryFromInkTool(const QString& toolPath,
-                                                                   const QString& printerID)
+std::optional<QVariantMap> TMXInkTool::getInkDictionaryFromInkTool(
+    const QString& toolPath, const QString& printerID)
 {
     QTemporaryFile output(QDir::tempPath() + QStringLiteral("/inktool-XXXXXX"));
     if (!output.open())

@@ -24,8 +24,8 @@ public:
     // The printer's toner records; empty when nothing could be read.
     static TMXTonerArray getTonerDetailsForPrinter(const TMXPrinter& printer);
     // connectionType "USB" or "Network"; nothing when the status cannot be read.
-    static std::optional<TMXTonerArray> updateTonerDetailsFromPrinterStatus(const TMXPrinter& printer,
-                                                                            const QString& connectionType);
+    static std::optional<TMXTonerArray> updateTonerDetailsFromPrinterStatus(
+        const TMXPrinter& printer, const QString& connectionType);
     // "Black", "Cyan", "Magenta", "Yellow" to the colour's identifier (text), or to the list of its
     // identifiers when the document names several; nothing without a document or a "TonerOrder" element.
     std::optional<QVariantMap> getTonerIDList(const QString& ipAddress, const QByteArray& xmlData);
@@ -43,6 +43,6 @@ public:
     static float getTonerPercentageFromArray(const QVariantList& supplies, const QVariant& color);
     // Runs the tool with the printer id as its argument and reads its output as a property-list dictionary;
     // nothing when it fails.
-    static std::optional<QVariantMap> getInkDictionaryFromInkTool(const QString& toolPath,
-                                                                  const QString& printerID);
+    static std::optional<QVariantMap> getInkDictionaryFromInkTool(
+        const QString& toolPath, const QString& printerID);
 };

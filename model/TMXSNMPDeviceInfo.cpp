@@ -74,8 +74,8 @@ std::optional<QString> textOf(const TMXSNMPGet::Answer& answer, const char* oid)
 }
 
 // The cached picture of the model, fetched from the device when it is not there yet.
-void updatePrinterImage(TMXPrinterInfo& info, const QString& address,
-                        const std::optional<QString>& imageName)
+void updatePrinterImage(
+    TMXPrinterInfo& info, const QString& address, const std::optional<QString>& imageName)
 {
     const QString folder
         = TMXApplicationData::getPrinterImageFilePath() + QLatin1Char('/') + info.modelName();
@@ -125,9 +125,8 @@ QString TMXSNMPDeviceInfo::getValueForOID(const char* oid, const QString& ipAddr
     return number ? QString::number(*number) : QString();
 }
 
-std::optional<QVariantList> TMXSNMPDeviceInfo::getAllValuesForOID(const char* baseOID,
-                                                                  const QString& ipAddress,
-                                                                  const QString& type)
+std::optional<QVariantList> TMXSNMPDeviceInfo::getAllValuesForOID(
+    const char* baseOID, const QString& ipAddress, const QString& type)
 {
     QVariantList values;
     TMXSNMPGet snmp;
@@ -147,8 +146,8 @@ std::optional<QVariantList> TMXSNMPDeviceInfo::getAllValuesForOID(const char* ba
     return values;
 }
 
-bool TMXSNMPDeviceInfo::getBinaryValueForOID(const char* oid, const QString& ipAddress,
-                                             TMXPrinter::StatusBytes& buffer)
+bool TMXSNMPDeviceInfo::getBinaryValueForOID(
+    const char* oid, const QString& ipAddress, TMXPrinter::StatusBytes& buffer)
 {
     buffer.fill(0);
     TMXSNMPGet snmp;
@@ -192,9 +191,8 @@ bool TMXSNMPDeviceInfo::updateDeviceInfo(TMXPrinter& printer)
     }
     info.setModelName(maker + QLatin1Char(' ') + model);
 
-    const QList<QByteArray> facts{
-        TMX::kSerialNumberOID,    TMX::kHostNameOID,     TMX::kHardwareAddressOID, TMX::kHardwareAddress2OID,
-        TMX::kExtendedCommandOID, TMX::kMachineImageOID, TMX::kLocationOID};
+    const QList<QByteArray> facts {TMX::kSerialNumberOID, TMX::kHostNameOID, TMX::kHardwareAddressOID,
+        TMX::kHardwareAddress2OID, TMX::kExtendedCommandOID, TMX::kMachineImageOID, TMX::kLocationOID};
     // The SNMP state is released before the picture download, which may take a while.
     const std::optional<TMXSNMPGet::Answer> answer
         = TMXSNMPGet().request(address, facts, kDeviceInfoTimeoutMs);
@@ -234,15 +232,15 @@ bool TMXSNMPDeviceInfo::updateDeviceInfo(TMXPrinter& printer)
 
 int TMXSNMPDeviceInfo::getPrinterStatus(TMXPrinter& printer)
 {
-    TMXPrinter::StatusBytes bytes{};
+    TMXPrinter::StatusBytes bytes {};
     const QString address = printer.printerInfo() ? printer.printerInfo()->primaryIPAddress() : QString();
     const bool answered = getBinaryValueForOID(TMX::kStatusOID, address, bytes);
     printer.setStatusByte(bytes);
     return answered ? TMXDeviceStatus::printerState(bytes) : TMXPrinterInfo::kInactive;
 }
 
-QList<std::shared_ptr<TMXPaperInfo>> TMXSNMPDeviceInfo::updatePaperInfo(const QString& ipAddress,
-                                                                        const TMXPrinterInfo& printerInfo)
+QList<std::shared_ptr<TMXPaperInfo>> TMXSNMPDeviceInfo::updatePaperInfo(
+    const QString& ipAddress, const TMXPrinterInfo& printerInfo)
 {
     // The printer's own table, read by network code.
     QMap<QString, QString> sizes = TMXGxXMLParser::getPaperSizeFrom(printerInfo.gxXMLData(), false)
@@ -296,7 +294,7 @@ void TMXSNMPDeviceInfo::updateDetailedStatus(TMXPrinter& printer)
 
 const QMap<QString, QString>& TMXSNMPDeviceInfo::builtInPaperSizes()
 {
-    static const QMap<QString, QString> sizes{
+    static const QMap<QString, QString> sizes {
         {"na_letter", "Letter"},
         {"na_legal", "Legal"},
         {"executive", "Executive"},

@@ -32,11 +32,11 @@ public:
     // the device gives nothing usable.
     static QString getValueForOID(const char* oid, const QString& ipAddress, const QString& type);
     // The column baseOID + 1, 2, ... up to the first index without a value: texts ("String") or numbers.
-    static std::optional<QVariantList> getAllValuesForOID(const char* baseOID, const QString& ipAddress,
-                                                          const QString& type);
+    static std::optional<QVariantList> getAllValuesForOID(
+        const char* baseOID, const QString& ipAddress, const QString& type);
     // The first 8 bytes of the object's value; false (and 8 zero bytes) when fewer arrived.
-    static bool getBinaryValueForOID(const char* oid, const QString& ipAddress,
-                                     TMXPrinter::StatusBytes& buffer);
+    static bool getBinaryValueForOID(
+        const char* oid, const QString& ipAddress, TMXPrinter::StatusBytes& buffer);
     // The device identification string; empty when there is none.
     static QString getNetDeviceIDWithIPAddr(const QString& ipAddress);
     // Model, host name, serial number, hardware address, location, picture and support flags of the printer;
@@ -46,8 +46,8 @@ public:
     static int getPrinterStatus(TMXPrinter& printer);
     // The printer's paper trays in display order, sizes named by its status document's table when it has
     // one.
-    static QList<std::shared_ptr<TMXPaperInfo>> updatePaperInfo(const QString& ipAddress,
-                                                                const TMXPrinterInfo& printerInfo);
+    static QList<std::shared_ptr<TMXPaperInfo>> updatePaperInfo(
+        const QString& ipAddress, const TMXPrinterInfo& printerInfo);
     // Sets the printer's status text from its status document and status bytes.
     static void updateDetailedStatus(TMXPrinter& printer);
 

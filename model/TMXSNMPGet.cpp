@@ -9,7 +9,7 @@ namespace {
 
 // The framework's SNMP state is one per process and not thread-safe.
 std::mutex gSNMPMutex;
-std::atomic<quint64> gRequestCount{0};
+std::atomic<quint64> gRequestCount {0};
 
 } // namespace
 
@@ -23,8 +23,8 @@ TMXSNMPGet::~TMXSNMPGet()
     gSNMPMutex.unlock();
 }
 
-std::optional<TMXSNMPGet::Answer> TMXSNMPGet::request(const QString& address, const QList<QByteArray>& oids,
-                                                      int timeoutMs)
+std::optional<TMXSNMPGet::Answer> TMXSNMPGet::request(
+    const QString& address, const QList<QByteArray>& oids, int timeoutMs)
 {
     if (!TMXNetAddress::isNetworkAddress(address) || oids.isEmpty())
         return std::nullopt;

@@ -25,8 +25,7 @@ void TMXUSBStatus::updateUSBDeviceInfo(TMXPrinter& printer)
 }
 
 void TMXUSBStatus::updateDetailedStatus(TMXPrinter&)
-{
-}
+{ }
 
 QString TMXUSBStatus::serialNumberFromDeviceURI(const QString& deviceURI)
 {

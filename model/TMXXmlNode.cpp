@@ -26,10 +26,8 @@ void appendText(const pugi::xml_node& top, QByteArray& text)
 } // namespace
 
 TMXXmlNode::TMXXmlNode(std::shared_ptr<const pugi::xml_document> document, const pugi::xml_node& node)
-    : m_document(std::move(document))
-    , m_node(node.internal_object())
-{
-}
+    : m_document(std::move(document)), m_node(node.internal_object())
+{ }
 
 pugi::xml_node TMXXmlNode::node() const
 {

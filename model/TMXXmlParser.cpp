@@ -131,8 +131,8 @@ void TMXXmlParser::parse()
     }
 }
 
-void TMXXmlParser::didStartElementNamespaceURIQualifiedNameAttributes(const QString& elementName,
-                                                                      const TMXXmlAttributes& attributes)
+void TMXXmlParser::didStartElementNamespaceURIQualifiedNameAttributes(
+    const QString& elementName, const TMXXmlAttributes& attributes)
 {
     m_currentPath.append(elementName);
     if (!isPathReached())
@@ -155,9 +155,9 @@ void TMXXmlParser::didStartElementNamespaceURIQualifiedNameAttributes(const QStr
     } else if (elementName == QLatin1String("ScannerType") && value != attributes.cend()) {
         m_contentDictionary->insert(QStringLiteral("Value"), *value);
     } else if (elementName == QLatin1String("Capabilities")
-               && attributes.contains(QStringLiteral("MultiTonerID"))) {
-        m_contentDictionary->insert(QStringLiteral("MultiTonerID"),
-                                    attributes.value(QStringLiteral("MultiTonerID")));
+        && attributes.contains(QStringLiteral("MultiTonerID"))) {
+        m_contentDictionary->insert(
+            QStringLiteral("MultiTonerID"), attributes.value(QStringLiteral("MultiTonerID")));
     } else if (elementName == QLatin1String("UIType") && value != attributes.cend()) {
         m_contentDictionary->insert(QStringLiteral("UIType"), *value);
     }
@@ -184,8 +184,8 @@ TMXXmlNode TMXXmlParser::getElemetsArrayFromXML(const TMXXmlNode& element, const
     return reached;
 }
 
-std::optional<TMXXmlAttributes> TMXXmlParser::getAttributesFromXML(const TMXXmlNode& element,
-                                                                   const QString& path)
+std::optional<TMXXmlAttributes> TMXXmlParser::getAttributesFromXML(
+    const TMXXmlNode& element, const QString& path)
 {
     const TMXXmlNode reached = getElemetsArrayFromXML(element, path);
     if (reached.isNull())
@@ -193,8 +193,8 @@ std::optional<TMXXmlAttributes> TMXXmlParser::getAttributesFromXML(const TMXXmlN
     return reached.attributes();
 }
 
-std::optional<QList<TMXXmlNode>> TMXXmlParser::getAttributesArrayFromXML(const TMXXmlNode& element,
-                                                                         const QString& path)
+std::optional<QList<TMXXmlNode>> TMXXmlParser::getAttributesArrayFromXML(
+    const TMXXmlNode& element, const QString& path)
 {
     const TMXXmlNode reached = getElemetsArrayFromXML(element, path);
     if (reached.isNull())

@@ -37,11 +37,11 @@ public:
     bool isPathReached() const;
 
     // Class form. Paths are relative to the given element; only the first element of each name is followed.
-    static std::optional<TMXXmlAttributes> getAttributesFromXML(const TMXXmlNode& element,
-                                                                const QString& path);
+    static std::optional<TMXXmlAttributes> getAttributesFromXML(
+        const TMXXmlNode& element, const QString& path);
     // The reached element's child nodes, text nodes included.
-    static std::optional<QList<TMXXmlNode>> getAttributesArrayFromXML(const TMXXmlNode& element,
-                                                                      const QString& path);
+    static std::optional<QList<TMXXmlNode>> getAttributesArrayFromXML(
+        const TMXXmlNode& element, const QString& path);
     // The reached element itself; null when the path leads nowhere.
     static TMXXmlNode getElemetsArrayFromXML(const TMXXmlNode& element, const QString& path);
     // The element that path reaches from the root of the document; null when nothing does or the bytes hold
@@ -56,8 +56,8 @@ private:
     struct Document;
 
     void parse();
-    void didStartElementNamespaceURIQualifiedNameAttributes(const QString& elementName,
-                                                            const TMXXmlAttributes& attributes);
+    void didStartElementNamespaceURIQualifiedNameAttributes(
+        const QString& elementName, const TMXXmlAttributes& attributes);
     void didEndElementNamespaceURIQualifiedName(const QString& elementName);
 
     std::unique_ptr<Document> m_xmlParser;

@@ -9,30 +9,35 @@ using Bytes = TMXPrinter::StatusBytes;
 
 TEST(TMXDeviceStatus, StateFromByteZero)
 {
-    struct Case {
+    struct Case
+    {
         uint8_t byte0;
         int state;
     };
     const Case cases[] = {{0x00, 3}, {0x01, 3}, {0x08, 3}, {0x02, 1}, {0x04, 2}, {0x06, 2}, {0xFF, 2}};
     for (const Case& c : cases)
-        EXPECT_EQ(TMXDeviceStatus::printerState(Bytes{c.byte0}), c.state) << int(c.byte0);
+        EXPECT_EQ(TMXDeviceStatus::printerState(Bytes {c.byte0}), c.state) << int(c.byte0);
     EXPECT_EQ(TMXDeviceStatus::printerState(std::optional<Bytes>()), 0);
 }
 
 TEST(TMXDeviceStatus, TonerLevels)
 {
-    struct Case {
+    struct Case
+    {
         uint8_t byte;
         std::optional<TMXDeviceStatus::TonerLevel> level;
     };
     const Case cases[] = {
-        {0x80, TMXDeviceStatus::TonerLevel{false, 0}}, {0xFF, TMXDeviceStatus::TonerLevel{false, 0}},
-        {0x00, TMXDeviceStatus::TonerLevel{true, 0}},  {0x64, TMXDeviceStatus::TonerLevel{true, 100}},
-        {0x65, std::nullopt},                          {0x7F, std::nullopt},
+        {0x80, TMXDeviceStatus::TonerLevel {false, 0}},
+        {0xFF, TMXDeviceStatus::TonerLevel {false, 0}},
+        {0x00, TMXDeviceStatus::TonerLevel {true, 0}},
+        {0x64, TMXDeviceStatus::TonerLevel {true, 100}},
+        {0x65, std::nullopt},
+        {0x7F, std::nullopt},
     };
     for (const Case& c : cases) {
         for (int toner = 0; toner < 4; ++toner) {
-            Bytes bytes{};
+            Bytes bytes {};
             bytes[4 + toner] = c.byte;
             const auto level = TMXDeviceStatus::tonerLevel(bytes, toner);
             ASSERT_EQ(level.has_value(), c.level.has_value()) << int(c.byte);
@@ -46,11 +51,11 @@ TEST(TMXDeviceStatus, TonerLevels)
 
 TEST(TMXDeviceStatus, SleepMarkAndScanFaxKeys)
 {
-    EXPECT_TRUE(TMXUSBIOManager::isP2Mode(Bytes{0x06, 0xAA, 0xAA, 0xAA, 0x80, 0x12, 0x00, 0x65}));
-    EXPECT_FALSE(TMXUSBIOManager::isP2Mode(Bytes{0x00, 0xAA, 0xAA, 0xAB}));
-    const Bytes code{1, 2, 3, 4, 5, 6, 7, 8};
-    EXPECT_EQ(TMXDeviceStatus::scanKey(code), (Bytes{1, 2, 3, 4, 0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(TMXDeviceStatus::faxKey(code), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 5, 6, 7, 8}));
+    EXPECT_TRUE(TMXUSBIOManager::isP2Mode(Bytes {0x06, 0xAA, 0xAA, 0xAA, 0x80, 0x12, 0x00, 0x65}));
+    EXPECT_FALSE(TMXUSBIOManager::isP2Mode(Bytes {0x00, 0xAA, 0xAA, 0xAB}));
+    const Bytes code {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(TMXDeviceStatus::scanKey(code), (Bytes {1, 2, 3, 4, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(TMXDeviceStatus::faxKey(code), (Bytes {0xFF, 0xFF, 0xFF, 0xFF, 5, 6, 7, 8}));
 }
 
 TEST(TMXNetAddress, DeviceURLsBracketIPv6)
@@ -67,7 +72,8 @@ TEST(TMXNetAddress, DeviceURLsBracketIPv6)
 
 TEST(TMXNetAddress, QueueHostLosesItsPortButNotItsAddress)
 {
-    struct Case {
+    struct Case
+    {
         QString uri;
         QString host;
     };

@@ -1,6 +1,6 @@
+#include "model/TMXUtilityMethods.h"
 #include "model/TMXDebugLog.h"
 #include "model/TMXPaperInfo.h"
-#include "model/TMXUtilityMethods.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
 
@@ -60,14 +60,21 @@ protected:
 
 TEST(TMXUtilityMethods, ConvertFloatToIntGuardsAgainstRepresentationError)
 {
-    struct Case {
+    struct Case
+    {
         float value;
         int multiplier;
         int expected;
     };
     const Case cases[] = {
-        {2.35f, 100, 235}, {-2.35f, 100, -235}, {0.0f, 100, 0},  {1.005f, 100, 100},
-        {0.1f, 10, 1},     {12.5f, 10, 125},    {-0.0f, 10, 0},  {7.0f, 1, 7},
+        {2.35f, 100, 235},
+        {-2.35f, 100, -235},
+        {0.0f, 100, 0},
+        {1.005f, 100, 100},
+        {0.1f, 10, 1},
+        {12.5f, 10, 125},
+        {-0.0f, 10, 0},
+        {7.0f, 1, 7},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TMXUtilityMethods::convertFloatToInt(c.value, c.multiplier), c.expected)
@@ -76,7 +83,8 @@ TEST(TMXUtilityMethods, ConvertFloatToIntGuardsAgainstRepresentationError)
 
 TEST(TMXUtilityMethods, ReorderMovesOnlyTheFirstMultiPurposeTrayOrFeederToTheEnd)
 {
-    struct Case {
+    struct Case
+    {
         QStringList before;
         QStringList after;
     };
@@ -100,7 +108,7 @@ TEST(TMXUtilityMethods, DirectoryAnswerGivesTheFileNamesAfterTheEcho)
                               "Courier TYPE=FILE SIZE=1024\r\n"
                               "subfolder TYPE=DIR\r\n"
                               "Helvetica Bold TYPE=FILE SIZE=2048\r\n";
-    EXPECT_EQ(TMXUtilityMethods::parsePSFontFormBytes(answer), (QStringList{"Courier", "Helvetica Bold"}));
+    EXPECT_EQ(TMXUtilityMethods::parsePSFontFormBytes(answer), (QStringList {"Courier", "Helvetica Bold"}));
 }
 
 TEST_F(DebugSwitchTest, DebugFlagIsTheValueOne)

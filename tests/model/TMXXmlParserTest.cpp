@@ -28,7 +28,7 @@ protected:
         const QString app = s_dir->filePath("app.app");
         QDir().mkpath(app + "/Contents");
         PropertyList::writeFile(app + "/Contents/Info.plist",
-                                QVariantMap{{"Vendor", "Korvane"}, {"CFBundleName", "Printer Utility"}});
+            QVariantMap {{"Vendor", "Korvane"}, {"CFBundleName", "Printer Utility"}});
         Bundle::setMainBundlePath(app);
     }
     static void TearDownTestSuite() { delete s_dir; }
@@ -49,7 +49,7 @@ TEST(TMXXmlParser, DictionaryOfTheLastElementOnTheFullPath)
                            "<Capabilities MultiTonerID=\"TRUE\" Empty=\"\"/></StatusMonitorInfo>";
     const auto attributes = dictionaryAt(xml, "StatusMonitorInfo/Capabilities");
     ASSERT_TRUE(attributes);
-    EXPECT_EQ(*attributes, (TMXXmlAttributes{{"MultiTonerID", "TRUE"}, {"Empty", ""}}));
+    EXPECT_EQ(*attributes, (TMXXmlAttributes {{"MultiTonerID", "TRUE"}, {"Empty", ""}}));
     EXPECT_FALSE(dictionaryAt(xml, "Capabilities"));
     EXPECT_FALSE(dictionaryAt(xml, "Root/Capabilities"));
     EXPECT_FALSE(dictionaryAt(xml, "StatusMonitorInfo//Capabilities"));
@@ -60,18 +60,19 @@ TEST(TMXXmlParser, DictionaryOfTheLastElementOnTheFullPath)
 
 TEST(TMXXmlParser, StreamingKeepsWhatWasReadBeforeAFault)
 {
-    struct Case {
+    struct Case
+    {
         QByteArray xml;
         QString path;
         std::optional<TMXXmlAttributes> expected;
     };
     const Case cases[] = {
         // Cut inside an element that was already complete.
-        {"<A><B x=\"1\"/><C y=\"2\"><D", "A/B", TMXXmlAttributes{{"x", "1"}}},
+        {"<A><B x=\"1\"/><C y=\"2\"><D", "A/B", TMXXmlAttributes {{"x", "1"}}},
         // Cut inside a start tag: that element was never seen.
-        {"<A><B x=\"1\"/><B x=\"2", "A/B", TMXXmlAttributes{{"x", "1"}}},
+        {"<A><B x=\"1\"/><B x=\"2", "A/B", TMXXmlAttributes {{"x", "1"}}},
         // A mismatched end tag ends the read.
-        {"<A><B x=\"1\"/></Z><B x=\"3\"/></A>", "A/B", TMXXmlAttributes{{"x", "1"}}},
+        {"<A><B x=\"1\"/></Z><B x=\"3\"/></A>", "A/B", TMXXmlAttributes {{"x", "1"}}},
         {"not xml at all", "A", std::nullopt},
         {"<A><B", "A/B", std::nullopt},
     };
@@ -91,34 +92,36 @@ TEST(TMXXmlParser, EntitiesAreNeverExpanded)
 
 TEST_F(XmlContentsTest, ContentsCollectIdsInDocumentOrder)
 {
-    const QByteArray xml = "<Root><Item ID=\"B\" STRING=\"Bee\"/><Item ID=\"A\" STRING=\"Ay\"/>"
-                           "<Item ID=\"NoString\"/><Item ID=\"SIZE_CUSTOM\" STRING=\"Custom\" Width=\"100\"/>"
-                           "<ScannerType Value=\"Flatbed\"/><UIType Value=\"2\"/></Root>";
+    const QByteArray xml
+        = "<Root><Item ID=\"B\" STRING=\"Bee\"/><Item ID=\"A\" STRING=\"Ay\"/>"
+          "<Item ID=\"NoString\"/><Item ID=\"SIZE_CUSTOM\" STRING=\"Custom\" Width=\"100\"/>"
+          "<ScannerType Value=\"Flatbed\"/><UIType Value=\"2\"/></Root>";
     TMXXmlParser parser;
     parser.setXMLData(xml);
     const auto items = parser.getContentsForPath("Root/Item");
     ASSERT_TRUE(items);
-    EXPECT_EQ(*items, (TMXXmlAttributes{{"B", "Bee"}, {"A", "Ay"}, {"SIZE_CUSTOM", "Custom"}}));
-    EXPECT_EQ(defaultFor("PopupItemSequence").toStringList(), (QStringList{"B", "A", "SIZE_CUSTOM"}));
+    EXPECT_EQ(*items, (TMXXmlAttributes {{"B", "Bee"}, {"A", "Ay"}, {"SIZE_CUSTOM", "Custom"}}));
+    EXPECT_EQ(defaultFor("PopupItemSequence").toStringList(), (QStringList {"B", "A", "SIZE_CUSTOM"}));
     EXPECT_EQ(defaultFor("CustomSize").toMap(),
-              (QVariantMap{{"ID", "SIZE_CUSTOM"}, {"STRING", "Custom"}, {"Width", "100"}}));
+        (QVariantMap {{"ID", "SIZE_CUSTOM"}, {"STRING", "Custom"}, {"Width", "100"}}));
 
-    EXPECT_EQ(parser.getContentsForPath("Root/ScannerType"), (TMXXmlAttributes{{"Value", "Flatbed"}}));
-    EXPECT_EQ(parser.getContentsForPath("Root/UIType"), (TMXXmlAttributes{{"UIType", "2"}}));
+    EXPECT_EQ(parser.getContentsForPath("Root/ScannerType"), (TMXXmlAttributes {{"Value", "Flatbed"}}));
+    EXPECT_EQ(parser.getContentsForPath("Root/UIType"), (TMXXmlAttributes {{"UIType", "2"}}));
     EXPECT_TRUE(defaultFor("PopupItemSequence").toStringList().isEmpty());
     EXPECT_EQ(parser.getContentsForPath("Root/Missing"), TMXXmlAttributes());
 }
 
 TEST(TMXXmlParser, ClassWalkFollowsOnlyTheFirstElementOfEachName)
 {
-    const QByteArray xml = "<StatusMonitorInfo><URL/><URL><TonerOrder TonerK=\"K1\"/></URL>"
-                           "<Info><Location CURRENT=\"Room 4\">text<Sub/></Location></Info></StatusMonitorInfo>";
+    const QByteArray xml
+        = "<StatusMonitorInfo><URL/><URL><TonerOrder TonerK=\"K1\"/></URL>"
+          "<Info><Location CURRENT=\"Room 4\">text<Sub/></Location></Info></StatusMonitorInfo>";
     const TMXXmlNode root = TMXXmlParser::documentElement(xml);
     ASSERT_FALSE(root.isNull());
     EXPECT_EQ(root.name(), "StatusMonitorInfo");
     EXPECT_FALSE(TMXXmlParser::getAttributesFromXML(root, "URL/TonerOrder"));
     EXPECT_EQ(TMXXmlParser::getAttributesFromXML(root, "Info/Location/"),
-              (TMXXmlAttributes{{"CURRENT", "Room 4"}}));
+        (TMXXmlAttributes {{"CURRENT", "Room 4"}}));
     EXPECT_FALSE(TMXXmlParser::getAttributesFromXML(root, "/Info"));
     EXPECT_FALSE(TMXXmlParser::getAttributesFromXML(root, ""));
 

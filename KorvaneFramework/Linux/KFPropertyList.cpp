@@ -1,0 +1,110 @@
+#include "KorvaneFramework/Linux/KFPropertyList.h"
+
+#include "KorvaneFramework/Cmn/KFConstants.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace KorvaneFramework {
+namespace {
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+} // namespace
+
+TKFString URLRefFromCPath(const char* path)
+{
+    if (!path || !*path)
+        return {};
+    if (path[0] == '/')
+        return path;
+    std::vector<char> directory(4096);
+    while (!::getcwd(directory.data(), directory.size())) {
+        if (errno != ERANGE || directory.size() > 1024 * 1024)
+            return {};
+        directory.resize(directory.size() * 2);
+    }
+    while (path[0] == '.' && path[1] == '/')
+        path += 2;
+    TKFString absolute(directory.data());
+    const uint32_t length = absolute.length();
+    if (length == 0 || absolute.c_str()[length - 1] != '/')
+        absolute.append("/");
+    return absolute.append(path);
+}
+
+CFAutoRef GetPropListFromURL(const TKFString& fileRef)
+{
+    if (fileRef.empty())
+        return {};
+    const int fd = ::open(fileRef.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::vector<char> contents;
+    struct stat info
+    { };
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
+        && (unsigned long)info.st_size <= kMaxReadFileSize) {
+        contents.resize(size_t(info.st_size));
+        size_t done = 0;
+        while (done < contents.size()) {
+            const ssize_t got = ::read(fd, contents.data() + done, contents.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += size_t(got);
+        }
+        contents.resize(done);
+    }
+    ::close(fd);
+    plist_t root = nullptr;
+    if (!contents.empty())
+        plist_from_xml(contents.data(), uint32_t(contents.size()), &root);
+    return CFAutoRef(root);
+}
+
+bool SavePropListToURL(plist_t propertyList, const TKFString& fileRef)
+{
+    if (!propertyList || fileRef.empty())
+        return false;
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(propertyList, &xml, &length);
+    if (!xml)
+        return false;
+    TKFString temporary(fileRef);
+    temporary.append(".XXXXXX");
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    bool saved = fd >= 0;
+    if (saved) {
+        struct stat info
+        { };
+        const mode_t mode = ::stat(fileRef.c_str(), &info) == 0 ? info.st_mode & 07777 : 0644;
+        saved = writeAll(fd, xml, length) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+        saved = ::close(fd) == 0 && saved && ::rename(temporary.c_str(), fileRef.c_str()) == 0;
+        if (!saved)
+            ::unlink(temporary.c_str());
+    }
+    plist_to_xml_free(xml);
+    return saved;
+}
+
+} // namespace KorvaneFramework

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The user's choices: one property-list dictionary per user
+// ("~/Library/Preferences/com.<vendor>.<name>.plist" on the XDG configuration folder), read and written
+// whole at every call. No lock: two saves that overlap keep only the later one's view of the other keys.
+class TMXPreferenceFile
+{
+public:
+    static QString path();
+    // The value under key; invalid when the file, or the key, is missing or the file is unreadable.
+    static QVariant valueForKey(const QString& key);
+    // Reads the file (empty when missing or unreadable), sets key and replaces the file atomically; an
+    // invalid value is not stored. A failed write is not reported.
+    static void saveValue(const QVariant& value, const QString& key);
+};

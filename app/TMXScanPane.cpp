@@ -1,0 +1,10 @@
+#include "app/TMXScanPane.h"
+
+#include "app/TMXAppController.h"
+
+void TMXScanPane::updateCurrentSettings(const QVariantMap&)
+{
+    // The request that this reply answers ran the progress indicator.
+    if (TMXAppController* controller = TMXAppController::sharedAppController())
+        controller->removeProgressIndicator();
+}

@@ -1,0 +1,240 @@
+#include "ShellTestEnvironment.h"
+#include "app/TMXAppController.h"
+#include "app/TMXShellSelection.h"
+#include "model/TMXPrinterInfo.h"
+#include "platform/core/DistributedNotificationCenter.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/gui/DetachedWorker.h"
+#include "platform/gui/MainThread.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingDistributedCenter : public DistributedNotificationCenter
+{
+public:
+    RecordingDistributedCenter() { DistributedNotificationCenter::install(this); }
+    ~RecordingDistributedCenter() override { DistributedNotificationCenter::install(nullptr); }
+    void postNotificationName(const QString& name, const QString& object,
+                              const QVariantMap& userInfo) override
+    {
+        posts.append({name, object, userInfo});
+    }
+    struct Post
+    {
+        QString name;
+        QString object;
+        QVariantMap userInfo;
+    };
+    QList<Post> posts;
+};
+
+class ControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString lang = m_environment.applicationFolder() + "/LANG";
+        ShellTestEnvironment::writeFile(
+            lang + "/PSU/STR_EN.DAT",
+            QString("Status=Etat\r\nLocation:=Lieu\uFF1A\r\nPrinter Utility=Utilitaire\r\n"
+                    "Yes=Oui\r\nHost :=Hote\r\nPrinter=Drucker\r\n")
+                .toUtf8());
+        m_controller.languageTranslator().loadLanguageFile("EN", lang);
+    }
+
+    ShellTestEnvironment m_environment;
+    RecordingDesktopServices m_desktop;
+    TMXAppController m_controller;
+};
+
+} // namespace
+
+TEST_F(ControllerTest, FetchLocalizedStringTrimsAndAppends)
+{
+    EXPECT_EQ(m_controller.fetchLocalizedString("  Status  "), "Etat");
+    EXPECT_EQ(m_controller.fetchLocalizedString("Location:"), QString("Lieu\uFF1A")); // nothing appended
+    EXPECT_EQ(m_controller.fetchLocalizedString("Host :"), "Hote :"); // the lost colon comes back
+    EXPECT_EQ(m_controller.fetchLocalizedString("Printer", "*"), "Drucker *");
+    EXPECT_EQ(m_controller.fetchLocalizedString(QString()), "");
+    EXPECT_EQ(m_controller.fetchLocalizedString(""), "");
+}
+
+TEST_F(ControllerTest, AlertsAreTitledAndTranslated)
+{
+    m_desktop.answer = DesktopServices::kAlternateButton;
+    EXPECT_EQ(TMXAppController::runTMXAlertPanelWithMessage("Status %d %@"), 0);
+    ASSERT_EQ(m_desktop.alerts.size(), 1);
+    EXPECT_EQ(m_desktop.alerts[0].title, "Printer Utility"); // untranslated application name
+    EXPECT_EQ(m_desktop.alerts[0].message, "Status %d %@"); // never a format
+    EXPECT_TRUE(m_desktop.alerts[0].alternateButton.isNull());
+
+    TMXAppController::runTMXAlertPanelWithTitle(QString(), "Status", "Yes", QString(), "Printer", "?");
+    ASSERT_EQ(m_desktop.alerts.size(), 2);
+    EXPECT_EQ(m_desktop.alerts[1].title, "Utilitaire"); // translated application name
+    EXPECT_EQ(m_desktop.alerts[1].message, "Etat ?");
+    EXPECT_EQ(m_desktop.alerts[1].defaultButton, "Oui");
+    EXPECT_TRUE(m_desktop.alerts[1].alternateButton.isNull());
+    EXPECT_EQ(m_desktop.alerts[1].otherButton, "Drucker");
+}
+
+TEST_F(ControllerTest, NotifyDeamonPostsAndKeepsTheCommand)
+{
+    RecordingDistributedCenter center;
+    m_controller.notifyDeamon("GET_SCANSETTING", "ScanSetting", QVariant());
+    m_controller.notifyDeamon("ENABLE_FAX2PC", "FaxSetting", QVariantMap{{"On", true}});
+    ASSERT_EQ(center.posts.size(), 2);
+    EXPECT_EQ(center.posts[0].name, "_Dev2PC_Notification_Center_");
+    EXPECT_TRUE(center.posts[0].object.isNull());
+    EXPECT_EQ(center.posts[0].userInfo.value("Command"), "GET_SCANSETTING");
+    EXPECT_EQ(center.posts[0].userInfo.value("Data").toMap().keys(), QStringList{"PrinterName"});
+    EXPECT_EQ(center.posts[1].userInfo.value("Data").toMap().value("FaxSetting"),
+              (QVariantMap{{"On", true}}));
+    EXPECT_EQ(UserDefaults::standard().stringForKey("NotificationCommand"), "ENABLE_FAX2PC");
+}
+
+TEST_F(ControllerTest, CompanionsAndHelp)
+{
+    m_controller.launchDirectMenuApp(1002);
+    m_controller.launchDirectMenuApp(1000); // nothing selected: nothing to start
+    EXPECT_TRUE(m_desktop.launches.isEmpty());
+    EXPECT_FALSE(m_controller.isPictoraAppPresent());
+    QDir().mkpath(m_environment.systemRoot() + "/Applications/Korvane/Pictora.app");
+    EXPECT_TRUE(m_controller.isPictoraAppPresent());
+
+    m_controller.showHelpGuide(nullptr);
+    ASSERT_EQ(m_desktop.alerts.size(), 1);
+    EXPECT_EQ(m_desktop.alerts[0].message, "Help guide is unavailable.");
+    // Language "FN" has no page of its own: the English one opens.
+    m_controller.languageTranslator().setLocal("FN");
+    const QString english = m_environment.applicationFolder() + "/HELP/EN/start_here.htm";
+    ShellTestEnvironment::writeFile(english, "<html></html>");
+    m_controller.showHelpGuide(nullptr);
+    EXPECT_EQ(m_desktop.opened, QStringList{english});
+
+    TMXAppController::openHelpString("/help/page.htm#state_12");
+    EXPECT_EQ(m_desktop.opened.last(), "/help/page.htm#state_12");
+    EXPECT_EQ(m_controller.getGuideButtonTitleForPrinterError(), "Troubleshooting Guide");
+}
+
+TEST_F(ControllerTest, CompanionsGetThePrintersArguments)
+{
+    auto printer = std::make_shared<TMXPrinter>();
+    printer->setPrinterName("Office %s");
+    printer->setPrinterInfo(std::make_shared<TMXPrinterInfo>());
+    printer->printerInfo()->setIpAddressArray({"192.168.7.20"});
+    printer->printerInfo()->setModelName("LP-3100");
+    printer->printerInfo()->setPrinterStatus(TMXPrinterInfo::kReady);
+    TMXShellSelection::setSources([printer] { return printer; }, [printer] { return printer; });
+
+    m_controller.launchDirectMenuApp(1000); // not installed: nothing starts
+    EXPECT_TRUE(m_desktop.launches.isEmpty());
+    const QString pictora
+        = m_environment.systemRoot() + "/Applications/Korvane/Pictora.app/Contents/MacOS/Pictora";
+    const QString chromira = m_environment.systemRoot()
+        + "/Applications/Korvane/Korvane Chromira.app/Contents/MacOS/Korvane Chromira";
+    for (const QString& program : {pictora, chromira}) {
+        ShellTestEnvironment::writeFile(program, "#!/bin/sh\n");
+        QFile(program).setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+    }
+    m_controller.launchDirectMenuApp(1000);
+    m_controller.launchDirectMenuApp(1004);
+    m_controller.launchDirectMenuApp(1003);
+    printer->printerInfo()->setIpAddressArray({"PORT:USB"});
+    printer->printerInfo()->setVID(0x0b7a);
+    printer->printerInfo()->setPID(17);
+    printer->printerInfo()->setSerialNumber("SN1");
+    m_controller.launchDirectMenuApp(1000);
+    m_controller.launchDirectMenuApp(1003); // no web service for a USB printer
+    TMXShellSelection::setSources({}, {});
+
+    ASSERT_EQ(m_desktop.launches.size(), 3);
+    EXPECT_EQ(m_desktop.launches[0],
+              (QStringList{pictora, "-MODE:KJIP", "-PORT:NW", "-IP:192.168.7.20", "-MODEL:LP-3100"}));
+    EXPECT_EQ(m_desktop.launches[1], (QStringList{chromira, "-p:Office %s"}));
+    EXPECT_EQ(m_desktop.launches[2],
+              (QStringList{pictora, "-MODE:KJIP", "-PORT:USB", "-VID:2938", "-PID:17", "-SERIAL:SN1",
+                           "-MODEL:LP-3100"}));
+    EXPECT_EQ(m_desktop.opened, QStringList{"http://192.168.7.20/"});
+}
+
+TEST_F(ControllerTest, TheVornGuideOpensOnlyForAnActivePrinterWithAGuide)
+{
+    ShellTestEnvironment vorn(QVariantMap{{"Vendor", "Vorn"}, {"CFBundleName", "nexolt"}});
+    ShellTestEnvironment::writeFile(
+        vorn.resourcePath() + "/en.lproj/Localizable.plist",
+        PropertyList::toXml(QVariantMap{{"Expanded Language Setting", "English"}}));
+    auto printer = std::make_shared<TMXPrinter>();
+    printer->setPrinterInfo(std::make_shared<TMXPrinterInfo>());
+    printer->printerInfo()->setModelName("MF-4200");
+    TMXShellSelection::setSources({}, [printer] { return printer; });
+    const QString guide = vorn.systemRoot() + "/Library/Printers/Vorn/Manual/MF-4200/English/Guide_EN.pdf";
+
+    m_controller.guideButtonClicked(nullptr); // inactive
+    printer->printerInfo()->setPrinterStatus(TMXPrinterInfo::kError);
+    m_controller.guideButtonClicked(nullptr); // no guide
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
+    ShellTestEnvironment::writeFile(guide, "%PDF-1.4");
+    m_controller.guideButtonClicked(nullptr);
+    TMXShellSelection::setSources({}, {});
+    EXPECT_EQ(m_desktop.opened, QStringList{guide});
+    EXPECT_EQ(m_controller.getGuideButtonTitleForPrinterError(), "User's Guide");
+}
+
+TEST_F(ControllerTest, AWorkerEndsTheProgressRun)
+{
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    std::atomic<bool> workerRan{false};
+    DetachedWorker::start([this, &workerRan] {
+        workerRan = true;
+        MainThread::post([this] { m_controller.removeProgressIndicator(); });
+    });
+    m_controller.showProgressIndicatorOnWindow(&window);
+    EXPECT_TRUE(workerRan);
+    EXPECT_FALSE(m_controller.isProgressIndicatorShown());
+    QApplication::processEvents();
+    EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty()); // the indicator is gone
+}
+
+TEST_F(ControllerTest, ARemovalBeforeTheRunEndsItAtOnce)
+{
+    QWidget window;
+    m_controller.removeProgressIndicator();
+    m_controller.showProgressIndicatorOnWindow(&window); // returns at once
+    EXPECT_FALSE(m_controller.isProgressIndicatorShown());
+}
+
+TEST_F(ControllerTest, AnAlertInsideTheProgressRunAnswers)
+{
+    DesktopServices::install(nullptr); // the real alert panel
+    QWidget window;
+    window.show();
+    int answer = 99;
+    // Inside the progress run, a queued call shows an alert; the user picks the alternate button; the
+    // alert's answer arrives and the run is then ended.
+    MainThread::post([this, &answer] {
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), "Etat");
+            EXPECT_EQ(box->windowTitle(), "Utilitaire");
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == "Oui")
+                    button->click();
+        });
+        answer = TMXAppController::runTMXAlertPanelWithTitle(QString(), "Status", "No", "Yes", QString(),
+                                                             QString());
+        m_controller.removeProgressIndicator();
+    });
+    m_controller.showProgressIndicatorOnWindow(&window);
+    EXPECT_EQ(answer, DesktopServices::kAlternateButton);
+    DesktopServices::install(&m_desktop);
+}

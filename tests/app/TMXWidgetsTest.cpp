@@ -1,0 +1,148 @@
+#include "ShellTestEnvironment.h"
+#include "app/NSObjectLocalizationExtension.h"
+#include "app/TMXAppController.h"
+#include "app/TMXHoverButton.h"
+#include "app/TMXInterceptCheckBox.h"
+#include "app/TMXPopUpButton.h"
+#include "app/TMXTransparentWindow.h"
+#include "platform/core/NotificationCenter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void enter(QWidget* widget)
+{
+    QEnterEvent event(QPointF(1, 1), QPointF(1, 1), widget->mapToGlobal(QPointF(1, 1)));
+    QApplication::sendEvent(widget, &event);
+}
+
+class Veto : public TMXInterceptCheckBoxDelegate
+{
+public:
+    bool buttonShouldChangeState(TMXInterceptCheckBox*) override
+    {
+        ++asked;
+        return answer;
+    }
+    int asked = 0;
+    bool answer = false;
+};
+
+} // namespace
+
+TEST(HoverButton, OnlyFiveHoverAreasExist)
+{
+    QWidget window;
+    QList<const void*> hovered;
+    NotificationCenter::defaultCenter().addObserver(
+        &hovered, "ButtonHoverNotification", nullptr,
+        [&hovered](const Notification& n) { hovered.append(n.object); });
+    std::vector<std::unique_ptr<TMXHoverButton>> buttons;
+    for (int i = 0; i < 6; ++i) {
+        buttons.push_back(std::make_unique<TMXHoverButton>());
+        buttons.back()->setParent(&window);
+    }
+    window.show();
+    EXPECT_EQ(TMXHoverButton::installedHoverAreas(), 5);
+    for (const auto& button : buttons)
+        enter(button.get());
+    NotificationCenter::defaultCenter().removeObserver(&hovered);
+    ASSERT_EQ(hovered.size(), 5);
+    EXPECT_EQ(hovered.front(), buttons.front().get());
+    EXPECT_FALSE(buttons.back()->hasHoverArea());
+    for (auto& button : buttons)
+        button->setParent(nullptr);
+}
+
+TEST(PopUpButton, ItemsAreKeyedByTitle)
+{
+    TMXPopUpButton popUp;
+    EXPECT_TRUE(popUp.identifierOfSelectedItem().isNull());
+    popUp.addItemWithIdentifier("a4", "A4");
+    popUp.addItemWithIdentifier("letter", "Letter");
+    popUp.addItemWithIdentifier("a4-copy", "A4"); // the title exists: the item moves to the end
+    EXPECT_EQ(popUp.numberOfItems(), 3);
+    EXPECT_EQ(popUp.count(), 2);
+    EXPECT_EQ(popUp.itemText(1), "A4");
+    popUp.selectItemWithIdentifier("a4-copy");
+    EXPECT_EQ(popUp.identifierOfSelectedItem(), "a4"); // the first entry with that title
+    EXPECT_EQ(popUp.getIndexOfIdentifier("none"), -1);
+    popUp.selectItemWithIdentifier("none");
+    popUp.removeItemWithIdentifier("none");
+    EXPECT_EQ(popUp.count(), 2);
+    popUp.removeItemWithIdentifier("a4-copy");
+    EXPECT_EQ(popUp.count(), 1);
+    EXPECT_EQ(popUp.numberOfItems(), 2);
+    popUp.removeAllItems();
+    EXPECT_EQ(popUp.numberOfItems(), 0);
+    EXPECT_EQ(popUp.count(), 0);
+}
+
+TEST(InterceptCheckBox, TheDelegateVetoesClicksOnlyWhenAdminIsRequired)
+{
+    Veto veto;
+    TMXInterceptCheckBox box;
+    box.resize(100, 20);
+    box.setDelegate(&veto);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_EQ(veto.asked, 0);
+
+    box.setAdminRequired(true);
+    int clicks = 0;
+    QObject::connect(&box, &QCheckBox::clicked, [&clicks] { ++clicks; });
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_EQ(clicks, 0);
+    veto.answer = true;
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_FALSE(box.isChecked());
+    EXPECT_EQ(veto.asked, 2);
+
+    box.setDelegate(nullptr); // without a delegate it is a plain check box
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_TRUE(box.isChecked());
+}
+
+TEST(TransparentWindow, IsBorderlessWhateverIsAsked)
+{
+    TMXTransparentWindow window(nullptr, Qt::Window | Qt::WindowTitleHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
+}
+
+TEST(LocalizedStrings, ActsByExactClass)
+{
+    ShellTestEnvironment environment;
+    TMXAppController controller;
+    ShellTestEnvironment::writeFile(environment.applicationFolder() + "/LANG/PSU/STR_EN.DAT",
+                                    "Paper=Papier\r\nToner=Toner und Trommel und noch viel mehr Text\r\n");
+    controller.languageTranslator().loadLanguageFile("EN", environment.applicationFolder() + "/LANG");
+
+    QComboBox popUp;
+    popUp.addItems({"Toner", "Paper"});
+    popUp.setCurrentIndex(1);
+    NSObjectLocalizationExtension::localizedStrings(&popUp);
+    EXPECT_EQ(popUp.itemText(1), "Papier");
+    EXPECT_EQ(popUp.currentIndex(), 0); // the selection is not restored
+
+    TMXPopUpButton ours; // a subclass is left alone
+    ours.addItem("Paper");
+    NSObjectLocalizationExtension::localizedStrings(&ours);
+    EXPECT_EQ(ours.itemText(0), "Paper");
+
+    QLabel label("Toner");
+    label.resize(100, 17);
+    NSObjectLocalizationExtension::localizedStrings(&label);
+    EXPECT_TRUE(label.wordWrap());
+    EXPECT_EQ(label.size(), QSize(100, 32));
+    EXPECT_EQ(label.font().pointSize(), 12);
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+}

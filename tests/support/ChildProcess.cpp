@@ -1,0 +1,246 @@
+#include "tests/support/ChildProcess.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace nexolt::testsupport {
+namespace {
+
+constexpr size_t kOutputCap = 1 << 20;
+
+std::string errnoText(const std::string& what)
+{
+    return what + ": " + std::strerror(errno);
+}
+
+// Resolved before fork: the child may only make async-signal-safe calls.
+std::string findProgram(const std::string& name)
+{
+    if (name.find('/') != std::string::npos)
+        return name;
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin";
+    while (!dirs.empty()) {
+        const size_t colon = dirs.find(':');
+        const std::string dir(dirs.substr(0, colon));
+        dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    throw std::runtime_error("program not found in PATH: " + name);
+}
+
+std::vector<std::string> mergedEnvironment(const std::vector<std::pair<std::string, std::string>>& extra)
+{
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('='));
+        bool replaced = false;
+        for (const auto& [key, value] : extra)
+            replaced = replaced || key == name;
+        if (!replaced)
+            result.emplace_back(text);
+    }
+    for (const auto& [key, value] : extra)
+        result.push_back(key + "=" + value);
+    return result;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> result;
+    for (std::string& text : texts)
+        result.push_back(text.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+int exitCodeOf(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+ChildProcess::ChildProcess(std::vector<std::string> argv, Options options)
+    : m_outputLog(std::move(options.outputLog))
+{
+    if (argv.empty())
+        throw std::invalid_argument("ChildProcess needs a program");
+    const std::string program = findProgram(argv.front());
+    std::vector<std::string> environment = mergedEnvironment(options.environment);
+    std::vector<char*> argvPointers = pointers(argv);
+    std::vector<char*> envPointers = pointers(environment);
+
+    std::array<int, 2> output {};
+    if (::pipe2(output.data(), O_CLOEXEC) != 0)
+        throw std::runtime_error(errnoText("pipe2"));
+    const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const pid_t parent = ::getpid();
+
+    m_pid = ::fork();
+    if (m_pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::dup2(devNull, STDIN_FILENO);
+        ::dup2(output[1], STDOUT_FILENO);
+        ::dup2(output[1], STDERR_FILENO);
+        ::close_range(3, ~0U, 0);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(program.c_str(), argvPointers.data(), envPointers.data());
+        ::_exit(127);
+    }
+    const int forkErrno = errno;
+    ::close(output[1]);
+    if (devNull >= 0)
+        ::close(devNull);
+    if (m_pid < 0) {
+        ::close(output[0]);
+        errno = forkErrno;
+        throw std::runtime_error(errnoText("fork"));
+    }
+    m_pidFd = static_cast<int>(::syscall(SYS_pidfd_open, m_pid, 0));
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC);
+    m_reader = std::thread([this, fd = output[0]] { readOutput(fd); });
+}
+
+ChildProcess::~ChildProcess()
+{
+    stop();
+    {
+        // A grandchild may still hold the output open; it gets a moment, then the reader stops anyway.
+        std::unique_lock lock(m_mutex);
+        m_outputChanged.wait_for(lock, std::chrono::seconds(1), [this] { return m_outputClosed; });
+    }
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
+    m_reader.join();
+    ::close(m_wakeFd);
+    if (m_pidFd >= 0)
+        ::close(m_pidFd);
+}
+
+ChildProcess::Result ChildProcess::run(
+    std::vector<std::string> argv, std::chrono::milliseconds timeout, Options options)
+{
+    ChildProcess child(std::move(argv), std::move(options));
+    Result result;
+    const std::optional<int> code = child.wait(timeout);
+    if (!code)
+        child.stop(std::chrono::milliseconds(0));
+    result.exitCode = code.value_or(-1);
+    {
+        std::unique_lock lock(child.m_mutex);
+        child.m_outputChanged.wait_for(lock, std::chrono::seconds(1), [&] { return child.m_outputClosed; });
+        result.output = child.m_output;
+    }
+    return result;
+}
+
+void ChildProcess::readOutput(int fd)
+{
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    std::ofstream log;
+    if (!m_outputLog.empty())
+        log.open(m_outputLog, std::ios::binary | std::ios::app);
+    std::array<char, 4096> buffer {};
+    bool ended = false;
+    while (!ended) {
+        std::array<pollfd, 2> entries {pollfd {fd, POLLIN, 0}, pollfd {m_wakeFd, POLLIN, 0}};
+        if (::poll(entries.data(), entries.size(), -1) < 0 && errno != EINTR)
+            break;
+        // Told to give up: take what is already in the pipe, then end.
+        const bool wakeUp = entries[1].revents != 0;
+        for (;;) {
+            const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+            if (count <= 0) {
+                ended = count == 0 || (errno != EAGAIN && errno != EINTR) || wakeUp;
+                break;
+            }
+            if (log.is_open())
+                log.write(buffer.data(), count).flush();
+            std::lock_guard lock(m_mutex);
+            if (m_output.size() < kOutputCap)
+                m_output.append(buffer.data(), std::min<size_t>(count, kOutputCap - m_output.size()));
+            m_outputChanged.notify_all();
+        }
+    }
+    ::close(fd);
+    std::lock_guard lock(m_mutex);
+    m_outputClosed = true;
+    m_outputChanged.notify_all();
+}
+
+bool ChildProcess::waitForOutput(std::string_view text, std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    m_outputChanged.wait_for(
+        lock, timeout, [&] { return m_output.find(text) != std::string::npos || m_outputClosed; });
+    return m_output.find(text) != std::string::npos;
+}
+
+std::string ChildProcess::output() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_output;
+}
+
+std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout)
+{
+    if (m_exitCode)
+        return m_exitCode;
+    pollfd entry {m_pidFd, POLLIN, 0};
+    int status = 0;
+    if (m_pidFd >= 0 && ::poll(&entry, 1, static_cast<int>(timeout.count())) <= 0)
+        return std::nullopt;
+    // Without a pidfd (never on current kernels) this blocks, which is still correct.
+    const int flags = m_pidFd >= 0 ? WNOHANG : 0;
+    pid_t reaped = 0;
+    do {
+        reaped = ::waitpid(m_pid, &status, flags);
+    } while (reaped < 0 && errno == EINTR);
+    if (reaped != m_pid)
+        return std::nullopt;
+    m_exitCode = exitCodeOf(status);
+    return m_exitCode;
+}
+
+void ChildProcess::signal(int signalNumber)
+{
+    if (!m_exitCode && m_pid > 0)
+        ::kill(m_pid, signalNumber);
+}
+
+int ChildProcess::stop(std::chrono::milliseconds grace)
+{
+    if (m_exitCode)
+        return *m_exitCode;
+    signal(SIGTERM);
+    signal(SIGCONT); // a stopped child only acts on SIGTERM once it runs again
+    if (const std::optional<int> code = wait(grace))
+        return *code;
+    signal(SIGKILL);
+    return wait(std::chrono::seconds(30)).value_or(-1);
+}
+
+} // namespace nexolt::testsupport

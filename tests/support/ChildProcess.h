@@ -1,0 +1,82 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace nexolt::testsupport {
+
+// A program started without a shell, whose standard output and error are collected. The child dies with
+// the thread that started it (PR_SET_PDEATHSIG), so a test that crashes leaves nothing running; start
+// children on a thread that outlives them (the test's own thread). The destructor stops the child.
+class ChildProcess
+{
+public:
+    struct Options
+    {
+        // Added to the parent's environment, replacing variables of the same name.
+        std::vector<std::pair<std::string, std::string>> environment;
+        // When set, everything the child writes is also appended to this file.
+        std::filesystem::path outputLog;
+    };
+
+    struct Result
+    {
+        int exitCode = -1; // -1 when the child was killed by a signal or did not end in time
+        std::string output;
+    };
+
+    // Starts argv[0] (searched in PATH when it holds no "/"). Throws std::runtime_error when it cannot
+    // start.
+    explicit ChildProcess(std::vector<std::string> argv, Options options = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Runs a program to its end and returns its exit code and output; blocks at most `timeout`, after
+    // which the child is killed.
+    static Result run(std::vector<std::string> argv,
+        std::chrono::milliseconds timeout = std::chrono::seconds(30), Options options = {});
+
+    pid_t pid() const { return m_pid; }
+
+    // Blocks until `text` has appeared in the output (true), or the child has closed its output or `timeout`
+    // has passed (false).
+    bool waitForOutput(std::string_view text, std::chrono::milliseconds timeout);
+    // Everything written so far (the first MiB of it).
+    std::string output() const;
+
+    // Blocks until the child ends or `timeout` passes: the exit code (-1 for a signal), or nothing on
+    // time-out.
+    std::optional<int> wait(std::chrono::milliseconds timeout);
+    // Sends a signal; nothing once the child has been reaped.
+    void signal(int signalNumber);
+    // SIGTERM, then SIGKILL when the child has not ended after `grace`; blocks until it is reaped.
+    int stop(std::chrono::milliseconds grace = std::chrono::seconds(2));
+
+private:
+    void readOutput(int fd);
+
+    pid_t m_pid = -1;
+    int m_pidFd = -1;
+    int m_wakeFd = -1;
+    std::optional<int> m_exitCode;
+    std::thread m_reader;
+    std::filesystem::path m_outputLog;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_outputChanged;
+    std::string m_output;
+    bool m_outputClosed = false;
+};
+
+} // namespace nexolt::testsupport

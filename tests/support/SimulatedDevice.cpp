@@ -1,0 +1,49 @@
+#include "tests/support/SimulatedDevice.h"
+
+namespace nexolt::testsupport {
+namespace {
+
+constexpr uint16_t kHttpPort = 80;
+
+} // namespace
+
+SimulatedDevice::SimulatedDevice(const KorvaneDeviceProfile& profile) : SimulatedDevice(profile, Options {})
+{ }
+
+SimulatedDevice::SimulatedDevice(const KorvaneDeviceProfile& profile, Options options)
+    : m_address(
+        options.address.empty() ? LoopbackAddress::leaseIPv4() : LoopbackAddress::lease(options.address)),
+      m_ipv6(options.ipv6 ? std::optional(LoopbackAddress::leaseIPv6()) : std::nullopt),
+      m_state("nexolt-device")
+{
+    m_web = std::make_unique<DeviceWebServer>(addresses(), kHttpPort);
+    m_agent = std::make_unique<SnmpAgent>(addresses(), m_state.path());
+    m_agent->setValues(profile.snmpValues());
+}
+
+SimulatedDevice::~SimulatedDevice()
+{
+    m_services.clear();
+    m_agent.reset();
+    m_web.reset();
+}
+
+std::optional<std::string> SimulatedDevice::ipv6Address() const
+{
+    return m_ipv6 ? std::optional(m_ipv6->text()) : std::nullopt;
+}
+
+TcpService& SimulatedDevice::addTcpService(uint16_t port, TcpService::Handler handler)
+{
+    return *m_services.emplace_back(std::make_unique<TcpService>(address(), port, std::move(handler)));
+}
+
+std::vector<std::string> SimulatedDevice::addresses() const
+{
+    std::vector<std::string> result {m_address.text()};
+    if (m_ipv6)
+        result.push_back(m_ipv6->text());
+    return result;
+}
+
+} // namespace nexolt::testsupport

@@ -1,0 +1,141 @@
+#include "tests/support/SimulatedDevice.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/KorvaneDeviceOids.h"
+#include "tests/support/TcpClient.h"
+
+#include <csignal>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+using namespace nexolt::testsupport;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kSimDevice = NEXOLT_TESTSUPPORT_BIN_DIR "/nexolt-simdevice";
+
+// The bytes of one octet-string object as snmpget reads them, or snmpget's whole output when it read none.
+std::string snmpget(const std::string& address, const std::string& oid, const std::string& version = "1")
+{
+    const std::string agent
+        = address.find(':') != std::string::npos ? "udp6:[" + address + "]:161" : address;
+    const std::string output
+        = ChildProcess::run({"snmpget", "-v" + version, "-c", "public", "-On", "-Ox", "-t", "5", "-r", "0",
+                                "-M", "/dev/null", "-m", "", agent, oid})
+              .output;
+    const std::string marker = " = Hex-STRING: ";
+    const size_t start = output.find(marker);
+    if (start == std::string::npos)
+        return output;
+    std::string bytes;
+    std::istringstream hex(output.substr(start + marker.size()));
+    for (unsigned byte = 0; hex >> std::hex >> byte;)
+        bytes += static_cast<char>(byte);
+    return bytes;
+}
+
+const std::string& profileValue(const KorvaneDeviceProfile& profile, const char* oid)
+{
+    return profile.snmpValues().at(*SnmpOid::parse(oid)).data();
+}
+
+} // namespace
+
+TEST(SimulatedDevice, TwoDevicesRunAtOnceEachWithItsOwnAddressAndValues)
+{
+    SimulatedDevice colour(KorvaneDeviceProfile::colour("colour-one"));
+    SimulatedDevice mono(KorvaneDeviceProfile::mono("mono-two"));
+    ASSERT_NE(colour.address(), mono.address());
+    colour.setDocument("/Glimra/gx.xml", "<colour/>");
+    mono.setDocument("/Glimra/gx.xml", "<mono/>");
+
+    EXPECT_EQ(snmpget(colour.address(), oids::kSysName), "colour-one");
+    EXPECT_EQ(snmpget(mono.address(), oids::kSysName), "mono-two");
+    EXPECT_EQ(httplib::Client(colour.address(), 80).Get("/Glimra/gx.xml")->body, "<colour/>");
+    EXPECT_EQ(httplib::Client(mono.address(), 80).Get("/Glimra/gx.xml")->body, "<mono/>");
+    EXPECT_EQ(colour.httpRequests().size(), 1u);
+
+    const TcpService& pjl = mono.addTcpService(9100, [](TcpConnection& connection) {
+        while (!connection.read().empty()) {
+        }
+    });
+    EXPECT_EQ(TcpClient::exchange(mono.address(), 9100, "@PJL INFO ID\r\n"), "");
+    EXPECT_EQ(pjl.received(), std::vector<std::string> {"@PJL INFO ID\r\n"});
+}
+
+TEST(SimulatedDevice, ProfilesServeTheIdentityStatusAndSystemTexts)
+{
+    const KorvaneDeviceProfile profile = KorvaneDeviceProfile::mono();
+    SimulatedDevice device(profile);
+
+    for (const char* oid : {oids::kDeviceId, oids::kStatus, oids::kSysName, oids::kSysLocation})
+        EXPECT_EQ(snmpget(device.address(), oid), profileValue(profile, oid)) << oid;
+    const std::string& identity = profileValue(profile, oids::kDeviceId);
+    EXPECT_TRUE(identity.starts_with("MFG:Korvane;")) << identity;
+    EXPECT_NE(identity.find("MDL:" + profile.model() + ";"), std::string::npos) << identity;
+    EXPECT_EQ(profileValue(profile, oids::kStatus).size(), 8u);
+}
+
+TEST(SimulatedDevice, ServesIPv6WhenAsked)
+{
+    {
+        const LoopbackAddress lease = LoopbackAddress::leaseIPv6();
+        if (LoopbackAddress::devicePortsTaken(lease.text()))
+            GTEST_SKIP() << "a program outside the harness serves [::1]:161 or [::1]:80";
+    }
+    SimulatedDevice::Options options;
+    options.ipv6 = true;
+    SimulatedDevice device(KorvaneDeviceProfile::colour("six"), options);
+    ASSERT_EQ(device.ipv6Address(), "::1");
+    device.setDocument("/images/KC-2860.gif", "GIF89a", "image/gif");
+
+    EXPECT_EQ(snmpget("::1", oids::kSysName, "2c"), "six");
+    EXPECT_EQ(httplib::Client("::1", 80).Get("/images/KC-2860.gif")->body, "GIF89a");
+}
+
+TEST(SimulatedDevice, AnAddressIsLeasedToOneHolderAtATime)
+{
+    SimulatedDevice device(KorvaneDeviceProfile::mono());
+
+    EXPECT_THROW(LoopbackAddress::lease(device.address()), std::runtime_error);
+    const LoopbackAddress other = LoopbackAddress::leaseIPv4();
+    EXPECT_NE(other.text(), device.address());
+    EXPECT_TRUE(LoopbackAddress::devicePortsTaken(device.address()));
+    EXPECT_FALSE(LoopbackAddress::devicePortsTaken(other.text()));
+    for (const std::string wrong : {"127.0.0.1", "127.0.0.255", "127.0.0.02", "10.0.0.2", "127.0.0."})
+        EXPECT_THROW(LoopbackAddress::lease(wrong), std::invalid_argument) << wrong;
+}
+
+TEST(SimulatedDevice, StandAloneProgramRunsUntilTerminated)
+{
+    // The program leases the address it is given; another test may take a free one first, so try again.
+    std::string address;
+    std::unique_ptr<ChildProcess> program;
+    for (int attempt = 0; attempt < 5 && !program; ++attempt) {
+        address = LoopbackAddress::leaseIPv4().text();
+        program = std::make_unique<ChildProcess>(std::vector<std::string> {
+            kSimDevice, "--address", address, "--profile", "mono", "--name", "standalone"});
+        if (!program->waitForOutput("ready at " + address, 30s)
+            && program->output().find("in use") != std::string::npos)
+            program.reset();
+    }
+    ASSERT_TRUE(program && program->output().find("ready at") != std::string::npos) << program->output();
+
+    EXPECT_EQ(snmpget(address, oids::kSysName), "standalone");
+
+    program->signal(SIGTERM);
+    EXPECT_EQ(program->wait(30s), 0) << program->output();
+}
+
+TEST(SimulatedDevice, StandAloneProgramRefusesBadArguments)
+{
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>> {{},
+             {"--address", "127.0.0.9"}, {"--address", "127.0.0.9", "--profile", "sepia"},
+             {"--address", "127.0.0.9", "--profile"}, {"--profile", "mono", "--colour", "x"}}) {
+        std::vector<std::string> argv {kSimDevice};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        EXPECT_EQ(ChildProcess::run(argv).exitCode, 2) << testing::PrintToString(arguments);
+    }
+}
