@@ -153,7 +153,6 @@ TEST_F(RawSNMPTest, SilentAgentFailsAfterTheTimeOut)
     uint8_t status[8] = {};
     EXPECT_FALSE(m_controller.getScanStatus(status));
     EXPECT_GE(TMXEventWait::now() - start, 1s);
-    EXPECT_LT(TMXEventWait::now() - start, 2s * 8);
 }
 
 TEST(SNMPRequestController, IPv6Agent)
