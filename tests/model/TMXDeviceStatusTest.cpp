@@ -1,6 +1,5 @@
 #include "model/TMXDeviceStatus.h"
 #include "model/TMXNetAddress.h"
-#include "model/TMXPrinterEnumerator.h"
 #include "model/TMXUSBIOManager.h"
 
 #include <gtest/gtest.h>
@@ -68,24 +67,4 @@ TEST(TMXNetAddress, DeviceURLsBracketIPv6)
     EXPECT_FALSE(TMXNetAddress::isNetworkAddress("PORT:USB"));
     EXPECT_FALSE(TMXNetAddress::isNetworkAddress(""));
     EXPECT_TRUE(TMXNetAddress::isNetworkAddress("::1"));
-}
-
-TEST(TMXNetAddress, QueueHostLosesItsPortButNotItsAddress)
-{
-    struct Case
-    {
-        QString uri;
-        QString host;
-    };
-    const Case cases[] = {
-        {"socket://192.168.1.20:9100", "192.168.1.20"},
-        {"ipp://192.168.1.20/ipp/print", "192.168.1.20"},
-        {"ipp://192.168.1.20:631/ipp/print?waitjob=false", "192.168.1.20"},
-        {"lpd://printer.example/queue", "printer.example"},
-        {"socket://[fe80::1]:9100", "fe80::1"},
-        {"ipp://[2001:db8::5]/ipp", "2001:db8::5"},
-        {"socket://", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TMXPrinterEnumerator::getIPAddressFromURI(c.uri), c.host) << c.uri.toStdString();
 }

@@ -1,0 +1,176 @@
+#include "model/TMXApplicationData.h"
+#include "model/TMXDeviceConfig.h"
+#include "model/TMXPrinterEnumerator.h"
+#include "model/TMXPrinterInfo.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/PropertyList.h"
+#include "tests/support/CupsScheduler.h"
+#include "tests/support/PpdWriter.h"
+#include "tests/support/SimulatedDevice.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+
+#include <cups/cups.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+using namespace nexolt::testsupport;
+
+namespace {
+
+// The Korvane edition's main bundle, per-user folders of its own, and a private scheduler.
+class EnumerationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString folder = QString::fromStdString(m_folder.path().string());
+        setenv("XDG_DATA_HOME", (folder + "/data").toUtf8().constData(), 1);
+        const QString app = folder + "/nexolt.app";
+        QDir().mkpath(app + "/Contents/Resources");
+        PropertyList::writeFile(app + "/Contents/Info.plist",
+                                QVariantMap{{"Vendor", "Korvane"}, {"CFBundleName", "nexolt"}});
+        Bundle::setMainBundlePath(app);
+    }
+
+    void listInAddressTable(const QString& uri, const QString& address)
+    {
+        const QString path = TMXApplicationData::getApplicationDataFilePath();
+        QDir().mkpath(QFileInfo(path).path());
+        PropertyList::writeFile(path, QVariantMap{{"PrinterIPAddress",
+                                                   QVariantList{QVariantMap{{"DeviceURI", uri},
+                                                                            {"IPAddress", address}}}}});
+    }
+
+    std::filesystem::path ppd(const std::string& name, PpdDescription description)
+    {
+        const auto file = m_folder.path() / (name + ".ppd");
+        writePpd(file, description);
+        return file;
+    }
+
+    // The client library keeps the server it first read per thread: make it read the variable again.
+    static void useScheduler(const std::filesystem::path& socket)
+    {
+        setenv("CUPS_SERVER", socket.c_str(), 1);
+        cupsSetServer(nullptr);
+    }
+
+    static std::shared_ptr<TMXPrinter> find(const TMXPrinterArray& printers, const QString& queue)
+    {
+        for (const auto& printer : printers)
+            if (printer->printerID() == queue)
+                return printer;
+        return nullptr;
+    }
+
+    TempFolder m_folder;
+};
+
+} // namespace
+
+TEST_F(EnumerationTest, KeepsTheVendorsQueuesByTheirRules)
+{
+    CupsScheduler scheduler;
+    SimulatedDevice listed(KorvaneDeviceProfile::colour());
+    SimulatedDevice unlisted(KorvaneDeviceProfile::mono());
+    const QString listedUri = QString::fromStdString("socket://" + listed.address());
+    listInAddressTable(listedUri, QString::fromStdString(listed.address()));
+
+    scheduler.addQueue({"Office", listedUri.toStdString(), ppd("office", {}), "Office colour"});
+    scheduler.addQueue({"Hall", "socket://" + unlisted.address(), {}, "Hall mono"});
+    scheduler.addQueue({"Desk", "usb://Korvane/KM-1710?serial=KM%2F0042&interface=1", {}, "Desk"});
+    scheduler.addQueue({"Korvane_Bonjour", "dnssd://Korvane%20KC-2860._pdl-datastream._tcp.local/", {}, {}});
+    scheduler.addQueue({"Fax", "usb://Korvane/KC-2860?serial=F1", ppd("fax", {.fax = true}), "Fax"});
+    scheduler.addQueue({"FaxLookalike", "usb://Korvane/KC-2860?serial=F2",
+                        ppd("lookalike", {.extraLines = {"*cupsFax: \"True\""}}), "Not a fax"});
+    scheduler.addQueue({"Other", "lpd://127.0.0.1/queue", {}, "Another maker"});
+
+    const TMXPrinterArray printers = TMXPrinterEnumerator::getPrinters();
+
+    QStringList queues;
+    for (const auto& printer : printers)
+        queues.append(printer->printerID());
+    queues.sort();
+    EXPECT_EQ(queues, (QStringList{"Desk", "FaxLookalike", "Korvane_Bonjour", "Office"}));
+
+    const auto office = find(printers, "Office");
+    ASSERT_TRUE(office);
+    EXPECT_EQ(office->printerName(), "Office colour");
+    EXPECT_EQ(office->printerKind(), "Korvane KC-2860 MFP");
+    EXPECT_EQ(office->printerDeviceURL(), listedUri);
+    EXPECT_FALSE(office->deviceConfig()->isUSB());
+    EXPECT_EQ(office->printerInfo()->ipAddressArray(), QStringList{QString::fromStdString(listed.address())});
+
+    const auto desk = find(printers, "Desk");
+    ASSERT_TRUE(desk);
+    EXPECT_TRUE(desk->deviceConfig()->isUSB());
+    EXPECT_EQ(desk->printerInfo()->ipAddressArray(), QStringList{"PORT:USB"});
+
+    const auto bonjour = find(printers, "Korvane_Bonjour");
+    ASSERT_TRUE(bonjour);
+    EXPECT_EQ(bonjour->printerInfo()->ipAddressArray(), QStringList{"Unknown"});
+    EXPECT_EQ(bonjour->printerInfo()->printerStatus(), TMXPrinterInfo::kInactive);
+
+    // The table keeps the listed printer and gains nothing from USB or unresolved queues.
+    ASSERT_TRUE(TMXApplicationData::saveApplicationData(printers));
+    EXPECT_EQ(TMXApplicationData::readAddressTable(),
+              (QVariantList{QVariantMap{{"DeviceURI", listedUri},
+                                        {"IPAddress", QString::fromStdString(listed.address())}}}));
+}
+
+TEST_F(EnumerationTest, NoSchedulerGivesAnEmptyList)
+{
+    useScheduler(m_folder.path() / "absent.sock");
+    EXPECT_TRUE(TMXPrinterEnumerator::getPrinters().isEmpty());
+}
+
+TEST_F(EnumerationTest, ASchedulerThatNeverAnswersGivesAnEmptyList)
+{
+    const std::string socketPath = (m_folder.path() / "mute.sock").string();
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    useScheduler(socketPath);
+
+    EXPECT_TRUE(TMXPrinterEnumerator::getPrinters().isEmpty());
+    close(listener);
+}
+
+TEST(EnumeratorRoutines, HostOfANetworkUri)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"ipp://192.168.1.20/ipp/print", "192.168.1.20"},
+        {"lpd://sockettipp/queue", "sockettipp"},
+        // The port stays in the URI; SNMP and HTTP reach the device on their own ports.
+        {"socket://10.0.0.5:9100", "10.0.0.5"},
+        {"ipp://10.0.0.5:631/ipp/print?waitjob=false", "10.0.0.5"},
+        {"ipp://10.0.0.5?waitjob=false", "10.0.0.5"},
+        {"10.0.0.7/queue", "10.0.0.7"},
+        {"socket://[fe80::1]:9100", "fe80::1"},
+        {"ipp://[2001:db8::5]/ipp", "2001:db8::5"},
+        {"socket://", ""},
+    };
+    for (const auto& [uri, host] : cases)
+        EXPECT_EQ(TMXPrinterEnumerator::getIPAddressFromURI(uri), host) << uri.toStdString();
+}
+
+TEST(EnumeratorRoutines, BonjourHostSplitsIntoNameTypeAndDomain)
+{
+    const QString host = "Korvane KC-2860._ipp._tcp.local.";
+    EXPECT_EQ(getServiceType(host), "_ipp._tcp.");
+    EXPECT_EQ(getServiceName(host), "Korvane KC-2860");
+    EXPECT_EQ(getServiceDomain(host), "local.");
+    EXPECT_TRUE(getServiceType("printer.local").isNull());
+    EXPECT_TRUE(getIPAddress("http://x._ipp._tcp.local/", std::chrono::seconds(1)).isEmpty());
+}

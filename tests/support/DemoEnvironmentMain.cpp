@@ -1,0 +1,89 @@
+// The demo's world: a private scheduler with queues at simulated Korvane devices, for one command.
+//   nexolt-demo-env [--screenshots] -- COMMAND [ARGUMENTS...]
+// Starts a colour device, a mono device and a queue whose device is switched off, runs the command with
+// CUPS_SERVER naming the scheduler, and stops everything when the command ends or on SIGINT/SIGTERM.
+
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/support/CupsScheduler.h"
+#include "tests/support/PpdWriter.h"
+#include "tests/support/SimulatedDevice.h"
+#include "tests/support/TempFolder.h"
+
+using namespace nexolt::testsupport;
+
+namespace {
+
+volatile sig_atomic_t gStopRequested = 0;
+
+void requestStop(int)
+{
+    gStopRequested = 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    int first = 1;
+    while (first < argc && std::string(argv[first]) != "--")
+        ++first;
+    if (first + 1 >= argc) {
+        std::cerr << "usage: nexolt-demo-env -- COMMAND [ARGUMENTS...]" << std::endl;
+        return 2;
+    }
+    std::vector<char*> command(argv + first + 1, argv + argc);
+    command.push_back(nullptr);
+
+    try {
+        TempFolder ppds("nexolt-demo-ppd");
+        CupsScheduler scheduler;
+        SimulatedDevice colour(KorvaneDeviceProfile::colour());
+        SimulatedDevice mono(KorvaneDeviceProfile::mono());
+        // A device that is switched off: its address is leased so nothing else answers there.
+        const LoopbackAddress off = LoopbackAddress::leaseIPv4();
+
+        const auto colourPpd = ppds.path() / "colour.ppd";
+        const auto monoPpd = ppds.path() / "mono.ppd";
+        PpdDescription description;
+        description.model = "KC-2860 MFP";
+        writePpd(colourPpd, description);
+        description.model = "KM-1710";
+        writePpd(monoPpd, description);
+        scheduler.addQueue({"Korvane_KC_2860", "socket://" + colour.address(), colourPpd, "Korvane KC-2860 MFP"});
+        scheduler.addQueue({"Korvane_KM_1710", "socket://" + mono.address(), monoPpd, "Korvane KM-1710"});
+        scheduler.addQueue({"Korvane_Off", "socket://" + off.text(), monoPpd, "Korvane KM-1710 (off)"});
+        std::cout << "nexolt-demo-env: scheduler at " << scheduler.serverName() << "; devices at "
+                  << colour.address() << " (colour), " << mono.address() << " (mono), " << off.text()
+                  << " (switched off)" << std::endl;
+
+        struct sigaction action{};
+        action.sa_handler = requestStop;
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+
+        const pid_t child = fork();
+        if (child == 0) {
+            signal(SIGINT, SIG_DFL);
+            signal(SIGTERM, SIG_DFL);
+            execvp(command[0], command.data());
+            std::cerr << "nexolt-demo-env: cannot run " << command[0] << std::endl;
+            _exit(127);
+        }
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0) {
+            if (gStopRequested)
+                kill(child, SIGTERM);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    } catch (const std::exception& error) {
+        std::cerr << "nexolt-demo-env: " << error.what() << std::endl;
+        return 1;
+    }
+}
