@@ -1,26 +1,28 @@
 #include "model/TMXSNMPGet.h"
 
+#include "model/TMXConstants.h"
 #include "model/TMXNetAddress.h"
 
+#include "KorvaneFramework/Cmn/SSNMP.h"
+
 #include <atomic>
-#include <mutex>
+
+using namespace KorvaneFramework::SNMPSDK;
 
 namespace {
 
-// The framework's SNMP state is one per process and not thread-safe.
-std::mutex gSNMPMutex;
 std::atomic<quint64> gRequestCount {0};
 
 } // namespace
 
 TMXSNMPGet::TMXSNMPGet()
 {
-    gSNMPMutex.lock();
+    SSNMP::Initialize();
 }
 
 TMXSNMPGet::~TMXSNMPGet()
 {
-    gSNMPMutex.unlock();
+    SSNMP::Deinitialize();
 }
 
 std::optional<TMXSNMPGet::Answer> TMXSNMPGet::request(
@@ -28,8 +30,20 @@ std::optional<TMXSNMPGet::Answer> TMXSNMPGet::request(
 {
     if (!TMXNetAddress::isNetworkAddress(address) || oids.isEmpty())
         return std::nullopt;
+    SSNMPOidDescList descriptions;
+    for (const QByteArray& oid : oids)
+        descriptions.emplace_back(oid.constData(), SSNMPOidDesc::OVT_BYTE_BUFFER);
+    SSNMP snmp(KorvaneFramework::TKFString(TMX::kSNMPCommunity), SSNMP::IU_ALL_INTERFACES);
+    SSNMPOidValueMap answers;
     ++gRequestCount;
-    return std::nullopt;
+    if (!snmp.requestSync(address.toUtf8().constData(), descriptions, answers, uint32_t(timeoutMs)))
+        return std::nullopt;
+    Answer answer;
+    for (const auto& [oid, value] : answers) {
+        const auto* bytes = reinterpret_cast<const char*>(value.m_byte_value.getConstPtr(0));
+        answer.insert(QByteArray(oid.c_str()), QByteArray(bytes ? bytes : "", qsizetype(value.m_byte_value.size())));
+    }
+    return answer;
 }
 
 quint64 TMXSNMPGet::requestCount()

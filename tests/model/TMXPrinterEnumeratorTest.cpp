@@ -99,7 +99,8 @@ TEST_F(EnumerationTest, KeepsTheVendorsQueuesByTheirRules)
     for (const auto& printer : printers)
         queues.append(printer->printerID());
     queues.sort();
-    EXPECT_EQ(queues, (QStringList{"Desk", "FaxLookalike", "Korvane_Bonjour", "Office"}));
+    // "Hall" is kept by its device's identity, "Office" by the address table.
+    EXPECT_EQ(queues, (QStringList{"Desk", "FaxLookalike", "Hall", "Korvane_Bonjour", "Office"}));
 
     const auto office = find(printers, "Office");
     ASSERT_TRUE(office);
@@ -119,11 +120,19 @@ TEST_F(EnumerationTest, KeepsTheVendorsQueuesByTheirRules)
     EXPECT_EQ(bonjour->printerInfo()->ipAddressArray(), QStringList{"Unknown"});
     EXPECT_EQ(bonjour->printerInfo()->printerStatus(), TMXPrinterInfo::kInactive);
 
-    // The table keeps the listed printer and gains nothing from USB or unresolved queues.
+    const auto hall = find(printers, "Hall");
+    ASSERT_TRUE(hall);
+    EXPECT_EQ(hall->printerInfo()->printerStatus(), TMXPrinterInfo::kReady);
+    EXPECT_EQ(hall->statusByte(), (TMXPrinter::StatusBytes{0, 0, 0, 0, 70, 0x7F, 0x7F, 0x7F}));
+
+    // The table keeps both network printers and gains nothing from USB or unresolved queues.
+    const QString hallUri = QString::fromStdString("socket://" + unlisted.address());
     ASSERT_TRUE(TMXApplicationData::saveApplicationData(printers));
     EXPECT_EQ(TMXApplicationData::readAddressTable(),
               (QVariantList{QVariantMap{{"DeviceURI", listedUri},
-                                        {"IPAddress", QString::fromStdString(listed.address())}}}));
+                                        {"IPAddress", QString::fromStdString(listed.address())}},
+                            QVariantMap{{"DeviceURI", hallUri},
+                                        {"IPAddress", QString::fromStdString(unlisted.address())}}}));
 }
 
 TEST_F(EnumerationTest, NoSchedulerGivesAnEmptyList)

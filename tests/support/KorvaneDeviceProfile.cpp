@@ -22,6 +22,8 @@ KorvaneDeviceProfile::KorvaneDeviceProfile(std::string model, const std::string&
     set(oids::kSysContact, SnmpValue::text("helpdesk"));
     set(oids::kSerialNumber, SnmpValue::text(serialNumber));
     set(oids::kExtendedCommands, SnmpValue::text(commandSet));
+    // The second interface is the device's loopback: it has no hardware address.
+    set(oids::kIfPhysAddress2, SnmpValue::text(""));
     const std::string picture = KorvaneDeviceDocuments::family(m_model) + ".gif";
     set(oids::kMachineImageName, SnmpValue::text(picture));
     setDocument("/images/" + picture, KorvaneDeviceDocuments::printerImage(), "image/gif");
