@@ -13,28 +13,41 @@ namespace {
 
 using RealClock = std::chrono::steady_clock;
 
-// How far the installed clock runs per real millisecond, measured since it was first seen here; nothing
-// until enough real time has passed to tell.
+// How far the installed clock runs per real millisecond, measured over the last stretch of real time;
+// nothing until enough real time has passed to tell. The measure starts afresh often, so a clock replaced
+// by another at the same address is soon measured right.
 std::optional<double> clockPace()
 {
     static std::mutex mutex;
     static const ISClock* measured = nullptr;
     static RealClock::time_point realStart;
-    static std::chrono::milliseconds clockStart{0};
-    constexpr std::chrono::milliseconds kMeasuringTime{10};
+    static std::chrono::milliseconds clockStart {0};
+    static std::optional<double> pace;
+    constexpr std::chrono::milliseconds kShortestMeasure {10};
+    constexpr std::chrono::milliseconds kLongestMeasure {200};
 
     std::lock_guard lock(mutex);
     const ISClock& clock = ISClock::instance();
+    const RealClock::time_point realNow = RealClock::now();
+    const std::chrono::milliseconds clockNow = clock.now();
     if (&clock != measured) {
         measured = &clock;
-        realStart = RealClock::now();
-        clockStart = clock.now();
-        return std::nullopt;
+        realStart = realNow;
+        clockStart = clockNow;
+        pace.reset();
+        return pace;
     }
-    const std::chrono::duration<double, std::milli> real = RealClock::now() - realStart;
-    if (real < kMeasuringTime)
-        return std::nullopt;
-    return std::max(1e-3, (clock.now() - clockStart).count() / real.count());
+    const std::chrono::duration<double, std::milli> real = realNow - realStart;
+    if (real < kShortestMeasure)
+        return pace;
+    const double measuredPace = (clockNow - clockStart).count() / real.count();
+    // No clock runs slower than real time: a lower figure measured another clock.
+    pace = measuredPace >= 0.5 ? std::optional(measuredPace) : std::nullopt;
+    if (real > kLongestMeasure || !pace) {
+        realStart = realNow;
+        clockStart = clockNow;
+    }
+    return pace;
 }
 
 } // namespace
