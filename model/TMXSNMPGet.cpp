@@ -41,7 +41,8 @@ std::optional<TMXSNMPGet::Answer> TMXSNMPGet::request(
     Answer answer;
     for (const auto& [oid, value] : answers) {
         const auto* bytes = reinterpret_cast<const char*>(value.m_byte_value.getConstPtr(0));
-        answer.insert(QByteArray(oid.c_str()), QByteArray(bytes ? bytes : "", qsizetype(value.m_byte_value.size())));
+        answer.insert(
+            QByteArray(oid.c_str()), QByteArray(bytes ? bytes : "", qsizetype(value.m_byte_value.size())));
     }
     return answer;
 }
