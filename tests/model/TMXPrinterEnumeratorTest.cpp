@@ -88,9 +88,12 @@ TEST_F(EnumerationTest, KeepsTheVendorsQueuesByTheirRules)
     scheduler.addQueue({"Hall", "socket://" + unlisted.address(), {}, "Hall mono"});
     scheduler.addQueue({"Desk", "usb://Korvane/KM-1710?serial=KM%2F0042&interface=1", {}, "Desk"});
     scheduler.addQueue({"Korvane_Bonjour", "dnssd://Korvane%20KC-2860._pdl-datastream._tcp.local/", {}, {}});
-    scheduler.addQueue({"Fax", "usb://Korvane/KC-2860?serial=F1", ppd("fax", {.fax = true}), "Fax"});
-    scheduler.addQueue({"FaxLookalike", "usb://Korvane/KC-2860?serial=F2",
-                        ppd("lookalike", {.extraLines = {"*cupsFax: \"True\""}}), "Not a fax"});
+    PpdDescription fax;
+    fax.fax = true;
+    PpdDescription lookalike;
+    lookalike.extraLines = {"*cupsFax: \"True\""};
+    scheduler.addQueue({"Fax", "usb://Korvane/KC-2860?serial=F1", ppd("fax", fax), "Fax"});
+    scheduler.addQueue({"FaxLookalike", "usb://Korvane/KC-2860?serial=F2", ppd("lookalike", lookalike), "Not a fax"});
     scheduler.addQueue({"Other", "lpd://127.0.0.1/queue", {}, "Another maker"});
 
     const TMXPrinterArray printers = TMXPrinterEnumerator::getPrinters();
