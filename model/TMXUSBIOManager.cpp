@@ -273,3 +273,8 @@ QByteArray TMXUSBIOManager::getPrinterImageFor(int VID, int PID)
     picture.truncate(qsizetype(length));
     return picture;
 }
+
+std::optional<QList<std::shared_ptr<TMXPaperInfo>>> TMXUSBIOManager::updatePaperInfo(int, int)
+{
+    return std::nullopt;
+}

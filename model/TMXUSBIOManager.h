@@ -3,11 +3,17 @@
 #include "model/TMXPrinter.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 // Documents and small answers of a USB printer, addressed by vendor and product id (-1: the discovery gave
 // none). Every operation finds the device again, makes its exchange and closes it. Blocking; call them on
 // worker threads, one operation per device at a time.
+class TMXPaperInfo;
+
 class TMXUSBIOManager
 {
 public:
@@ -37,4 +43,6 @@ public:
     static void checkForP2Mode(int VID, int PID);
     // The device sleeps in its power-save mode: bytes 1 to 3 of its status are each 0xAA.
     static bool isP2Mode(const TMXPrinter::StatusBytes& status);
+    // The paper trays read by a vendor request; nothing when the printer did not answer (the old trays stay).
+    static std::optional<QList<std::shared_ptr<TMXPaperInfo>>> updatePaperInfo(int VID, int PID);
 };

@@ -137,6 +137,10 @@ int TMXUSBStatus::getUSBPrinterStatus(TMXPrinter& printer)
     return result == -1 ? TMXPrinterInfo::kInactive : stateOf(status);
 }
 
+void TMXUSBStatus::updateDetailedStatus(TMXPrinter&)
+{
+}
+
 QString TMXUSBStatus::serialNumberFromDeviceURI(const QString& deviceURI)
 {
     const QUrl url(deviceURI, QUrl::TolerantMode);

@@ -23,6 +23,8 @@ public:
     static void updateDeviceConfiguration(TMXPrinter& printer, const USBDeviceItem* device);
     // Fetches the printer picture and stores it in the per-user folder.
     static void getImageForPrinter(TMXPrinter& printer, int VID, int PID);
+    // Sets the status text from the status document and 8 status bytes read afresh.
+    static void updateDetailedStatus(TMXPrinter& printer);
     // The serial number that a USB queue's device URI names: its "serial" query value, URL-decoded.
     static QString serialNumberFromDeviceURI(const QString& deviceURI);
 };

@@ -19,6 +19,7 @@ SimulatedDevice::SimulatedDevice(const KorvaneDeviceProfile& profile, Options op
     m_web = std::make_unique<DeviceWebServer>(addresses(), kHttpPort);
     m_agent = std::make_unique<SnmpAgent>(addresses(), m_state.path());
     m_agent->setValues(profile.snmpValues());
+    loadDocuments(profile);
 }
 
 SimulatedDevice::~SimulatedDevice()
@@ -26,6 +27,12 @@ SimulatedDevice::~SimulatedDevice()
     m_services.clear();
     m_agent.reset();
     m_web.reset();
+}
+
+void SimulatedDevice::loadDocuments(const KorvaneDeviceProfile& profile)
+{
+    for (const auto& [path, document] : profile.documents())
+        m_web->setDocument(path, document.bytes, document.contentType);
 }
 
 std::optional<std::string> SimulatedDevice::ipv6Address() const
