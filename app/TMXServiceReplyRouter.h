@@ -43,7 +43,8 @@ public:
     void notificationReceiveFromScrPrtMon(const DistributedNotification& notification);
 
     // Sends a command to the screen-print service, keeps it and starts the reply watch.
-    void notifyScreenPrintMonitor(const QString& command, const QString& settingName, const QVariant& infoDict);
+    void notifyScreenPrintMonitor(const QString& command, const QString& settingName,
+                                  const QVariant& infoDict);
 
     // Clears the reply mark and starts a worker that tests it once a second for 15 seconds (by the clock
     // seam). Without a reply it ends the progress indicator, clears a scan-ID change that was pending when

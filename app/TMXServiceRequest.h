@@ -12,7 +12,8 @@ class TMXServiceRequest
 public:
     // {"Command": command, "Data": {"PrinterName": the printer list's selection, and settingName: infoDict
     // when both are given}}.
-    static QVariantMap userInfo(const QString& command, const QString& settingName, const QVariant& infoDict);
+    static QVariantMap userInfo(const QString& command, const QString& settingName,
+                                const QVariant& infoDict);
     // Posts the request on the channel (no object), then keeps the command.
     static void send(const QString& channel, const QString& command, const QString& settingName,
                      const QVariant& infoDict);

@@ -97,8 +97,8 @@ inline constexpr int kReplyTimeOutSeconds = 15;
 inline constexpr QLatin1String
     kCommunicationErrorMessage("Communication error : Please close and open again this application.");
 inline constexpr QLatin1String kDuplicateScanIDMessage(
-    "It is not possible to enable scan from device panel due to duplicate Scan ID, please try with different "
-    "Scan ID.");
+    "It is not possible to enable scan from device panel due to duplicate Scan ID, please try with "
+    "different Scan ID.");
 
 // In-process notices.
 inline constexpr QLatin1String kControlValueChangedNotification("TMXControlValueChanged");

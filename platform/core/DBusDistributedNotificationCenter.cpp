@@ -149,8 +149,8 @@ void DBusDistributedNotificationCenter::unsubscribeUnused()
 {
     for (auto subscription = m_subscriptions.begin(); subscription != m_subscriptions.end();) {
         const SubscriptionKey& key = subscription->first;
-        const bool used = std::any_of(m_observers.cbegin(), m_observers.cend(), [&key](const auto& observer) {
-            return observer->name == key.first && observer->sender == key.second;
+        const bool used = std::any_of(m_observers.cbegin(), m_observers.cend(), [&key](const auto& o) {
+            return o->name == key.first && o->sender == key.second;
         });
         if (used) {
             ++subscription;

@@ -11,7 +11,8 @@ class DBusPayload
 public:
     // A copy that the bus can marshal.
     static QVariantMap toDBus(const QVariantMap& map);
-    // A received argument as plain values: QVariantMap, QVariantList, QStringList, QByteArray, numbers, texts.
+    // A received argument as plain values: QVariantMap, QVariantList, QStringList, QByteArray, numbers,
+    // texts.
     static QVariant fromDBus(const QVariant& argument);
     // True when a dictionary at any depth has the key "Password" or "password": such a payload is never
     // logged.

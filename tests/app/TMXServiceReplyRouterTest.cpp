@@ -142,10 +142,9 @@ TEST_F(ServiceRepliesTest, RequestReachesTheServiceIntactAndItsReplyTheFaxPane)
 {
     const auto service = startFake(kFakeScanFaxService);
     router().observeReplyChannels();
-    const QVariantMap faxSetting{{"Enabled", true},
-                                 {"FaxSetting", QVariantMap{{"SaveTo", "/home/user/Fax"},
-                                                            {"Copies", 2},
-                                                            {"Notify", QVariantList{"a@b", QVariantMap{}}}}}};
+    const QVariantMap record{
+        {"SaveTo", "/home/user/Fax"}, {"Copies", 2}, {"Notify", QVariantList{"a@b", QVariantMap{}}}};
+    const QVariantMap faxSetting{{"Enabled", true}, {"FaxSetting", record}};
     m_controller.notifyDeamon("CHANGE_FAXSETTING", "FaxSetting", faxSetting);
     router().startTimeOutThread();
     EXPECT_EQ(TMXServiceRequest::keptCommand(), "CHANGE_FAXSETTING");
@@ -155,7 +154,8 @@ TEST_F(ServiceRepliesTest, RequestReachesTheServiceIntactAndItsReplyTheFaxPane)
     EXPECT_EQ(gData[0].value("Result"), "SUCCESS");
     EXPECT_EQ(gData[0].value("Request").toMap(),
               (QVariantMap{{"Command", "CHANGE_FAXSETTING"},
-                           {"Data", QVariantMap{{"PrinterName", "Office Colour"}, {"FaxSetting", faxSetting}}}}));
+                           {"Data",
+                            QVariantMap{{"PrinterName", "Office Colour"}, {"FaxSetting", faxSetting}}}}));
     EXPECT_EQ(TMXServiceRequest::keptCommand(), "");
     EXPECT_TRUE(router().isDaemonNotificationReceived());
 
@@ -192,7 +192,8 @@ TEST_F(ServiceRepliesTest, SilentServiceGivesOneCommunicationErrorAndForgetsTheP
 
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
     QTest::qWait(500);
-    EXPECT_EQ(alertMessages(), QStringList{"Communication error : Please close and open again this application."});
+    EXPECT_EQ(alertMessages(),
+              QStringList{"Communication error : Please close and open again this application."});
     EXPECT_EQ(m_homePaneShown, 1);
     EXPECT_FALSE(gChangeScanIDNotify);
     EXPECT_TRUE(router().isDaemonNotificationReceived());
@@ -268,8 +269,8 @@ TEST_F(ServiceRepliesTest, ScanIDChangeAnswerRestoresOrAcceptsTheIdentity)
     TMXServiceRequest::setKeptCommand("ENABLE_SCAN2PC");
     router().notificationReceiver(scanFaxReply({{"Result", "FAIL"}, {"Reason", "DUPLICATED_ID"}}));
     EXPECT_FALSE(gChangeScanIDNotify);
-    EXPECT_EQ(alertMessages(), QStringList{"It is not possible to enable scan from device panel due to duplicate "
-                                           "Scan ID, please try with different Scan ID."});
+    EXPECT_EQ(alertMessages(), QStringList{"It is not possible to enable scan from device panel due to "
+                                           "duplicate Scan ID, please try with different Scan ID."});
     EXPECT_EQ(identity.userID(), "old");
     EXPECT_EQ(identity.password(), "1111");
     EXPECT_EQ(gEvents, (QStringList{"scanID old", "scan"}));

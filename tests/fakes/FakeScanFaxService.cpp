@@ -58,7 +58,8 @@ QVariantMap FakeScanFaxService::answer(const QString& command, const QVariantMap
     }
     if (command == kGetFaxSettingCommand) {
         QVariantMap reply = result(kResultSuccess);
-        reply.insert(kFaxSettingKey, QVariantMap{{kEnabledKey, m_faxEnabled}, {kFaxSettingKey, m_faxSetting}});
+        reply.insert(kFaxSettingKey,
+                     QVariantMap{{kEnabledKey, m_faxEnabled}, {kFaxSettingKey, m_faxSetting}});
         return reply;
     }
     if (command == kChangeFaxSettingCommand) {

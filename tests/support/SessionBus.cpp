@@ -42,7 +42,8 @@ SessionBus::SessionBus()
     writeConfiguration(configuration, m_folder.path());
     m_daemon = std::make_unique<ChildProcess>(std::vector<std::string>{
         "dbus-daemon", "--config-file=" + configuration.string(), "--nofork", "--print-address=1"});
-    // The address is the line that starts with the transport; it is written whole, but may come in two reads.
+    // The address is the line that starts with the transport; written whole, it may still come in two
+    // reads.
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     if (m_daemon->waitForOutput(kAddressStart, kStartTimeout)) {
         while (std::chrono::steady_clock::now() < deadline) {
