@@ -132,6 +132,17 @@ void TMXServiceReplyRouter::notificationReceiveFromScrPrtMon(const DistributedNo
     TMXServiceRequest::setKeptCommand(QStringLiteral(""));
 }
 
+bool TMXServiceReplyRouter::notifyDeamonIfRunning(const QString& command, const QString& settingName,
+                                                  const QVariant& infoDict)
+{
+    if (!TMXFeatureServices::instance().sharedDaemonManager().checkIfDaemonRunning()) {
+        showCommunicationError();
+        return false;
+    }
+    TMXServiceRequest::send(TMXShell::kDev2PCNotificationCenter, command, settingName, infoDict);
+    return true;
+}
+
 void TMXServiceReplyRouter::notifyScreenPrintMonitor(const QString& command, const QString& settingName,
                                                      const QVariant& infoDict)
 {

@@ -42,6 +42,10 @@ public:
     // daemon-manager control.
     void notificationReceiveFromScrPrtMon(const DistributedNotification& notification);
 
+    // Sends a command that needs the daemon manager ("ENABLE_SCAN2PC", "DISABLE_SCAN2PC",
+    // "CHANGE_FAXSETTING", "ENABLE_FAX2PC", "DISABLE_FAX2PC") with the controller's notifyDeamon; when the
+    // daemon manager does not run, posts nothing and shows the communication error. True when sent.
+    bool notifyDeamonIfRunning(const QString& command, const QString& settingName, const QVariant& infoDict);
     // Sends a command to the screen-print service, keeps it and starts the reply watch.
     void notifyScreenPrintMonitor(const QString& command, const QString& settingName,
                                   const QVariant& infoDict);

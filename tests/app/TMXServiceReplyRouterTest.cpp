@@ -61,12 +61,14 @@ public:
 class RecordingDaemonManager : public TMXDaemonManagerControl
 {
 public:
+    bool checkIfDaemonRunning() override { return running; }
     bool isQueryForDeviceStatus() override { return queryOutstanding; }
     void daemonManagerStatus(const QString&, const QString&, const QVariantMap& userInfo) override
     {
         RecordingScanPane::record("daemon manager", userInfo);
     }
     bool queryOutstanding = false;
+    bool running = false;
 };
 
 class RecordingFeatures : public TMXFeatureServices
@@ -323,4 +325,20 @@ TEST_F(ServiceRepliesTest, ScreenPrintPaneAsksItsServiceThroughTheRouter)
     EXPECT_EQ(TMXServiceRequest::keptCommand(), "GET_SCRPRTSETTING");
     QTest::qWait(1000);
     EXPECT_TRUE(m_desktop.alerts.isEmpty());
+}
+
+TEST_F(ServiceRepliesTest, CommandThatNeedsTheDaemonManagerIsNotSentWithoutIt)
+{
+    const auto service = startFake(kFakeScanFaxService);
+    router().observeReplyChannels();
+    EXPECT_FALSE(router().notifyDeamonIfRunning("ENABLE_SCAN2PC", QString(), QVariant()));
+    EXPECT_EQ(alertMessages(),
+              QStringList{"Communication error : Please close and open again this application."});
+    EXPECT_EQ(m_homePaneShown, 1);
+
+    m_features.daemonManager.running = true;
+    EXPECT_TRUE(router().notifyDeamonIfRunning("DISABLE_SCAN2PC", QString(), QVariant()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !gEvents.isEmpty(); }, 10000));
+    EXPECT_EQ(countLines(*service, "request ENABLE_SCAN2PC"), 0);
+    EXPECT_EQ(countLines(*service, "request DISABLE_SCAN2PC"), 1);
 }
