@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringTokenizer>
 
 #include <algorithm>
 #include <utility>
@@ -91,45 +92,23 @@ QString executableFor(const QString& applicationPath)
     return resolved.endsWith(QLatin1String(".app")) ? Bundle(resolved).executablePath() : resolved;
 }
 
-QByteArray entryText(const QString& path, bool hide)
+// Blanks and tabs only: any other character at either end of a value belongs to it.
+QStringView withoutBlanks(QStringView text)
 {
-    const QString name = QFileInfo(path).completeBaseName();
-    const QString text = kGroup + QStringLiteral("\nType=Application\nName=") + escapedValue(name)
-        + QStringLiteral("\nExec=") + escapedValue(quotedArgument(executableFor(path))) + QLatin1Char('\n')
-        + kPathEntryKey + QLatin1Char('=') + escapedValue(path) + QLatin1Char('\n') + kHideEntryKey
-        + QLatin1Char('=') + (hide ? QLatin1String("true") : QLatin1String("false")) + QLatin1Char('\n');
-    return text.toUtf8();
+    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.mid(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
 }
 
-// {"Hide", "Path"} of one file of ours; nothing when it is not readable as one.
 std::optional<QVariantMap> readEntry(const QString& filePath)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaximumEntrySize)
         return std::nullopt;
-    const QStringList lines = QString::fromUtf8(file.read(kMaximumEntrySize)).split(QLatin1Char('\n'));
-    bool inGroup = false;
-    std::optional<QString> path;
-    bool hide = false;
-    for (const QString& rawLine : lines) {
-        const QString line = rawLine.trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inGroup = line == kGroup;
-            continue;
-        }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (!inGroup || equals < 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        const QString value = unescapedValue(line.mid(equals + 1).trimmed());
-        if (key == kPathEntryKey)
-            path = value;
-        else if (key == kHideEntryKey)
-            hide = value == QLatin1String("true");
-    }
-    if (!path)
-        return std::nullopt;
-    return QVariantMap{{LoginItemList::kHideKey, hide}, {LoginItemList::kPathKey, *path}};
+    return LoginItemList::entryFromText(file.read(kMaximumEntrySize));
 }
 
 // Our files in the folder, by their number.
@@ -156,6 +135,43 @@ QString LoginItemList::folder(Scope scope)
     const QString first = configDirs.section(QLatin1Char(':'), 0, 0);
     return (first.startsWith(QLatin1Char('/')) ? QDir::cleanPath(first) : QStringLiteral("/etc/xdg"))
         + QStringLiteral("/autostart");
+}
+
+QByteArray LoginItemList::entryText(const QString& path, bool hide)
+{
+    const QString name = QFileInfo(path).completeBaseName();
+    const QString text = kGroup + QStringLiteral("\nType=Application\nName=") + escapedValue(name)
+        + QStringLiteral("\nExec=") + escapedValue(quotedArgument(executableFor(path))) + QLatin1Char('\n')
+        + kPathEntryKey + QLatin1Char('=') + escapedValue(path) + QLatin1Char('\n') + kHideEntryKey
+        + QLatin1Char('=') + (hide ? QLatin1String("true") : QLatin1String("false")) + QLatin1Char('\n');
+    return text.toUtf8();
+}
+
+std::optional<QVariantMap> LoginItemList::entryFromText(const QByteArray& text)
+{
+    bool inGroup = false;
+    std::optional<QString> path;
+    bool hide = false;
+    const QString decoded = QString::fromUtf8(text);
+    for (const QStringView rawLine : QStringTokenizer(decoded, QLatin1Char('\n'))) {
+        const QStringView line = withoutBlanks(rawLine);
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line == kGroup;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inGroup || equals < 0)
+            continue;
+        const QStringView key = withoutBlanks(line.left(equals));
+        const QString value = unescapedValue(withoutBlanks(line.mid(equals + 1)).toString());
+        if (key == kPathEntryKey)
+            path = value;
+        else if (key == kHideEntryKey)
+            hide = value == QLatin1String("true");
+    }
+    if (!path)
+        return std::nullopt;
+    return QVariantMap{{kHideKey, hide}, {kPathKey, *path}};
 }
 
 std::optional<QVariantList> LoginItemList::read(Scope scope)

@@ -2,7 +2,9 @@
 
 #include <QLatin1String>
 #include <QString>
+#include <QByteArray>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -27,4 +29,9 @@ public:
     // one removed (no right to write there, a path with control characters). Entries without a text "Path"
     // are left out.
     static bool write(Scope scope, const QVariantList& list);
+
+    // The text of one entry's file (a path without control characters), and the entry that a file's text
+    // holds: {"Hide", "Path"}, or nothing when the text is not one of ours.
+    static QByteArray entryText(const QString& path, bool hide);
+    static std::optional<QVariantMap> entryFromText(const QByteArray& text);
 };
