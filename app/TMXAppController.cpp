@@ -1,9 +1,12 @@
 #include "app/TMXAppController.h"
 
 #include "app/StringReplaceExtension.h"
+#include "app/TMXDaemonManagerControl.h"
 #include "app/TMXDeviceURL.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXPreferenceFile.h"
+#include "app/TMXServiceReplyRouter.h"
+#include "app/TMXServiceRequest.h"
 #include "app/TMXShellConstants.h"
 #include "app/TMXShellSelection.h"
 #include "app/TMXTransparentWindow.h"
@@ -15,15 +18,14 @@
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXUSBStatus.h"
 #include "platform/core/Bundle.h"
-#include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/SystemRoot.h"
 #include "platform/core/UserFolders.h"
-#include "platform/core/UserDefaults.h"
 #include "platform/gui/DesktopServices.h"
 #include "platform/gui/LowerLeftFrame.h"
 #include "platform/gui/SpinningIndicator.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -85,6 +87,8 @@ QVariantMap directApplicationEntry(const QString& name, const QString& image)
 
 TMXAppController::TMXAppController(QObject* parent)
     : QObject(parent)
+    , m_serviceReplyRouter(std::make_unique<TMXServiceReplyRouter>())
+    , m_exitHandler([] { QCoreApplication::exit(0); })
 {
     gSharedController = this;
 }
@@ -168,6 +172,13 @@ void TMXAppController::removeProgressIndicator()
         m_normalWindow->activateWindow();
 }
 
+void TMXAppController::endShownProgressIndicator()
+{
+    TMXAppController* controller = sharedAppController();
+    if (controller && controller->isProgressIndicatorShown())
+        controller->removeProgressIndicator();
+}
+
 void TMXAppController::tearDownProgressIndicator()
 {
     if (m_progressIndicatorWindow)
@@ -183,14 +194,24 @@ void TMXAppController::tearDownProgressIndicator()
 void TMXAppController::notifyDeamon(const QString& command, const QString& settingName,
                                     const QVariant& infoDict)
 {
-    const std::shared_ptr<TMXPrinter> printer = TMXShellSelection::printerListSelection();
-    QVariantMap data{{TMXShell::kPrinterNameKey, printer ? printer->printerName() : QStringLiteral("")}};
-    if (infoDict.isValid() && !settingName.isNull())
-        data.insert(settingName, infoDict);
-    DistributedNotificationCenter::defaultCenter().postNotificationName(
-        TMXShell::kDev2PCNotificationCenter, QString(),
-        {{TMXShell::kCommandKey, command}, {TMXShell::kDataKey, data}});
-    UserDefaults::standard().setObject(command, TMXShell::kNotificationCommandDefault);
+    TMXServiceRequest::send(TMXShell::kDev2PCNotificationCenter, command, settingName, infoDict);
+}
+
+TMXAppController::TerminateReply TMXAppController::applicationShouldTerminate()
+{
+    TMXDaemonManagerControl& daemonManager = TMXFeatureServices::instance().sharedDaemonManager();
+    if (daemonManager.isQueryComplete() || !daemonManager.checkIfDaemonRunning())
+        return TerminateReply::TerminateNow;
+    daemonManager.queryDaemon(TMXDaemonManagerControl::kModeQuit);
+    return TerminateReply::TerminateLater;
+}
+
+void TMXAppController::terminate()
+{
+    if (m_isTerminating || applicationShouldTerminate() != TerminateReply::TerminateNow)
+        return;
+    m_isTerminating = true;
+    m_exitHandler();
 }
 
 void TMXAppController::launchDirectMenuApp(int tag)

@@ -11,9 +11,11 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class SpinningIndicator;
+class TMXServiceReplyRouter;
 class TMXTransparentWindow;
 
 using TMXAppInfoArray = QList<std::shared_ptr<TMXUserDirectMenuAppInfo>>;
@@ -53,10 +55,26 @@ public:
     // Ends the progress run; a removal that comes before the run has started ends it at once.
     void removeProgressIndicator();
     bool isProgressIndicatorShown() const { return m_progressRun.isRunning(); }
+    // removeProgressIndicator of the shared controller, only while the indicator is shown: the replies of
+    // the outside services use it, since an end kept for a later run would cut that run short.
+    static void endShownProgressIndicator();
 
     // Posts the command to the outside scan/fax service for the printer list's selection and keeps it in
     // the user default "NotificationCommand". Any thread.
     void notifyDeamon(const QString& command, const QString& settingName, const QVariant& infoDict);
+    // Where the outside services' replies go in the advanced window, and their reply watch.
+    TMXServiceReplyRouter& serviceReplyRouter() { return *m_serviceReplyRouter; }
+
+    // Quit. Now when the daemon-manager control's quit exchange is complete or no daemon manager runs;
+    // otherwise the control asks the services for their state and calls terminate again (8 seconds later at
+    // the latest), so the answer is later.
+    enum class TerminateReply { TerminateNow, TerminateLater };
+    TerminateReply applicationShouldTerminate();
+    // Asks applicationShouldTerminate and, when the answer is now, ends the application, once. Main thread.
+    void terminate();
+    bool isTerminating() const { return m_isTerminating; }
+    // What ends the application: QCoreApplication::exit by default; tests record it instead.
+    void setExitHandler(std::function<void()> exitHandler) { m_exitHandler = std::move(exitHandler); }
 
     // Companion applications, for the printer list's selection.
     void launchDirectMenuApp(int tag);
@@ -95,4 +113,7 @@ private:
     QPointer<SpinningIndicator> m_loadInfoIndicator;
     std::unique_ptr<TMXTransparentWindow> m_progressIndicatorWindow;
     QPointer<QWidget> m_normalWindow;
+    std::unique_ptr<TMXServiceReplyRouter> m_serviceReplyRouter;
+    std::function<void()> m_exitHandler;
+    bool m_isTerminating = false;
 };

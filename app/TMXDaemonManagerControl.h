@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVariantMap>
 
 // What the shell asks of the daemon-manager control (TMXDaemonManagerSettings of the features). The bodies
@@ -7,6 +8,12 @@
 class TMXDaemonManagerControl
 {
 public:
+    // Modes of manageDaemon and queryDaemon.
+    static constexpr int kModeLaunch = 0;
+    static constexpr int kModeServiceEnabled = 1;
+    static constexpr int kModeServiceDisabled = 2;
+    static constexpr int kModeQuit = 3;
+
     virtual ~TMXDaemonManagerControl() = default;
 
     // Mode 0 at the end of launching: listen to the services' replies, start the daemon manager.

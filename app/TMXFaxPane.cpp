@@ -5,6 +5,5 @@
 void TMXFaxPane::updateCurrentSettings(const QVariantMap&)
 {
     // The request that this reply answers ran the progress indicator.
-    if (TMXAppController* controller = TMXAppController::sharedAppController())
-        controller->removeProgressIndicator();
+    TMXAppController::endShownProgressIndicator();
 }

@@ -3,6 +3,7 @@
 #include "app/TMXSettingsPane.h"
 
 #include <QVariant>
+#include <QVariantMap>
 
 // What the shell asks of the screen-print pane (TMXScreenPrintView of the features).
 class TMXScreenPrintPane : public TMXSettingsPane
@@ -11,9 +12,11 @@ public:
     using TMXSettingsPane::TMXSettingsPane;
 
     // Posts the command to the screen-print service, keeps it as the pending command and starts the reply
-    // time-out.
+    // time-out (the controller's reply router).
     virtual void notifyScreenPrintMonitor(const QString& command, const QString& settingName,
-                                          const QVariant& infoDict)
-    {
-    }
+                                          const QVariant& infoDict);
+    // The service's reply data to "GET_SCRPRTSETTING", and to "ENABLE_SCRPRT" or "DISABLE_SCRPRT"; each
+    // ends the progress indicator.
+    virtual void updateWithCurrentSettings(const QVariantMap& data);
+    virtual void checkNotificationState(const QVariantMap& data);
 };

@@ -38,11 +38,67 @@ inline constexpr QLatin1String kMeridoxWebServiceImage("bottommenu_icon_mws");
 inline constexpr QLatin1String kDefaultScanSettingsFile("defaultScanSettings.plist");
 inline constexpr QLatin1String kSettingListKey("SettingList");
 
-// Distributed notices to the outside scan/fax service and their keys.
+// The outside services' channels (distributed notices, one per direction and service) and the bus names that
+// the services own; a reply counts only when its sender owns the service's name.
 inline constexpr QLatin1String kDev2PCNotificationCenter("_Dev2PC_Notification_Center_");
+inline constexpr QLatin1String kDev2PCNotificationClient("_Dev2PC_Notification_Client_");
+inline constexpr QLatin1String kScrPrtMonNotificationCenter("_ScrPrtMon_Notification_Center_");
+inline constexpr QLatin1String kScrPrtMonNotificationClient("_ScrPrtMon_Notification_Client_");
+inline constexpr QLatin1String kDev2PCBusName("com.korvane.Dev2PC");
+inline constexpr QLatin1String kScrPrtMonBusName("com.korvane.ScrPrtMon");
+
+// Keys of requests and replies.
 inline constexpr QLatin1String kCommandKey("Command");
 inline constexpr QLatin1String kDataKey("Data");
 inline constexpr QLatin1String kPrinterNameKey("PrinterName");
+inline constexpr QLatin1String kResultKey("Result");
+inline constexpr QLatin1String kReasonKey("Reason");
+inline constexpr QLatin1String kRegiByKey("RegiBy");
+inline constexpr QLatin1String kScanSettingKey("ScanSetting");
+inline constexpr QLatin1String kFaxSettingKey("FaxSetting");
+inline constexpr QLatin1String kScrPrtSettingKey("ScrPrtSetting");
+inline constexpr QLatin1String kEnabledKey("Enabled");
+inline constexpr QLatin1String kDisableStateKey("DisableState");
+inline constexpr QLatin1String kValueKey("Value");
+inline constexpr QLatin1String kIDKey("ID");
+inline constexpr QLatin1String kPasswordKey("Password");
+// The scan-ID controller's accepted pair writes its password key in lower case.
+inline constexpr QLatin1String kAcceptedPasswordKey("password");
+
+// Results and reasons.
+inline constexpr QLatin1String kResultSuccess("SUCCESS");
+inline constexpr QLatin1String kResultFail("FAIL");
+inline constexpr QLatin1String kResultEnabled("ENABLED");
+inline constexpr QLatin1String kResultDisabled("DISABLED");
+inline constexpr QLatin1String kReasonDuplicatedID("DUPLICATED_ID");
+inline constexpr QLatin1String kReasonRegisteredBy("REGISTERED_BY");
+inline constexpr QLatin1String kReasonRegiFull("REGI_FULL");
+
+// Commands.
+inline constexpr QLatin1String kGetScanSettingCommand("GET_SCANSETTING");
+inline constexpr QLatin1String kEnableScan2PCCommand("ENABLE_SCAN2PC");
+inline constexpr QLatin1String kDisableScan2PCCommand("DISABLE_SCAN2PC");
+inline constexpr QLatin1String kOverwriteScan2PCCommand("OVERWRITE_SCAN2PC");
+inline constexpr QLatin1String kChangeIDPWCommand("CHANGE_IDPW");
+inline constexpr QLatin1String kGetFaxSettingCommand("GET_FAXSETTING");
+inline constexpr QLatin1String kChangeFaxSettingCommand("CHANGE_FAXSETTING");
+inline constexpr QLatin1String kEnableFax2PCCommand("ENABLE_FAX2PC");
+inline constexpr QLatin1String kDisableFax2PCCommand("DISABLE_FAX2PC");
+inline constexpr QLatin1String kGetScrPrtSettingCommand("GET_SCRPRTSETTING");
+inline constexpr QLatin1String kEnableScrPrtCommand("ENABLE_SCRPRT");
+inline constexpr QLatin1String kDisableScrPrtCommand("DISABLE_SCRPRT");
+inline constexpr QLatin1String kEnableStateCommand("ENABLE_STATE");
+// Words of the kept command that route a scan/fax reply to a pane (compared without regard to case).
+inline constexpr QLatin1String kScanCommandWord("SCAN");
+inline constexpr QLatin1String kFaxCommandWord("FAX");
+
+// The reply watch and its alerts.
+inline constexpr int kReplyTimeOutSeconds = 15;
+inline constexpr QLatin1String
+    kCommunicationErrorMessage("Communication error : Please close and open again this application.");
+inline constexpr QLatin1String kDuplicateScanIDMessage(
+    "It is not possible to enable scan from device panel due to duplicate Scan ID, please try with "
+    "different Scan ID.");
 
 // In-process notices.
 inline constexpr QLatin1String kControlValueChangedNotification("TMXControlValueChanged");

@@ -3,6 +3,7 @@
 #include "model/TMXApplicationData.h"
 #include "model/TMXConstants.h"
 #include "model/TMXDeviceConfig.h"
+#include "model/TMXNetAddress.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXUSBStatus.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-constexpr QLatin1String kIdentityOID("1.3.6.1.4.1.236.11.5.1.1.1.26.0");
-constexpr QLatin1String kStringType("String");
 const QStringList kServiceTypes{QStringLiteral("_printer._tcp."), QStringLiteral("_ipp._tcp."),
                                 QStringLiteral("_pdl-datastream._tcp.")};
 
@@ -205,7 +204,8 @@ QString TMXPrinterEnumerator::getIPAddressFromURI(const QString& deviceURI)
         if (at >= 0 && at < end)
             end = at;
     }
-    return deviceURI.mid(start, end - start);
+    // The port of "socket://host:9100" stays in the URI, but SNMP and HTTP reach the device's own ports.
+    return TMXNetAddress::hostWithoutPort(deviceURI.mid(start, end - start));
 }
 
 QString TMXPrinterEnumerator::getAttributeValue(const QList<ipp_attribute_t*>& attributes, qsizetype first,
@@ -285,7 +285,7 @@ void TMXPrinterEnumerator::getSystemPrintersInArray(TMXPrinterArray& printers)
         } else if (isNetworkScheme(scheme)) {
             host = getIPAddressFromURI(deviceURI);
             if (!host.isEmpty())
-                identity = TMXSNMPDeviceInfo::getValueForOID(kIdentityOID, host, kStringType);
+                identity = TMXSNMPDeviceInfo::getValueForOID(TMX::kDeviceIDOID, host, TMX::kStringType);
         } else if (!scheme.isEmpty()) {
             identity = queueName;
         }

@@ -25,7 +25,7 @@ public:
     static TMXPrinterArray getPrinters();
     // Appends one printer per kept queue to the list, in the scheduler's order.
     static void getSystemPrintersInArray(TMXPrinterArray& printers);
-    // The host part of an "ipp", "lpd" or "socket" device URI.
+    // The host of an "ipp", "lpd" or "socket" device URI, without a port and without IPv6 brackets.
     static QString getIPAddressFromURI(const QString& deviceURI);
     // The first value of the last attribute named key among attributes[first, stop), as text with percent
     // escapes decoded; null when there is none.

@@ -56,6 +56,14 @@ QString Bundle::infoPlistPath() const
     return m_path + QStringLiteral("/Contents/Info.plist");
 }
 
+QString Bundle::executablePath() const
+{
+    QString name = objectForInfoDictionaryKey(QStringLiteral("CFBundleExecutable")).toString();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+        name = QFileInfo(m_path).completeBaseName();
+    return m_path + QStringLiteral("/Contents/MacOS/") + name;
+}
+
 QVariantMap Bundle::infoDictionary() const
 {
     std::call_once(m_infoLoaded, [this] { m_info = PropertyList::readDictionary(infoPlistPath()); });

@@ -21,6 +21,9 @@ public:
     QString bundlePath() const { return m_path; }
     QString resourcePath() const;
     QString infoPlistPath() const;
+    // Contents/MacOS/ and the Info.plist's "CFBundleExecutable", or the bundle's name without ".app" when
+    // that is missing or is not a plain file name.
+    QString executablePath() const;
     // The Info.plist as read when first asked; empty when it is missing or malformed.
     QVariantMap infoDictionary() const;
     QVariant objectForInfoDictionaryKey(const QString& key) const;

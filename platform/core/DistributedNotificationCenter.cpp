@@ -1,6 +1,11 @@
 #include "platform/core/DistributedNotificationCenter.h"
 
+#include "platform/core/DBusDistributedNotificationCenter.h"
+
+#include <QCoreApplication>
+
 #include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -13,12 +18,40 @@ public:
 NullDistributedNotificationCenter gNullCenter;
 std::atomic<DistributedNotificationCenter*> gInstalled{nullptr};
 
+DistributedNotificationCenter* sessionBusCenter()
+{
+    static std::mutex mutex;
+    static DistributedNotificationCenter* center = nullptr;
+    std::lock_guard lock(mutex);
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!center && application) {
+        // Kept to the end of the process: workers may still post while statics are destroyed.
+        auto* busCenter = new DBusDistributedNotificationCenter(QDBusConnection::sessionBus());
+        busCenter->moveToThread(application->thread());
+        center = busCenter;
+    }
+    return center;
+}
+
 } // namespace
+
+void DistributedNotificationCenter::addObserver(const void*, const QString&, const QString&, Callback) { }
+
+void DistributedNotificationCenter::removeObserver(const void*) { }
+
+void DistributedNotificationCenter::removeObserver(const void*, const QString&) { }
+
+bool DistributedNotificationCenter::nameHasOwner(const QString&)
+{
+    return false;
+}
 
 DistributedNotificationCenter& DistributedNotificationCenter::defaultCenter()
 {
-    DistributedNotificationCenter* installed = gInstalled.load();
-    return installed ? *installed : gNullCenter;
+    if (DistributedNotificationCenter* installed = gInstalled.load())
+        return *installed;
+    DistributedNotificationCenter* center = sessionBusCenter();
+    return center ? *center : gNullCenter;
 }
 
 void DistributedNotificationCenter::install(DistributedNotificationCenter* center)

@@ -5,6 +5,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
 #include "tests/support/CupsScheduler.h"
+#include "tests/support/FakeUSBBackend.h"
 #include "tests/support/PpdWriter.h"
 #include "tests/support/SimulatedDevice.h"
 #include "tests/support/TempFolder.h"
@@ -102,7 +103,8 @@ TEST_F(EnumerationTest, KeepsTheVendorsQueuesByTheirRules)
     for (const auto& printer : printers)
         queues.append(printer->printerID());
     queues.sort();
-    EXPECT_EQ(queues, (QStringList{"Desk", "FaxLookalike", "Korvane_Bonjour", "Office"}));
+    // "Hall" is kept by its device's identity, "Office" by the address table.
+    EXPECT_EQ(queues, (QStringList{"Desk", "FaxLookalike", "Hall", "Korvane_Bonjour", "Office"}));
 
     const auto office = find(printers, "Office");
     ASSERT_TRUE(office);
@@ -122,11 +124,39 @@ TEST_F(EnumerationTest, KeepsTheVendorsQueuesByTheirRules)
     EXPECT_EQ(bonjour->printerInfo()->ipAddressArray(), QStringList{"Unknown"});
     EXPECT_EQ(bonjour->printerInfo()->printerStatus(), TMXPrinterInfo::kInactive);
 
-    // The table keeps the listed printer and gains nothing from USB or unresolved queues.
+    const auto hall = find(printers, "Hall");
+    ASSERT_TRUE(hall);
+    EXPECT_EQ(hall->printerInfo()->printerStatus(), TMXPrinterInfo::kReady);
+    EXPECT_EQ(hall->statusByte(), (TMXPrinter::StatusBytes{0, 0, 0, 0, 70, 0x7F, 0x7F, 0x7F}));
+
+    // The table keeps both network printers and gains nothing from USB or unresolved queues.
+    const QString hallUri = QString::fromStdString("socket://" + unlisted.address());
     ASSERT_TRUE(TMXApplicationData::saveApplicationData(printers));
     EXPECT_EQ(TMXApplicationData::readAddressTable(),
               (QVariantList{QVariantMap{{"DeviceURI", listedUri},
-                                        {"IPAddress", QString::fromStdString(listed.address())}}}));
+                                        {"IPAddress", QString::fromStdString(listed.address())}},
+                            QVariantMap{{"DeviceURI", hallUri},
+                                        {"IPAddress", QString::fromStdString(unlisted.address())}}}));
+}
+
+TEST_F(EnumerationTest, UsbQueuesAreKeptByTheAttachedPrinter)
+{
+    FakeUSBBackend usb;
+    auto printer = usb.attach(0x0b7a, 0x4012, "KM/0042");
+    printer->setDeviceId("MFG:Korvane;MDL:KM-1710;CMD:PJL;");
+    printer->setStatus({0x02, 0, 0, 0, 40, 0xFF, 0xFF, 0xFF});
+    CupsScheduler scheduler;
+    // A generic queue name and URI: only the attached printer says whose it is.
+    scheduler.addQueue({"Desk", "usb://Generic/Printer?serial=KM%2F0042&interface=1", {}, "Desk"});
+    scheduler.addQueue({"Gone", "usb://Generic/Printer?serial=ELSEWHERE", {}, "Gone"});
+
+    const TMXPrinterArray printers = TMXPrinterEnumerator::getPrinters();
+    ASSERT_EQ(printers.size(), 1);
+    EXPECT_EQ(printers[0]->printerID(), "Desk");
+    EXPECT_TRUE(printers[0]->deviceConfig()->isUSB());
+    EXPECT_EQ(printers[0]->printerInfo()->printerStatus(), TMXPrinterInfo::kWarning);
+    EXPECT_EQ(printers[0]->statusByte()[4], 40);
+    EXPECT_EQ(usb.openHandles(), 0);
 }
 
 TEST_F(EnumerationTest, NoSchedulerGivesAnEmptyList)
@@ -155,9 +185,14 @@ TEST(EnumeratorRoutines, HostOfANetworkUri)
     const std::pair<QString, QString> cases[] = {
         {"ipp://192.168.1.20/ipp/print", "192.168.1.20"},
         {"lpd://sockettipp/queue", "sockettipp"},
-        {"socket://10.0.0.5:9100", "10.0.0.5:9100"},
+        // The port stays in the URI; SNMP and HTTP reach the device on their own ports.
+        {"socket://10.0.0.5:9100", "10.0.0.5"},
+        {"ipp://10.0.0.5:631/ipp/print?waitjob=false", "10.0.0.5"},
         {"ipp://10.0.0.5?waitjob=false", "10.0.0.5"},
         {"10.0.0.7/queue", "10.0.0.7"},
+        {"socket://[fe80::1]:9100", "fe80::1"},
+        {"ipp://[2001:db8::5]/ipp", "2001:db8::5"},
+        {"socket://", ""},
     };
     for (const auto& [uri, host] : cases)
         EXPECT_EQ(TMXPrinterEnumerator::getIPAddressFromURI(uri), host) << uri.toStdString();

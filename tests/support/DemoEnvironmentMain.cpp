@@ -1,7 +1,9 @@
-// The demo's world: a private scheduler with queues at simulated Korvane devices, for one command.
+// The demo's world: a private scheduler with queues at simulated Korvane devices, and the outside scan/fax
+// and screen-print services on a private session bus, for one command.
 //   nexolt-demo-env [--screenshots] -- COMMAND [ARGUMENTS...]
-// Starts a colour device, a mono device and a queue whose device is switched off, runs the command with
-// CUPS_SERVER naming the scheduler, and stops everything when the command ends or on SIGINT/SIGTERM.
+// Starts a colour device, a mono device and a queue whose device is switched off, and the two fake
+// services, runs the command with CUPS_SERVER naming the scheduler and DBUS_SESSION_BUS_ADDRESS the bus,
+// and stops everything when the command ends or on SIGINT/SIGTERM.
 
 #include <csignal>
 #include <iostream>
@@ -13,6 +15,7 @@
 
 #include "tests/support/CupsScheduler.h"
 #include "tests/support/PpdWriter.h"
+#include "tests/support/SessionBus.h"
 #include "tests/support/SimulatedDevice.h"
 #include "tests/support/TempFolder.h"
 
@@ -62,6 +65,16 @@ int main(int argc, char* argv[])
         std::cout << "nexolt-demo-env: scheduler at " << scheduler.serverName() << "; devices at "
                   << colour.address() << " (colour), " << mono.address() << " (mono), " << off.text()
                   << " (switched off)" << std::endl;
+
+        // The daemon manager is not started here: the application launches it from the system root.
+        SessionBus bus;
+        bus.exportAddress();
+        ChildProcess scanFax({NEXOLT_FAKES_BIN_DIR "/nexolt-fake-dev2pc"});
+        ChildProcess screenPrint({NEXOLT_FAKES_BIN_DIR "/nexolt-fake-scrprtmon"});
+        if (!scanFax.waitForOutput("ready", std::chrono::seconds(10))
+            || !screenPrint.waitForOutput("ready", std::chrono::seconds(10)))
+            throw std::runtime_error("the fake outside services did not start");
+        std::cout << "nexolt-demo-env: scan/fax and screen-print services on " << bus.address() << std::endl;
 
         struct sigaction action{};
         action.sa_handler = requestStop;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "tests/support/KorvaneDeviceDocuments.h"
 #include "tests/support/KorvaneDeviceOids.h"
 
 namespace nexolt::testsupport {
@@ -21,7 +22,11 @@ KorvaneDeviceProfile::KorvaneDeviceProfile(std::string model, const std::string&
     set(oids::kSysContact, SnmpValue::text("helpdesk"));
     set(oids::kSerialNumber, SnmpValue::text(serialNumber));
     set(oids::kExtendedCommands, SnmpValue::text(commandSet));
-    set(oids::kMachineImageName, SnmpValue::text(m_model.substr(0, m_model.find(' ')) + ".gif"));
+    // The second interface is the device's loopback: it has no hardware address.
+    set(oids::kIfPhysAddress2, SnmpValue::text(""));
+    const std::string picture = KorvaneDeviceDocuments::family(m_model) + ".gif";
+    set(oids::kMachineImageName, SnmpValue::text(picture));
+    setDocument("/images/" + picture, KorvaneDeviceDocuments::printerImage(), "image/gif");
 }
 
 KorvaneDeviceProfile KorvaneDeviceProfile::colour(const std::string& hostName)
@@ -32,6 +37,9 @@ KorvaneDeviceProfile KorvaneDeviceProfile::colour(const std::string& hostName)
     profile.set(oids::kIfPhysAddress1, SnmpValue::bytes({0x00, 0x15, 0x99, 0xA4, 0xC2, 0x0E}));
     profile.addTray(1, {"MP Tray", 100, "na_letter", 40, "stationery"});
     profile.addTray(2, {"Tray 1", 250, "iso_a4", 180, "stationery"});
+    profile.setDocument("/Glimra/gx.xml", KorvaneDeviceDocuments::statusDocument(profile.model(), "KCMY"));
+    profile.setDocument("/tmx/CAP.xml", KorvaneDeviceDocuments::capabilityDocument(profile.model(), true));
+    profile.setDocument("/scan/scan.xml", KorvaneDeviceDocuments::scanDocument());
     return profile;
 }
 
@@ -41,6 +49,8 @@ KorvaneDeviceProfile KorvaneDeviceProfile::mono(const std::string& hostName)
     profile.set(oids::kStatus, SnmpValue::bytes({0x00, 0x00, 0x00, 0x00, 70, 0x7F, 0x7F, 0x7F}));
     profile.set(oids::kIfPhysAddress1, SnmpValue::bytes({0x00, 0x15, 0x99, 0x3D, 0x4E, 0x5F}));
     profile.addTray(1, {"Tray 1", 250, "iso_a4", 120, "stationery"});
+    profile.setDocument("/Glimra/gx.xml", KorvaneDeviceDocuments::statusDocument(profile.model(), "K"));
+    profile.setDocument("/tmx/CAP.xml", KorvaneDeviceDocuments::capabilityDocument(profile.model(), false));
     return profile;
 }
 
@@ -52,6 +62,11 @@ void KorvaneDeviceProfile::addTray(int index, const Tray& tray)
     set(oids::kTrayMediaName + suffix, SnmpValue::text(tray.mediaName));
     set(oids::kTrayLevel + suffix, SnmpValue::integer(tray.level));
     set(oids::kTrayMediaType + suffix, SnmpValue::text(tray.mediaType));
+}
+
+void KorvaneDeviceProfile::setDocument(const std::string& path, std::string bytes, std::string contentType)
+{
+    m_documents[path] = Document {std::move(bytes), std::move(contentType)};
 }
 
 void KorvaneDeviceProfile::set(std::string_view oid, const SnmpValue& value)

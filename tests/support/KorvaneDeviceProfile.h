@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,10 @@
 namespace nexolt::testsupport {
 
 // The values one model of Korvane device serves over SNMP, for a simulated device to load: identification,
-// 8-byte status, system group, printer facts and paper trays. Tests change single values on the device
-// afterwards; a device that is switched off is one that is not started (or is silent).
+// 8-byte status, scan and fax code, system group, printer facts and paper trays; and the documents of its
+// web server: status document, capability document, scan document (multifunction devices) and picture. Tests
+// change single values on the device afterwards; a device that is switched off is one that is not started
+// (or is silent).
 class KorvaneDeviceProfile
 {
 public:
@@ -22,6 +25,12 @@ public:
         std::string mediaName;
         int32_t level = 0;
         std::string mediaType;
+    };
+
+    struct Document
+    {
+        std::string bytes;
+        std::string contentType;
     };
 
     // A colour multifunction device, ready, toner K 80 % C 65 % M 50 % Y 35 %, two trays.
@@ -37,12 +46,18 @@ public:
     // Sets the five input-table columns of the tray with this index (1, 2, ...).
     void addTray(int index, const Tray& tray);
 
+    // The web server's documents by path ("/Glimra/gx.xml").
+    const std::map<std::string, Document>& documents() const { return m_documents; }
+    void setDocument(const std::string& path, std::string bytes, std::string contentType = "text/xml");
+    void removeDocument(const std::string& path) { m_documents.erase(path); }
+
 private:
     KorvaneDeviceProfile(std::string model, const std::string& hostName, std::string_view serialNumber,
         std::string_view commandSet);
 
     std::string m_model;
     SnmpValueTable m_values;
+    std::map<std::string, Document> m_documents;
 };
 
 } // namespace nexolt::testsupport

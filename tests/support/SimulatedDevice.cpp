@@ -21,6 +21,7 @@ SimulatedDevice::SimulatedDevice(const KorvaneDeviceProfile& profile, Options op
     m_web = std::make_unique<DeviceWebServer>(addresses(), kHttpPort);
     m_agent = std::make_unique<SnmpAgent>(addresses(), m_state.path());
     m_agent->setValues(profile.snmpValues());
+    loadDocuments(profile);
     m_web->setHandler("POST", SettingsUploadCgi::kPath,
         [this](const DeviceWebServer::Request& request) { return m_settingsUpload.answer(request); });
     m_pjlService = std::make_unique<TcpService>(
@@ -36,6 +37,12 @@ SimulatedDevice::~SimulatedDevice()
     m_pjlService.reset();
     m_agent.reset();
     m_web.reset();
+}
+
+void SimulatedDevice::loadDocuments(const KorvaneDeviceProfile& profile)
+{
+    for (const auto& [path, document] : profile.documents())
+        m_web->setDocument(path, document.bytes, document.contentType);
 }
 
 std::optional<std::string> SimulatedDevice::ipv6Address() const

@@ -68,6 +68,8 @@ public:
         m_web->setDocument(path, std::move(bytes), std::move(contentType));
     }
     void removeDocument(const std::string& path) { m_web->removeDocument(path); }
+    // Serves the profile's documents (on top of what the server holds).
+    void loadDocuments(const KorvaneDeviceProfile& profile);
     std::vector<DeviceWebServer::Request> httpRequests() const { return m_web->requests(); }
     bool waitForHttpRequests(size_t count, std::chrono::milliseconds timeout) const
     {

@@ -1,0 +1,180 @@
+#include "app/TMXServiceReplyRouter.h"
+
+#include "KorvaneFramework/Cmn/ISClock.h"
+#include "app/TMXAppController.h"
+#include "app/TMXDaemonManagerControl.h"
+#include "app/TMXFaxPane.h"
+#include "app/TMXFeatureServices.h"
+#include "app/TMXScanPane.h"
+#include "app/TMXScreenPrintPane.h"
+#include "app/TMXServiceRequest.h"
+#include "app/TMXShellConstants.h"
+#include "platform/gui/DetachedWorker.h"
+#include "platform/gui/MainThread.h"
+
+#include <chrono>
+
+using KorvaneFramework::Common::ISClock;
+
+namespace {
+
+void passToDaemonManager(const DistributedNotification& notification)
+{
+    TMXFeatureServices::instance().sharedDaemonManager().daemonManagerStatus(
+        notification.name, notification.object, notification.userInfo);
+}
+
+} // namespace
+
+TMXServiceReplyRouter::TMXServiceReplyRouter(QObject* parent)
+    : QObject(parent)
+    , m_isDaemonNotificationReceived(std::make_shared<std::atomic<bool>>(false))
+{
+}
+
+TMXServiceReplyRouter::~TMXServiceReplyRouter()
+{
+    if (m_observedCenter)
+        m_observedCenter->removeObserver(this);
+}
+
+void TMXServiceReplyRouter::setPanes(TMXScanPane* scanPane, TMXFaxPane* faxPane,
+                                     TMXScreenPrintPane* screenPrintPane)
+{
+    m_scanPane = scanPane;
+    m_faxPane = faxPane;
+    m_screenPrintPane = screenPrintPane;
+}
+
+void TMXServiceReplyRouter::setShowHomePane(std::function<void()> showHomePane)
+{
+    m_showHomePane = std::move(showHomePane);
+}
+
+void TMXServiceReplyRouter::observeReplyChannels()
+{
+    if (m_observedCenter)
+        return;
+    TMXFeatureServices::instance().sharedDaemonManager().removeObserverIfNotBasic();
+    m_observedCenter = &DistributedNotificationCenter::defaultCenter();
+    m_observedCenter->addObserver(this, TMXShell::kDev2PCNotificationClient, TMXShell::kDev2PCBusName,
+                                  [this](const DistributedNotification& n) { notificationReceiver(n); });
+    m_observedCenter->addObserver(this, TMXShell::kScrPrtMonNotificationClient, TMXShell::kScrPrtMonBusName,
+                                  [this](const DistributedNotification& n) {
+                                      notificationReceiveFromScrPrtMon(n);
+                                  });
+}
+
+void TMXServiceReplyRouter::notificationReceiver(const DistributedNotification& notification)
+{
+    setIsDaemonNotificationReceived(true);
+    const QString keptCommand = TMXServiceRequest::keptCommand();
+    const bool hasData = notification.userInfo.contains(TMXShell::kDataKey);
+    const QVariantMap data = notification.userInfo.value(TMXShell::kDataKey).toMap();
+
+    if (TMXFeatureServices::instance().sharedDaemonManager().isQueryForDeviceStatus())
+        passToDaemonManager(notification);
+    if (gChangeScanIDNotify.exchange(false))
+        handleScanIDChange(data);
+
+    if (keptCommand.contains(TMXShell::kScanCommandWord, Qt::CaseInsensitive)) {
+        ISClock::instance().sleepFor(std::chrono::milliseconds(1));
+        if (m_scanPane)
+            m_scanPane->updateCurrentSettings(data);
+    } else if (keptCommand.contains(TMXShell::kFaxCommandWord, Qt::CaseInsensitive) && hasData) {
+        if (m_faxPane)
+            m_faxPane->updateCurrentSettings(data);
+    }
+    TMXServiceRequest::setKeptCommand(QStringLiteral(""));
+}
+
+void TMXServiceReplyRouter::handleScanIDChange(const QVariantMap& data)
+{
+    TMXAppController::endShownProgressIndicator();
+    const QString result = data.value(TMXShell::kResultKey).toString();
+    const bool failed = result == TMXShell::kResultFail;
+    if (failed && data.value(TMXShell::kReasonKey).toString() == TMXShell::kReasonDuplicatedID)
+        TMXAppController::runTMXAlertPanelWithMessage(TMXShell::kDuplicateScanIDMessage);
+    if (!m_scanPane)
+        return;
+    TMXScanIdentity& identity = m_scanPane->scanIDController();
+    QString changedID;
+    if (result == TMXShell::kResultSuccess) {
+        identity.setCurrentScanIDPassword(
+            {{TMXShell::kIDKey, identity.userID()}, {TMXShell::kAcceptedPasswordKey, identity.password()}});
+        changedID = identity.userID();
+    } else if (failed) {
+        const QVariantMap accepted = identity.currentScanIDPassword();
+        identity.setUserID(accepted.value(TMXShell::kIDKey).toString());
+        identity.setPassword(accepted.value(TMXShell::kAcceptedPasswordKey).toString());
+        changedID = identity.userID();
+    }
+    m_scanPane->updateScanIDInformation({}, changedID);
+}
+
+void TMXServiceReplyRouter::notificationReceiveFromScrPrtMon(const DistributedNotification& notification)
+{
+    setIsDaemonNotificationReceived(true);
+    const QString keptCommand = TMXServiceRequest::keptCommand();
+    const QVariantMap data = notification.userInfo.value(TMXShell::kDataKey).toMap();
+    if (keptCommand == TMXShell::kGetScrPrtSettingCommand) {
+        // The kept command stays, so later screen-print replies come here too.
+        if (m_screenPrintPane)
+            m_screenPrintPane->updateWithCurrentSettings(data);
+        return;
+    }
+    if (keptCommand == TMXShell::kEnableScrPrtCommand || keptCommand == TMXShell::kDisableScrPrtCommand) {
+        if (m_screenPrintPane)
+            m_screenPrintPane->checkNotificationState(data);
+    } else {
+        passToDaemonManager(notification);
+    }
+    TMXServiceRequest::setKeptCommand(QStringLiteral(""));
+}
+
+bool TMXServiceReplyRouter::notifyDeamonIfRunning(const QString& command, const QString& settingName,
+                                                  const QVariant& infoDict)
+{
+    if (!TMXFeatureServices::instance().sharedDaemonManager().checkIfDaemonRunning()) {
+        showCommunicationError();
+        return false;
+    }
+    TMXServiceRequest::send(TMXShell::kDev2PCNotificationCenter, command, settingName, infoDict);
+    return true;
+}
+
+void TMXServiceReplyRouter::notifyScreenPrintMonitor(const QString& command, const QString& settingName,
+                                                     const QVariant& infoDict)
+{
+    TMXServiceRequest::send(TMXShell::kScrPrtMonNotificationCenter, command, settingName, infoDict);
+    startTimeOutThread();
+}
+
+void TMXServiceReplyRouter::startTimeOutThread()
+{
+    setIsDaemonNotificationReceived(false);
+    const bool forScanIDChange = gChangeScanIDNotify;
+    DetachedWorker::start([received = m_isDaemonNotificationReceived, self = QPointer(this),
+                           forScanIDChange] {
+        ISClock& clock = ISClock::instance();
+        for (int second = 0; second < TMXShell::kReplyTimeOutSeconds && !*received; ++second)
+            clock.sleepFor(std::chrono::seconds(1));
+        if (*received)
+            return;
+        MainThread::post([self, forScanIDChange] {
+            TMXAppController::endShownProgressIndicator();
+            if (forScanIDChange)
+                gChangeScanIDNotify = false;
+            if (self)
+                self->showCommunicationError();
+        });
+    });
+}
+
+void TMXServiceReplyRouter::showCommunicationError()
+{
+    TMXAppController::runTMXAlertPanelWithMessage(TMXShell::kCommunicationErrorMessage);
+    if (m_showHomePane)
+        m_showHomePane();
+    setIsDaemonNotificationReceived(true);
+}

@@ -1,0 +1,8 @@
+#include "features/FeatureServices.h"
+
+#include "features/TMXDaemonManagerSettings.h"
+
+TMXDaemonManagerControl& FeatureServices::sharedDaemonManager()
+{
+    return TMXDaemonManagerSettings::sharedDaemonManager();
+}

@@ -1,0 +1,45 @@
+#include "model/TMXDownloader.h"
+
+#include "model/TMXDebugLog.h"
+#include "model/TMXEventWait.h"
+#include "model/TMXHTTPTransfer.h"
+
+QByteArray TMXDownloader::downloadURL(const QString& url)
+{
+    const QByteArray data = TMXDownloader().requestURL(url);
+    if (data.isNull())
+        DebugMessage("Downloaded nil data.");
+    return data;
+}
+
+QByteArray TMXDownloader::requestURL(const QString& url)
+{
+    m_downloadURL = url;
+    m_bDownloadFinished = false;
+    m_bDownloadError = false;
+    TMXHTTPTransfer transfer(m_downloadURL);
+    if (!transfer.start())
+        return {};
+    for (int pass = 0; pass < kMaximumPasses && !transfer.isFinished(); ++pass) {
+        transfer.runUntil(TMXEventWait::now() + kPassLength);
+        DebugMessage("Run loop");
+    }
+    m_bDownloadFinished = transfer.isFinished();
+    if (!m_bDownloadFinished) {
+        DebugMessage("Loop count reached 200..");
+        transfer.cancel();
+        m_bDownloadError = true;
+    } else if (!transfer.isComplete() || transfer.responseCode() != 200) {
+        // An error page is not the document asked for.
+        DebugMessage("Downloading failed with error!!!");
+        m_bDownloadError = true;
+    } else {
+        DebugMessage("Downloaded data successfully");
+    }
+    if (m_bDownloadError)
+        return {};
+    QByteArray body = transfer.body();
+    if (body.isNull())
+        body = QByteArray("");
+    return body;
+}

@@ -1,0 +1,150 @@
+#include "model/TMXHTTPTransfer.h"
+
+#include "model/TMXConstants.h"
+#include "model/TMXEventWait.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+std::atomic<quint64> gRequestCount {0};
+
+void initializeCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CURL* easy(void* handle)
+{
+    return static_cast<CURL*>(handle);
+}
+
+CURLM* multi(void* handle)
+{
+    return static_cast<CURLM*>(handle);
+}
+
+} // namespace
+
+TMXHTTPTransfer::TMXHTTPTransfer(const QString& url) : m_url(url.toUtf8())
+{
+    initializeCurl();
+}
+
+TMXHTTPTransfer::~TMXHTTPTransfer()
+{
+    release();
+}
+
+bool TMXHTTPTransfer::start()
+{
+    release();
+    m_body.clear();
+    m_finished = false;
+    m_complete = false;
+    CURL* handle = curl_easy_init();
+    CURLM* group = curl_multi_init();
+    m_easy = handle;
+    m_multi = group;
+    if (!handle || !group)
+        return false;
+    bool ok = curl_easy_setopt(handle, CURLOPT_URL, m_url.constData()) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http") == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_PROXY, "") == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(TMX::kMaximumDocumentSize))
+            == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &TMXHTTPTransfer::write) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_WRITEDATA, this) == CURLE_OK
+        && curl_multi_add_handle(group, handle) == CURLM_OK;
+    if (!ok)
+        return false;
+    ++gRequestCount;
+    collect();
+    return true;
+}
+
+size_t TMXHTTPTransfer::write(char* data, size_t size, size_t count, void* self)
+{
+    auto* transfer = static_cast<TMXHTTPTransfer*>(self);
+    const size_t bytes = size * count;
+    // Without a length header the cap is only known as the body grows.
+    if (transfer->m_body.size() + qint64(bytes) > TMX::kMaximumDocumentSize)
+        return 0;
+    transfer->m_body.append(data, qsizetype(bytes));
+    return bytes;
+}
+
+void TMXHTTPTransfer::collect()
+{
+    int running = 0;
+    curl_multi_perform(multi(m_multi), &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi(m_multi), &queued)) {
+        if (message->msg == CURLMSG_DONE) {
+            m_finished = true;
+            m_complete = message->data.result == CURLE_OK;
+        }
+    }
+}
+
+void TMXHTTPTransfer::runUntil(std::chrono::milliseconds deadline)
+{
+    if (!m_multi)
+        return;
+    while (!m_finished) {
+        const int slice = TMXEventWait::sliceUntil(deadline);
+        if (slice <= 0)
+            return;
+        curl_multi_poll(multi(m_multi), nullptr, 0, slice, nullptr);
+        collect();
+    }
+}
+
+long TMXHTTPTransfer::responseCode() const
+{
+    long code = 0;
+    if (m_easy)
+        curl_easy_getinfo(easy(m_easy), CURLINFO_RESPONSE_CODE, &code);
+    return code;
+}
+
+long TMXHTTPTransfer::requestBytesWritten() const
+{
+    long bytes = 0;
+    if (m_easy)
+        curl_easy_getinfo(easy(m_easy), CURLINFO_REQUEST_SIZE, &bytes);
+    return bytes;
+}
+
+void TMXHTTPTransfer::cancel()
+{
+    if (!m_finished) {
+        m_finished = true;
+        m_complete = false;
+    }
+    release();
+}
+
+void TMXHTTPTransfer::release()
+{
+    if (m_multi && m_easy)
+        curl_multi_remove_handle(multi(m_multi), easy(m_easy));
+    if (m_easy)
+        curl_easy_cleanup(easy(m_easy));
+    if (m_multi)
+        curl_multi_cleanup(multi(m_multi));
+    m_easy = nullptr;
+    m_multi = nullptr;
+}
+
+quint64 TMXHTTPTransfer::requestCount()
+{
+    return gRequestCount.load();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/TMXPrinter.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// Documents and small answers of a USB printer, addressed by vendor and product id (-1: the discovery gave
+// none). Every operation finds the device again, makes its exchange and closes it. Blocking; call them on
+// worker threads, one operation per device at a time.
+class TMXPaperInfo;
+
+class TMXUSBIOManager
+{
+public:
+    // The longest document, picture or frame accepted from a device.
+    static constexpr qsizetype kMaxDocumentSize = 16 * 1024 * 1024;
+
+    // The serial number of the first attached printer with these identifiers; the empty text when none.
+    static QString getSerialNumberForVID(int VID, int PID);
+    // The extended-command string; null when the device gives none.
+    static QString getExtCommandForSerialNumber(const QString& serialNumber);
+    // The status document, read in 255-byte blocks on endpoint zero; null when the device gives none.
+    static QByteArray getGXXml(int VID, int PID);
+    // The settings and the capability documents over the escape frames; null on failure.
+    static QByteArray getTMXXml(int VID, int PID);
+    static QByteArray getCapXml(int VID, int PID);
+    static QByteArray getXmlDataFromVID(
+        int VID, int PID, const uint8_t* lengthBuffer, const uint8_t* dataBuffer);
+    // Writes the settings document: for devices that take it, and for the others; true when acknowledged.
+    static bool setTMXXml(int VID, int PID, const QString& xmlData);
+    static bool setPSUXml(int VID, int PID, const QString& xmlData);
+    // Sends a frame built by the caller; true when acknowledged.
+    static bool setXmlDataBufferToVID(int VID, int PID, const uint8_t* dataBuffer, int dataBufferLen);
+    static QByteArray getPSUXml(int VID, int PID);
+    // The printer picture; null when the device gives none.
+    static QByteArray getPrinterImageFor(int VID, int PID);
+    // Wakes a sleeping device and gives it 3 seconds before a document is read.
+    static void checkForP2Mode(int VID, int PID);
+    // The device sleeps in its power-save mode: bytes 1 to 3 of its status are each 0xAA.
+    static bool isP2Mode(const TMXPrinter::StatusBytes& status);
+    // The paper trays read by a vendor request; nothing when the printer did not answer (the old trays stay).
+    static std::optional<QList<std::shared_ptr<TMXPaperInfo>>> updatePaperInfo(int VID, int PID);
+};

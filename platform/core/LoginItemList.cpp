@@ -1,0 +1,215 @@
+#include "platform/core/LoginItemList.h"
+
+#include "platform/core/Bundle.h"
+#include "platform/core/SystemRoot.h"
+#include "platform/core/UserFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringTokenizer>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr QLatin1String kFilePrefix("nexolt-login-item-");
+constexpr QLatin1String kFileSuffix(".desktop");
+constexpr QLatin1String kGroup("[Desktop Entry]");
+constexpr QLatin1String kPathEntryKey("X-Nexolt-Path");
+constexpr QLatin1String kHideEntryKey("X-Nexolt-Hide");
+// An entry of ours is a few hundred bytes; anything much larger is not ours to read.
+constexpr qint64 kMaximumEntrySize = 64 * 1024;
+
+const QRegularExpression& entryFileName()
+{
+    static const QRegularExpression pattern(QStringLiteral("^nexolt-login-item-(\\d{1,6})\\.desktop$"));
+    return pattern;
+}
+
+bool hasControlCharacter(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+// A string value of a desktop entry.
+QString escapedValue(const QString& value)
+{
+    QString escaped = value;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    // Blanks at either end would be trimmed away when the line is read.
+    if (escaped.endsWith(QLatin1Char(' ')))
+        escaped.replace(escaped.size() - 1, 1, QLatin1String("\\s"));
+    if (escaped.startsWith(QLatin1Char(' ')))
+        escaped.replace(0, 1, QLatin1String("\\s"));
+    return escaped;
+}
+
+QString unescapedValue(const QString& value)
+{
+    QString text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != QLatin1Char('\\') || i + 1 == value.size()) {
+            text += value[i];
+            continue;
+        }
+        const QChar next = value[++i];
+        if (next == QLatin1Char('s'))
+            text += QLatin1Char(' ');
+        else if (next == QLatin1Char('n'))
+            text += QLatin1Char('\n');
+        else if (next == QLatin1Char('t'))
+            text += QLatin1Char('\t');
+        else if (next == QLatin1Char('r'))
+            text += QLatin1Char('\r');
+        else
+            text += next;
+    }
+    return text;
+}
+
+// One quoted argument of an Exec line, before the value escaping.
+QString quotedArgument(const QString& argument)
+{
+    QString quoted;
+    for (const QChar c : argument) {
+        if (QStringView(u"\"`$\\").contains(c))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    quoted.replace(QLatin1Char('%'), QLatin1String("%%"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString executableFor(const QString& applicationPath)
+{
+    const QString resolved = SystemRoot::resolve(applicationPath);
+    return resolved.endsWith(QLatin1String(".app")) ? Bundle(resolved).executablePath() : resolved;
+}
+
+// Blanks and tabs only: any other character at either end of a value belongs to it.
+QStringView withoutBlanks(QStringView text)
+{
+    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.mid(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+std::optional<QVariantMap> readEntry(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaximumEntrySize)
+        return std::nullopt;
+    return LoginItemList::entryFromText(file.read(kMaximumEntrySize));
+}
+
+// Our files in the folder, by their number.
+std::vector<std::pair<int, QString>> entryFiles(const QDir& folder)
+{
+    std::vector<std::pair<int, QString>> files;
+    const QStringList names = folder.entryList({kFilePrefix + QLatin1Char('*') + kFileSuffix}, QDir::Files);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = entryFileName().match(name);
+        if (match.hasMatch())
+            files.emplace_back(match.captured(1).toInt(), folder.filePath(name));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+QString LoginItemList::folder(Scope scope)
+{
+    if (scope == Scope::CurrentUser)
+        return UserFolders::preferences() + QStringLiteral("/autostart");
+    const QString configDirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    const QString first = configDirs.section(QLatin1Char(':'), 0, 0);
+    return (first.startsWith(QLatin1Char('/')) ? QDir::cleanPath(first) : QStringLiteral("/etc/xdg"))
+        + QStringLiteral("/autostart");
+}
+
+QByteArray LoginItemList::entryText(const QString& path, bool hide)
+{
+    const QString name = QFileInfo(path).completeBaseName();
+    const QString text = kGroup + QStringLiteral("\nType=Application\nName=") + escapedValue(name)
+        + QStringLiteral("\nExec=") + escapedValue(quotedArgument(executableFor(path))) + QLatin1Char('\n')
+        + kPathEntryKey + QLatin1Char('=') + escapedValue(path) + QLatin1Char('\n') + kHideEntryKey
+        + QLatin1Char('=') + (hide ? QLatin1String("true") : QLatin1String("false")) + QLatin1Char('\n');
+    return text.toUtf8();
+}
+
+std::optional<QVariantMap> LoginItemList::entryFromText(const QByteArray& text)
+{
+    bool inGroup = false;
+    std::optional<QString> path;
+    bool hide = false;
+    const QString decoded = QString::fromUtf8(text);
+    for (const QStringView rawLine : QStringTokenizer(decoded, QLatin1Char('\n'))) {
+        const QStringView line = withoutBlanks(rawLine);
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line == kGroup;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inGroup || equals < 0)
+            continue;
+        const QStringView key = withoutBlanks(line.left(equals));
+        const QString value = unescapedValue(withoutBlanks(line.mid(equals + 1)).toString());
+        if (key == kPathEntryKey)
+            path = value;
+        else if (key == kHideEntryKey)
+            hide = value == QLatin1String("true");
+    }
+    if (!path)
+        return std::nullopt;
+    return QVariantMap{{kHideKey, hide}, {kPathKey, *path}};
+}
+
+std::optional<QVariantList> LoginItemList::read(Scope scope)
+{
+    const QDir dir(folder(scope));
+    if (!dir.exists() || !dir.isReadable())
+        return std::nullopt;
+    QVariantList list;
+    for (const auto& [number, filePath] : entryFiles(dir))
+        if (const std::optional<QVariantMap> entry = readEntry(filePath))
+            list.append(*entry);
+    return list;
+}
+
+bool LoginItemList::write(Scope scope, const QVariantList& list)
+{
+    const QString folderPath = folder(scope);
+    if (!QDir().mkpath(folderPath))
+        return false;
+    const QDir dir(folderPath);
+    bool written = true;
+    int count = 0;
+    for (const QVariant& value : list) {
+        const QVariantMap entry = value.toMap();
+        const QVariant path = entry.value(kPathKey);
+        if (path.typeId() != QMetaType::QString)
+            continue;
+        if (hasControlCharacter(path.toString())) {
+            written = false;
+            continue;
+        }
+        QSaveFile file(dir.filePath(kFilePrefix + QString::number(count++) + kFileSuffix));
+        written = file.open(QIODevice::WriteOnly)
+            && file.write(entryText(path.toString(), entry.value(kHideKey).toBool())) >= 0 && file.commit()
+            && written;
+    }
+    for (const auto& [number, filePath] : entryFiles(dir))
+        if (number >= count && !QFile::remove(filePath))
+            written = false;
+    return written;
+}

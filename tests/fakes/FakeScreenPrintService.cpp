@@ -1,0 +1,29 @@
+#include "tests/fakes/FakeScreenPrintService.h"
+
+#include "app/TMXShellConstants.h"
+
+using namespace TMXShell;
+
+FakeScreenPrintService::FakeScreenPrintService(FakeServiceOptions options)
+    : FakeService(kScrPrtMonNotificationCenter, kScrPrtMonNotificationClient, kScrPrtMonBusName,
+                  std::move(options))
+    , m_enabled(this->options().enabled)
+{
+}
+
+QVariantMap FakeScreenPrintService::answer(const QString& command, const QVariantMap&)
+{
+    if (command == kGetScrPrtSettingCommand) {
+        QVariantMap reply = result(kResultSuccess);
+        reply.insert(kScrPrtSettingKey, QVariantMap{{kEnabledKey, m_enabled}});
+        return reply;
+    }
+    if (command == kEnableScrPrtCommand || command == kDisableScrPrtCommand) {
+        if (!options().fail)
+            m_enabled = command == kEnableScrPrtCommand;
+        return result(kResultSuccess);
+    }
+    if (command == kEnableStateCommand)
+        return result(m_enabled ? kResultEnabled : kResultDisabled);
+    return {{kResultKey, QString(kResultFail)}};
+}

@@ -1,0 +1,275 @@
+#include "model/TMXPrinterList.h"
+#include "model/TMXApplicationData.h"
+#include "model/TMXDeviceConfig.h"
+#include "model/TMXHTTPTransfer.h"
+#include "model/TMXPaperInfo.h"
+#include "model/TMXPrinterEnumerator.h"
+#include "model/TMXPrinterInfo.h"
+#include "model/TMXSNMPDeviceInfo.h"
+#include "model/TMXTonerInfo.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/PropertyList.h"
+
+#include "KorvaneFramework/Cmn/SNet.h"
+#include "tests/support/CupsScheduler.h"
+#include "tests/support/KorvaneDeviceOids.h"
+#include "tests/support/SimulatedDevice.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace nexolt::testsupport;
+using KorvaneFramework::NetSDK::SNet;
+using KorvaneFramework::NetSDK::SNetInterface;
+
+namespace {
+
+// net-snmp's own number of retries, which the framework's requests keep.
+constexpr int kLibraryRetries = 5;
+// The scheduler's answer and the hand-over, beyond the SNMP waits.
+constexpr std::chrono::seconds kSchedulerAllowance {5};
+
+const std::string kStatusPath = "/Glimra/gx.xml";
+
+// The Korvane edition's main bundle with per-user folders of its own.
+class PrinterListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString folder = QString::fromStdString(m_folder.path().string());
+        setenv("XDG_DATA_HOME", (folder + "/data").toUtf8().constData(), 1);
+        const QString app = folder + "/nexolt.app";
+        QDir().mkpath(app + "/Contents/Resources");
+        PropertyList::writeFile(
+            app + "/Contents/Info.plist", QVariantMap {{"Vendor", "Korvane"}, {"CFBundleName", "nexolt"}});
+        Bundle::setMainBundlePath(app);
+    }
+
+    static std::shared_ptr<TMXPrinter> printer(const QString& uri, const QString& address, int state)
+    {
+        auto printer = std::make_shared<TMXPrinter>();
+        printer->setPrinterDeviceURL(uri);
+        printer->setPrinterInfo(std::make_shared<TMXPrinterInfo>());
+        printer->setDeviceConfig(std::make_shared<TMXDeviceConfig>());
+        printer->deviceConfig()->setIsUSB(address == "PORT:USB");
+        if (!address.isNull())
+            printer->printerInfo()->setIpAddressArray({address});
+        printer->printerInfo()->setPrinterStatus(state);
+        return printer;
+    }
+
+    std::shared_ptr<TMXPrinter> networkPrinter(
+        const SimulatedDevice& device, int state = TMXPrinterInfo::kReady)
+    {
+        const QString address = QString::fromStdString(device.address());
+        return printer("socket://" + address + ":9100", address, state);
+    }
+
+    static QByteArray document(const SimulatedDevice& device, const std::string& path)
+    {
+        return QByteArray::fromStdString(KorvaneDeviceProfile::colour().documents().at(path).bytes);
+    }
+
+    TempFolder m_folder;
+};
+
+} // namespace
+
+TEST_F(PrinterListTest, SelectingAnInactivePrinterFetchesNothing)
+{
+    SimulatedDevice device;
+    const auto off = networkPrinter(device, TMXPrinterInfo::kInactive);
+    auto tray = std::make_shared<TMXPaperInfo>();
+    off->printerInfo()->setPaperInfo({tray});
+    TMXPrinterList& list = TMXPrinterList::sharedPrinterList();
+    list.setSelectedPrinter(off);
+    EXPECT_EQ(list.selectedPrinter(), off);
+    EXPECT_TRUE(device.httpRequests().empty());
+    EXPECT_EQ(off->printerInfo()->paperInfo(), QList {tray});
+    EXPECT_TRUE(off->printerInfo()->modelName().isNull());
+}
+
+TEST_F(PrinterListTest, StatusDocumentOfANetworkPrinter)
+{
+    SimulatedDevice device;
+    const auto selected = networkPrinter(device);
+    TMXPrinterList::updateGXDataForPrinter(*selected);
+    EXPECT_EQ(selected->printerInfo()->gxXMLData(), document(device, kStatusPath));
+    EXPECT_TRUE(selected->printerInfo()->traySensorAvailable());
+
+    // A failed download leaves no document, even where there was one; the sensor flag stays.
+    device.setHttpStatus(kStatusPath, 404);
+    TMXPrinterList::updateGXDataForPrinter(*selected);
+    EXPECT_TRUE(selected->printerInfo()->gxXMLData().isNull());
+    EXPECT_TRUE(selected->printerInfo()->traySensorAvailable());
+}
+
+TEST_F(PrinterListTest, StatusTextFromTheHeldStatusBytes)
+{
+    SimulatedDevice device;
+    const auto selected = networkPrinter(device);
+    TMXPrinterList::updateDetailStatusForPrinter(*selected);
+    EXPECT_TRUE(selected->printerInfo()->detailStatus().isNull());
+
+    selected->printerInfo()->setGxXMLData(document(device, kStatusPath));
+    struct Case
+    {
+        TMXPrinter::StatusBytes status;
+        QString text;
+    };
+    const Case cases[] = {
+        {{0x00, 0, 0, 0, 80, 65, 50, 35}, "Ready"},
+        {{0x02, 0, 0, 0x03}, "Toner is low"},
+        {{0x04, 0, 0, 0x01}, "Paper jam in the printer"},
+        {{0x06, 0, 0, 0x02}, "Front cover is open"},
+        {{0x00, 0xAA, 0xAA, 0xAA}, "Sleeping"},
+        // Nothing matches: the last text stays.
+        {{0x02, 0, 0, 0x07}, "Sleeping"},
+    };
+    for (const Case& c : cases) {
+        selected->setStatusByte(c.status);
+        TMXPrinterList::updateDetailStatusForPrinter(*selected);
+        EXPECT_EQ(selected->printerInfo()->detailStatus(), c.text);
+    }
+}
+
+TEST_F(PrinterListTest, USBPrinterWithoutUSBIdsKeepsItsTraysAndGetsNoStatusDocument)
+{
+    const auto usb = printer("usb://Korvane/KM-1710?serial=KM0042", "PORT:USB", TMXPrinterInfo::kReady);
+    usb->printerInfo()->setGxXMLData("<old/>");
+    auto tray = std::make_shared<TMXPaperInfo>();
+    usb->printerInfo()->setPaperInfo({tray});
+    const quint64 transfers = TMXHTTPTransfer::requestCount();
+
+    TMXPrinterList::sharedPrinterList().setSelectedPrinter(usb);
+
+    EXPECT_EQ(usb->printerInfo()->VID(), -1);
+    EXPECT_EQ(usb->printerInfo()->PID(), -1);
+    EXPECT_TRUE(usb->printerInfo()->gxXMLData().isNull());
+    EXPECT_EQ(usb->printerInfo()->paperInfo(), QList {tray});
+    EXPECT_TRUE(usb->printerInfo()->tonerInfo().isEmpty());
+    EXPECT_EQ(TMXHTTPTransfer::requestCount(), transfers);
+}
+
+TEST_F(PrinterListTest, PrinterWithoutAddressIsNotAsked)
+{
+    const auto nowhere = printer("socket://", QString(), TMXPrinterInfo::kReady);
+    nowhere->printerInfo()->setGxXMLData("<old/>");
+    const quint64 transfers = TMXHTTPTransfer::requestCount();
+    TMXPrinterList::sharedPrinterList().setSelectedPrinter(nowhere);
+    EXPECT_EQ(nowhere->printerInfo()->gxXMLData(), "<old/>");
+    EXPECT_EQ(TMXHTTPTransfer::requestCount(), transfers);
+}
+
+TEST_F(PrinterListTest, SelectedNetworkPrinterGetsItsFactsStateTonerTraysAndStatusText)
+{
+    CupsScheduler scheduler;
+    SimulatedDevice device;
+    const std::string uri = "socket://" + device.address() + ":9100";
+    scheduler.addQueue({"Office", uri, {}, "Office colour"});
+
+    TMXPrinterList& list = TMXPrinterList::sharedPrinterList();
+    list.populatePrinterList();
+    ASSERT_EQ(list.printerList().size(), 1);
+    const auto office = list.printerList().first();
+    ASSERT_EQ(office->printerInfo()->printerStatus(), TMXPrinterInfo::kReady);
+
+    list.setSelectedPrinter(office);
+
+    const TMXPrinterInfo& info = *office->printerInfo();
+    EXPECT_EQ(info.modelName(), "Korvane KC-2860 MFP");
+    EXPECT_EQ(info.serialNumber(), "ZB7Q3AKC400123");
+    EXPECT_EQ(info.hardwareAddress(), "00-15-99-A4-C2-0E");
+    EXPECT_EQ(info.location(), "Second floor, room 214");
+    EXPECT_TRUE(office->deviceConfig()->isTMXSupported());
+    EXPECT_TRUE(office->deviceConfig()->isCHXSupported());
+    EXPECT_TRUE(info.traySensorAvailable());
+    EXPECT_EQ(info.detailStatus(), "Ready");
+
+    const std::tuple<QString, int, QString> toners[] = {{"Black", 80, "TK-2860K"}, {"Cyan", 65, "TK-2860C"},
+        {"Magenta", 50, "TK-2860M"}, {"Yellow", 35, "TK-2860Y"}};
+    ASSERT_EQ(info.tonerInfo().size(), 4);
+    for (qsizetype i = 0; i < 4; ++i) {
+        const auto& [name, percentage, code] = toners[i];
+        EXPECT_EQ(info.tonerInfo()[i]->sTonerName(), name);
+        EXPECT_EQ(info.tonerInfo()[i]->sTonerPercentage(), percentage);
+        EXPECT_EQ(info.tonerInfo()[i]->sTonerID(), code);
+        EXPECT_TRUE(info.tonerInfo()[i]->isTonerInstalled());
+    }
+
+    ASSERT_EQ(info.paperInfo().size(), 2);
+    EXPECT_EQ(info.paperInfo()[0]->input(), "Tray 1");
+    EXPECT_EQ(info.paperInfo()[0]->paperSize(), "A4");
+    EXPECT_EQ(info.paperInfo()[1]->input(), "MP Tray");
+    EXPECT_EQ(info.paperInfo()[1]->paperSize(), "Letter");
+
+    // The status text follows the status bytes the printer holds.
+    device.setSnmpValue(oids::kStatus, SnmpValue::bytes({0x04, 0, 0, 0x01, 80, 0xFF, 0x65, 35}));
+    office->printerInfo()->setPrinterStatus(TMXSNMPDeviceInfo::getPrinterStatus(*office));
+    EXPECT_EQ(info.printerStatus(), TMXPrinterInfo::kError);
+    list.setSelectedPrinter(office);
+    EXPECT_EQ(info.detailStatus(), "Paper jam in the printer");
+    // Not installed reads 0 %; a level above 100 is no toner at all.
+    ASSERT_EQ(info.tonerInfo().size(), 3);
+    EXPECT_EQ(info.tonerInfo()[1]->sTonerName(), "Cyan");
+    EXPECT_FALSE(info.tonerInfo()[1]->isTonerInstalled());
+    EXPECT_EQ(info.tonerInfo()[1]->sTonerPercentage(), 0);
+    EXPECT_EQ(info.tonerInfo()[2]->sTonerName(), "Yellow");
+}
+
+TEST_F(PrinterListTest, ActivePrintersComeFirst)
+{
+    CupsScheduler scheduler;
+    SimulatedDevice off1;
+    SimulatedDevice on;
+    SimulatedDevice off2;
+    // Devices that give no status read as inactive.
+    off1.removeSnmpValue(oids::kStatus);
+    off2.removeSnmpValue(oids::kStatus);
+    scheduler.addQueue({"A", "socket://" + off1.address(), {}, "A"});
+    scheduler.addQueue({"B", "socket://" + on.address(), {}, "B"});
+    scheduler.addQueue({"C", "socket://" + off2.address(), {}, "C"});
+
+    TMXPrinterList& list = TMXPrinterList::sharedPrinterList();
+    list.populatePrinterList();
+    QStringList order;
+    for (const auto& printer : list.printerList())
+        order.append(printer->printerID());
+    EXPECT_EQ(order, (QStringList {"B", "A", "C"}));
+    EXPECT_EQ(list.printerList().first()->printerInfo()->printerStatus(), TMXPrinterInfo::kReady);
+    EXPECT_EQ(list.printerList().last()->printerInfo()->printerStatus(), TMXPrinterInfo::kInactive);
+    EXPECT_EQ(TMXApplicationData::readAddressTable()->size(), 3);
+}
+
+TEST_F(PrinterListTest, ThreeSilentPrintersAreEnumeratedWithinTheirTimeOuts)
+{
+    CupsScheduler scheduler;
+    std::vector<std::unique_ptr<SimulatedDevice>> devices;
+    for (int i = 0; i < 3; ++i) {
+        devices.push_back(std::make_unique<SimulatedDevice>());
+        devices.back()->setSnmpSilent(true);
+        scheduler.addQueue(
+            {"Silent" + std::to_string(i), "lpd://" + devices.back()->address() + "/Korvane", {}, {}});
+    }
+
+    // Each queue costs one identity read and two status reads; each read is sent once unbound and once from
+    // every local address, and each exchange waits its time-out once per try.
+    std::vector<SNetInterface> interfaces;
+    ASSERT_TRUE(SNet::getLocalNetInterfaces(interfaces, 0, false));
+    const auto perQueue = std::chrono::milliseconds(
+        TMXSNMPDeviceInfo::kValueTimeoutMs + 2 * TMXSNMPDeviceInfo::kBinaryTimeoutMs);
+    const auto bound
+        = 3 * perQueue * (kLibraryRetries + 1) * int(1 + interfaces.size()) + kSchedulerAllowance;
+
+    const auto start = std::chrono::steady_clock::now();
+    const TMXPrinterArray printers = TMXPrinterEnumerator::getPrinters();
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    ASSERT_EQ(printers.size(), 3);
+    for (const auto& printer : printers)
+        EXPECT_FALSE(printer->printerInfo()->isPrinterActive());
+    EXPECT_LT(took, bound);
+}

@@ -1,0 +1,276 @@
+#include "model/TMXUSBIOManager.h"
+#include "model/TMXApplicationData.h"
+#include "model/TMXDeviceConfig.h"
+#include "model/TMXPrinter.h"
+#include "model/TMXPrinterInfo.h"
+#include "model/TMXUSBStatus.h"
+#include "model/USBForEachFunctor.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/PropertyList.h"
+#include "tests/support/FakeUSBBackend.h"
+#include "tests/support/ScaledClock.h"
+#include "tests/support/ScopedClock.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace nexolt::testsupport;
+
+namespace {
+
+constexpr int kVendor = 0x0b7a;
+constexpr int kProduct = 0x4012;
+
+FakeUSBPrinter::Bytes pattern(size_t size)
+{
+    FakeUSBPrinter::Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = uint8_t('A' + i % 26);
+    return bytes;
+}
+
+QByteArray asData(const FakeUSBPrinter::Bytes& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+std::vector<uint16_t> statusDocumentValues(const FakeUSBPrinter& printer)
+{
+    std::vector<uint16_t> values;
+    for (const auto& request : printer.controlRequests()) {
+        if (request.request == 13)
+            values.push_back(request.value);
+    }
+    return values;
+}
+
+// The vendor requests, without the device-ID requests of the discovery.
+std::vector<FakeUSBPrinter::ControlRequest> vendorRequests(const FakeUSBPrinter& printer)
+{
+    std::vector<FakeUSBPrinter::ControlRequest> requests;
+    for (const auto& request : printer.controlRequests()) {
+        if (request.requestType == 0xC1)
+            requests.push_back(request);
+    }
+    return requests;
+}
+
+class TMXUSBIOManagerTest : public ::testing::Test
+{
+protected:
+    ScaledClock m_clock {1000};
+    ScopedClock m_scoped {m_clock};
+    FakeUSBBackend m_backend;
+    std::shared_ptr<FakeUSBPrinter> m_printer = m_backend.attach(kVendor, kProduct, "SER-1");
+};
+
+TEST_F(TMXUSBIOManagerTest, StatusDocumentArrivesInBlocksOf255)
+{
+    const struct
+    {
+        size_t length;
+        std::vector<uint16_t> values;
+    } cases[] = {{510, {0, 1, 2, 3}}, {1, {0, 1}}, {600, {0, 1, 2, 3}}};
+    for (const auto& c : cases) {
+        FakeUSBBackend backend;
+        auto printer = backend.attach(kVendor, kProduct, "SER-1");
+        const auto document = pattern(c.length);
+        printer->setStatusDocument(document);
+        EXPECT_EQ(TMXUSBIOManager::getGXXml(kVendor, kProduct), asData(document)) << c.length;
+        EXPECT_EQ(statusDocumentValues(*printer), c.values) << c.length;
+        EXPECT_EQ(backend.openHandles(), 0);
+    }
+}
+
+TEST_F(TMXUSBIOManagerTest, FailedBlockLeavesItsZeros)
+{
+    const auto document = pattern(600);
+    m_printer->setStatusDocument(document);
+    m_printer->failControl(13, 2);
+    const QByteArray read = TMXUSBIOManager::getGXXml(kVendor, kProduct);
+    ASSERT_EQ(read.size(), 600);
+    EXPECT_EQ(read.left(255), asData(document).left(255));
+    EXPECT_EQ(read.mid(255, 255), QByteArray(255, '\0'));
+    EXPECT_EQ(read.mid(510), asData(document).mid(510));
+}
+
+TEST_F(TMXUSBIOManagerTest, NoStatusDocument)
+{
+    m_printer->answerControl(13, 0, {0, 0, 0x80, 0, 0, 0, 0, 0});
+    EXPECT_TRUE(TMXUSBIOManager::getGXXml(kVendor, kProduct).isNull());
+    m_printer->setStatusDocument(pattern(100));
+    m_printer->answerControl(13, 0, {'M', 'P', 'S', '-', 'M', 'O', 'D', 'E'});
+    EXPECT_TRUE(TMXUSBIOManager::getGXXml(kVendor, kProduct).isNull());
+    EXPECT_EQ(statusDocumentValues(*m_printer), (std::vector<uint16_t> {0, 0}));
+    // A length no device could mean is refused before anything is allocated.
+    m_printer->answerControl(13, 0, {0, 0, 0x7F, 0xFF, 0xFF, 0xFF, 0, 0});
+    EXPECT_TRUE(TMXUSBIOManager::getGXXml(kVendor, kProduct).isNull());
+    EXPECT_TRUE(TMXUSBIOManager::getGXXml(-1, -1).isNull());
+}
+
+TEST_F(TMXUSBIOManagerTest, SleepingPrinterIsWokenAndGivenThreeSeconds)
+{
+    m_printer->setSleeping(true);
+    m_printer->setStatusDocument(pattern(20));
+    EXPECT_EQ(TMXUSBIOManager::getGXXml(kVendor, kProduct), asData(pattern(20)));
+    const auto requests = vendorRequests(*m_printer);
+    ASSERT_GE(requests.size(), 4u);
+    EXPECT_EQ(requests[0].request, 2);
+    EXPECT_EQ(requests[1].request, 153);
+    EXPECT_EQ(requests[2].request, 13);
+    EXPECT_GE((requests[2].at - requests[1].at).count(), 3000);
+
+    // An awake printer is read at once.
+    const size_t before = vendorRequests(*m_printer).size();
+    TMXUSBIOManager::getGXXml(kVendor, kProduct);
+    const auto again = vendorRequests(*m_printer);
+    EXPECT_EQ(again[before].request, 2);
+    EXPECT_EQ(again[before + 1].request, 13);
+}
+
+TEST_F(TMXUSBIOManagerTest, DocumentsOverEscapeFrames)
+{
+    m_printer->setSettingsDocument(pattern(70000));
+    m_printer->setCapabilityDocument(pattern(12));
+    EXPECT_EQ(TMXUSBIOManager::getTMXXml(kVendor, kProduct), asData(pattern(70000)));
+    EXPECT_EQ(TMXUSBIOManager::getCapXml(kVendor, kProduct), asData(pattern(12)));
+    m_printer->setCapabilityDocument({});
+    const QByteArray empty = TMXUSBIOManager::getCapXml(kVendor, kProduct);
+    EXPECT_FALSE(empty.isNull());
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_FALSE(m_printer->interfaceClaimed());
+    EXPECT_EQ(m_backend.openHandles(), 0);
+
+    // A short answer, a device held by another program, and unknown identifiers give nothing.
+    m_printer->setCapabilityDocument(pattern(12));
+    m_printer->cutBulkReplies(6);
+    EXPECT_TRUE(TMXUSBIOManager::getCapXml(kVendor, kProduct).isNull());
+    m_printer->cutBulkReplies(SIZE_MAX);
+    m_printer->setHeldByOtherProgram(true);
+    EXPECT_TRUE(TMXUSBIOManager::getCapXml(kVendor, kProduct).isNull());
+    EXPECT_TRUE(TMXUSBIOManager::getTMXXml(kVendor, 0x9999).isNull());
+}
+
+TEST_F(TMXUSBIOManagerTest, SettingsWrites)
+{
+    // Three characters, one outside ASCII: the frame announces the UTF-8 byte count.
+    const QString text = QStringLiteral("a\u00e9b");
+    EXPECT_TRUE(TMXUSBIOManager::setTMXXml(kVendor, kProduct, text));
+    const auto received = m_printer->bulkReceived();
+    ASSERT_EQ(received.size(), 14u);
+    EXPECT_EQ(received[9], 4);
+    EXPECT_EQ(asData(m_printer->writtenSettings()), text.toUtf8());
+
+    EXPECT_TRUE(TMXUSBIOManager::setPSUXml(kVendor, kProduct, text));
+    const uint8_t frame[] = {0x1B, 0x99, 0, 0, 0, 1, 'x'};
+    m_printer->queueBulkReply({0x1B, 0x23, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_TRUE(TMXUSBIOManager::setXmlDataBufferToVID(kVendor, kProduct, frame, sizeof frame));
+    m_printer->queueBulkReply({0x1B, 0x23, 0, 0, 0, 0, 0, 1, 0, 0});
+    EXPECT_FALSE(TMXUSBIOManager::setXmlDataBufferToVID(kVendor, kProduct, frame, sizeof frame));
+
+    m_printer->acceptSettingsWrites(false);
+    EXPECT_FALSE(TMXUSBIOManager::setTMXXml(kVendor, kProduct, text));
+    // Its reply is 1B 23 00 00 00 00 00 01.
+    EXPECT_FALSE(TMXUSBIOManager::setPSUXml(kVendor, kProduct, text));
+    EXPECT_FALSE(TMXUSBIOManager::setTMXXml(kVendor, kProduct, QString()));
+    EXPECT_EQ(m_backend.openHandles(), 0);
+}
+
+TEST_F(TMXUSBIOManagerTest, PrinterPicture)
+{
+    for (const size_t length : {size_t(1024), size_t(100), size_t(0)}) {
+        m_printer->setPicture(pattern(length));
+        EXPECT_EQ(TMXUSBIOManager::getPrinterImageFor(kVendor, kProduct), asData(pattern(length))) << length;
+    }
+    m_printer->setSilent(true);
+    EXPECT_TRUE(TMXUSBIOManager::getPrinterImageFor(kVendor, kProduct).isNull());
+}
+
+TEST_F(TMXUSBIOManagerTest, SerialAndExtendedCommand)
+{
+    m_printer->answerControl(224, 256, {'T', 'M', 'X', 0, 'z'});
+    EXPECT_EQ(TMXUSBIOManager::getSerialNumberForVID(kVendor, kProduct), QStringLiteral("SER-1"));
+    EXPECT_EQ(TMXUSBIOManager::getSerialNumberForVID(kVendor, 1), QStringLiteral(""));
+    EXPECT_EQ(TMXUSBIOManager::getExtCommandForSerialNumber("SER-1"), QStringLiteral("TMX"));
+    EXPECT_TRUE(TMXUSBIOManager::getExtCommandForSerialNumber("NONE").isNull());
+    EXPECT_TRUE(TMXUSBIOManager::getExtCommandForSerialNumber(QString()).isNull());
+}
+
+TEST_F(TMXUSBIOManagerTest, QueueIdentityAndState)
+{
+    m_printer->setDeviceId("MFG:Korvane;MDL:ZB-100;CMD:PJL;");
+    m_printer->setStatus({0x06, 0, 0, 0, 50, 60, 70, 80});
+    const QString uri = QStringLiteral("usb://Korvane/ZB-100?serial=SER-1&interface=1");
+    EXPECT_EQ(TMXUSBStatus::getUSBPrinterNameForDeviceURI(uri), QStringLiteral("Korvane ZB-100"));
+    EXPECT_TRUE(TMXUSBStatus::getUSBPrinterNameForDeviceURI("usb://Korvane/ZB-100?serial=OTHER").isNull());
+
+    TMXPrinter printer;
+    printer.setPrinterDeviceURL(uri);
+    EXPECT_EQ(TMXUSBStatus::getUSBPrinterStatus(printer), TMXPrinterInfo::kError);
+    EXPECT_EQ(printer.statusByte()[4], 50);
+
+    // A read that fails stores zeros; a printer that is not attached changes nothing.
+    m_printer->answerControl(2, 0, {0x00, 0x00, 0x00, 0x00});
+    EXPECT_EQ(TMXUSBStatus::getUSBPrinterStatus(printer), TMXPrinterInfo::kInactive);
+    EXPECT_EQ(printer.statusByte(), TMXPrinter::StatusBytes {});
+    printer.setStatusByte(TMXPrinter::StatusBytes {1, 2, 3, 4, 5, 6, 7, 8});
+    m_printer->unplug();
+    EXPECT_EQ(TMXUSBStatus::getUSBPrinterStatus(printer), TMXPrinterInfo::kInactive);
+    EXPECT_EQ(printer.statusByte()[7], 8);
+}
+
+TEST_F(TMXUSBIOManagerTest, DeviceFactsSupportFlagsAndPicture)
+{
+    TempFolder folder;
+    const QString root = QString::fromStdString(folder.path().string());
+    setenv("XDG_DATA_HOME", (root + "/data").toUtf8().constData(), 1);
+    QDir().mkpath(root + "/nexolt.app/Contents/Resources");
+    PropertyList::writeFile(root + "/nexolt.app/Contents/Info.plist",
+        QVariantMap {{"Vendor", "Korvane"}, {"CFBundleName", "nexolt"}});
+    Bundle::setMainBundlePath(root + "/nexolt.app");
+
+    m_printer->setDeviceId("MFG:Korvane;MDL:../ZB-100;EXT:1;");
+    m_printer->answerControl(224, 256, {'T', 'M', 'X', 0});
+    m_printer->setPicture(pattern(100));
+    TMXPrinter printer;
+    printer.setPrinterDeviceURL("usb://Korvane/ZB-100?serial=SER-1");
+    printer.setPrinterInfo(std::make_shared<TMXPrinterInfo>());
+    printer.setDeviceConfig(std::make_shared<TMXDeviceConfig>());
+    TMXUSBStatus::updateUSBDeviceInfo(printer);
+
+    const TMXPrinterInfo& info = *printer.printerInfo();
+    EXPECT_EQ(info.VID(), kVendor);
+    EXPECT_EQ(info.PID(), kProduct);
+    EXPECT_EQ(info.modelName(), "Korvane ../ZB-100");
+    EXPECT_EQ(info.serialNumber(), "SER-1");
+    EXPECT_TRUE(printer.deviceConfig()->isTMXSupported());
+    // The picture stays inside the picture folder whatever the model says.
+    const QString imageFolder = TMXApplicationData::getPrinterImageFilePath();
+    EXPECT_TRUE(info.printerImagePath().startsWith(imageFolder + "/Korvane .._ZB-100/"));
+    QFile picture(info.printerImagePath());
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture.readAll(), asData(pattern(100)));
+
+    m_printer->unplug();
+    TMXUSBStatus::updateUSBDeviceInfo(printer);
+    EXPECT_EQ(printer.printerInfo()->VID(), -1);
+    EXPECT_EQ(printer.printerInfo()->PID(), -1);
+}
+
+TEST(USBForEachFunctorTest, ModelNameFromTheDeviceId)
+{
+    FakeUSBBackend backend;
+    backend.attach(kVendor, 1, "A")->setDeviceId("MFG:Acme;MDL:P100;CMD:PJL;");
+    backend.attach(kVendor, 2, "B")->setDeviceId("MDL:P100;");
+    backend.attach(kVendor, 3, "C")->answerDeviceId({});
+    const auto items = USBForEachFunctor::listPrinters(1);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].modelName, QStringLiteral("Acme P100"));
+    EXPECT_EQ(items[0].usbPid, 1);
+    EXPECT_EQ(items[1].modelName, QStringLiteral(" P100"));
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace nexolt::testsupport {
+
+// The documents a Korvane device's web server holds, in the device's own grammar, for a device profile.
+class KorvaneDeviceDocuments
+{
+public:
+    // The model's family, as its picture is named ("KC-2860" for "KC-2860 MFP").
+    static std::string family(const std::string& model);
+
+    // "/Glimra/gx.xml": status entries for ready, sleeping, toner low, paper jam and cover open (byte 3
+    // tells the cause), the order codes of the given toners ("K", "KCMY"), the tray paper sensor and the
+    // paper-size table of the media names the profiles use.
+    static std::string statusDocument(const std::string& model, const std::string& toners);
+    // "/tmx/CAP.xml": the device's software interfaces, scan and fax to the computer when it has them.
+    static std::string capabilityDocument(const std::string& model, bool scanAndFax);
+    // "/scan/scan.xml": status texts of the scan and fax halves of the scan and fax code.
+    static std::string scanDocument();
+    // "/images/<family>.gif": a one-pixel picture.
+    static std::string printerImage();
+
+    // Status bytes that the status document names.
+    static constexpr unsigned char kTonerLowCause = 0x03;
+    static constexpr unsigned char kPaperJamCause = 0x01;
+    static constexpr unsigned char kCoverOpenCause = 0x02;
+};
+
+} // namespace nexolt::testsupport
