@@ -1,9 +1,11 @@
 #include "model/TMXDeviceJobs.h"
 
 #include "model/TMXConstants.h"
+#include "model/TMXDebugLog.h"
 #include "model/TMXFontInfo.h"
 #include "model/TMXMacroInfo.h"
 #include "model/TMXPJLJob.h"
+#include "model/TMXUtilityMethods.h"
 #include "model/_BookData.h"
 
 #include "KorvaneFramework/Cmn/ISClock.h"
@@ -44,11 +46,15 @@ bool TMXDeviceJobs::isReachable()
 
 int TMXDeviceJobs::getPJLStatus()
 {
-    if (!open(Service::PJL))
+    if (!open(Service::PJL)) {
+        debugLine(m_policy.statusOpenError);
         return TMX::kPJLStatusUnknown;
+    }
     QByteArray reply;
     if (write(TMXPJLJob::pjlStatusJob(), TMX::kPJLTimeoutMs))
         reply = readSome(TMX::kPJLStatusReplySize, TMX::kPJLTimeoutMs);
+    else
+        debugLine(m_policy.statusWriteError);
     close();
     return TMXPJLJob::readPJLStatus(reply);
 }
@@ -77,6 +83,26 @@ QVariantMap TMXDeviceJobs::getStorageInformation()
     const std::optional<QByteArray> reply
         = inquire(TMXPJLJob::memorySizeJob(kind), TMXPJLJob::memorySizeReplySize(kind));
     return reply ? TMXPJLJob::readStorageInformation(*reply, kind) : QVariantMap();
+}
+
+std::optional<QStringList> TMXDeviceJobs::getPSInfo(bool forms)
+{
+    const int kind = getTargetType();
+    if (!isListedKind(kind) || !open(Service::PJL))
+        return std::nullopt;
+    std::optional<QStringList> names;
+    QByteArray reply;
+    if (write(TMXPJLJob::psInfoJob(kind, forms), TMX::kPJLTimeoutMs)
+        && readFully(reply, TMXPJLJob::psInfoReplySize(kind), TMX::kPJLTimeoutMs)) {
+        const int size = TMXPJLJob::readListingSize(reply, kind);
+        QByteArray listing;
+        if (size > 0 && size <= TMX::kMaximumDocumentSize
+            && write(TMXPJLJob::directoryListJob(kind, forms), TMX::kPJLTimeoutMs)
+            && readFully(listing, uint32_t(size), TMX::kPJLTimeoutMs))
+            names = TMXUtilityMethods::parsePSFontFormBytes(listing);
+    }
+    close();
+    return names;
 }
 
 QList<std::shared_ptr<TMXMacroInfo>> TMXDeviceJobs::getMacroInfo()
@@ -141,8 +167,8 @@ void TMXDeviceJobs::printList(const QByteArray& listName)
 
 void TMXDeviceJobs::resetStorageInformation()
 {
-    if (open(Service::PJL))
-        write(TMXPJLJob::resetStorageJob(), TMX::kPJLTimeoutMs);
+    if (open(Service::PJL) && !write(TMXPJLJob::resetStorageJob(), TMX::kPJLTimeoutMs))
+        debugLine(m_policy.formatError);
     close();
 }
 
@@ -248,6 +274,12 @@ bool TMXDeviceJobs::writeBlock(const _RawBinaryData& block)
     if (block.length > uint32_t(block.dataPtr.size()))
         return false;
     return write(block.dataPtr.left(block.length), TMX::kPJLTimeoutMs);
+}
+
+void TMXDeviceJobs::debugLine(const char* line)
+{
+    if (line)
+        DebugMessage("%s", line);
 }
 
 void TMXDeviceJobs::waitFor(std::chrono::milliseconds duration)

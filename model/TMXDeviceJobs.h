@@ -39,6 +39,9 @@ public:
     int getAvailableMemory();
     // "TotalMemory", "AvailableMemory" and "UsedMemory" as texts; empty when they cannot be read.
     QVariantMap getStorageInformation();
+    // The PostScript form (or font) names in the storage; nothing when they cannot be read.
+    std::optional<QStringList> getPSFormInfo() { return getPSInfo(true); }
+    std::optional<QStringList> getPSFontInfo() { return getPSInfo(false); }
     // The PCL macros and fonts; empty when none can be read.
     QList<std::shared_ptr<TMXMacroInfo>> getMacroInfo();
     QList<std::shared_ptr<TMXFontInfo>> getFontInfo();
@@ -83,6 +86,10 @@ protected:
         // An address-book write pauses after its data and before the last 4 bytes of the device's result.
         std::chrono::milliseconds bookSettlePause {0};
         std::chrono::milliseconds bookResultPause {0};
+        // Debug lines: the readiness query could not open or write (nothing when null), formatting failed.
+        const char* statusOpenError = nullptr;
+        const char* statusWriteError = nullptr;
+        const char* formatError = nullptr;
     };
 
     explicit TMXDeviceJobs(const Policy& policy);
@@ -100,10 +107,12 @@ protected:
 private:
     // Opens, sends the job, reads an answer of exactly replySize bytes and closes.
     std::optional<QByteArray> inquire(const QByteArray& job, uint32_t replySize);
+    std::optional<QStringList> getPSInfo(bool forms);
     // A list whose first bytes tell its whole size; empty when it does not arrive whole.
     QByteArray readList(qsizetype headerSize, qsizetype (*wholeSize)(const QByteArray&));
     bool writeBlock(const _RawBinaryData& block);
     static void waitFor(std::chrono::milliseconds duration);
+    static void debugLine(const char* line);
 
     Policy m_policy;
 };

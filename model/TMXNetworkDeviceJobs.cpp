@@ -15,6 +15,9 @@ TMXDeviceJobs::Policy TMXNetworkDeviceJobs::networkPolicy()
     policy.waitAfterFailedDeletion = false;
     policy.bookSettlePause = TMX::kTCPBookSettlePause;
     policy.bookResultPause = TMX::kTCPBookResultPause;
+    policy.statusOpenError = "Network Device open Error = PJL_ERROR";
+    policy.statusWriteError = "Network Device write Error = PJL_ERROR";
+    policy.formatError = "Not able to format memory";
     return policy;
 }
 

@@ -366,6 +366,29 @@ QVariantMap TMXSNMPDeviceInfo::getStorageInformation(const QString& ipAddress)
     return TMXNetworkDeviceJobs(ipAddress).getStorageInformation();
 }
 
+std::optional<QStringList> TMXSNMPDeviceInfo::getPSFormInfo(const QString& ipAddress)
+{
+    return TMXNetworkDeviceJobs(ipAddress).getPSFormInfo();
+}
+
+std::optional<QStringList> TMXSNMPDeviceInfo::getPSFontInfo(const QString& ipAddress)
+{
+    return TMXNetworkDeviceJobs(ipAddress).getPSFontInfo();
+}
+
+std::optional<QVariantMap> TMXSNMPDeviceInfo::getPSFontFormInfo(const QString& ipAddress)
+{
+    TMXNetworkDeviceJobs jobs(ipAddress);
+    if (!jobs.isReachable())
+        return std::nullopt;
+    QVariantMap result;
+    if (const std::optional<QStringList> fonts = jobs.getPSFontInfo())
+        result.insert(TMX::kPSFontKey, *fonts);
+    if (const std::optional<QStringList> forms = jobs.getPSFormInfo())
+        result.insert(TMX::kPSFormKey, *forms);
+    return result;
+}
+
 QList<std::shared_ptr<TMXMacroInfo>> TMXSNMPDeviceInfo::getMacroInfo(const QString& ipAddress)
 {
     return TMXNetworkDeviceJobs(ipAddress).getMacroInfo();

@@ -67,6 +67,11 @@ public:
     static int getTargetType(const QString& ipAddress);
     static int getAvailableMemory(const QString& ipAddress);
     static QVariantMap getStorageInformation(const QString& ipAddress);
+    static std::optional<QStringList> getPSFormInfo(const QString& ipAddress);
+    static std::optional<QStringList> getPSFontInfo(const QString& ipAddress);
+    // "Font" and "Form" with the names of each list that could be read; nothing when port 9100 cannot be
+    // reached.
+    static std::optional<QVariantMap> getPSFontFormInfo(const QString& ipAddress);
     static QList<std::shared_ptr<TMXMacroInfo>> getMacroInfo(const QString& ipAddress);
     static QList<std::shared_ptr<TMXFontInfo>> getFontInfo(const QString& ipAddress);
     static bool setEnableMacro(bool enable, const QString& IPAddress, int macroID);

@@ -89,6 +89,34 @@ TEST_F(NetworkJobsTest, StorageOfAKindWithoutInquiriesIsNotAskedFurther)
     EXPECT_EQ(jobs(3), (std::vector<std::string> {fileSystem, fileSystem, fileSystem}));
 }
 
+TEST_F(NetworkJobsTest, PostScriptNamesComeFromTheListingOfTheStoragesResourceFolder)
+{
+    m_device.pjl().setPSForms({"Invoice", "Memo"});
+    m_device.pjl().setPSFonts({"Courier"});
+
+    EXPECT_EQ(TMXSNMPDeviceInfo::getPSFormInfo(address()), (QStringList {"Invoice", "Memo"}));
+    m_device.pjl().setStorageKind('2');
+    EXPECT_EQ(TMXSNMPDeviceInfo::getPSFontFormInfo(address()),
+        (QVariantMap {{"Font", QStringList {"Courier"}}, {"Form", QStringList {"Invoice", "Memo"}}}));
+    m_device.pjl().setPSForms({});
+    EXPECT_EQ(TMXSNMPDeviceInfo::getPSFormInfo(address()), QStringList());
+    m_device.pjl().setStorageKind('4');
+    EXPECT_EQ(TMXSNMPDeviceInfo::getPSFontInfo(address()), std::nullopt);
+    EXPECT_EQ(TMXSNMPDeviceInfo::getPSFontFormInfo(address()), QVariantMap());
+
+    const std::string fileSystem = job("@PJL\r\n@PJL INQUIRE PSFILESYS\r\n");
+    const std::vector<std::string> sent = jobs(13);
+    ASSERT_EQ(sent.size(), 13u);
+    EXPECT_EQ(sent[1],
+        job("@PJL\r\n@PJL INQUIRE PSFRMINFO=DIMM\r\n")
+            + job("@PJL\r\n@PJL FSPSDIRLIST NAME=\"1:/RESOURCE/forms\"\r\n"));
+    EXPECT_EQ(sent[2], ""); // the reachability check
+    EXPECT_EQ(sent[4],
+        job("@PJL\r\n@PJL INQUIRE PSFNTINFO=HDD\r\n")
+            + job("@PJL\r\n@PJL FSPSDIRLIST NAME=\"0:/RESOURCE/fonts\"\r\n"));
+    EXPECT_EQ(sent.back(), fileSystem);
+}
+
 TEST_F(NetworkJobsTest, MacroAndFontListsAreReadWholeBeyondTheFirstRead)
 {
     std::vector<uint16_t> ids;
@@ -212,6 +240,7 @@ TEST(NetworkJobs, NoDeviceAnswersEveryOperationWithItsFailure)
     EXPECT_EQ(TMXSNMPDeviceInfo::getTargetType(nobody), 0);
     EXPECT_EQ(TMXSNMPDeviceInfo::getAvailableMemory(nobody), -1);
     EXPECT_TRUE(TMXSNMPDeviceInfo::getStorageInformation(nobody).isEmpty());
+    EXPECT_EQ(TMXSNMPDeviceInfo::getPSFontFormInfo(nobody), std::nullopt);
     EXPECT_TRUE(TMXSNMPDeviceInfo::getMacroInfo(nobody).isEmpty());
     EXPECT_TRUE(TMXSNMPDeviceInfo::getFontInfo(nobody).isEmpty());
     EXPECT_FALSE(TMXSNMPDeviceInfo::setEnableMacro(true, nobody, 1));
