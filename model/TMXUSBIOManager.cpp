@@ -7,7 +7,10 @@
 #include "KorvaneFramework/Cmn/SUSBDiscovery.h"
 #include "model/TMXConstants.h"
 #include "model/TMXIOManager.h"
+#include "model/TMXFontInfo.h"
+#include "model/TMXMacroInfo.h"
 #include "model/TMXUSBDevice.h"
+#include "model/TMXUSBDeviceJobs.h"
 #include "model/USBForEachFunctor.h"
 
 #include <array>
@@ -58,19 +61,8 @@ class FramedDevice
 {
 public:
     FramedDevice(int VID, int PID)
-    {
-        const QString serial = TMXUSBIOManager::getSerialNumberForVID(VID, PID);
-        if (serial.isEmpty())
-            return;
-        USB::SUSBDeviceInfo info;
-        info.m_serial_number = serial.toUtf8().constData();
-        KorvaneFramework::DiscoverySDK::SUSBDiscovery discovery;
-        discovery.m_what_discover = KorvaneFramework::DiscoverySDK::kDiscoverAll;
-        if (!discovery.findDevice(info))
-            return;
-        info.m_port_mode = USB::kPortModePipesAndEPZ;
-        m_open = m_device.open(info);
-    }
+        : m_open(TMXUSBIOManager::openDevice(VID, PID, USB::kPortModePipesAndEPZ, m_device))
+    { }
     ~FramedDevice() { m_device.close(); }
 
     bool isOpen() const { return m_open; }
@@ -113,6 +105,21 @@ QString TMXUSBIOManager::getSerialNumberForVID(int VID, int PID)
             return item.serialNumber;
     }
     return QStringLiteral("");
+}
+
+bool TMXUSBIOManager::openDevice(int VID, int PID, int32_t portMode, SDevice& device)
+{
+    const QString serial = getSerialNumberForVID(VID, PID);
+    if (serial.isEmpty())
+        return false;
+    USB::SUSBDeviceInfo info;
+    info.m_serial_number = serial.toUtf8().constData();
+    KorvaneFramework::DiscoverySDK::SUSBDiscovery discovery;
+    discovery.m_what_discover = KorvaneFramework::DiscoverySDK::kDiscoverAll;
+    if (!discovery.findDevice(info))
+        return false;
+    info.m_port_mode = portMode;
+    return device.open(info);
 }
 
 QString TMXUSBIOManager::getExtCommandForSerialNumber(const QString& serialNumber)
@@ -277,4 +284,85 @@ QByteArray TMXUSBIOManager::getPrinterImageFor(int VID, int PID)
 std::optional<QList<std::shared_ptr<TMXPaperInfo>>> TMXUSBIOManager::updatePaperInfo(int, int)
 {
     return std::nullopt;
+}
+
+int TMXUSBIOManager::getTargetTypeForVID(int VID, int PID)
+{
+    return TMXUSBDeviceJobs(VID, PID).getTargetType();
+}
+
+int TMXUSBIOManager::getAvailableMemoryForVID(int VID, int PID)
+{
+    return TMXUSBDeviceJobs(VID, PID).getAvailableMemory();
+}
+
+QVariantMap TMXUSBIOManager::getStorageInformationForVID(int VID, int PID)
+{
+    return TMXUSBDeviceJobs(VID, PID).getStorageInformation();
+}
+
+int TMXUSBIOManager::getPJLStatusForVID(int VID, int PID)
+{
+    return TMXUSBDeviceJobs(VID, PID).getPJLStatus();
+}
+
+QList<std::shared_ptr<TMXMacroInfo>> TMXUSBIOManager::getMacroInfoForVID(int VID, int PID)
+{
+    return TMXUSBDeviceJobs(VID, PID).getMacroInfo();
+}
+
+QList<std::shared_ptr<TMXFontInfo>> TMXUSBIOManager::getFontInfoForVID(int VID, int PID)
+{
+    return TMXUSBDeviceJobs(VID, PID).getFontInfo();
+}
+
+std::optional<QStringList> TMXUSBIOManager::getPSFormInfoForVID(int VID, int PID)
+{
+    return TMXUSBDeviceJobs(VID, PID).getPSFormInfo();
+}
+
+std::optional<QStringList> TMXUSBIOManager::getPSFontInfoForVID(int VID, int PID)
+{
+    return TMXUSBDeviceJobs(VID, PID).getPSFontInfo();
+}
+
+bool TMXUSBIOManager::setEnableMacro(bool enable, int VID, int PID, int macroID)
+{
+    return TMXUSBDeviceJobs(VID, PID).setEnableMacro(enable, macroID);
+}
+
+bool TMXUSBIOManager::deletePSFontForm(const QStringList& fonts, const QStringList& forms, int VID, int PID)
+{
+    return TMXUSBDeviceJobs(VID, PID).deletePSFontForm(fonts, forms);
+}
+
+bool TMXUSBIOManager::deleteFontMacro(const QList<int>& ids, int VID, int PID, const QVariantMap& commands)
+{
+    return TMXUSBDeviceJobs(VID, PID).deleteFontMacro(ids, commands);
+}
+
+void TMXUSBIOManager::printListForVID(int VID, int PID, const QByteArray& command)
+{
+    TMXUSBDeviceJobs(VID, PID).printList(command);
+}
+
+void TMXUSBIOManager::resetStorageInformationForVID(int VID, int PID)
+{
+    TMXUSBDeviceJobs(VID, PID).resetStorageInformation();
+}
+
+bool TMXUSBIOManager::writeToDevice(int VID, int PID, const QString& filePath, const QByteArray& header)
+{
+    return TMXUSBDeviceJobs(VID, PID).writeToDevice(filePath, header);
+}
+
+QByteArray TMXUSBIOManager::getDirectoryData(int VID, int PID, const _BookData& bookData)
+{
+    return TMXUSBDeviceJobs(VID, PID).getDirectoryData(bookData);
+}
+
+bool TMXUSBIOManager::setDirectoryData(
+    int VID, int PID, const _BookData& bookData, const QByteArray& dataBuffer)
+{
+    return TMXUSBDeviceJobs(VID, PID).setDirectoryData(bookData, dataBuffer);
 }
