@@ -1,6 +1,7 @@
 #include "model/TMXUSBIOManager.h"
 #include "model/TMXApplicationData.h"
 #include "model/TMXDeviceConfig.h"
+#include "model/TMXPaperInfo.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXUSBStatus.h"
@@ -258,6 +259,175 @@ TEST_F(TMXUSBIOManagerTest, DeviceFactsSupportFlagsAndPicture)
     TMXUSBStatus::updateUSBDeviceInfo(printer);
     EXPECT_EQ(printer.printerInfo()->VID(), -1);
     EXPECT_EQ(printer.printerInfo()->PID(), -1);
+}
+
+// The status document of a printer whose paper-size table names the USB codes 0 and 50, and 5.
+const QByteArray kSizeTableDocument
+    = "<StatusMonitorInfo><PaperSizeTable>"
+      "<PaperSize name=\"Letter (doc)\" usbcode=\"0\" snmpcode=\"na_letter\"/>"
+      "<PaperSize name=\"Tabloid\" usbcode=\"50\" snmpcode=\"tabloid\"/>"
+      "<PaperSize name=\"A4 (doc)\" usbcode=\"5\" snmpcode=\"iso_a4\"/>"
+      "</PaperSizeTable></StatusMonitorInfo>";
+
+std::shared_ptr<TMXPrinter> usbPrinter(const QByteArray& statusDocument = QByteArray())
+{
+    auto printer = std::make_shared<TMXPrinter>();
+    printer->setPrinterInfo(std::make_shared<TMXPrinterInfo>());
+    printer->setDeviceConfig(std::make_shared<TMXDeviceConfig>());
+    printer->deviceConfig()->setIsUSB(true);
+    printer->printerInfo()->setIpAddressArray({"PORT:USB"});
+    printer->printerInfo()->setGxXMLData(statusDocument);
+    printer->printerInfo()->setVID(kVendor);
+    printer->printerInfo()->setPID(kProduct);
+    return printer;
+}
+
+std::vector<uint16_t> trayValues(const FakeUSBPrinter& printer)
+{
+    std::vector<uint16_t> values;
+    for (const auto& request : vendorRequests(printer)) {
+        if (request.request == 10)
+            values.push_back(request.value);
+    }
+    return values;
+}
+
+struct TrayRow
+{
+    QString input;
+    QString size;
+    QString type;
+    int capacity;
+    int level;
+
+    bool operator==(const TrayRow&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TrayRow& row)
+{
+    return out << '{' << row.input.toStdString() << ", " << row.size.toStdString() << ", "
+               << row.type.toStdString() << ", " << row.capacity << ", " << row.level << '}';
+}
+
+std::vector<TrayRow> rowsOf(const TMXUSBIOManager::PaperRows& rows)
+{
+    std::vector<TrayRow> result;
+    for (const auto& row : rows)
+        result.push_back(
+            {row->input(), row->paperSize(), row->paperType(), row->capacity(), row->paperLevel()});
+    return result;
+}
+
+const FakeUSBPrinter::Bytes kNotSupported {'N', 'O', 'T', 'S', 'P', 'P', 'R', 'T'};
+
+// Capacities and levels of tray 1, the multi-purpose tray, tray 2, tray 3 and tray 4.
+FakeUSBPrinter::Bytes capacities(std::initializer_list<uint16_t> values)
+{
+    FakeUSBPrinter::Bytes bytes(255, 0);
+    size_t at = 0;
+    for (const uint16_t value : values) {
+        bytes[at++] = uint8_t(value >> 8);
+        bytes[at++] = uint8_t(value);
+    }
+    return bytes;
+}
+
+TEST_F(TMXUSBIOManagerTest, TrayAnswersGiveTheRowsOfTheTables)
+{
+    struct Answer
+    {
+        uint16_t value;
+        // Nothing: the request stalls.
+        std::optional<FakeUSBPrinter::Bytes> bytes;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Answer> answers;
+        QByteArray statusDocument;
+        // Nothing: no tray list.
+        std::optional<std::vector<TrayRow>> rows;
+        std::vector<uint16_t> asked;
+    };
+    const auto standardCapacities = capacities({250, 100, 50, 10, 500, 400, 300, 200, 150, 50});
+    const Case cases[] = {
+        {"tray 1 and the multi-purpose tray, no tray 2",
+            {{0, {{0x00, 0x00, 0x01, 0x02, 0xFF, 0xFF, 0x00, 0x00}}},
+                {5, capacities({0x00FA, 0x0064, 50, 10})}},
+            {}, {{{"Tray 1", "Letter", "Plain", 250, 100}, {"MP Tray", "Legal", "Transparency", 50, 10}}},
+            {0, 5}},
+        {"no tray but the manual feeder, which is empty",
+            {{0, {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}}}, {6, {{0x80, 0x00}}},
+                {5, standardCapacities}},
+            {}, {{{"Manual Feeder", "Paper empty", "Plain", 1, 1}}}, {0, 6, 5}},
+        {"three trays send for trays 3 and 4; the multi-purpose tray moves to the end",
+            {{0, {{0x0A, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00}}}, {1, {{0x0B, 0x01, 0xFF, 0xFF}}},
+                {5, standardCapacities}},
+            {},
+            {{{"Tray 1", "A4", "Plain", 250, 100}, {"Tray 2", "A4", "Plain", 500, 400},
+                {"Tray 3", "A5", "LetterHead", 300, 200}, {"MP Tray", "Letter", "Plain", 50, 10}}},
+            {0, 1, 5}},
+        {"codes past the lists read as the first; a failed manual-feeder answer leaves it out",
+            {{0, {{50, 42, 0xFF, 0xFF, 0xFF, 0xFF}}}, {6, {}}, {5, standardCapacities}}, {},
+            {{{"Tray 1", "Letter", "Plain", 250, 100}}}, {0, 6, 5}},
+        {"the document's table names the sizes; an empty tray stays empty",
+            {{0, {{50, 0x00, 0x80, 0x00, 0x05, 0x00, 0x07, 0x00}}}, {1, {{0xFF, 0xFF}}},
+                {5, standardCapacities}},
+            kSizeTableDocument,
+            {{{"Tray 1", "Letter (doc)", "Plain", 250, 100}, {"Tray 2", "A4 (doc)", "Plain", 500, 400},
+                {"MP Tray", "Paper empty", "Plain", 50, 10}}},
+            {0, 1, 5}},
+        {"a code the document's table lacks has no name",
+            {{0, {{0x0A, 0x00, 0xFF}}}, {6, {{0xFF, 0xFF}}}, {5, standardCapacities}}, kSizeTableDocument,
+            {{{"Tray 1", "", "Plain", 250, 100}}}, {0, 6, 5}},
+        {"a tray without a type still has its row",
+            {{0, {{0x0A, 0xFF, 0x00, 0x00}}}, {6, {{0x01, 0x06}}}, {5, standardCapacities}}, {},
+            {{{"Tray 1", "A4", "", 250, 100}, {"Manual Feeder", "Legal", "Envelope", 1, 1}}}, {0, 6, 5}},
+        {"what did not arrive is absent",
+            {{0, {{0x0A, 0x00, 0x00}}}, {5, {{0x00, 0xFA, 0x00, 0x64, 0x00, 0x32}}}}, {},
+            {{{"Tray 1", "A4", "Plain", 250, 100}, {"MP Tray", "Letter", "", 50, 0}}}, {0, 5}},
+        {"capacities not supported", {{0, {{0x0A, 0x00, 0x00, 0x00, 0xFF}}}, {5, kNotSupported}}, {},
+            {{{"Not Available", "Not Available", "Not Available", 0, 0}}}, {0, 5}},
+        {"a failed capacity answer leaves the rows without them",
+            {{0, {{0x0A, 0x00, 0x00, 0x00, 0xFF}}}, {5, {}}}, {},
+            {{{"Tray 1", "A4", "Plain", 0, 0}, {"MP Tray", "Letter", "Plain", 0, 0}}}, {0, 5}},
+        {"trays not supported", {{0, kNotSupported}}, {}, std::nullopt, {0}},
+        {"no tray answer", {{0, {}}}, {}, std::nullopt, {0}},
+    };
+    for (const Case& c : cases) {
+        FakeUSBBackend backend;
+        auto device = backend.attach(kVendor, kProduct, "SER-1");
+        for (const Answer& answer : c.answers) {
+            if (answer.bytes)
+                device->answerControl(10, answer.value, *answer.bytes);
+            else
+                device->failControl(10, answer.value);
+        }
+        const auto rows = TMXUSBIOManager::updatePaperInfo(kVendor, kProduct, *usbPrinter(c.statusDocument));
+        ASSERT_EQ(rows.has_value(), c.rows.has_value()) << c.what;
+        if (rows)
+            EXPECT_EQ(rowsOf(*rows), *c.rows) << c.what;
+        EXPECT_EQ(trayValues(*device), c.asked) << c.what;
+        EXPECT_EQ(backend.openHandles(), 0) << c.what;
+    }
+}
+
+TEST_F(TMXUSBIOManagerTest, TraysOfAPrinterThatIsNotThere)
+{
+    EXPECT_FALSE(TMXUSBIOManager::updatePaperInfo(kVendor, 0x9999, *usbPrinter()));
+    EXPECT_FALSE(TMXUSBIOManager::updatePaperInfo(-1, -1, *usbPrinter()));
+    EXPECT_TRUE(trayValues(*m_printer).empty());
+
+    // The capacities on their own: rows of other names are left alone.
+    TMXUSBIOManager::PaperRows rows {std::make_shared<TMXPaperInfo>(), std::make_shared<TMXPaperInfo>()};
+    rows[0]->setInput("Tray 1");
+    rows[1]->setInput("Envelope feeder");
+    TMXUSBIOManager::updateCapacityAndPaperLevel(kVendor, kProduct, rows);
+    EXPECT_EQ(rowsOf(rows),
+        (std::vector<TrayRow> {{"Tray 1", "", "", 250, 200}, {"Envelope feeder", "", "", 0, 0}}));
+    m_printer->unplug();
+    TMXUSBIOManager::updateCapacityAndPaperLevel(kVendor, kProduct, rows);
+    EXPECT_EQ(rows.size(), 2);
 }
 
 TEST(USBForEachFunctorTest, ModelNameFromTheDeviceId)
