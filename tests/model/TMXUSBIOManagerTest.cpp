@@ -9,8 +9,11 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
 #include "tests/support/FakeUSBBackend.h"
+#include "tests/support/KorvaneDeviceDocuments.h"
+#include "tests/support/KorvaneDeviceOids.h"
 #include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
+#include "tests/support/SimulatedDevice.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
@@ -428,6 +431,140 @@ TEST_F(TMXUSBIOManagerTest, TraysOfAPrinterThatIsNotThere)
     m_printer->unplug();
     TMXUSBIOManager::updateCapacityAndPaperLevel(kVendor, kProduct, rows);
     EXPECT_EQ(rows.size(), 2);
+}
+
+FakeUSBPrinter::Bytes bytesOf(const std::string& text)
+{
+    return FakeUSBPrinter::Bytes(text.begin(), text.end());
+}
+
+TEST_F(TMXUSBIOManagerTest, ScanAndFaxStateOverUSB)
+{
+    const std::string document = KorvaneDeviceDocuments::scanDocument();
+    // Padded to whole blocks: the block asked for after them brings nothing.
+    const std::string wholeBlocks = document + std::string(255 - document.size() % 255, ' ');
+    const FakeUSBPrinter::StatusBytes scanning {0, 0, 0, 2, 0, 0, 0, 1};
+    struct Case
+    {
+        const char* what;
+        FakeUSBPrinter::StatusBytes code;
+        std::string document;
+        std::optional<FakeUSBPrinter::Bytes> header;
+        std::optional<uint16_t> failedBlock;
+        QString scan;
+        QString fax;
+    };
+    const Case cases[] = {
+        {"scanning, fax ready", scanning, document, {}, {}, "Scanning", "Fax ready"},
+        {"a document of whole blocks", scanning, wholeBlocks, {}, {}, "Scanning", "Fax ready"},
+        {"no entry for the code", {0, 0, 0, 9, 0, 0, 0, 9}, document, {}, {}, QString(), QString()},
+        {"no scan document", scanning, "", {}, {}, "Status unknown", "Status unknown"},
+        {"a block that fails", scanning, document, {}, 1, "Status unknown", "Status unknown"},
+        {"a header without its length", scanning, document, {{0, 0, 0, 1}}, {}, "Status unknown",
+            "Status unknown"},
+        {"a length no device could mean", scanning, document, {{0, 0, 0x7F, 0xFF, 0xFF, 0xFF, 0, 0}}, {},
+            "Status unknown", "Status unknown"},
+    };
+    for (const Case& c : cases) {
+        for (const bool isScan : {true, false}) {
+            FakeUSBBackend backend;
+            auto device = backend.attach(kVendor, kProduct, "SER-1");
+            device->setScanAndFaxCode(c.code);
+            device->setScanDocument(bytesOf(c.document));
+            if (c.header)
+                device->answerControl(29, 0, *c.header);
+            if (c.failedBlock)
+                device->failControl(29, *c.failedBlock);
+            const QString state
+                = TMXUSBIOManager::getScanAndFaxStatus(kVendor, kProduct, "127.0.0.1", isScan);
+            EXPECT_EQ(state, isScan ? c.scan : c.fax) << c.what;
+            EXPECT_EQ(state.isNull(), (isScan ? c.scan : c.fax).isNull()) << c.what;
+            EXPECT_EQ(backend.openHandles(), 0);
+            // Code, header, then the blocks in order; nothing when the length is not believable.
+            std::vector<std::pair<int, int>> asked;
+            for (const auto& request : vendorRequests(*device))
+                asked.emplace_back(request.request, request.value);
+            ASSERT_GE(asked.size(), 2u) << c.what;
+            EXPECT_EQ(asked[0], std::pair(28, 0));
+            EXPECT_EQ(asked[1], std::pair(29, 0));
+            if (c.header)
+                EXPECT_EQ(asked.size(), 2u) << c.what;
+        }
+    }
+
+    // A code that arrives short, and a printer that is not there.
+    m_printer->setScanDocument(bytesOf(document));
+    m_printer->answerControl(28, 0, {0, 0, 0, 2});
+    EXPECT_EQ(TMXUSBIOManager::getScanAndFaxStatus(kVendor, kProduct, QString(), true), "Status unknown");
+    EXPECT_EQ(TMXUSBIOManager::getScanAndFaxStatus(kVendor, 0x9999, QString(), true), "Status unknown");
+}
+
+TEST(ScanAndFaxStateTest, OverTheNetworkWhenTheIdsAreZero)
+{
+    SimulatedDevice device(KorvaneDeviceProfile::colour(), {.address = {}, .ipv6 = true});
+    for (const std::string& address : {device.address(), *device.ipv6Address()}) {
+        const QString host = QString::fromStdString(address);
+        EXPECT_EQ(TMXUSBIOManager::getScanAndFaxStatus(0, 0, host, true), "Scanner ready") << address;
+        EXPECT_EQ(TMXUSBIOManager::getScanAndFaxStatus(0, 0, host, false), "Fax ready") << address;
+    }
+    device.setSnmpValue(oids::kScanStatus, SnmpValue::bytes({0, 0, 0, 2, 0, 0, 0, 9}));
+    const QString host = QString::fromStdString(device.address());
+    EXPECT_EQ(TMXUSBIOManager::getScanAndFaxStatus(0, 0, host, true), "Scanning");
+    EXPECT_TRUE(TMXUSBIOManager::getScanAndFaxStatus(0, 0, host, false).isNull());
+
+    // Without the scan document, or without an answer to the code, the state is unknown; a device that did
+    // not answer is not asked for its document.
+    device.setHttpStatus("/scan/scan.xml", 404);
+    EXPECT_EQ(TMXUSBIOManager::getScanAndFaxStatus(0, 0, host, true), "Status unknown");
+    device.clearHttpRequests();
+    ScaledClock clock(50);
+    ScopedClock installed(clock);
+    device.setSnmpSilent(true);
+    EXPECT_EQ(TMXUSBIOManager::getScanAndFaxStatus(0, 0, host, true), "Status unknown");
+    EXPECT_TRUE(device.httpRequests().empty());
+    EXPECT_EQ(TMXUSBIOManager::getScanAndFaxStatus(0, 0, "Unknown", true), "Status unknown");
+}
+
+TEST_F(TMXUSBIOManagerTest, StatusTextFromStatusBytesReadAfresh)
+{
+    const QByteArray document
+        = QByteArray::fromStdString(KorvaneDeviceDocuments::statusDocument("KM-1710", "K"));
+    const auto printer = usbPrinter(document);
+    const TMXPrinter::StatusBytes held {0x00, 0, 0, 0, 70, 0x7F, 0x7F, 0x7F};
+    printer->setStatusByte(held);
+    struct Case
+    {
+        FakeUSBPrinter::StatusBytes status;
+        QString text;
+    };
+    const Case cases[] = {
+        {{0x04, 0, 0, 0x01, 70}, "Paper jam in the printer"},
+        {{0x02, 0, 0, 0x03, 70}, "Toner is low"},
+        // Nothing matches: the last text stays.
+        {{0x02, 0, 0, 0x07, 70}, "Toner is low"},
+        {{0x00, 0, 0, 0, 70}, "Ready"},
+    };
+    for (const Case& c : cases) {
+        m_printer->setStatus(c.status);
+        TMXUSBStatus::updateDetailedStatus(*printer);
+        EXPECT_EQ(printer->printerInfo()->detailStatus(), c.text);
+        // The bytes read for the text are not the printer's state: those it holds stay.
+        EXPECT_EQ(printer->statusByte(), held);
+    }
+
+    // No status document, no ids or no answer: no request or no change.
+    m_printer->setStatus({0x04, 0, 0, 0x01});
+    const size_t asked = vendorRequests(*m_printer).size();
+    printer->printerInfo()->setVID(-1);
+    TMXUSBStatus::updateDetailedStatus(*printer);
+    printer->printerInfo()->setVID(kVendor);
+    printer->printerInfo()->setGxXMLData(QByteArray());
+    TMXUSBStatus::updateDetailedStatus(*printer);
+    EXPECT_EQ(vendorRequests(*m_printer).size(), asked);
+    printer->printerInfo()->setGxXMLData(document);
+    m_printer->answerControl(2, 0, {0x04, 0, 0});
+    TMXUSBStatus::updateDetailedStatus(*printer);
+    EXPECT_EQ(printer->printerInfo()->detailStatus(), "Ready");
 }
 
 TEST(USBForEachFunctorTest, ModelNameFromTheDeviceId)
