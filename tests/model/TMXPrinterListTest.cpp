@@ -167,7 +167,10 @@ TEST_F(PrinterListTest, SelectedUSBPrinterGetsItsFactsStatusDocumentTonerTraysAn
     device->setStatusDocument(FakeUSBPrinter::Bytes(statusDocument.begin(), statusDocument.end()));
     device->setStatus({0x02, 0, 0, KorvaneDeviceDocuments::kTonerLowCause, 12, 0x65, 0x65, 0x65});
     // Size codes of the device's own table: 5 is A4, 2 Letter.
-    device->setTrays({.tray1 = {{5, 0, 250, 200}}, .mpTray = {{2, 2, 100, 0}}});
+    FakeUSBPrinter::Trays trays;
+    trays.tray1 = FakeUSBPrinter::Tray {5, 0, 250, 200};
+    trays.mpTray = FakeUSBPrinter::Tray {2, 2, 100, 0};
+    device->setTrays(trays);
 
     const auto usb = printer("usb://Korvane/KM-1710?serial=KM0042", "PORT:USB", TMXPrinterInfo::kWarning);
     TMXPrinterList& list = TMXPrinterList::sharedPrinterList();

@@ -408,8 +408,9 @@ TEST_F(TMXUSBIOManagerTest, TrayAnswersGiveTheRowsOfTheTables)
         }
         const auto rows = TMXUSBIOManager::updatePaperInfo(kVendor, kProduct, *usbPrinter(c.statusDocument));
         ASSERT_EQ(rows.has_value(), c.rows.has_value()) << c.what;
-        if (rows)
+        if (rows) {
             EXPECT_EQ(rowsOf(*rows), *c.rows) << c.what;
+        }
         EXPECT_EQ(trayValues(*device), c.asked) << c.what;
         EXPECT_EQ(backend.openHandles(), 0) << c.what;
     }
@@ -487,8 +488,9 @@ TEST_F(TMXUSBIOManagerTest, ScanAndFaxStateOverUSB)
             ASSERT_GE(asked.size(), 2u) << c.what;
             EXPECT_EQ(asked[0], std::pair(28, 0));
             EXPECT_EQ(asked[1], std::pair(29, 0));
-            if (c.header)
+            if (c.header) {
                 EXPECT_EQ(asked.size(), 2u) << c.what;
+            }
         }
     }
 

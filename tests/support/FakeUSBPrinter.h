@@ -161,7 +161,8 @@ private:
     bool m_sleeping = false;
     Bytes m_statusDocument;
     bool m_refuseStatusDocument = false;
-    Trays m_trays {Tray {10, 0, 250, 200}, Tray {0, 0, 100, 0}};
+    Trays m_trays {
+        Tray {10, 0, 250, 200}, Tray {0, 0, 100, 0}, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     StatusBytes m_scanAndFaxCode {};
     Bytes m_scanDocument;
     std::map<std::pair<uint8_t, uint16_t>, std::optional<Bytes>> m_scripted;
