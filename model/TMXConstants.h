@@ -67,6 +67,21 @@ inline constexpr uint32_t kUSBRawRequestTimeout = 5000;
 inline constexpr uint32_t kUSBDeviceRequestTimeout = 2000;
 // How long a device woken from its power-save mode is given before a document is read.
 inline constexpr int kUSBWakeUpSeconds = 3;
+// Values of the paper-tray request: the sizes and types of tray 1, the multi-purpose tray and tray 2; of the
+// manual feeder; of trays 3 and 4; the capacities and levels of all trays.
+inline constexpr uint16_t kUSBTraySizesValue = 0;
+inline constexpr uint16_t kUSBManualFeederValue = 6;
+inline constexpr uint16_t kUSBMoreTraySizesValue = 1;
+inline constexpr uint16_t kUSBTrayCapacityValue = 5;
+inline constexpr uint16_t kUSBTraySizesLength = 8;
+inline constexpr uint16_t kUSBLongAnswerLength = 255;
+// A tray code for a tray or field that is absent, and the size code of an empty tray.
+inline constexpr uint8_t kUSBTrayAbsent = 0xFF;
+inline constexpr uint8_t kUSBTrayEmpty = 0x80;
+// An answer whose first 8 bytes say so: the device does not support the question.
+inline constexpr char kUSBNotSupported[] = "NOTSPPRT";
+// The scan and fax state when the device could not tell it.
+inline constexpr QLatin1String kStatusUnknown("Status unknown");
 // Debug copies.
 inline constexpr QLatin1String kGXXMLFileName("GX.xml");
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -56,8 +57,6 @@ public:
     static void checkForP2Mode(int VID, int PID);
     // The device sleeps in its power-save mode: bytes 1 to 3 of its status are each 0xAA.
     static bool isP2Mode(const TMXPrinter::StatusBytes& status);
-    // The paper trays read by a vendor request; nothing when the printer did not answer (the old trays stay).
-    static std::optional<QList<std::shared_ptr<TMXPaperInfo>>> updatePaperInfo(int VID, int PID);
 
     // PJL jobs and the address book over the bulk pipes (see TMXDeviceJobs for what each answers). A printer
     // that is not attached gives the failure result without anything sent; a font or macro deletion waits
@@ -79,4 +78,22 @@ public:
     static QByteArray getDirectoryData(int VID, int PID, const _BookData& bookData);
     static bool setDirectoryData(
         int VID, int PID, const _BookData& bookData, const QByteArray& dataBuffer);
+    // The scan (isScan) or fax state as the device's scan document words it: over USB when both ids are
+    // non-zero, else from the network address. "Status unknown" when the device could not tell it; null
+    // when its document has no entry for it.
+    static QString getScanAndFaxStatus(int VID, int PID, const QString& address, bool isScan);
+
+    using PaperRows = QList<std::shared_ptr<TMXPaperInfo>>;
+    // The paper trays of the printer with these ids in display order, sizes named by the printer's own
+    // status document when it has a table; nothing when the device gave no tray answer.
+    static std::optional<PaperRows> updatePaperInfo(int VID, int PID, const TMXPrinter& printer);
+    // Fills capacity and level into the rows by their tray names; a device that does not support the
+    // question leaves one "Not Available" row.
+    static void updateCapacityAndPaperLevel(int VID, int PID, PaperRows& paperInfoArray);
+    // The size name of a code: the document's table entry when the table has entries, else the built-in
+    // name; null when neither has one.
+    static QString getPaperSizeDisplayString(
+        int code, const QMap<QString, QString>& gxPaperSizeDict, const QStringList& defaultSizeArray);
+    // First byte times 256 plus the second.
+    static uint16_t getShortIntFromBytes(const uint8_t* bytes);
 };
