@@ -140,6 +140,7 @@ TEST_F(PrinterListTest, StatusTextFromTheHeldStatusBytes)
 
 TEST_F(PrinterListTest, USBPrinterWithoutUSBIdsKeepsItsTraysAndGetsNoStatusDocument)
 {
+    FakeUSBBackend backend; // an empty bus: no printer matches the queue's serial
     const auto usb = printer("usb://Korvane/KM-1710?serial=KM0042", "PORT:USB", TMXPrinterInfo::kReady);
     usb->printerInfo()->setGxXMLData("<old/>");
     auto tray = std::make_shared<TMXPaperInfo>();
