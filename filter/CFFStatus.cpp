@@ -293,8 +293,10 @@ void CFFStatus::configureSNMPOnce()
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
-        char noMibs[] = "mibs :";
-        netsnmp_config_remember(noMibs);
+        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_PERSIST_STATE, 1);
+        // Neither a MIB folder to index nor a MIB module to read: OIDs are given in numbers.
+        netsnmp_set_mib_directory("");
+        ::setenv("MIBS", "", 1);
     });
 }
 
