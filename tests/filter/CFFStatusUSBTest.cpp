@@ -66,7 +66,7 @@ protected:
         return status;
     }
 
-    ScaledClock m_clock {20};
+    ScaledClock m_clock {5};
     ScopedClock m_installed {m_clock};
     FakeUSBBackend m_backend;
 };
