@@ -110,10 +110,6 @@ protected:
     std::string m_lastReply;
     TempFolder m_folder {"nexolt-trellick-queue"};
     SimulatedDevice m_device;
-    TcpService& m_pjl = m_device.addTcpService(9100, [](TcpConnection& connection) {
-        while (!connection.read().empty()) {
-        }
-    });
     CupsScheduler m_scheduler {{.filters = {{"trellick", TRELLICK_PATH}}}};
 };
 
@@ -128,12 +124,9 @@ TEST_F(TrellickSchedulerTest, ReportLevelsSetsTheQueuesMarkersAndTellsTheDeviceT
     EXPECT_EQ(valueOf(values, "marker-names"), "Cyan,Magenta,Yellow,Black");
     EXPECT_EQ(valueOf(values, "marker-colors"), "#00ffff,#ff00ff,#ffff00,#000000");
 
-    // The job's bytes, once the device has them.
-    std::vector<std::string> received;
-    for (const auto end = std::chrono::steady_clock::now() + 30s;
-         (received.empty() || !received[0].ends_with("\n")) && std::chrono::steady_clock::now() < end;
-         std::this_thread::sleep_for(50ms))
-        received = m_pjl.received();
+    // The job's bytes, once the device's PJL port has them.
+    ASSERT_TRUE(m_device.waitForPjlJobs(1, 30s));
+    const std::vector<std::string> received = m_device.pjlJobs();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_THAT(received[0], MatchesRegex("@PJL DEFAULT SERVICEDATE=[0-9]{8}\r\n"));
 }
