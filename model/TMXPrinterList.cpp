@@ -165,8 +165,8 @@ void TMXPrinterList::updatePaperInfoForPrinter(TMXPrinter& printer)
     TMXPrinterInfo& info = *printer.printerInfo();
     if (connection == Connection::USB) {
         if (hasUSBIds(info))
-            info.setPaperInfo(TMXUSBIOManager::updatePaperInfo(info.VID(), info.PID())
-                                  .value_or(QList<std::shared_ptr<TMXPaperInfo>>()));
+            info.setPaperInfo(TMXUSBIOManager::updatePaperInfo(info.VID(), info.PID(), printer)
+                                  .value_or(TMXUSBIOManager::PaperRows()));
         return;
     }
     info.setPaperInfo(TMXSNMPDeviceInfo::updatePaperInfo(info.primaryIPAddress(), info));

@@ -6,8 +6,11 @@
 #include "model/TMXDeviceConfig.h"
 #include "model/TMXDeviceStatus.h"
 #include "model/TMXDownloader.h"
+#include "model/TMXFontInfo.h"
 #include "model/TMXGxXMLParser.h"
+#include "model/TMXMacroInfo.h"
 #include "model/TMXNetAddress.h"
+#include "model/TMXNetworkDeviceJobs.h"
 #include "model/TMXPaperInfo.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXSNMPGet.h"
@@ -341,4 +344,101 @@ const QMap<QString, QString>& TMXSNMPDeviceInfo::builtInPaperSizes()
         {"notinstalled", "Not installed"},
     };
     return sizes;
+}
+
+int TMXSNMPDeviceInfo::getPJLStatus(const QString& ipAddress)
+{
+    return TMXNetworkDeviceJobs(ipAddress).getPJLStatus();
+}
+
+int TMXSNMPDeviceInfo::getTargetType(const QString& ipAddress)
+{
+    return TMXNetworkDeviceJobs(ipAddress).getTargetType();
+}
+
+int TMXSNMPDeviceInfo::getAvailableMemory(const QString& ipAddress)
+{
+    return TMXNetworkDeviceJobs(ipAddress).getAvailableMemory();
+}
+
+QVariantMap TMXSNMPDeviceInfo::getStorageInformation(const QString& ipAddress)
+{
+    return TMXNetworkDeviceJobs(ipAddress).getStorageInformation();
+}
+
+std::optional<QStringList> TMXSNMPDeviceInfo::getPSFormInfo(const QString& ipAddress)
+{
+    return TMXNetworkDeviceJobs(ipAddress).getPSFormInfo();
+}
+
+std::optional<QStringList> TMXSNMPDeviceInfo::getPSFontInfo(const QString& ipAddress)
+{
+    return TMXNetworkDeviceJobs(ipAddress).getPSFontInfo();
+}
+
+std::optional<QVariantMap> TMXSNMPDeviceInfo::getPSFontFormInfo(const QString& ipAddress)
+{
+    TMXNetworkDeviceJobs jobs(ipAddress);
+    if (!jobs.isReachable())
+        return std::nullopt;
+    QVariantMap result;
+    if (const std::optional<QStringList> fonts = jobs.getPSFontInfo())
+        result.insert(TMX::kPSFontKey, *fonts);
+    if (const std::optional<QStringList> forms = jobs.getPSFormInfo())
+        result.insert(TMX::kPSFormKey, *forms);
+    return result;
+}
+
+QList<std::shared_ptr<TMXMacroInfo>> TMXSNMPDeviceInfo::getMacroInfo(const QString& ipAddress)
+{
+    return TMXNetworkDeviceJobs(ipAddress).getMacroInfo();
+}
+
+QList<std::shared_ptr<TMXFontInfo>> TMXSNMPDeviceInfo::getFontInfo(const QString& ipAddress)
+{
+    return TMXNetworkDeviceJobs(ipAddress).getFontInfo();
+}
+
+bool TMXSNMPDeviceInfo::setEnableMacro(bool enable, const QString& IPAddress, int macroID)
+{
+    return TMXNetworkDeviceJobs(IPAddress).setEnableMacro(enable, macroID);
+}
+
+bool TMXSNMPDeviceInfo::deletePSFontForm(
+    const QStringList& fonts, const QStringList& forms, const QString& IPAddress)
+{
+    return TMXNetworkDeviceJobs(IPAddress).deletePSFontForm(fonts, forms);
+}
+
+bool TMXSNMPDeviceInfo::deleteFontMacro(
+    const QList<int>& ids, const QString& IPAddress, const QVariantMap& commands)
+{
+    return TMXNetworkDeviceJobs(IPAddress).deleteFontMacro(ids, commands);
+}
+
+void TMXSNMPDeviceInfo::printList(const QString& ipAddress, const QByteArray& command)
+{
+    TMXNetworkDeviceJobs(ipAddress).printList(command);
+}
+
+void TMXSNMPDeviceInfo::resetStorageInformation(const QString& ipAddress)
+{
+    TMXNetworkDeviceJobs(ipAddress).resetStorageInformation();
+}
+
+bool TMXSNMPDeviceInfo::writeToDevice(
+    const QString& ipAddress, const QString& filePath, const QByteArray& header)
+{
+    return TMXNetworkDeviceJobs(ipAddress).writeToDevice(filePath, header);
+}
+
+QByteArray TMXSNMPDeviceInfo::getDirectoryData(const QString& ipAddress, const _BookData& bookData)
+{
+    return TMXNetworkDeviceJobs(ipAddress).getDirectoryData(bookData);
+}
+
+bool TMXSNMPDeviceInfo::setDirectoryData(
+    const QString& ipAddress, const _BookData& bookData, const QByteArray& dataBuffer)
+{
+    return TMXNetworkDeviceJobs(ipAddress).setDirectoryData(bookData, dataBuffer);
 }

@@ -2,20 +2,26 @@
 
 #include "model/TMXPrinter.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
 
+class TMXFontInfo;
+class TMXMacroInfo;
 class TMXPaperInfo;
 class TMXPrinterInfo;
+struct _BookData;
 
-// A network printer's facts, state, trays and status text over SNMP (community "public"). Every operation
-// blocks for its exchanges; call them on worker threads only. An address is the printer's primary address:
-// IPv4 dotted, IPv6 or a host name.
+// A network printer's facts, state, trays and status text over SNMP (community "public"), and its PJL jobs
+// and address book over TCP. Every operation blocks for its exchanges; call them on worker threads only,
+// or where the user waits. An address is the printer's primary address: IPv4 dotted, IPv6 or a host name.
 class TMXSNMPDeviceInfo
 {
 public:
@@ -53,4 +59,30 @@ public:
 
     // Media names of the printer MIB to display names, for devices whose status document has no table.
     static const QMap<QString, QString>& builtInPaperSizes();
+
+    // PJL jobs over TCP 9100 and the address book over TCP 9403 (see TMXDeviceJobs for what each answers).
+    // Each opens its own connection and blocks while the device answers; the deletions and the download
+    // block 30 and 40 s more after their last byte.
+    static int getPJLStatus(const QString& ipAddress);
+    static int getTargetType(const QString& ipAddress);
+    static int getAvailableMemory(const QString& ipAddress);
+    static QVariantMap getStorageInformation(const QString& ipAddress);
+    static std::optional<QStringList> getPSFormInfo(const QString& ipAddress);
+    static std::optional<QStringList> getPSFontInfo(const QString& ipAddress);
+    // "Font" and "Form" with the names of each list that could be read; nothing when port 9100 cannot be
+    // reached.
+    static std::optional<QVariantMap> getPSFontFormInfo(const QString& ipAddress);
+    static QList<std::shared_ptr<TMXMacroInfo>> getMacroInfo(const QString& ipAddress);
+    static QList<std::shared_ptr<TMXFontInfo>> getFontInfo(const QString& ipAddress);
+    static bool setEnableMacro(bool enable, const QString& IPAddress, int macroID);
+    static bool deletePSFontForm(
+        const QStringList& fonts, const QStringList& forms, const QString& IPAddress);
+    static bool deleteFontMacro(
+        const QList<int>& ids, const QString& IPAddress, const QVariantMap& commands);
+    static void printList(const QString& ipAddress, const QByteArray& command);
+    static void resetStorageInformation(const QString& ipAddress);
+    static bool writeToDevice(const QString& ipAddress, const QString& filePath, const QByteArray& header);
+    static QByteArray getDirectoryData(const QString& ipAddress, const _BookData& bookData);
+    static bool setDirectoryData(
+        const QString& ipAddress, const _BookData& bookData, const QByteArray& dataBuffer);
 };

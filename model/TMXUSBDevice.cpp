@@ -44,11 +44,14 @@ void TMXUSBDevice::closeDevice()
 }
 
 bool TMXUSBDevice::getEP0WithBytes(
-    void* buffer, int size, int requestType, int request, int value, int index)
+    void* buffer, int size, int requestType, int request, int value, int index, uint32_t* received)
 {
     if (!m_device)
         return false;
     uint32_t done = 0;
-    return m_device->requestOnEndPointZero(uint8_t(requestType), uint8_t(request), uint16_t(value),
-        uint16_t(index), buffer, uint16_t(size), done, TMX::kUSBDeviceRequestTimeout);
+    const bool arrived = m_device->requestOnEndPointZero(uint8_t(requestType), uint8_t(request),
+        uint16_t(value), uint16_t(index), buffer, uint16_t(size), done, TMX::kUSBDeviceRequestTimeout);
+    if (received)
+        *received = arrived ? done : 0;
+    return arrived;
 }

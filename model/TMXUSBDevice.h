@@ -21,8 +21,10 @@ public:
     bool openDevice();
     bool isOpened() const;
     void closeDevice();
-    // One vendor request on endpoint zero (2 s); true when data arrived.
-    bool getEP0WithBytes(void* buffer, int size, int requestType, int request, int value, int index);
+    // One vendor request on endpoint zero (2 s); true when data arrived, and then received (when given)
+    // holds how many bytes did.
+    bool getEP0WithBytes(void* buffer, int size, int requestType, int request, int value, int index,
+        uint32_t* received = nullptr);
 
     const QString& serialNumber() const { return m_serialNumber; }
     void setSerialNumber(const QString& serial) { m_serialNumber = serial; }

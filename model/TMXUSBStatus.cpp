@@ -2,7 +2,10 @@
 
 #include "KorvaneFramework/Cmn/SDiscoveryConstants.h"
 #include "model/TMXApplicationData.h"
+#include "model/TMXDebugLog.h"
 #include "model/TMXDeviceConfig.h"
+#include "model/TMXDeviceStatus.h"
+#include "model/TMXGxXMLParser.h"
 #include "model/TMXIOManager.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
@@ -32,16 +35,6 @@ std::optional<USBDeviceItem> matchingPrinter(const QString& deviceURI)
             match = item;
     }
     return match;
-}
-
-// The state of status bytes that arrived: error wins over warning.
-int stateOf(const TMXPrinter::StatusBytes& status)
-{
-    if (status[0] & 0x04)
-        return TMXPrinterInfo::kError;
-    if (status[0] & 0x02)
-        return TMXPrinterInfo::kWarning;
-    return TMXPrinterInfo::kReady;
 }
 
 // Where the picture of a model is kept. The model comes from the device: it names one folder, never a way
@@ -132,13 +125,28 @@ int TMXUSBStatus::getUSBPrinterStatus(TMXPrinter& printer)
     if (!match)
         return TMXPrinterInfo::kInactive;
     TMXPrinter::StatusBytes status {};
-    const int result = TMXIOManager::getStatusForPID(match->usbPid, match->usbVid, status.data());
+    const bool answered = TMXIOManager::getStatusForPID(match->usbPid, match->usbVid, status.data()) != -1;
     printer.setStatusByte(status);
-    return result == -1 ? TMXPrinterInfo::kInactive : stateOf(status);
+    return TMXDeviceStatus::printerState(answered ? std::optional(status) : std::nullopt);
 }
 
-void TMXUSBStatus::updateDetailedStatus(TMXPrinter&)
+void TMXUSBStatus::updateDetailedStatus(TMXPrinter& printer)
 {
+    if (!printer.printerInfo())
+        return;
+    TMXPrinterInfo& info = *printer.printerInfo();
+    if (info.gxXMLData().isNull())
+        return;
+    saveGXXML(info.gxXMLData());
+    if (info.VID() == -1 || info.PID() == -1)
+        return;
+    // Read for the match only: the bytes the printer holds stay those of its last state read.
+    TMXPrinter::StatusBytes status {};
+    if (TMXIOManager::getStatusForPID(info.PID(), info.VID(), status.data()) == -1)
+        return;
+    const QString text = TMXGxXMLParser::getStatusForStatusCode(status, info.gxXMLData());
+    if (!text.isNull())
+        info.setDetailStatus(text);
 }
 
 QString TMXUSBStatus::serialNumberFromDeviceURI(const QString& deviceURI)

@@ -12,6 +12,8 @@
 
 #include "KorvaneFramework/Cmn/SNet.h"
 #include "tests/support/CupsScheduler.h"
+#include "tests/support/FakeUSBBackend.h"
+#include "tests/support/KorvaneDeviceDocuments.h"
 #include "tests/support/KorvaneDeviceOids.h"
 #include "tests/support/SimulatedDevice.h"
 #include "tests/support/TempFolder.h"
@@ -138,6 +140,7 @@ TEST_F(PrinterListTest, StatusTextFromTheHeldStatusBytes)
 
 TEST_F(PrinterListTest, USBPrinterWithoutUSBIdsKeepsItsTraysAndGetsNoStatusDocument)
 {
+    FakeUSBBackend backend; // an empty bus: no printer matches the queue's serial
     const auto usb = printer("usb://Korvane/KM-1710?serial=KM0042", "PORT:USB", TMXPrinterInfo::kReady);
     usb->printerInfo()->setGxXMLData("<old/>");
     auto tray = std::make_shared<TMXPaperInfo>();
@@ -152,6 +155,66 @@ TEST_F(PrinterListTest, USBPrinterWithoutUSBIdsKeepsItsTraysAndGetsNoStatusDocum
     EXPECT_EQ(usb->printerInfo()->paperInfo(), QList {tray});
     EXPECT_TRUE(usb->printerInfo()->tonerInfo().isEmpty());
     EXPECT_EQ(TMXHTTPTransfer::requestCount(), transfers);
+}
+
+TEST_F(PrinterListTest, SelectedUSBPrinterGetsItsFactsStatusDocumentTonerTraysAndStatusText)
+{
+    FakeUSBBackend backend;
+    const auto device = backend.attach(0x0b7a, 0x4012, "KM0042");
+    const std::string statusDocument = KorvaneDeviceDocuments::statusDocument("KM-1710", "K");
+    device->setDeviceId("MFG:Korvane;MDL:KM-1710;CMD:PJL,PCL;EXT:1;");
+    device->answerControl(224, 256, {'T', 'M', 'X', ',', 'P', 'J', 'L', 0});
+    device->setPicture(FakeUSBPrinter::Bytes(40, 0x47));
+    device->setStatusDocument(FakeUSBPrinter::Bytes(statusDocument.begin(), statusDocument.end()));
+    device->setStatus({0x02, 0, 0, KorvaneDeviceDocuments::kTonerLowCause, 12, 0x65, 0x65, 0x65});
+    // Size codes of the device's own table: 5 is A4, 2 Letter.
+    FakeUSBPrinter::Trays trays;
+    trays.tray1 = FakeUSBPrinter::Tray {5, 0, 250, 200};
+    trays.mpTray = FakeUSBPrinter::Tray {2, 2, 100, 0};
+    device->setTrays(trays);
+
+    const auto usb = printer("usb://Korvane/KM-1710?serial=KM0042", "PORT:USB", TMXPrinterInfo::kWarning);
+    TMXPrinterList& list = TMXPrinterList::sharedPrinterList();
+    list.setSelectedPrinter(usb);
+
+    const TMXPrinterInfo& info = *usb->printerInfo();
+    EXPECT_EQ(info.modelName(), "Korvane KM-1710");
+    EXPECT_EQ(info.serialNumber(), "KM0042");
+    EXPECT_EQ(info.VID(), 0x0b7a);
+    EXPECT_EQ(info.PID(), 0x4012);
+    EXPECT_TRUE(usb->deviceConfig()->isTMXSupported());
+    EXPECT_FALSE(info.printerImagePath().isEmpty());
+    EXPECT_EQ(info.gxXMLData().toStdString(), statusDocument);
+    EXPECT_TRUE(info.traySensorAvailable());
+    ASSERT_EQ(info.tonerInfo().size(), 1);
+    EXPECT_EQ(info.tonerInfo()[0]->sTonerName(), "Black");
+    EXPECT_EQ(info.tonerInfo()[0]->sTonerPercentage(), 12);
+    EXPECT_EQ(info.tonerInfo()[0]->sTonerID(), "TK-1710K");
+    EXPECT_EQ(info.detailStatus(), "Toner is low");
+    const auto rows = info.paperInfo();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->input(), "Tray 1");
+    EXPECT_EQ(rows[0]->paperSize(), "A4");
+    EXPECT_EQ(rows[0]->paperType(), "Plain");
+    EXPECT_EQ(rows[0]->capacity(), 250);
+    EXPECT_EQ(rows[0]->paperLevel(), 200);
+    EXPECT_EQ(rows[1]->input(), "MP Tray");
+    EXPECT_EQ(rows[1]->paperSize(), "Letter");
+    EXPECT_EQ(rows[1]->paperType(), "Transparency");
+    EXPECT_EQ(backend.openHandles(), 0);
+
+    // The trays are named by the printer's own document whatever printer is selected.
+    const auto other = printer("socket://127.0.0.1", "127.0.0.1", TMXPrinterInfo::kInactive);
+    other->printerInfo()->setGxXMLData("<StatusMonitorInfo><PaperSizeTable>"
+                                       "<PaperSize name=\"B5\" usbcode=\"5\" snmpcode=\"iso_b5\"/>"
+                                       "</PaperSizeTable></StatusMonitorInfo>");
+    list.setSelectedPrinter(other);
+    TMXPrinterList::updatePaperInfoForPrinter(*usb);
+    ASSERT_FALSE(info.paperInfo().isEmpty());
+    EXPECT_EQ(info.paperInfo()[0]->paperSize(), "A4");
+
+    // The state the printer holds stays that of its last state read.
+    EXPECT_EQ(usb->statusByte(), TMXPrinter::StatusBytes {});
 }
 
 TEST_F(PrinterListTest, PrinterWithoutAddressIsNotAsked)

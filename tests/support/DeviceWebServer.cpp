@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <tuple>
@@ -18,8 +19,8 @@
 namespace nexolt::testsupport {
 namespace {
 
-// Raw bytes kept per request for multipart bodies; larger requests are refused by the server anyway.
-constexpr size_t kRawCap = 16 << 20;
+// Largest multipart body taken.
+constexpr size_t kBodyCap = 16 << 20;
 
 std::pair<std::string, int> addressOf(const sockaddr_storage& address)
 {
@@ -37,7 +38,8 @@ std::pair<std::string, int> addressOf(const sockaddr_storage& address)
 } // namespace
 
 // One connection as cpp-httplib's request parser sees it. Unlike the library's own stream it wakes when the
-// server stops, keeps the raw bytes of the request, and lets the device answer with bytes that are not HTTP.
+// server stops, lets a handler read a body as it came, and lets the device answer with bytes that are not
+// HTTP.
 class DeviceWebServer::ConnectionStream final : public httplib::Stream
 {
 public:
@@ -61,8 +63,6 @@ public:
         }
         const size_t taken = std::min(size, m_end - m_begin);
         std::memcpy(ptr, m_buffer.data() + m_begin, taken);
-        if (m_raw.size() + taken <= kRawCap)
-            m_raw.append(ptr, taken);
         m_begin += taken;
         return static_cast<ssize_t>(taken);
     }
@@ -100,10 +100,6 @@ public:
     {
         return m_begin < m_end || wait(POLLIN, timeout);
     }
-    // Starts the record of the raw bytes of a new request.
-    void beginRequest() { m_raw.clear(); }
-    // The bytes read for the current request so far.
-    const std::string& raw() const { return m_raw; }
 
     // Writes bytes past the HTTP layer; the connection then ends.
     void hijack(std::string_view bytes)
@@ -140,7 +136,6 @@ private:
     std::array<char, 4096> m_buffer {};
     size_t m_begin = 0;
     size_t m_end = 0;
-    std::string m_raw;
     bool m_closed = false;
 };
 
@@ -169,7 +164,6 @@ private:
         for (size_t left = keep_alive_max_count_; left > 0 && !connection.closed(); --left) {
             if (!connection.waitForRequest(std::chrono::seconds(keep_alive_timeout_sec_)))
                 break;
-            connection.beginRequest();
             bool closedByRequest = false;
             ok = process_request(connection, left == 1, closedByRequest, nullptr);
             if (!ok || closedByRequest)
@@ -184,6 +178,21 @@ private:
     int m_stopFd;
 };
 
+// The body of a request whose head was read: exactly length bytes, at most kBodyCap.
+bool DeviceWebServer::readBody(ConnectionStream& connection, size_t length, std::string& body)
+{
+    if (length > kBodyCap)
+        return false;
+    body.resize(length);
+    for (size_t got = 0; got < length;) {
+        const ssize_t count = connection.read(body.data() + got, length - got);
+        if (count <= 0)
+            return false;
+        got += static_cast<size_t>(count);
+    }
+    return true;
+}
+
 std::string DeviceWebServer::Request::header(std::string_view name) const
 {
     for (const auto& [key, value] : headers)
@@ -195,15 +204,10 @@ std::string DeviceWebServer::Request::header(std::string_view name) const
 DeviceWebServer::DeviceWebServer(const std::vector<std::string>& addresses, uint16_t port)
     : m_stopFd(::eventfd(0, EFD_CLOEXEC))
 {
-    const auto serve = [this](const httplib::Request& in, httplib::Response& out) {
-        Request request {in.method, in.target, in.path, {}, in.body};
+    const auto answer = [this](const httplib::Request& in, std::string body, httplib::Response& out) {
+        Request request {in.method, in.target, in.path, {}, std::move(body)};
         for (const auto& [key, value] : in.headers)
             request.headers.emplace_back(key, value);
-        if (in.is_multipart_form_data()) {
-            const std::string& raw = ConnectionStream::s_current->raw();
-            const size_t headEnd = raw.find("\r\n\r\n");
-            request.body = headEnd == std::string::npos ? std::string() : raw.substr(headEnd + 4);
-        }
         Reply reply;
         if (!respond(request, *ConnectionStream::s_current, reply))
             return;
@@ -212,9 +216,26 @@ DeviceWebServer::DeviceWebServer(const std::vector<std::string>& addresses, uint
             out.set_header(key, value);
         out.set_content(reply.body, reply.contentType);
     };
+    const auto serve
+        = [answer](const httplib::Request& in, httplib::Response& out) { answer(in, in.body, out); };
+    // The library would parse a multipart body by its declared boundary and refuse one that does not follow
+    // it before any handler runs; devices take such bodies, so they are read here as they come.
+    const auto serveMultipart = [answer](const httplib::Request& in, httplib::Response& out) {
+        if (!in.is_multipart_form_data() || !in.has_header("Content-Length"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        std::string body;
+        if (!readBody(*ConnectionStream::s_current,
+                std::strtoull(in.get_header_value("Content-Length").c_str(), nullptr, 10), body)) {
+            out.status = 413;
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        answer(in, std::move(body), out);
+        return httplib::Server::HandlerResponse::Handled;
+    };
     try {
         for (const std::string& address : addresses) {
             auto listener = std::make_unique<Listener>(m_stopFd);
+            listener->set_pre_routing_handler(serveMultipart);
             listener->Get(".*", serve).Post(".*", serve).Put(".*", serve);
             listener->Patch(".*", serve).Delete(".*", serve).Options(".*", serve);
             if (!listener->bind_to_port(address, port))

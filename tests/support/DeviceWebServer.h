@@ -86,6 +86,7 @@ private:
     };
 
     void stop();
+    static bool readBody(ConnectionStream& connection, size_t length, std::string& body);
     // The whole answer to one request; false when the connection is to end without one.
     bool respond(const Request& request, ConnectionStream& connection, Reply& reply);
 

@@ -69,6 +69,22 @@ TEST_F(DeviceWebServerTest, RecordsEveryRequestWithTheMultipartBodyAsSent)
     EXPECT_TRUE(m_server.requests().empty());
 }
 
+TEST_F(DeviceWebServerTest, TakesAMultipartBodyThatDoesNotFollowItsDeclaredBoundary)
+{
+    m_server.setHandler("POST", "/TMX/StoreTMX.cgi", [](const DeviceWebServer::Request&) {
+        return DeviceWebServer::Reply {200, "stored", "text/plain", {}};
+    });
+    const std::string body
+        = "*-Boundary-*\r\nContent-Disposition: form-data; name=\"x\"\r\n\r\n<root/>\r\n*-Boundary-*--\r\n";
+
+    const auto result = client().Post("/TMX/StoreTMX.cgi", body, "multipart/form-data; boundary=Declared");
+
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->body, "stored");
+    ASSERT_EQ(m_server.requests().size(), 1u);
+    EXPECT_EQ(m_server.requests()[0].body, body);
+}
+
 TEST_F(DeviceWebServerTest, HandlersAndStatusFaultsComeBeforeDocuments)
 {
     m_server.setDocument("/TMX/StoreTMX.cgi", "never");

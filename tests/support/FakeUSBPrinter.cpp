@@ -17,7 +17,16 @@ constexpr uint8_t kVendorIn = 0xC1;
 constexpr uint8_t kStatusRequest = 2;
 constexpr uint8_t kWakeRequest = 153;
 constexpr uint8_t kStatusDocumentRequest = 13;
+constexpr uint8_t kTrayRequest = 10;
+constexpr uint8_t kScanFaxCodeRequest = 28;
+constexpr uint8_t kScanDocumentRequest = 29;
 constexpr size_t kStatusBlock = 255;
+// Values of the tray request.
+constexpr uint16_t kTraySizes = 0;
+constexpr uint16_t kMoreTraySizes = 1;
+constexpr uint16_t kTrayCapacities = 5;
+constexpr uint16_t kManualFeeder = 6;
+constexpr uint8_t kAbsent = 0xFF;
 constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kBulkOutEndpoint = 0x01;
 constexpr uint8_t kBulkInEndpoint = 0x82;
@@ -35,6 +44,27 @@ uint32_t bigEndian32(const FakeUSBPrinter::Bytes& bytes, size_t offset)
 {
     return uint32_t(bytes[offset]) << 24 | uint32_t(bytes[offset + 1]) << 16
         | uint32_t(bytes[offset + 2]) << 8 | bytes[offset + 3];
+}
+
+// A document asked for in 255-byte blocks: value 0 its length in bytes 2 to 5, value k its block k.
+FakeUSBPrinter::Bytes blockAnswer(const FakeUSBPrinter::Bytes& document, uint16_t value)
+{
+    if (value == 0) {
+        FakeUSBPrinter::Bytes header(8, 0);
+        putBigEndian32(header, 2, uint32_t(document.size()));
+        return header;
+    }
+    const size_t offset = size_t(value - 1) * kStatusBlock;
+    if (offset >= document.size())
+        return {};
+    const size_t count = std::min(kStatusBlock, document.size() - offset);
+    return FakeUSBPrinter::Bytes(document.begin() + long(offset), document.begin() + long(offset + count));
+}
+
+void putCodes(FakeUSBPrinter::Bytes& answer, size_t at, const std::optional<FakeUSBPrinter::Tray>& tray)
+{
+    answer[at] = tray ? tray->size : kAbsent;
+    answer[at + 1] = tray ? tray->type : kAbsent;
 }
 
 } // namespace
@@ -134,6 +164,24 @@ void FakeUSBPrinter::failControl(uint8_t request, uint16_t value)
 {
     std::lock_guard lock(m_mutex);
     m_scripted[{request, value}] = std::nullopt;
+}
+
+void FakeUSBPrinter::setTrays(const Trays& trays)
+{
+    std::lock_guard lock(m_mutex);
+    m_trays = trays;
+}
+
+void FakeUSBPrinter::setScanAndFaxCode(const StatusBytes& code)
+{
+    std::lock_guard lock(m_mutex);
+    m_scanAndFaxCode = code;
+}
+
+void FakeUSBPrinter::setScanDocument(Bytes document)
+{
+    std::lock_guard lock(m_mutex);
+    m_scanDocument = std::move(document);
 }
 
 void FakeUSBPrinter::setSettingsDocument(Bytes document)
@@ -278,25 +326,61 @@ std::optional<FakeUSBPrinter::Bytes> FakeUSBPrinter::vendorAnswer(uint8_t reques
     case kWakeRequest:
         m_sleeping = false;
         return Bytes(8, 0);
-    case kStatusDocumentRequest: {
+    case kStatusDocumentRequest:
         if (m_sleeping)
             return std::nullopt;
-        if (value == 0) {
-            if (m_refuseStatusDocument)
-                return Bytes {'M', 'P', 'S', '-', 'M', 'O', 'D', 'E'};
-            Bytes header(8, 0);
-            putBigEndian32(header, 2, uint32_t(m_statusDocument.size()));
-            return header;
-        }
-        const size_t offset = size_t(value - 1) * kStatusBlock;
-        if (offset >= m_statusDocument.size())
-            return Bytes();
-        const size_t count = std::min(kStatusBlock, m_statusDocument.size() - offset);
-        return Bytes(
-            m_statusDocument.begin() + long(offset), m_statusDocument.begin() + long(offset + count));
-    }
+        if (value == 0 && m_refuseStatusDocument)
+            return Bytes {'M', 'P', 'S', '-', 'M', 'O', 'D', 'E'};
+        return blockAnswer(m_statusDocument, value);
+    case kTrayRequest:
+        return trayAnswer(value);
+    case kScanFaxCodeRequest:
+        return Bytes(m_scanAndFaxCode.begin(), m_scanAndFaxCode.end());
+    case kScanDocumentRequest:
+        return blockAnswer(m_scanDocument, value);
     default:
         return std::nullopt;
+    }
+}
+
+FakeUSBPrinter::Bytes FakeUSBPrinter::trayAnswer(uint16_t value) const
+{
+    switch (value) {
+    case kTraySizes: {
+        Bytes answer(8, 0);
+        putCodes(answer, 0, m_trays.tray1);
+        putCodes(answer, 2, m_trays.mpTray);
+        putCodes(answer, 4, m_trays.tray2);
+        return answer;
+    }
+    case kMoreTraySizes: {
+        Bytes answer(8, 0);
+        putCodes(answer, 0, m_trays.tray3);
+        putCodes(answer, 2, m_trays.tray4);
+        return answer;
+    }
+    case kManualFeeder: {
+        Bytes answer(kStatusBlock, 0);
+        putCodes(answer, 0, m_trays.manualFeeder);
+        return answer;
+    }
+    case kTrayCapacities: {
+        Bytes answer(kStatusBlock, 0);
+        size_t at = 0;
+        for (const auto& tray :
+            {m_trays.tray1, m_trays.mpTray, m_trays.tray2, m_trays.tray3, m_trays.tray4}) {
+            if (tray) {
+                answer[at] = uint8_t(tray->capacity >> 8);
+                answer[at + 1] = uint8_t(tray->capacity);
+                answer[at + 2] = uint8_t(tray->level >> 8);
+                answer[at + 3] = uint8_t(tray->level);
+            }
+            at += 4;
+        }
+        return answer;
+    }
+    default:
+        return Bytes {'N', 'O', 'T', 'S', 'P', 'P', 'R', 'T'};
     }
 }
 

@@ -17,10 +17,10 @@ namespace nexolt::testsupport {
 
 // A Korvane USB printer inside the test process, reached through FakeUSBBackend. It answers the printer
 // class's device-ID request, the vendor requests on endpoint zero (status, wake, status document in 255-byte
-// blocks, and any scripted answer) and the escape-framed exchanges on its bulk pipes (settings and
-// capability documents, settings writes, the printer picture). It can sleep (status bytes 1 to 3 are AA
-// until the wake request), answer short, fall silent, be held by another program and be unplugged. It
-// records what it was sent. Thread-safe.
+// blocks, paper trays, scan and fax code, scan document, and any scripted answer) and the escape-framed
+// exchanges on its bulk pipes (settings and capability documents, settings writes, the printer picture). It
+// can sleep (status bytes 1 to 3 are AA until the wake request), answer short, fall silent, be held by
+// another program and be unplugged. It records what it was sent. Thread-safe.
 class FakeUSBPrinter
 {
 public:
@@ -69,6 +69,34 @@ public:
     // The vendor request with this request and value stalls.
     void failControl(uint8_t request, uint16_t value);
 
+    // One paper tray: its size and type codes (0xFF a field that is absent, size 0x80 an empty tray), its
+    // capacity and its level in sheets.
+    struct Tray
+    {
+        uint8_t size = 0;
+        uint8_t type = 0;
+        uint16_t capacity = 0;
+        uint16_t level = 0;
+    };
+    // The trays that the tray request (10) reports; nullopt: the tray is not there.
+    struct Trays
+    {
+        std::optional<Tray> tray1;
+        std::optional<Tray> mpTray;
+        std::optional<Tray> tray2;
+        std::optional<Tray> tray3;
+        std::optional<Tray> tray4;
+        std::optional<Tray> manualFeeder;
+    };
+    // By default tray 1 holds A4 plain paper (250 sheets, 200 in) and the multi-purpose tray Letter plain
+    // paper (100 sheets, empty).
+    void setTrays(const Trays& trays);
+
+    // The scan and fax code (request 28) and the scan document (request 29: its length, then its 255-byte
+    // blocks). Without a scan document the length is 0.
+    void setScanAndFaxCode(const StatusBytes& code);
+    void setScanDocument(Bytes document);
+
     // Bulk pipes.
     void setSettingsDocument(Bytes document);
     void setCapabilityDocument(Bytes document);
@@ -110,6 +138,7 @@ public:
 
 private:
     std::optional<Bytes> vendorAnswer(uint8_t request, uint16_t value);
+    Bytes trayAnswer(uint16_t value) const;
     void parseFrames();
     void reply(const Bytes& bytes);
 
@@ -132,6 +161,10 @@ private:
     bool m_sleeping = false;
     Bytes m_statusDocument;
     bool m_refuseStatusDocument = false;
+    Trays m_trays {
+        Tray {10, 0, 250, 200}, Tray {0, 0, 100, 0}, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    StatusBytes m_scanAndFaxCode {};
+    Bytes m_scanDocument;
     std::map<std::pair<uint8_t, uint16_t>, std::optional<Bytes>> m_scripted;
     Bytes m_settings;
     Bytes m_capabilities;

@@ -1,10 +1,14 @@
 // Prints the maker's printers that the queue enumeration finds, one line each, and under each active one
-// what a selection of it fetches: facts, status text, toner and paper trays.
+// what a selection of it fetches: facts, status text, toner and paper trays; for a network printer also its
+// PJL readiness and storage.
 
+#include "model/TMXConstants.h"
+#include "model/TMXDeviceConfig.h"
 #include "model/TMXPaperInfo.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
+#include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXTonerInfo.h"
 
 #include <cstdio>
@@ -33,6 +37,15 @@ int main()
         for (const auto& tray : info.paperInfo())
             std::printf("    tray %s: %s, %d of %d sheets\n", qUtf8Printable(tray->input()),
                 qUtf8Printable(tray->paperSize()), tray->paperLevel(), tray->capacity());
+        if (printer->deviceConfig() && !printer->deviceConfig()->isUSB()) {
+            static const char* const kReadiness[] = {"no answer", "ready", "busy"};
+            const QString address = info.primaryIPAddress();
+            const QVariantMap storage = TMXSNMPDeviceInfo::getStorageInformation(address);
+            std::printf("    PJL %s, storage %s of %s free\n",
+                kReadiness[TMXSNMPDeviceInfo::getPJLStatus(address)],
+                qUtf8Printable(storage.value(TMX::kAvailableMemoryKey, "?").toString()),
+                qUtf8Printable(storage.value(TMX::kTotalMemoryKey, "?").toString()));
+        }
     }
     if (printers.isEmpty())
         std::printf("No Korvane printers found.\n");

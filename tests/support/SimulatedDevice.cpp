@@ -4,6 +4,8 @@ namespace nexolt::testsupport {
 namespace {
 
 constexpr uint16_t kHttpPort = 80;
+constexpr uint16_t kPjlPort = 9100;
+constexpr uint16_t kAddressBookPort = 9403;
 
 } // namespace
 
@@ -20,11 +22,19 @@ SimulatedDevice::SimulatedDevice(const KorvaneDeviceProfile& profile, Options op
     m_agent = std::make_unique<SnmpAgent>(addresses(), m_state.path());
     m_agent->setValues(profile.snmpValues());
     loadDocuments(profile);
+    m_web->setHandler("POST", SettingsUploadCgi::kPath,
+        [this](const DeviceWebServer::Request& request) { return m_settingsUpload.answer(request); });
+    m_pjlService = std::make_unique<TcpService>(
+        address(), kPjlPort, [this](TcpConnection& connection) { m_pjl.serve(connection); });
+    m_addressBookService = std::make_unique<TcpService>(
+        address(), kAddressBookPort, [this](TcpConnection& connection) { m_addressBook.serve(connection); });
 }
 
 SimulatedDevice::~SimulatedDevice()
 {
     m_services.clear();
+    m_addressBookService.reset();
+    m_pjlService.reset();
     m_agent.reset();
     m_web.reset();
 }

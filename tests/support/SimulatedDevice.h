@@ -9,9 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/AddressBookStore.h"
 #include "tests/support/DeviceWebServer.h"
 #include "tests/support/KorvaneDeviceProfile.h"
 #include "tests/support/LoopbackAddress.h"
+#include "tests/support/PjlResponder.h"
+#include "tests/support/SettingsUploadCgi.h"
 #include "tests/support/SnmpAgent.h"
 #include "tests/support/TcpService.h"
 #include "tests/support/TempFolder.h"
@@ -19,7 +22,8 @@
 namespace nexolt::testsupport {
 
 // One simulated Korvane device on a loopback address of its own, with the device's real ports: SNMP on UDP
-// 161 (the net-snmp agent) and HTTP on TCP 80. Values, documents and faults can be changed while it runs;
+// 161 (the net-snmp agent), HTTP on TCP 80 with the settings CGI, PJL on TCP 9100 and the address book on
+// TCP 9403. Values, documents and faults can be changed while it runs;
 // every setter is thread-safe and returns at once. Needs root for the low ports. Everything it started stops
 // with it, also when a test fails; start it on the test's own thread.
 class SimulatedDevice
@@ -84,19 +88,44 @@ public:
         m_web->setHandler(method, path, std::move(handler));
     }
 
-    // Opens a further TCP service of the device (PJL on 9100, the address book on 9403) on address(); call
-    // it from the test's thread. Throws std::runtime_error when the port cannot be bound.
+    // PJL on TCP 9100: the answers it gives, and every job in the order the connections came.
+    PjlResponder& pjl() { return m_pjl; }
+    std::vector<std::string> pjlJobs() const { return m_pjlService->received(); }
+    // Blocks until `count` PJL connections have ended and are recorded; false after `timeout`.
+    bool waitForPjlJobs(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const
+    {
+        return m_pjlService->waitForConnections(count, timeout);
+    }
+    // The address book on TCP 9403, and what each connection sent.
+    AddressBookStore& addressBook() { return m_addressBook; }
+    std::vector<std::string> addressBookRequests() const { return m_addressBookService->received(); }
+    bool waitForAddressBookRequests(
+        size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const
+    {
+        return m_addressBookService->waitForConnections(count, timeout);
+    }
+    // POST "/TMX/StoreTMX.cgi".
+    SettingsUploadCgi& settingsUpload() { return m_settingsUpload; }
+
+    // Opens a further TCP service of the device on address(); call it from the test's thread. Throws
+    // std::runtime_error when the port cannot be bound.
     TcpService& addTcpService(uint16_t port, TcpService::Handler handler);
 
 private:
     std::vector<std::string> addresses() const;
 
-    // Declared in the order they are needed: the services stop before the leases are given back.
+    // Declared in the order they are needed: the services stop before the leases are given back and before
+    // the state they answer from.
+    PjlResponder m_pjl;
+    AddressBookStore m_addressBook;
+    SettingsUploadCgi m_settingsUpload;
     LoopbackAddress m_address;
     std::optional<LoopbackAddress> m_ipv6;
     TempFolder m_state;
     std::unique_ptr<DeviceWebServer> m_web;
     std::unique_ptr<SnmpAgent> m_agent;
+    std::unique_ptr<TcpService> m_pjlService;
+    std::unique_ptr<TcpService> m_addressBookService;
     std::vector<std::unique_ptr<TcpService>> m_services;
 };
 

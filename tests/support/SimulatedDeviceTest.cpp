@@ -57,12 +57,52 @@ TEST(SimulatedDevice, TwoDevicesRunAtOnceEachWithItsOwnAddressAndValues)
     EXPECT_EQ(httplib::Client(mono.address(), 80).Get("/Glimra/gx.xml")->body, "<mono/>");
     EXPECT_EQ(colour.httpRequests().size(), 1u);
 
-    const TcpService& pjl = mono.addTcpService(9100, [](TcpConnection& connection) {
+    const TcpService& extra = mono.addTcpService(0, [](TcpConnection& connection) {
         while (!connection.read().empty()) {
         }
     });
-    EXPECT_EQ(TcpClient::exchange(mono.address(), 9100, "@PJL INFO ID\r\n"), "");
-    EXPECT_EQ(pjl.received(), std::vector<std::string> {"@PJL INFO ID\r\n"});
+    EXPECT_EQ(TcpClient::exchange(mono.address(), extra.port(), "@PJL INFO ID\r\n"), "");
+    EXPECT_EQ(extra.received(), std::vector<std::string> {"@PJL INFO ID\r\n"});
+}
+
+TEST(SimulatedDevice, AnswersPjlQueriesAndRecordsEveryJob)
+{
+    SimulatedDevice device(KorvaneDeviceProfile::mono());
+    device.pjl().setStorageKind('2');
+    device.pjl().setMemory(1024, 256);
+    const std::string uel = "\x1B%-12345X";
+    const std::string sizeJob = uel + "@PJL\r\n@PJL INQUIRE PSHDDSIZE\r\n" + uel;
+    const std::string deleteJob = uel + "@PJL\r\n@PJL PSDELETEFONT NAME=Courier\r\n" + uel;
+
+    EXPECT_EQ(TcpClient::exchange(device.address(), 9100, uel + "@PJL INFO STATUS\r\n" + uel),
+        "@PJL INFO STATUS\r\nCODE=10001\r\nDISPLAY=\"Ready\"\r\nONLINE=TRUE\r\nFMU=GOOD\r\n\f");
+    EXPECT_EQ(TcpClient::exchange(device.address(), 9100, sizeJob),
+        "@PJL INQUIRE PSHDDSIZE\r\n            1024             256\f");
+    EXPECT_EQ(TcpClient::exchange(device.address(), 9100, deleteJob), "");
+    device.pjl().setSilent(true);
+    EXPECT_EQ(TcpClient::exchange(device.address(), 9100, sizeJob), "");
+
+    EXPECT_EQ(device.pjlJobs().size(), 4u);
+    EXPECT_EQ(device.pjlJobs()[2], deleteJob);
+}
+
+TEST(SimulatedDevice, KeepsTheAddressBookItIsSent)
+{
+    SimulatedDevice device(KorvaneDeviceProfile::mono());
+    device.addressBook().setBook(std::string(4096, 'a'));
+    const std::string header = std::string("ABOOK", 5) + std::string(7, '\0');
+
+    EXPECT_EQ(TcpClient::exchange(device.address(), 9403, AddressBookStore::readRequest()),
+        header + std::string("\0\0\x10\0", 4) + std::string(4096, 'a'));
+    EXPECT_EQ(TcpClient::exchange(
+                  device.address(), 9403, AddressBookStore::writeRequest() + std::string(4096, 'b')),
+        header + std::string(8, '\0'));
+    EXPECT_EQ(device.addressBook().book(), std::string(4096, 'b'));
+    device.addressBook().setWriteResult(1);
+    EXPECT_EQ(TcpClient::exchange(
+                  device.address(), 9403, AddressBookStore::writeRequest() + std::string(4096, 'c')),
+        header + std::string("\0\0\0\0\0\0\0\x01", 8));
+    EXPECT_EQ(device.addressBook().book(), std::string(4096, 'b'));
 }
 
 TEST(SimulatedDevice, ProfilesServeTheIdentityStatusAndSystemTexts)

@@ -98,6 +98,12 @@ std::vector<std::string> TcpService::received() const
     return m_received;
 }
 
+bool TcpService::waitForConnections(size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&] { return m_received.size() >= count && m_running == 0; });
+}
+
 void TcpService::acceptLoop()
 {
     for (;;) {
@@ -115,6 +121,7 @@ void TcpService::acceptLoop()
         std::lock_guard lock(m_mutex);
         const size_t index = m_received.size();
         m_received.emplace_back();
+        ++m_running;
         Session& session = m_sessions.emplace_back();
         session.thread = std::thread([this, socket, index, &session] {
             TcpConnection connection(socket, m_stopFd, [this, index](std::string_view chunk) {
@@ -125,6 +132,8 @@ void TcpService::acceptLoop()
             connection.close();
             std::lock_guard lock(m_mutex);
             session.done = true;
+            --m_running;
+            m_changed.notify_all();
         });
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -35,6 +37,9 @@ public:
     uint16_t port() const { return m_port; }
     // What each connection received, in the order they were accepted. Thread-safe.
     std::vector<std::string> received() const;
+    // Blocks until at least `count` connections were accepted and every handler has returned (true), or
+    // until `timeout` has passed (false). A peer that closed its connection is then fully recorded.
+    bool waitForConnections(size_t count, std::chrono::milliseconds timeout) const;
 
 private:
     struct Session
@@ -53,6 +58,8 @@ private:
     std::thread m_acceptor;
 
     mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    size_t m_running = 0;
     std::vector<std::string> m_received;
     std::list<Session> m_sessions;
 };

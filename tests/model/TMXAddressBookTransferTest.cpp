@@ -1,0 +1,104 @@
+#include "model/TMXSNMPDeviceInfo.h"
+#include "model/_BookData.h"
+
+#include "tests/support/ScaledClock.h"
+#include "tests/support/ScopedClock.h"
+#include "tests/support/SimulatedDevice.h"
+
+#include <gtest/gtest.h>
+
+using namespace nexolt::testsupport;
+using namespace std::chrono_literals;
+
+namespace {
+
+_RawBinaryData block(const std::string& bytes)
+{
+    return {QByteArray::fromStdString(bytes), uint32_t(bytes.size())};
+}
+
+// The exchange records as the device's settings document describes its book.
+_BookData bookData()
+{
+    _BookData book;
+    book.getData.hostToPrinter = block(AddressBookStore::readRequest());
+    book.getData.printerToHost.length = AddressBookStore::kReplyHeaderSize;
+    book.setData.hostToPrinter = block(AddressBookStore::writeRequest());
+    book.setData.printerToHost.length = AddressBookStore::kReplyHeaderSize;
+    return book;
+}
+
+std::string pattern(size_t size, int seed)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = char((i * 31 + seed) & 0xFF);
+    return bytes;
+}
+
+class AddressBookTransferTest : public testing::Test
+{
+protected:
+    QString address() const { return QString::fromStdString(m_device.address()); }
+
+    SimulatedDevice m_device {KorvaneDeviceProfile::colour()};
+};
+
+} // namespace
+
+TEST_F(AddressBookTransferTest, ABookOfAtLeast4096BytesIsReadWhole)
+{
+    m_device.addressBook().setBook(pattern(4096, 1));
+    EXPECT_EQ(TMXSNMPDeviceInfo::getDirectoryData(address(), bookData()).toStdString(), pattern(4096, 1));
+
+    m_device.addressBook().setBook(pattern(50000, 2));
+    m_device.addressBook().setSegments(3);
+    EXPECT_EQ(TMXSNMPDeviceInfo::getDirectoryData(address(), bookData()).toStdString(), pattern(50000, 2));
+
+    ASSERT_TRUE(m_device.waitForAddressBookRequests(2));
+    EXPECT_EQ(m_device.addressBookRequests(), std::vector<std::string>(2, AddressBookStore::readRequest()));
+}
+
+TEST_F(AddressBookTransferTest, ABookDeclaredShorterThan4096BytesIsNoBook)
+{
+    m_device.addressBook().setBook(pattern(4096, 1));
+    m_device.addressBook().setDeclaredLength(4095);
+    EXPECT_TRUE(TMXSNMPDeviceInfo::getDirectoryData(address(), bookData()).isNull());
+
+    m_device.addressBook().setDeclaredLength(0);
+    EXPECT_TRUE(TMXSNMPDeviceInfo::getDirectoryData(address(), bookData()).isNull());
+}
+
+TEST_F(AddressBookTransferTest, RecordsThatDoNotFitTheirBlocksAreNotSent)
+{
+    m_device.addressBook().setBook(pattern(4096, 1));
+    _BookData tooLong = bookData();
+    tooLong.getData.hostToPrinter.length = 17;
+    _BookData shortHeader = bookData();
+    shortHeader.getData.printerToHost.length = 12;
+
+    EXPECT_TRUE(TMXSNMPDeviceInfo::getDirectoryData(address(), tooLong).isNull());
+    EXPECT_TRUE(TMXSNMPDeviceInfo::getDirectoryData(address(), shortHeader).isNull());
+}
+
+TEST_F(AddressBookTransferTest, AWrittenBookRoundTripsAndTheDevicesResultDecides)
+{
+    ScaledClock clock(100);
+    ScopedClock installed(clock);
+    m_device.addressBook().setBook(pattern(4096, 1));
+    const QByteArray written = QByteArray::fromStdString(pattern(4096, 9));
+    const auto start = clock.now();
+
+    EXPECT_TRUE(TMXSNMPDeviceInfo::setDirectoryData(address(), bookData(), written));
+
+    EXPECT_GE(clock.now() - start, 9s);
+    EXPECT_EQ(m_device.addressBook().book(), written.toStdString());
+    EXPECT_EQ(TMXSNMPDeviceInfo::getDirectoryData(address(), bookData()), written);
+
+    m_device.addressBook().setWriteResult(1);
+    EXPECT_FALSE(TMXSNMPDeviceInfo::setDirectoryData(address(), bookData(), QByteArray(4096, 'x')));
+    EXPECT_EQ(m_device.addressBook().book(), written.toStdString());
+
+    ASSERT_TRUE(m_device.waitForAddressBookRequests(3));
+    EXPECT_EQ(m_device.addressBookRequests()[0], AddressBookStore::writeRequest() + written.toStdString());
+}

@@ -1,0 +1,191 @@
+#include "tests/support/PjlResponder.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace nexolt::testsupport {
+namespace {
+
+constexpr std::string_view kUEL = "\x1B%-12345X";
+// Bytes of a download that hold no line end are dropped beyond this.
+constexpr size_t kLineCap = 1 << 20;
+
+// A number right-aligned in a 16-character field, as the device pads it.
+std::string field(uint64_t value)
+{
+    std::string text = std::to_string(value);
+    return std::string(text.size() < 16 ? 16 - text.size() : 0, ' ') + text;
+}
+
+void appendBigEndian16(std::string& bytes, uint16_t value)
+{
+    bytes += static_cast<char>(value >> 8);
+    bytes += static_cast<char>(value & 0xFF);
+}
+
+// The text padded with zero bytes (or cut) to size.
+std::string fixed(const std::string& text, size_t size)
+{
+    std::string result = text.substr(0, size);
+    result.resize(size, '\0');
+    return result;
+}
+
+} // namespace
+
+void PjlResponder::serve(TcpConnection& connection)
+{
+    std::string pending;
+    for (;;) {
+        // A download keeps its connection quiet for a long while after its last byte.
+        const std::string chunk = connection.read(65536, std::chrono::hours(1));
+        if (chunk.empty())
+            return;
+        pending += chunk;
+        size_t end = 0;
+        while ((end = pending.find('\n')) != std::string::npos) {
+            std::string_view line(pending.data(), end);
+            if (line.ends_with('\r'))
+                line.remove_suffix(1);
+            while (line.starts_with(kUEL))
+                line.remove_prefix(kUEL.size());
+            const std::optional<std::string> reply = answer(line);
+            pending.erase(0, end + 1);
+            if (reply && !connection.write(*reply))
+                return;
+        }
+        if (pending.size() > kLineCap)
+            pending.clear();
+    }
+}
+
+std::optional<std::string> PjlResponder::answer(std::string_view line) const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_silent)
+        return std::nullopt;
+    const std::string echo = std::string(line) + "\r\n";
+    if (line == "@PJL INFO STATUS") {
+        if (!m_statusReply.empty())
+            return m_statusReply;
+        std::string reply = echo;
+        for (const std::string& status : m_statusLines)
+            reply += status + "\r\n";
+        return reply + "\f";
+    }
+    if (line == "@PJL INQUIRE PSFILESYS")
+        return echo + m_storageKind + "\r\n\f";
+    if (line == "@PJL INQUIRE PSDIMMSIZE" || line == "@PJL INQUIRE PSHDDSIZE")
+        return echo + field(m_totalMemory) + field(m_availableMemory) + "\f";
+    for (const auto& [prefix, forms] :
+        {std::pair {"@PJL INQUIRE PSFRMINFO=", true}, std::pair {"@PJL INQUIRE PSFNTINFO=", false}}) {
+        if (!line.starts_with(prefix))
+            continue;
+        const std::string_view kind = line.substr(std::string_view(prefix).size());
+        const std::string folder = kind == "DIMM" ? "1:/RESOURCE" : "0:/RESOURCE";
+        const size_t count = (forms ? m_psForms : m_psFonts).size();
+        return echo + field(count) + field(listing(folder, forms).size()) + "\f";
+    }
+    if (line.starts_with("@PJL FSPSDIRLIST NAME=\"") && line.ends_with("\"")) {
+        const std::string_view name = line.substr(23, line.size() - 24);
+        const size_t slash = name.rfind('/');
+        if (slash == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view kind = name.substr(slash + 1);
+        if (kind != "forms" && kind != "fonts")
+            return std::nullopt;
+        return listing(name.substr(0, slash), kind == "forms");
+    }
+    if (line == "@PJL FSMACROINFO") {
+        std::string reply;
+        appendBigEndian16(reply, m_enabledMacro);
+        appendBigEndian16(reply, static_cast<uint16_t>(m_macros.size()));
+        for (const uint16_t id : m_macros)
+            appendBigEndian16(reply, id);
+        return reply;
+    }
+    if (line == "@PJL FSFONTINFO") {
+        std::string reply;
+        appendBigEndian16(reply, static_cast<uint16_t>(m_pclFonts.size()));
+        for (const PclFont& font : m_pclFonts) {
+            reply += static_cast<char>(font.index);
+            appendBigEndian16(reply, font.fontID);
+            reply += fixed(font.typeFace, 20) + fixed(font.symbolSet, 3);
+        }
+        return reply;
+    }
+    return std::nullopt;
+}
+
+std::string PjlResponder::directoryListing(std::string_view folder, bool forms) const
+{
+    std::lock_guard lock(m_mutex);
+    return listing(folder, forms);
+}
+
+std::string PjlResponder::listing(std::string_view folder, bool forms) const
+{
+    std::string text
+        = "@PJL FSPSDIRLIST NAME=\"" + std::string(folder) + (forms ? "/forms" : "/fonts") + "\"\r\n";
+    for (const std::string& name : forms ? m_psForms : m_psFonts)
+        text += name + " TYPE=FILE SIZE=" + std::to_string(1024 * (name.size() + 1)) + "\r\n";
+    return text + "\f";
+}
+
+void PjlResponder::setStatusLines(std::vector<std::string> lines)
+{
+    std::lock_guard lock(m_mutex);
+    m_statusLines = std::move(lines);
+}
+
+void PjlResponder::setStatusReply(std::string bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_statusReply = std::move(bytes);
+}
+
+void PjlResponder::setStorageKind(char kind)
+{
+    std::lock_guard lock(m_mutex);
+    m_storageKind = kind;
+}
+
+void PjlResponder::setMemory(uint64_t total, uint64_t available)
+{
+    std::lock_guard lock(m_mutex);
+    m_totalMemory = total;
+    m_availableMemory = available;
+}
+
+void PjlResponder::setPSForms(std::vector<std::string> names)
+{
+    std::lock_guard lock(m_mutex);
+    m_psForms = std::move(names);
+}
+
+void PjlResponder::setPSFonts(std::vector<std::string> names)
+{
+    std::lock_guard lock(m_mutex);
+    m_psFonts = std::move(names);
+}
+
+void PjlResponder::setMacros(uint16_t enabled, std::vector<uint16_t> ids)
+{
+    std::lock_guard lock(m_mutex);
+    m_enabledMacro = enabled;
+    m_macros = std::move(ids);
+}
+
+void PjlResponder::setPclFonts(std::vector<PclFont> fonts)
+{
+    std::lock_guard lock(m_mutex);
+    m_pclFonts = std::move(fonts);
+}
+
+void PjlResponder::setSilent(bool silent)
+{
+    std::lock_guard lock(m_mutex);
+    m_silent = silent;
+}
+
+} // namespace nexolt::testsupport

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/TcpConnection.h"
+
+namespace nexolt::testsupport {
+
+// The simulated device's PJL service on TCP 9100: answers the readiness, storage, listing, font and macro
+// queries with the device's byte layouts and takes every other job (deletions, downloads, formatting)
+// without an answer. The TcpService that runs it records every job. Setters are thread-safe and apply to the
+// next query.
+class PjlResponder
+{
+public:
+    // One PCL font of the FSFONTINFO answer, a record of 26 bytes.
+    struct PclFont
+    {
+        uint8_t index = 0;
+        uint16_t fontID = 0;
+        std::string typeFace;  // at most 20 bytes
+        std::string symbolSet; // at most 3 bytes
+    };
+
+    // Answers the queries of one connection until the peer closes it.
+    void serve(TcpConnection& connection);
+
+    // The INFO STATUS answer: its variable lines, such as "FMU=GOOD". setStatusReply replaces the whole
+    // answer by raw bytes; an empty text goes back to the lines.
+    void setStatusLines(std::vector<std::string> lines);
+    void setStatusReply(std::string bytes);
+    // The PSFILESYS digit: '0' none, '1' a memory module, '2' a hard disk, '3' and '4' other kinds.
+    void setStorageKind(char kind);
+    // Sizes of the storage, as the 16-character fields show them.
+    void setMemory(uint64_t total, uint64_t available);
+    // The PostScript forms and fonts of the directory listings.
+    void setPSForms(std::vector<std::string> names);
+    void setPSFonts(std::vector<std::string> names);
+    // The FSMACROINFO answer: the enabled macro and the identifiers (its count is the number of
+    // identifiers).
+    void setMacros(uint16_t enabled, std::vector<uint16_t> ids);
+    // The FSFONTINFO answer: the count, then the records.
+    void setPclFonts(std::vector<PclFont> fonts);
+    // Silent: jobs are received and recorded, queries are not answered.
+    void setSilent(bool silent);
+
+    // The directory listing of the forms (or fonts) as the device sends it.
+    std::string directoryListing(std::string_view folder, bool forms) const;
+
+private:
+    // The answer to one PJL line; nothing for a line that asks nothing.
+    std::optional<std::string> answer(std::string_view line) const;
+    // directoryListing, with the lock held.
+    std::string listing(std::string_view folder, bool forms) const;
+
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_statusLines {"CODE=10001", "DISPLAY=\"Ready\"", "ONLINE=TRUE", "FMU=GOOD"};
+    std::string m_statusReply;
+    char m_storageKind = '1';
+    uint64_t m_totalMemory = 65536;
+    uint64_t m_availableMemory = 49152;
+    std::vector<std::string> m_psForms;
+    std::vector<std::string> m_psFonts;
+    uint16_t m_enabledMacro = 0;
+    std::vector<uint16_t> m_macros;
+    std::vector<PclFont> m_pclFonts;
+    bool m_silent = false;
+};
+
+} // namespace nexolt::testsupport
