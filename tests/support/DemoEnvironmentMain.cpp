@@ -63,8 +63,7 @@ int main(int argc, char* argv[])
             throw std::runtime_error("the fake outside services did not start");
         std::cout << "nexolt-demo-env: scan/fax and screen-print services on " << bus.address() << std::endl;
 
-        struct sigaction action
-        { };
+        struct sigaction action{};
         action.sa_handler = requestStop;
         sigaction(SIGINT, &action, nullptr);
         sigaction(SIGTERM, &action, nullptr);
