@@ -716,6 +716,7 @@ void TMXAppController::removeNoInformationView()
     if (!m_noInformationImageView)
         return;
     m_noInformationImageView->hide();
+    m_noInformationImageView->setParent(nullptr);
     m_noInformationImageView->deleteLater();
     m_noInformationImageView.clear();
 }

@@ -7,6 +7,8 @@
 // alone and centred, left of the title or above it.
 class TMXButton : public QPushButton
 {
+    Q_OBJECT
+
 public:
     enum class ImagePosition { ImageOnly, ImageLeft, ImageAbove };
 
