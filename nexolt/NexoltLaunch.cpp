@@ -8,10 +8,12 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/OpenApplicationChannel.h"
+#include "platform/gui/NamedImage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDBusConnection>
+#include <QIcon>
 #include <QTimer>
 
 namespace {
@@ -67,6 +69,8 @@ NexoltLaunch::Start NexoltLaunch::start()
 {
     // The windows are laid out in points of the original, one to a pixel: the system font is 13 of them.
     QApplication::setFont(TMXSystemFont::systemFontOfSize(TMXSystemFont::kDefaultSize));
+    QApplication::setWindowIcon(QIcon(NamedImage::imageNamed(
+        Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIconFile")).toString())));
     // The controller decides the quit when the last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     TMXFeatureServices::install(&m_features);

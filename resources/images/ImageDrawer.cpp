@@ -541,8 +541,10 @@ int main(int argc, char** argv)
                    bmpOf(draw(15, 30,
                               [left](QPainter& p, qreal) { sideArrow(p, QRectF(0, 0, 15, 30), left); })))
             && ok;
-    // The application's own icon, and the strip's icon for companion entries without one.
+    // The application's own icon (also for the desktop's menus), and the strip's icon for companion entries
+    // without one.
     ok = write(folder + "/app.icns", icnsOf(draw(256, 256, printerWith(kBlue, nullptr)))) && ok;
+    ok = write(folder + "/nexolt.png", pngOf(draw(256, 256, printerWith(kBlue, nullptr)))) && ok;
     ok = write(folder + "/app_bottomImage.icns",
                icnsOf(draw(
                    256, 256,
