@@ -72,7 +72,8 @@ void TMXIconVerticalScrollerView::updateViewFromPreferences()
         button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setMessage(TMXPrinterExtension::getImageForPrinterState(printer));
-        button->setToolTip(printer.printerName());
+        // The queue's name is outside text: escaped, so the tool tip never takes it as markup.
+        button->setToolTip(QStringLiteral("<qt>%1</qt>").arg(printer.printerName().toHtmlEscaped()));
         button->setIconSize(kImageSize);
         button->setImage(plainPicture(button));
         connect(button, &TMXButton::clicked, this, [this, button] { showDetailPrinterInfo(button); });

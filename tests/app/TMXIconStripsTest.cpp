@@ -172,13 +172,14 @@ TEST_F(StripsTest, PrinterStripSelectsByClickOnceUnlessTheModeChanged)
     m_controller.awakeFromNib(&window);
     TMXIconVerticalScrollerView& strip = *window.mVerticalScrollView;
     // Two inactive printers without an address: choosing one reaches no device.
-    const TMXPrinterArray printers{makePrinter("A", 0, ""), makePrinter("B", 0, "")};
+    const TMXPrinterArray printers{makePrinter("<b>A</b>", 0, ""), makePrinter("B", 0, "")};
     TMXPrinterList::sharedPrinterList().setPrinterList(printers);
     m_controller.setAllPrinters(printers);
     m_controller.initializeAllViews();
     ASSERT_TRUE(strip.itemWithTag(1));
-    EXPECT_EQ(strip.itemWithTag(1)->toolTip(), "B queue");
+    EXPECT_EQ(strip.itemWithTag(1)->toolTip(), "<qt>B queue</qt>");
     EXPECT_EQ(strip.itemWithTag(0)->message(), "icon54_device_single-printer_off_D.png");
+    EXPECT_EQ(strip.itemWithTag(0)->toolTip(), "<qt>&lt;b&gt;A&lt;/b&gt; queue</qt>"); // never markup
 
     const auto fetched = [&] { return TMXPrinterList::sharedPrinterList().selectedPrinter(); };
     strip.selectItemWithTag(1);
