@@ -455,7 +455,9 @@ void TMXAppController::fetchViewInformation(bool select)
 
 void TMXAppController::showAdvancedWindowMode(bool select)
 {
+    // Without an advanced window the basic one opens, and hears the outside services as it always does.
     if (!m_advanceWindow) {
+        TMXFeatureServices::instance().sharedDaemonManager().addObserverIfBasicMode();
         showBasicWindowMode(select);
         return;
     }

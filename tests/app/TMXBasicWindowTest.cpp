@@ -2,6 +2,8 @@
 #include "PrinterFixtures.h"
 #include "ShellTestEnvironment.h"
 #include "app/TMXAppController.h"
+#include "app/TMXDaemonManagerControl.h"
+#include "app/TMXFeatureServices.h"
 #include "app/TMXImageAndTextCell.h"
 #include "app/TMXSubviewTableViewCell.h"
 #include "app/TMXTableColumn.h"
@@ -10,6 +12,7 @@
 #include "app/TMXTonerInformationView.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXPrinterList.h"
+#include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/UserFolders.h"
 #include "platform/gui/NamedImage.h"
 
@@ -270,4 +273,73 @@ TEST(BasicWindowCache, AnEditionWithoutASafeNameClearsNothing)
         EXPECT_TRUE(QFileInfo::exists(kept)) << vendor.toStdString();
         EXPECT_TRUE(QFileInfo::exists(UserFolders::applicationSupport() + "/other.txt"));
     }
+}
+
+namespace {
+
+// Records whether the basic window's way of hearing the outside services was asked for.
+class RecordingDaemonManager : public TMXDaemonManagerControl
+{
+public:
+    void addObserverIfBasicMode() override { ++listens; }
+    int listens = 0;
+};
+
+class Features : public TMXFeatureServices
+{
+public:
+    Features() { TMXFeatureServices::install(this); }
+    ~Features() override { TMXFeatureServices::install(nullptr); }
+    TMXDaemonManagerControl& sharedDaemonManager() override { return daemonManager; }
+    RecordingDaemonManager daemonManager;
+};
+
+class RecordingCenter : public DistributedNotificationCenter
+{
+public:
+    RecordingCenter() { DistributedNotificationCenter::install(this); }
+    ~RecordingCenter() override { DistributedNotificationCenter::install(nullptr); }
+    void postNotificationName(const QString& name, const QString&, const QVariantMap&) override
+    {
+        names << name;
+    }
+    QStringList names;
+};
+
+} // namespace
+
+TEST_F(BasicWindowTest, TheModeOfThePreferencesOpensTheBasicWindowUntilThereIsAnAdvancedOne)
+{
+    struct Case
+    {
+        QVariant viewMode;
+        QVariant lastMode;
+        bool opens;
+        int listens; // the basic window stands in for the advanced one
+    };
+    const QList<Case> cases{{1, "Advanced", true, 0}, {2, QVariant(), true, 1}, {0, "Advanced", true, 1},
+                            {0, "Basic", true, 0},    {0, QVariant(), true, 0}, {5, "Basic", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.viewMode.toString().toStdString() + " " + c.lastMode.toString().toStdString());
+        Features features;
+        m_window.hide();
+        m_controller.saveToPreferences(c.viewMode, "TMXViewMode");
+        if (c.lastMode.isValid())
+            m_controller.saveToPreferences(c.lastMode, "LastModeUsed");
+        else
+            m_controller.saveToPreferences(QString(), "LastModeUsed");
+        m_controller.fetchViewInformation(false);
+        EXPECT_EQ(m_window.isVisible(), c.opens);
+        EXPECT_EQ(features.daemonManager.listens, c.listens);
+    }
+}
+
+TEST_F(BasicWindowTest, TheRefreshNoticeNamesTheVendor)
+{
+    RecordingCenter center;
+    TMXAppController::sendRefreshNotification();
+    EXPECT_EQ(center.names, QStringList{"com.Korvane.NXMRefresh"});
+    ShellTestEnvironment noVendor(QVariantMap{{"CFBundleName", "nexolt"}});
+    TMXAppController::sendRefreshNotification();
+    EXPECT_EQ(center.names.size(), 1);
 }

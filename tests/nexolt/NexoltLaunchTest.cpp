@@ -304,6 +304,13 @@ protected:
 
 } // namespace
 
+TEST_F(LiveLaunchTest, AQueueThatNoPrinterHasSelectsTheFirst)
+{
+    launch("Nobody");
+    EXPECT_TRUE(controller().sProxyPrinterDeviceURI().isEmpty());
+    EXPECT_EQ(shown()->printerName(), DemoPrinters::kColourName);
+}
+
 TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOne)
 {
     launch(DemoPrinters::kMonoQueue);
