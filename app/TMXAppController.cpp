@@ -217,8 +217,7 @@ std::shared_ptr<TMXPrinter> TMXAppController::dataModelPrinter() const
     return TMXDataModel::sharedDataModel().selectedPrinter();
 }
 
-// --- Launch and window modes
-// -------------------------------------------------------------------------------
+// Launch and window modes.
 
 void TMXAppController::awakeFromNib(TMXBasicWindow* window)
 {
@@ -529,8 +528,7 @@ std::shared_ptr<TMXPrinter> TMXAppController::selectedProxyPrinter(const QString
     return nullptr;
 }
 
-// --- Basic window
-// ------------------------------------------------------------------------------------------
+// Basic window.
 
 void TMXAppController::iconScrollViewSelectionDidChange(TMXButton* item)
 {
@@ -905,8 +903,7 @@ void TMXAppController::resetLastSelectedPrinter()
     m_window->mVerticalScrollView->selectItemWithTag(last >= 0 && last < count ? last : 0);
 }
 
-// --- Printer tables
-// ----------------------------------------------------------------------------------------
+// Printer tables.
 
 int TMXAppController::numberOfRowsInTableView(TMXTableView* table)
 {
@@ -1080,8 +1077,7 @@ int TMXAppController::runTMXAlertPanelWithTitle(const QString& title, const QStr
     return DesktopServices::instance().runAlert(alert);
 }
 
-// --- Shared services
-// ---------------------------------------------------------------------------------------
+// Shared services.
 
 void TMXAppController::showProgressIndicatorOnWindow(QWidget* window)
 {

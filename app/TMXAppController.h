@@ -57,7 +57,7 @@ public:
     const TMXLanguageTranslator& languageTranslator() const { return m_languageTranslator; }
     LaunchState launchState() const { return m_launchState; }
 
-    // --- Launch and window modes -------------------------------------------------------------------------
+    // Launch and window modes.
 
     // Connects the basic window (not owned) and wakes: clears the per-user cache, titles and translates the
     // window, builds its toolbar and loads the launch defaults.
@@ -108,7 +108,7 @@ public:
     void setAdvanceWindowController(TMXAdvanceWindowControl* controller) { m_advanceWindow = controller; }
     TMXAdvanceWindowControl* advanceWindowController() const { return m_advanceWindow; }
 
-    // --- Basic window ----------------------------------------------------------------------------------
+    // Basic window.
 
     // A printer was chosen in the strip: fetch it on a worker behind the progress indicator, then show it.
     void iconScrollViewSelectionDidChange(TMXButton* item);
@@ -145,7 +145,7 @@ public:
     bool shouldEditTableColumnRow(TMXTableView* table, const TMXTableColumn& column, int row) override;
     bool shouldSelectRow(TMXTableView* table, int row) override;
 
-    // --- Shared services -------------------------------------------------------------------------------
+    // Shared services.
 
     // Texts. fetchLocalizedString is safe on any thread once the translator is loaded.
     QString fetchLocalizedString(const QString& key, const QString& appendCharacter = {}) const;
