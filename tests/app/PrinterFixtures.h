@@ -13,20 +13,38 @@
 // Printer records as a selection leaves them, for tests that need no device.
 struct TonerFixture
 {
+    TonerFixture(QString name, int percentage, QString id, bool installed = true, QStringList codes = {})
+        : name(std::move(name))
+        , percentage(percentage)
+        , id(std::move(id))
+        , installed(installed)
+        , codes(std::move(codes))
+    {
+    }
+
     QString name;
-    int percentage = 0;
+    int percentage;
     QString id;
-    bool installed = true;
+    bool installed;
     QStringList codes;
 };
 
 struct TrayFixture
 {
+    TrayFixture(QString input, int capacity, int level, QString size = "A4", QString type = "stationery")
+        : input(std::move(input))
+        , capacity(capacity)
+        , level(level)
+        , size(std::move(size))
+        , type(std::move(type))
+    {
+    }
+
     QString input;
-    int capacity = 0;
-    int level = 0;
-    QString size = "A4";
-    QString type = "stationery";
+    int capacity;
+    int level;
+    QString size;
+    QString type;
 };
 
 inline std::shared_ptr<TMXPrinter> makePrinter(const QString& model, int status, const QString& address,

@@ -68,8 +68,9 @@ TEST(TonerIDCell, SeveralCodesRollInTurnAndOneStays)
     QStringList shown;
     for (int tick = 1; tick <= 11 + 21 * 3; ++tick) {
         cell.rollingTimerFired();
-        if (tick == 10)
+        if (tick == 10) {
             EXPECT_EQ(cell.tonerString(), "TK-1"); // the first change comes at tick 11
+        }
         if (tick == 11 || (tick > 11 && (tick - 11) % 21 == 0))
             shown << cell.tonerString();
     }

@@ -39,6 +39,14 @@ using namespace nexolt::testsupport;
 
 namespace {
 
+// Offscreen, as every program of the tests.
+ChildProcess::Options offscreen()
+{
+    ChildProcess::Options options;
+    options.environment = {{"QT_QPA_PLATFORM", "offscreen"}};
+    return options;
+}
+
 const QString kBuildApplications = QStringLiteral(NEXOLT_ROOT_DIR "/Applications/" NEXOLT_EDITION);
 const QString kScreenshots = QStringLiteral(NEXOLT_SCREENSHOTS_DIR);
 
@@ -170,9 +178,11 @@ protected:
         for (int tag = 0; tag < controller().mAllPrinters().size(); ++tag)
             EXPECT_FALSE(strip.itemWithTag(tag)->image().isNull()) << tag;
         EXPECT_FALSE(strip.backNavigationButton()->icon().isNull());
-        for (QAction* action : window().basicModetoolbar->actions())
-            if (!action->objectName().isEmpty())
+        for (QAction* action : window().basicModetoolbar->actions()) {
+            if (!action->objectName().isEmpty()) {
                 EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+            }
+        }
         for (TMXButton* button : window().mApplicationScrollView->findChildren<TMXButton*>())
             EXPECT_FALSE(button->image().isNull()) << button->objectName().toStdString();
     }
@@ -314,8 +324,7 @@ TEST_F(LiveLaunchTest, AQueueThatNoPrinterHasSelectsTheFirst)
 TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOne)
 {
     launch(DemoPrinters::kMonoQueue);
-    ChildProcess second({NEXOLT_PROGRAM, "--queue", DemoPrinters::kColourQueue},
-                        {{{"QT_QPA_PLATFORM", "offscreen"}}});
+    ChildProcess second({NEXOLT_PROGRAM, "--queue", DemoPrinters::kColourQueue}, offscreen());
     // The running application answers while its loop turns; the second one ends.
     std::optional<int> ended;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -409,9 +418,8 @@ TEST(Program, StartsAndEndsCleanlyWithoutPrinters)
     CupsScheduler scheduler;
     Installation installation;
     TempFolder shots("nexolt-shots");
-    const ChildProcess::Result result
-        = ChildProcess::run({NEXOLT_PROGRAM, "--screenshots", shots.path().string()},
-                            std::chrono::seconds(120), {{{"QT_QPA_PLATFORM", "offscreen"}}});
+    const ChildProcess::Result result = ChildProcess::run(
+        {NEXOLT_PROGRAM, "--screenshots", shots.path().string()}, std::chrono::seconds(120), offscreen());
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(std::filesystem::exists(shots / "basic-window-0-no-printers.png")) << result.output;
     EXPECT_EQ(ChildProcess::run({NEXOLT_PROGRAM, "--bogus"}).exitCode, 2);
