@@ -30,8 +30,8 @@ void configureLibraryOnce()
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
-        char noMibs[] = "mibs :";
-        netsnmp_config_remember(noMibs);
+        // No MIB folder to index: OIDs are always given in numbers.
+        netsnmp_set_mib_directory("");
     });
 }
 

@@ -84,7 +84,8 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options)
 {
     if (argv.empty())
         throw std::invalid_argument("ChildProcess needs a program");
-    const std::string program = findProgram(argv.front());
+    const std::string program
+        = options.program.empty() ? findProgram(argv.front()) : options.program.string();
     std::vector<std::string> environment = mergedEnvironment(options.environment);
     std::vector<char*> argvPointers = pointers(argv);
     std::vector<char*> envPointers = pointers(environment);
@@ -92,7 +93,20 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options)
     std::array<int, 2> output {};
     if (::pipe2(output.data(), O_CLOEXEC) != 0)
         throw std::runtime_error(errnoText("pipe2"));
-    const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int input = ::open(
+        options.standardInput.empty() ? "/dev/null" : options.standardInput.c_str(), O_RDONLY | O_CLOEXEC);
+    const int standardOutput = options.standardOutput.empty()
+        ? -1
+        : ::open(options.standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if ((!options.standardInput.empty() && input < 0)
+        || (!options.standardOutput.empty() && standardOutput < 0)) {
+        const std::string error = errnoText("cannot open the child's standard input or output");
+        for (const int fd : {input, standardOutput, output[0], output[1]}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+        throw std::runtime_error(error);
+    }
     const pid_t parent = ::getpid();
 
     m_pid = ::fork();
@@ -100,8 +114,8 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options)
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
-        ::dup2(devNull, STDIN_FILENO);
-        ::dup2(output[1], STDOUT_FILENO);
+        ::dup2(input, STDIN_FILENO);
+        ::dup2(standardOutput >= 0 ? standardOutput : output[1], STDOUT_FILENO);
         ::dup2(output[1], STDERR_FILENO);
         ::close_range(3, ~0U, 0);
         sigset_t none;
@@ -112,8 +126,10 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options)
     }
     const int forkErrno = errno;
     ::close(output[1]);
-    if (devNull >= 0)
-        ::close(devNull);
+    for (const int fd : {input, standardOutput}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
     if (m_pid < 0) {
         ::close(output[0]);
         errno = forkErrno;

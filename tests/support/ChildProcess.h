@@ -23,10 +23,18 @@ class ChildProcess
 public:
     struct Options
     {
+        // When set, the program to start, argv[0] being only the name it is given (as the scheduler gives a
+        // filter its queue's name).
+        std::filesystem::path program;
         // Added to the parent's environment, replacing variables of the same name.
         std::vector<std::pair<std::string, std::string>> environment;
         // When set, everything the child writes is also appended to this file.
         std::filesystem::path outputLog;
+        // When set, the child reads its standard input from this file (else from /dev/null).
+        std::filesystem::path standardInput;
+        // When set, the child's standard output goes to this file (replacing it), and the collected output
+        // is its standard error alone.
+        std::filesystem::path standardOutput;
     };
 
     struct Result
@@ -35,8 +43,8 @@ public:
         std::string output;
     };
 
-    // Starts argv[0] (searched in PATH when it holds no "/"). Throws std::runtime_error when it cannot
-    // start.
+    // Starts argv[0] (searched in PATH when it holds no "/"), or options.program. Throws std::runtime_error
+    // when it cannot start.
     explicit ChildProcess(std::vector<std::string> argv, Options options = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

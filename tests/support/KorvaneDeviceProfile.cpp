@@ -29,6 +29,8 @@ KorvaneDeviceProfile::KorvaneDeviceProfile(std::string model, const std::string&
     setDocument("/images/" + picture, KorvaneDeviceDocuments::printerImage(), "image/gif");
 }
 
+// The device's web server ignores the case of the status document's path; the command filter asks for it in
+// lower case.
 KorvaneDeviceProfile KorvaneDeviceProfile::colour(const std::string& hostName)
 {
     KorvaneDeviceProfile profile("KC-2860 MFP", hostName, "ZB7Q3AKC400123", "TMX,CMS,PJL,SCAN,FAX,ABOOK");
@@ -38,6 +40,7 @@ KorvaneDeviceProfile KorvaneDeviceProfile::colour(const std::string& hostName)
     profile.addTray(1, {"MP Tray", 100, "na_letter", 40, "stationery"});
     profile.addTray(2, {"Tray 1", 250, "iso_a4", 180, "stationery"});
     profile.setDocument("/Glimra/gx.xml", KorvaneDeviceDocuments::statusDocument(profile.model(), "KCMY"));
+    profile.setDocument("/glimra/gx.xml", KorvaneDeviceDocuments::statusDocument(profile.model(), "KCMY"));
     profile.setDocument("/tmx/CAP.xml", KorvaneDeviceDocuments::capabilityDocument(profile.model(), true));
     profile.setDocument("/scan/scan.xml", KorvaneDeviceDocuments::scanDocument());
     return profile;
@@ -50,6 +53,7 @@ KorvaneDeviceProfile KorvaneDeviceProfile::mono(const std::string& hostName)
     profile.set(oids::kIfPhysAddress1, SnmpValue::bytes({0x00, 0x15, 0x99, 0x3D, 0x4E, 0x5F}));
     profile.addTray(1, {"Tray 1", 250, "iso_a4", 120, "stationery"});
     profile.setDocument("/Glimra/gx.xml", KorvaneDeviceDocuments::statusDocument(profile.model(), "K"));
+    profile.setDocument("/glimra/gx.xml", KorvaneDeviceDocuments::statusDocument(profile.model(), "K"));
     profile.setDocument("/tmx/CAP.xml", KorvaneDeviceDocuments::capabilityDocument(profile.model(), false));
     return profile;
 }

@@ -1,0 +1,421 @@
+#include "filter/CFFStatus.h"
+
+#include "filter/CFFConstants.h"
+#include "filter/IOKyrUSB.h"
+
+#include "KorvaneFramework/Cmn/ISClock.h"
+#include "model/HTTPDownload.h"
+#include "model/TMXEventWait.h"
+#include "model/TMXNetAddress.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <cups/cups.h>
+#include <dns_sd.h>
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+using KorvaneFramework::Common::ISClock;
+
+namespace {
+
+void message(const char* line)
+{
+    std::fputs(line, stderr);
+}
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void DNSSD_API resolved(DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErrorType error, const char*,
+    const char* hostTarget, uint16_t, uint16_t, const unsigned char*, void* context)
+{
+    if (error == kDNSServiceErr_NoError && hostTarget)
+        *static_cast<std::string*>(context) = hostTarget;
+}
+
+} // namespace
+
+std::optional<QVariantMap> CFFStatus::getDeviceStatusInfoWithURI(const char* uri)
+{
+    if (!uri) {
+        message("getDeviceStatusInfoWithURI : URI is NULL\n");
+        return std::nullopt;
+    }
+    m_currentURI = uri;
+    if (const std::optional<std::string> host = getHostForPrinter(uri)) {
+        if (m_currentURI.find("ipp") != std::string::npos
+            && lowerCase(m_currentURI).find("/printers/") != std::string::npos) {
+            std::fprintf(stderr, "getDeviceStatusInfoWithURI : Shared printer URI  = %s\n", host->c_str());
+            return std::nullopt;
+        }
+        m_currentAddress = *host;
+    } else {
+        m_currentSerialNo = serialNumberOfURI(uri);
+    }
+    if (m_currentAddress.empty() && m_currentSerialNo.empty()) {
+        message("getDeviceStatusInfoWithURI : Port has no info\n");
+        return std::nullopt;
+    }
+    if (!getPrinterStatus()) {
+        message("getDeviceStatusInfoWithURI : Connection Fail\n");
+        return std::nullopt;
+    }
+    if (m_usbVid != 0 && m_usbPid != 0 && isPowerSaveMode(m_curStatusCode)) {
+        // State and levels stay those read before the wake.
+        sendWakeUpCommandWithSerialNo(m_currentSerialNo);
+        ISClock::instance().sleepFor(CFF::kWakeUpPause);
+    }
+    getStatusXML();
+    if (!m_cffXML || m_cffXML->isfail) {
+        message("getDeviceStatusInfoWithURI : XML get Fail\n");
+        return std::nullopt;
+    }
+    return statusDictionary();
+}
+
+QVariantMap CFFStatus::statusDictionary() const
+{
+    struct Toner
+    {
+        const char* name;
+        size_t byte;
+        bool named;
+    };
+    const auto listed = [this](const char* name) { return !m_cffXML->tonerDic.value(name).isEmpty(); };
+    const Toner toners[] = {
+        {"TonerK", 4, listed("TonerK") || m_cffXML->bBlackToner},
+        {"TonerC", 5, listed("TonerC") || m_cffXML->bCyanToner},
+        {"TonerM", 6, listed("TonerM") || m_cffXML->bMagentaToner},
+        {"TonerY", 7, listed("TonerY") || m_cffXML->bYellowToner},
+        {"InkK", 4, listed("InkK")},
+        {"InkColor", 5, listed("InkColor")},
+        {"InkPhoto", 6, listed("InkPhoto")},
+    };
+    QStringList codes;
+    QVariantList levels;
+    for (const Toner& toner : toners) {
+        if (!toner.named)
+            continue;
+        codes.append(QString::fromLatin1(toner.name));
+        levels.append(int(int8_t(m_curStatusCode[toner.byte])));
+    }
+    QVariantMap status;
+    status.insert(CFF::kTonerCodeKey, codes);
+    status.insert(CFF::kTonerLevelKey, levels);
+    const uint8_t flags = m_curStatusCode[0];
+    const int type = (flags & CFF::kWarningBit) ? CFF::kWarning
+        : (flags & CFF::kErrorBit)              ? CFF::kError
+                                                : CFF::kNoCondition;
+    status.insert(CFF::kStatusTypeKey, type);
+    const QString code = m_cffXML->getStatus(m_curStatusCode);
+    if (!code.isEmpty())
+        status.insert(CFF::kStatusCodeKey, code);
+    return status;
+}
+
+std::optional<std::string> CFFStatus::getHostForPrinter(const char* uri)
+{
+    char scheme[HTTP_MAX_URI];
+    char userPass[HTTP_MAX_URI];
+    char host[HTTP_MAX_URI];
+    char resource[HTTP_MAX_URI];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, userPass, sizeof userPass, host,
+            sizeof host, &port, resource, sizeof resource)
+        < HTTP_URI_STATUS_OK) {
+        std::fprintf(stderr, "getHostForPrinter() could not get the device uri. error = %d\n", 0);
+        return std::nullopt;
+    }
+    const std::string_view kind(scheme);
+    if (kind == "lpd" || kind == "ipp" || kind == "socket") {
+        if (!*host) {
+            message("getHostForPrinter() could not get the host from the device URI.\n");
+            return std::nullopt;
+        }
+        if (std::strlen(host) > CFF::kMaximumHostLength)
+            return std::nullopt;
+        return std::string(host);
+    }
+    if (kind == "mdns" || kind == "dnssd") {
+        if (!*host || std::strlen(host) > CFF::kMaximumHostLength)
+            return std::nullopt;
+        return resolveService(host);
+    }
+    return std::nullopt;
+}
+
+bool CFFStatus::splitServiceName(
+    const std::string& host, std::string& name, std::string& type, std::string& domain)
+{
+    for (const char* serviceType : CFF::kServiceTypes) {
+        const size_t at = host.find(serviceType);
+        if (at == std::string::npos)
+            continue;
+        name = host.substr(0, at);
+        if (!name.empty() && name.back() == '.')
+            name.pop_back();
+        type = serviceType;
+        domain = host.substr(at + type.size());
+        return true;
+    }
+    return false;
+}
+
+std::optional<std::string> CFFStatus::resolveService(const std::string& host)
+{
+    std::string name;
+    std::string type;
+    std::string domain;
+    if (!splitServiceName(host, name, type, domain))
+        return std::nullopt;
+    ::setenv("AVAHI_COMPAT_NOWARN", "1", 0);
+    std::string target;
+    DNSServiceRef resolver = nullptr;
+    if (DNSServiceResolve(&resolver, 0, kDNSServiceInterfaceIndexAny, name.c_str(), type.c_str(),
+            domain.c_str(), &resolved, &target)
+        != kDNSServiceErr_NoError)
+        return std::nullopt;
+    pollfd socket {DNSServiceRefSockFD(resolver), POLLIN, 0};
+    // Each wait ends at the resolver's answer or after 3 s without one; a resolver that keeps talking
+    // without an answer gets a few waits' worth in all.
+    const std::chrono::milliseconds limit = TMXEventWait::now() + 4 * CFF::kResolveWait;
+    while (target.empty() && socket.fd >= 0) {
+        const std::chrono::milliseconds deadline = std::min(limit, TMXEventWait::now() + CFF::kResolveWait);
+        int ready = 0;
+        while (ready == 0 || (ready < 0 && errno == EINTR)) {
+            const int slice = TMXEventWait::sliceUntil(deadline);
+            if (slice <= 0)
+                break;
+            ready = ::poll(&socket, 1, slice);
+        }
+        if (ready <= 0 || DNSServiceProcessResult(resolver) != kDNSServiceErr_NoError)
+            break;
+    }
+    DNSServiceRefDeallocate(resolver);
+    return target.empty() ? std::nullopt : std::optional(target);
+}
+
+std::string CFFStatus::serialNumberOfURI(const char* uri)
+{
+    const QUrl url(QString::fromUtf8(uri), QUrl::TolerantMode);
+    const QString serial = QUrlQuery(url).queryItemValue(QStringLiteral("serial"), QUrl::FullyDecoded);
+    return serial.toLower().toStdString();
+}
+
+bool CFFStatus::getPrinterStatus()
+{
+    if (!m_currentSerialNo.empty())
+        return getUSBPrinterStatusWithSerialNo(m_currentSerialNo);
+    if (!m_currentAddress.empty())
+        return getNetworkPrinterStatusWithAddress(m_currentAddress);
+    std::memcpy(m_curStatusCode.data(), CFF::kNetworkFailStatus, CFF::kStatusLength);
+    return false;
+}
+
+bool CFFStatus::findUSBDevice(const std::string& serialNumber)
+{
+    std::vector<KyrUSBDeviceEntry> devices;
+    if (IOKyrUSB().getUsbDevList(devices) != 0) {
+        message("getUSBPrinterStatusWithSerialNo : get usb dev list fail\n");
+        return false;
+    }
+    const std::string wanted = lowerCase(serialNumber);
+    for (const KyrUSBDeviceEntry& device : devices) {
+        if (device.SerialNumber && lowerCase(*device.SerialNumber) == wanted) {
+            m_usbVid = device.Vid;
+            m_usbPid = device.Pid;
+            break;
+        }
+    }
+    return true;
+}
+
+bool CFFStatus::getUSBPrinterStatusWithSerialNo(const std::string& serialNumber)
+{
+    bool read = false;
+    if (m_usbVid != 0 && m_usbPid != 0) {
+        read = true;
+    } else if (findUSBDevice(serialNumber)) {
+        // No attached device carries the serial number: the status stays zero and counts as read.
+        if (m_usbVid == 0 || m_usbPid == 0)
+            return true;
+        read = true;
+    }
+    if (read) {
+        IOKyrUSB usb;
+        StatusBytes status {};
+        read = usb.initDevVID(m_usbVid, m_usbPid, serialNumber) == 0
+            && usb.getUsbDeviceRequestVID(CFF::kVendorRequestType, CFF::kStatusRequest, 0, 0, status.data(),
+                   uint16_t(status.size()), CFF::kRequestTimeoutMs)
+                == int(status.size());
+        usb.releasePDev();
+        if (read)
+            m_curStatusCode = status;
+    }
+    if (!read) {
+        message("getUSBPrinterStatusWithSerialNo : USB connection fails\n");
+        std::memcpy(m_curStatusCode.data(), CFF::kUSBFailStatus, CFF::kStatusLength);
+    }
+    return read;
+}
+
+bool CFFStatus::getNetworkPrinterStatusWithAddress(const std::string& host)
+{
+    StatusBytes status {};
+    if (getNetworkStatusWithAddress(host.c_str(), status.data(), status.size(), CFF::kStatusOID) == 1) {
+        m_curStatusCode = status;
+        return true;
+    }
+    message("getNetworkPrinterStatusWithAddress : Network connection fails\n");
+    std::memcpy(m_curStatusCode.data(), CFF::kNetworkFailStatus, CFF::kStatusLength);
+    return false;
+}
+
+void CFFStatus::configureSNMPOnce()
+{
+    // No configuration files, no persistent state and no MIB files: the filter runs the same whatever the
+    // machine has installed, and leaves nothing behind.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
+        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
+        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
+        netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_PERSIST_STATE, 1);
+        // Neither a MIB folder to index nor a MIB module to read: OIDs are given in numbers.
+        netsnmp_set_mib_directory("");
+        ::setenv("MIBS", "", 1);
+    });
+}
+
+int CFFStatus::getNetworkStatusWithAddress(const char* host, uint8_t* buffer, size_t size, const char* oid)
+{
+    configureSNMPOnce();
+    init_snmp(CFF::kSNMPAppName);
+    netsnmp_session session;
+    snmp_sess_init(&session);
+    // The transport is named, so a host text is only ever a host; an IPv6 literal needs its brackets.
+    std::string peer = TMXNetAddress::isIPv6(QString::fromStdString(host))
+        ? "udp6:[" + std::string(host) + "]"
+        : "udp:" + std::string(host);
+    std::string community = CFF::kCommunity;
+    session.peername = peer.data();
+    session.version = SNMP_VERSION_1;
+    session.community = reinterpret_cast<u_char*>(community.data());
+    session.community_len = community.size();
+    netsnmp_session* opened = snmp_open(&session);
+    if (!opened) {
+        snmp_perror("ack");
+        return -1;
+    }
+    int result = -1;
+    ::oid name[MAX_OID_LEN];
+    size_t nameLength = MAX_OID_LEN;
+    netsnmp_pdu* response = nullptr;
+    if (read_objid(oid, name, &nameLength)) {
+        netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GET);
+        snmp_add_null_var(request, name, nameLength);
+        if (snmp_synch_response(opened, request, &response) == STAT_SUCCESS && response
+            && response->errstat == SNMP_ERR_NOERROR) {
+            for (const netsnmp_variable_list* value = response->variables; value;
+                 value = value->next_variable) {
+                if (value->type != ASN_OCTET_STR)
+                    continue;
+                if (value->val_len >= 1 && value->val_len <= size) {
+                    std::memset(buffer, 0, size);
+                    std::memcpy(buffer, value->val.string, value->val_len);
+                    result = 1;
+                }
+                break;
+            }
+        }
+    }
+    if (response)
+        snmp_free_pdu(response);
+    snmp_close(opened);
+    return result;
+}
+
+void CFFStatus::sendWakeUpCommandWithSerialNo(const std::string& serialNumber)
+{
+    if ((m_usbVid == 0 || m_usbPid == 0) && !findUSBDevice(serialNumber))
+        return;
+    if (m_usbVid == 0 || m_usbPid == 0)
+        return;
+    IOKyrUSB usb;
+    if (usb.initDevVID(m_usbVid, m_usbPid, serialNumber) == 0) {
+        std::array<uint8_t, CFF::kStatusLength> ignored {};
+        usb.getUsbDeviceRequestVID(CFF::kVendorRequestType, CFF::kWakeUpRequest, 0, 0, ignored.data(),
+            uint16_t(ignored.size()), CFF::kRequestTimeoutMs);
+    }
+    usb.releasePDev();
+}
+
+bool CFFStatus::isPowerSaveMode(const StatusBytes& status)
+{
+    return status[1] == CFF::kPowerSaveMark && status[2] == CFF::kPowerSaveMark
+        && status[3] == CFF::kPowerSaveMark;
+}
+
+void CFFStatus::getStatusXML()
+{
+    if (!m_currentAddress.empty())
+        fetchNetworkStatusXML();
+    else if (m_usbVid != 0 && m_usbPid != 0)
+        fetchUSBStatusXML();
+}
+
+void CFFStatus::fetchNetworkStatusXML()
+{
+    HTTPDownload download(TMXNetAddress::httpURL(
+        QString::fromStdString(m_currentAddress), QString::fromLatin1(CFF::kGXXMLPath)));
+    download.setDebugValue(bDbg);
+    // A new attempt starts as soon as one fails; each ends by itself after 10 s without progress.
+    bool received = false;
+    for (int attempt = 0; attempt < CFF::kDownloadAttempts && !received; ++attempt) {
+        download.setGetHTTPresponse(HTTPDownload::kRunning);
+        download.getDataFromURL();
+        const std::chrono::milliseconds limit = TMXEventWait::now() + CFF::kAttemptLimit;
+        while (download.isGetHTTPresponse() == HTTPDownload::kRunning && TMXEventWait::now() < limit)
+            download.runRunLoopUntil(std::min(limit, TMXEventWait::now() + CFF::kRunLoopSlice));
+        received = download.isGetHTTPresponse() == HTTPDownload::kDone;
+    }
+    if (!received) {
+        message("[File Saved]: GX.XML save failed.\n");
+        return;
+    }
+    m_cffXML = std::make_unique<GPXML>();
+    m_cffXML->loadXML(download.getResponseData());
+}
+
+void CFFStatus::fetchUSBStatusXML()
+{
+    std::vector<uint8_t> buffer(CFF::kUSBXMLBufferSize);
+    int size = -1;
+    // A device still waking up answers with a fraction of the document: it is asked again a few times.
+    for (int attempt = 0; attempt < CFF::kUSBXMLAttempts; ++attempt) {
+        if (attempt > 0)
+            ISClock::instance().sleepFor(CFF::kUSBXMLRetryPause);
+        size = IOKyrUSB::getXMLSpec(buffer.data(), buffer.size(), m_usbVid, m_usbPid, m_currentSerialNo);
+        if (size < 0 || size >= CFF::kUSBXMLMinimumSize)
+            break;
+    }
+    if (size < CFF::kUSBXMLMinimumSize) {
+        message("USB GX.XML download failed.\n");
+        return;
+    }
+    m_cffXML = std::make_unique<GPXML>();
+    m_cffXML->loadXML(QByteArray(reinterpret_cast<const char*>(buffer.data()), size));
+}

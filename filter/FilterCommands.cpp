@@ -1,0 +1,252 @@
+#include "filter/FilterCommands.h"
+
+#include "filter/CFFConstants.h"
+#include "filter/CFFStatus.h"
+
+#include "platform/core/Bundle.h"
+#include "platform/core/BundleStrings.h"
+#include "platform/core/PropertyList.h"
+
+#include <QVariantMap>
+
+#include <cups/backend.h>
+#include <cups/cups.h>
+#include <cups/file.h>
+#include <cups/ppd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <strings.h>
+
+// The PPD calls are deprecated in the CUPS client library, and the only way to read a queue's PPD keywords.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+namespace {
+
+QByteArray lineText(const QString& text)
+{
+    QString clean = text;
+    for (QChar& c : clean) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    }
+    return clean.toUtf8();
+}
+
+QByteArray lineText(const char* text)
+{
+    return lineText(QString::fromUtf8(text ? text : ""));
+}
+
+// The warning-status list that the PPD names; empty when it names none or the file cannot be read.
+QVariantMap warningStatusList(ppd_file_t* ppd)
+{
+    ppd_attr_t* path = ppd ? ppdFindAttr(ppd, CFF::kWarningStatusPathKeyword, nullptr) : nullptr;
+    if (!path || !path->value)
+        return {};
+    return PropertyList::readDictionary(QString::fromUtf8(path->value));
+}
+
+// The reason keywords that the PPD declares.
+QList<QByteArray> declaredReasons(ppd_file_t* ppd)
+{
+    QList<QByteArray> reasons;
+    if (!ppd)
+        return reasons;
+    for (ppd_attr_t* attribute = ppdFindAttr(ppd, CFF::kIPPReasonKeyword, nullptr); attribute;
+         attribute = ppdFindNextAttr(ppd, CFF::kIPPReasonKeyword, nullptr))
+        reasons.append(QByteArray(attribute->spec));
+    return reasons;
+}
+
+void writeClearLines(ppd_file_t* ppd, const QVariantMap& list)
+{
+    for (auto entry = list.cbegin(); entry != list.cend(); ++entry) {
+        const QByteArray reason = lineText(entry.key());
+        std::fprintf(stderr, "STATE: -%s-warning\n", reason.constData());
+        std::fprintf(stderr, "STATE: -%s-error\n", reason.constData());
+    }
+    for (const QByteArray& reason : declaredReasons(ppd))
+        std::fprintf(stderr, "STATE: -%s\n", lineText(reason.constData()).constData());
+}
+
+QString localized(const char* key)
+{
+    const QString text = QString::fromUtf8(key);
+    return BundleStrings::localizedStringForKey(Bundle::main(), text, text);
+}
+
+// The first "Manufacturer" value; a missing, empty or oversized one gives the maker's name.
+QByteArray manufacturerOf(ppd_file_t* ppd)
+{
+    ppd_attr_t* attribute = ppd ? ppdFindAttr(ppd, CFF::kManufacturerKeyword, nullptr) : nullptr;
+    if (!attribute || !attribute->value || !*attribute->value
+        || std::strlen(attribute->value) >= CFF::kManufacturerBufferSize)
+        return CFF::kDefaultManufacturer;
+    return attribute->value;
+}
+
+// Each directive of the command file: the date line and the levels for "ReportLevels", a message for any
+// other one.
+void runCommandFile(cups_file_t* file, const QVariantMap& status)
+{
+    char line[CFF::kCommandLineSize];
+    char* value = nullptr;
+    int lineNumber = 0;
+    while (cupsFileGetConf(file, line, sizeof line, &value, &lineNumber)) {
+        if (::strcasecmp(line, CFF::kReportLevels) == 0) {
+            ServiceDate();
+            std::fflush(stdout);
+            if (status.contains(CFF::kTonerLevelKey))
+                WriteTonerLevel(status.value(CFF::kTonerLevelKey).toList());
+        } else {
+            LogMessage("ERROR", localized("Unknown printer command \"%s\"!"), {QString::fromUtf8(line)});
+        }
+    }
+}
+
+} // namespace
+
+void WriteTonerLevel(const QVariantList& levels)
+{
+    if (levels.size() == 1) {
+        std::fprintf(stderr,
+            "ATTR: marker-colors=#000000 marker-levels=%d marker-names=Black marker-types=ink\n",
+            levels[0].toInt());
+    } else if (levels.size() == 4) {
+        std::fprintf(stderr,
+            "ATTR: marker-colors=#00ffff,#ff00ff,#ffff00,#000000 marker-levels=%d,%d,%d,%d "
+            "marker-names=Cyan,Magenta,Yellow,Black marker-types=ink,ink,ink,ink\n",
+            levels[1].toInt(), levels[2].toInt(), levels[3].toInt(), levels[0].toInt());
+    }
+}
+
+void WritePrinterStatus(const QString& code, int type, ppd_file_t* ppd, const char* manufacturer)
+{
+    const QVariantMap list = warningStatusList(ppd);
+    const QByteArray maker = lineText(manufacturer);
+    enum class Match { None, List, PPDReason } match = Match::None;
+    QString listReason;
+    if (!code.isEmpty()) {
+        for (auto outer = list.cbegin(); outer != list.cend() && match == Match::None; ++outer) {
+            const QVariantMap inner = outer.value().toMap();
+            const auto hit = inner.constFind(code);
+            if (hit != inner.cend()) {
+                listReason = hit.value().toString();
+                match = Match::List;
+            }
+        }
+        if (match == Match::None) {
+            for (const QByteArray& reason : declaredReasons(ppd)) {
+                if (QString::fromUtf8(reason).contains(code, Qt::CaseInsensitive)) {
+                    match = Match::PPDReason;
+                    break;
+                }
+            }
+        }
+    }
+    if (type == CFF::kNoCondition) {
+        writeClearLines(ppd, list);
+        return;
+    }
+    if (type != CFF::kWarning && type != CFF::kError)
+        return;
+    const char* kind = type == CFF::kWarning ? "warning" : "error";
+    switch (match) {
+    case Match::List:
+        std::fprintf(stderr, "STATE: +%s-%s\n", lineText(listReason).constData(), kind);
+        break;
+    case Match::PPDReason:
+        std::fprintf(stderr, "STATE: +com.%s.%s-%s\n", maker.constData(), lineText(code).constData(), kind);
+        break;
+    case Match::None:
+        std::fprintf(stderr, "STATE: +com.%s.General-%s\n", maker.constData(), kind);
+        break;
+    }
+}
+
+void ResetAllStatus(ppd_file_t* ppd, int type, const char* manufacturer)
+{
+    writeClearLines(ppd, warningStatusList(ppd));
+    if (type != CFF::kNoCondition)
+        std::fprintf(stderr, "STATE: +com.%s.General-report\n", lineText(manufacturer).constData());
+}
+
+void ServiceDate()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm date {};
+    ::localtime_r(&now, &date);
+    std::fprintf(stdout, "@PJL DEFAULT SERVICEDATE=%4d%02d%02d\r\n", date.tm_year + 1900, date.tm_mon + 1,
+        date.tm_mday);
+}
+
+void LogMessage(const char* level, const QString& format, const QStringList& arguments)
+{
+    QString text;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format[i] == QLatin1Char('%') && i + 1 < format.size()) {
+            if (format[i + 1] == QLatin1Char('s')) {
+                text += next < arguments.size() ? arguments[next++] : QString();
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == QLatin1Char('%')) {
+                text += QLatin1Char('%');
+                ++i;
+                continue;
+            }
+        }
+        text += format[i];
+    }
+    const QByteArray utf8 = text.toUtf8();
+    if (size_t(utf8.size()) >= CFF::kMessageBufferSize)
+        return;
+    std::fprintf(stderr, "%s: %s\n", level, utf8.constData());
+}
+
+int trellickMain(int argc, char* argv[])
+{
+    const char* ppdPath = std::getenv("PPD");
+    ppd_file_t* ppd = ppdPath ? ppdOpenFile(ppdPath) : nullptr;
+    if (ppd)
+        ppdMarkDefaults(ppd);
+    const QByteArray manufacturer = manufacturerOf(ppd);
+
+    // The device is asked first, whatever the command.
+    CFFStatus reader;
+    const std::optional<QVariantMap> status = reader.getDeviceStatusInfoWithURI(cupsBackendDeviceURI(argv));
+    int exitStatus = 0;
+    if (!status) {
+        std::fprintf(
+            stderr, "STATE: +com.%s.General-report\n", lineText(manufacturer.constData()).constData());
+    } else {
+        const int type = status->value(CFF::kStatusTypeKey).toInt();
+        const char* word = argc > 1 && argv[1] ? argv[1] : "";
+        if (::strcasecmp(word, CFF::kReportStatus) == 0) {
+            if (status->contains(CFF::kStatusCodeKey))
+                WritePrinterStatus(
+                    status->value(CFF::kStatusCodeKey).toString(), type, ppd, manufacturer.constData());
+        } else if (::strcasecmp(word, CFF::kResetAllStatus) == 0) {
+            ResetAllStatus(ppd, type, manufacturer.constData());
+        } else if (::strcasecmp(word, CFF::kUpdatePPD) != 0) {
+            cups_file_t* file = argc == 7 ? cupsFileOpen(argv[6], "r") : cupsFileStdin();
+            if (!file) {
+                const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+                LogMessage("ERROR", localized("Unable to open command file: %s"), {reason});
+                exitStatus = 1;
+            } else {
+                runCommandFile(file, *status);
+                if (argc == 7)
+                    cupsFileClose(file);
+            }
+        }
+    }
+    if (ppd)
+        ppdClose(ppd);
+    return exitStatus;
+}

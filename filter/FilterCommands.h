@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+typedef struct ppd_file_s ppd_file_t;
+
+// The command filter's answers to the scheduler. Queue lines ("STATE:" with the printer-state reasons to set
+// or clear, "ATTR:" with the marker levels) and messages go to standard error, the PJL date line to standard
+// output, which the scheduler passes on to the device. Text in a queue line has its control characters
+// replaced by blanks, so nothing can start a line of its own.
+
+// One marker line for one level or for four (black, cyan, magenta, yellow); nothing for another count.
+void WriteTonerLevel(const QVariantList& levels);
+// For a warning or an error, the one line that sets its reason: the one the warning-status list gives for
+// the code, else the code itself when a declared reason of the PPD holds it, else the general one. For no
+// condition, the lines that clear every reason of the list and of the PPD.
+void WritePrinterStatus(const QString& code, int type, ppd_file_t* ppd, const char* manufacturer);
+// Clears every reason, then sets the general report reason unless the type is 0.
+void ResetAllStatus(ppd_file_t* ppd, int type, const char* manufacturer);
+// "@PJL DEFAULT SERVICEDATE=yyyymmdd" with today's local date.
+void ServiceDate();
+// "level: text", the text being format with each "%s" replaced by the next argument ("%%" is a "%"); a text
+// longer than 2047 bytes of UTF-8 is not written.
+void LogMessage(const char* level, const QString& format, const QStringList& arguments);
+
+// The program, as the scheduler runs it: argument 0 the queue, argument 1 the job id or a command word
+// ("ReportStatus", "ResetAllStatus", "UpdatePPD"), argument 6 the command file (else standard input); the
+// queue's PPD in $PPD, its device in $DEVICE_URI. Exit status 0, or 1 when the command file cannot be
+// opened.
+int trellickMain(int argc, char* argv[]);
