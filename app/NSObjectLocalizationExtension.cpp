@@ -2,6 +2,8 @@
 
 #include "app/TMXAppController.h"
 #include "app/TMXHoverButton.h"
+#include "app/TMXSystemFont.h"
+#include "app/TMXTableView.h"
 #include "app/TMXTextMetrics.h"
 #include "model/TMXApplicationData.h"
 #include "platform/core/Bundle.h"
@@ -63,9 +65,7 @@ void translateLabel(QLabel* label)
     if (TMXTextMetrics::getRequiredWidthOf(text, QApplication::font()) > label->width()) {
         label->setWordWrap(true);
         label->resize(label->width(), kWrappedLabelHeight);
-        QFont font = QApplication::font();
-        font.setPointSize(kWrappedLabelPointSize);
-        label->setFont(font);
+        label->setFont(TMXSystemFont::systemFontOfSize(kWrappedLabelPointSize));
     }
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
@@ -105,7 +105,7 @@ void localizedStrings(QObject* object)
     if (is<QButtonGroup>(object)) {
         for (QAbstractButton* button : static_cast<QButtonGroup*>(object)->buttons())
             button->setText(tr(button->text()));
-    } else if (is<QTableWidget>(object) || is<QTableView>(object)) {
+    } else if (is<QTableWidget>(object) || is<QTableView>(object) || is<TMXTableView>(object)) {
         auto* table = static_cast<QTableView*>(object);
         if (table->model())
             translateHeaders(table->model(), table->model()->columnCount());

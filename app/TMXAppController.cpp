@@ -1,37 +1,81 @@
 #include "app/TMXAppController.h"
 
+#include "app/NSObjectLocalizationExtension.h"
 #include "app/StringReplaceExtension.h"
+#include "app/TMXAdvanceWindowControl.h"
+#include "app/TMXBasicWindow.h"
+#include "app/TMXButton.h"
 #include "app/TMXDaemonManagerControl.h"
 #include "app/TMXDeviceURL.h"
 #include "app/TMXFeatureServices.h"
+#include "app/TMXHelpXmlParser.h"
+#include "app/TMXIconVerticalScrollerView.h"
+#include "app/TMXImageAndTextCell.h"
 #include "app/TMXPreferenceFile.h"
+#include "app/TMXPreferenceWindowController.h"
+#include "app/TMXPrinterExtension.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXServiceRequest.h"
 #include "app/TMXShellConstants.h"
-#include "app/TMXShellSelection.h"
+#include "app/TMXSubviewTableViewCell.h"
+#include "app/TMXSystemFont.h"
+#include "app/TMXTableColumn.h"
+#include "app/TMXTableView.h"
+#include "app/TMXTonerIDCell.h"
+#include "app/TMXTonerInformationView.h"
 #include "app/TMXTransparentWindow.h"
 #include "app/TMXUserResources.h"
+#include "app/TMXVerticalScrollerView.h"
 #include "model/TMXApplicationData.h"
+#include "model/TMXCapXMLDownloader.h"
 #include "model/TMXConstants.h"
+#include "model/TMXDataModel.h"
 #include "model/TMXModelInfo.h"
+#include "model/TMXPaperInfo.h"
 #include "model/TMXPrinterInfo.h"
+#include "model/TMXPrinterList.h"
 #include "model/TMXSNMPDeviceInfo.h"
+#include "model/TMXTonerInfo.h"
+#include "model/TMXUSBIOManager.h"
 #include "model/TMXUSBStatus.h"
+#include "model/TMXXmlParser.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/DistributedNotificationCenter.h"
+#include "platform/core/FolderCleaner.h"
+#include "platform/core/PrintManager.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/SystemLog.h"
 #include "platform/core/SystemRoot.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/core/UserFolders.h"
 #include "platform/gui/DesktopServices.h"
+#include "platform/gui/DetachedWorker.h"
 #include "platform/gui/LowerLeftFrame.h"
+#include "platform/gui/MainThread.h"
+#include "platform/gui/NamedImage.h"
 #include "platform/gui/SpinningIndicator.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
-#include <QWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolBar>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
+
+bool gIsSelectedPrinterChanged = false;
+
+using NSObjectLocalizationExtension::localizedStrings;
 
 namespace {
 
@@ -39,6 +83,18 @@ std::atomic<TMXAppController*> gSharedController{nullptr};
 
 constexpr QChar kFullWidthColon(0xFF1A);
 constexpr int kIndicatorSide = 25;
+constexpr int kTonerRows = 4;
+constexpr int kDetailStatusPointSize = 13;
+constexpr int kToolbarIconSide = 24;
+const QString kNotAvailable = QStringLiteral("Not Available");
+// The no-information view: a picture with its caption, in the content view's lower-left coordinates.
+const QRectF kNoInformationFrame(100, 50, 350, 350);
+const QRectF kNoInformationTextFrame(80, 70, 350, 13);
+constexpr int kNoInformationPointSize = 11;
+// Files of the per-user application-support folder that stay when the cached pictures go.
+const QStringList kKeptCacheFiles{QStringLiteral("PrinterIPTable.plist"),
+                                  QString(TMXShell::kDirectApplicationFile),
+                                  QString(TMXShell::kDefaultScanSettingsFile)};
 
 // The translation steps around a lookup: trim, choose the appended character, look up, append, trim.
 QString localize(const QString& key, const QString& appendCharacter,
@@ -62,6 +118,11 @@ bool isUSB(const TMXPrinter& printer)
     return printer.printerInfo() && printer.printerInfo()->primaryIPAddress() == TMX::kUSBPortAddress;
 }
 
+bool isActive(const std::shared_ptr<TMXPrinter>& printer)
+{
+    return printer && printer->printerInfo() && printer->printerInfo()->isPrinterActive();
+}
+
 bool isInstalled(const QString& executable)
 {
     const QFileInfo info(executable);
@@ -83,6 +144,34 @@ QVariantMap directApplicationEntry(const QString& name, const QString& image)
             {TMXShell::kDirectApplicationPathKey, QString(TMXShell::kKorvanePictoraBundle)}};
 }
 
+// Workers end the progress run through the controller that is registered when their hand-over runs.
+void postRemoveProgressIndicator()
+{
+    MainThread::post([] {
+        if (TMXAppController* controller = TMXAppController::sharedAppController())
+            controller->removeProgressIndicator();
+    });
+}
+
+QPixmap scaledToFit(const QPixmap& picture, const QSize& box)
+{
+    if (picture.isNull() || (picture.width() <= box.width() && picture.height() <= box.height()))
+        return picture;
+    return picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QList<std::shared_ptr<TMXTonerInfo>> tonerRows(const std::shared_ptr<TMXPrinter>& printer)
+{
+    return printer && printer->printerInfo() ? printer->printerInfo()->tonerInfo()
+                                             : QList<std::shared_ptr<TMXTonerInfo>>();
+}
+
+QList<std::shared_ptr<TMXPaperInfo>> paperRows(const std::shared_ptr<TMXPrinter>& printer)
+{
+    return printer && printer->printerInfo() ? printer->printerInfo()->paperInfo()
+                                             : QList<std::shared_ptr<TMXPaperInfo>>();
+}
+
 } // namespace
 
 TMXAppController::TMXAppController(QObject* parent)
@@ -97,11 +186,858 @@ TMXAppController::~TMXAppController()
 {
     TMXAppController* self = this;
     gSharedController.compare_exchange_strong(self, nullptr);
+    setLevelViewArray({});
+}
+
+QList<TMXTonerInformationView*> TMXAppController::mTonerlevelViewArray() const
+{
+    QList<TMXTonerInformationView*> bars;
+    for (const auto& bar : m_tonerlevelViewArray)
+        bars.append(bar);
+    return bars;
+}
+
+void TMXAppController::setLevelViewArray(const QList<TMXTonerInformationView*>& views)
+{
+    // Bars that a gone table took with it are null here.
+    for (const auto& bar : m_tonerlevelViewArray)
+        delete bar.data();
+    m_tonerlevelViewArray.clear();
+    for (TMXTonerInformationView* view : views)
+        m_tonerlevelViewArray.append(view);
 }
 
 TMXAppController* TMXAppController::sharedAppController()
 {
     return gSharedController.load();
+}
+
+std::shared_ptr<TMXPrinter> TMXAppController::dataModelPrinter() const
+{
+    return TMXDataModel::sharedDataModel().selectedPrinter();
+}
+
+// Launch and window modes.
+
+void TMXAppController::awakeFromNib(TMXBasicWindow* window)
+{
+    m_window = window;
+    m_isModeChanged = false;
+    removePrinterImageFolders();
+    if (m_window) {
+        connectWindow();
+        m_window->setWindowTitle(TMXApplicationData::getApplicationName());
+        initializeLocalisation();
+        m_window->mTonerTableView->setAllowsEmptySelection(true);
+        m_window->mPaperTableView->setAllowsEmptySelection(true);
+        m_window->mDetailStatusTextView->setFont(TMXSystemFont::systemFontOfSize(kDetailStatusPointSize));
+        m_window->guideButton->hide();
+        setupToolbar();
+    }
+    loadInitials();
+    m_launchState = LaunchState::Woken;
+}
+
+void TMXAppController::connectWindow()
+{
+    TMXBasicWindow* window = m_window;
+    window->mPaperTableView->setDataSource(this);
+    connect(window->guideButton, &QPushButton::clicked, this,
+            [this] { guideButtonClicked(m_window->guideButton); });
+    connect(window->orderSuppliesButton, &QPushButton::clicked, this,
+            [this] { orderFrontOrderSuppyWindow(m_window->orderSuppliesButton); });
+    for (QAction* action : window->appMenu->actions()) {
+        if (action->objectName() == QLatin1String("aboutItem"))
+            connect(action, &QAction::triggered, this, [this] { showAboutPanel(nullptr); });
+        else if (action->objectName() == QLatin1String("preferencesItem"))
+            connect(action, &QAction::triggered, this, [this] { showPreferences(nullptr); });
+        else if (action->objectName() == QLatin1String("quitItem"))
+            connect(action, &QAction::triggered, this, [this] { terminate(); });
+    }
+    window->installEventFilter(this);
+}
+
+bool TMXAppController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The type first: the window may be going, and then is no basic window any more.
+    if (event->type() == QEvent::WindowActivate && watched == m_window.data())
+        windowDidBecomeMain();
+    return QObject::eventFilter(watched, event);
+}
+
+void TMXAppController::removePrinterImageFolders()
+{
+    // The vendor and application names come from the Info.plist: each must stay one folder below the
+    // per-user application-support folder, so nothing else is ever emptied.
+    const QString vendor = TMXApplicationData::getVendorName();
+    const QString application = TMXApplicationData::getApplicationName();
+    if (!FolderCleaner::isSafeComponent(vendor) || !FolderCleaner::isSafeComponent(application))
+        return;
+    FolderCleaner::removeAllEntriesExcept(UserFolders::applicationSupport(), {vendor, application},
+                                          kKeptCacheFiles);
+}
+
+void TMXAppController::initializeLocalisation()
+{
+    m_languageTranslator.loadLanguageFile(m_languageTranslator.getLauguageSetting(),
+                                          TMXModelInfo::getApplicationPath() + QStringLiteral("LANG"));
+    if (!m_window)
+        return;
+    TMXBasicWindow* window = m_window;
+    window->appMenu->setTitle(TMXApplicationData::getApplicationName());
+    for (QObject* object : std::initializer_list<QObject*>{
+             window->mTonerTableView, window->mPaperTableView, window->detailedInfoTabView,
+             window->guideButton, window->orderSuppliesButton, window, window->percentageValueLabel,
+             window->statusLabel, window->menuBar()})
+        localizedStrings(object);
+    window->percentageValueLabel->setText(QStringLiteral("* % ") + window->percentageValueLabel->text());
+}
+
+void TMXAppController::loadInitials()
+{
+    removeOldVornPrinter();
+    validateDefaultApplication();
+    // The toner level bars live in the toner table, one per row, hidden until a row shows one.
+    QList<TMXTonerInformationView*> bars;
+    for (int row = 0; row < kTonerRows; ++row) {
+        auto* bar = new TMXTonerInformationView(m_window ? m_window->mTonerTableView->viewport() : nullptr);
+        bar->setObjectName(QStringLiteral("tonerLevelView%1").arg(row));
+        bar->hide();
+        bars.append(bar);
+    }
+    setLevelViewArray(bars);
+    saveDefaultProfileToPreferences();
+    loadInitailApplications();
+}
+
+void TMXAppController::applicationWillFinishLaunching(const QString& queueId)
+{
+    handleAppleEvent(queueId);
+    UserDefaults::standard().setObject(TMXShell::kViewTypeList, TMXShell::kViewTypeDefault);
+    m_launchState = LaunchState::WillFinish;
+}
+
+void TMXAppController::handleAppleEvent(const QString& queueId)
+{
+    m_sProxyPrinterDeviceURI.clear();
+    m_latestProxyQueueID = queueId;
+    if (QWidget* window = getVisibleWindow()) {
+        window->raise();
+        window->activateWindow();
+    }
+    if (queueId.isEmpty())
+        return;
+    // The launch's own event is resolved by the enumeration worker, before the printers are handed over.
+    if (m_launchState < LaunchState::DidFinish)
+        m_pendingProxyQueueID = queueId;
+    else
+        resolveProxyPrinter(queueId, true);
+}
+
+QString TMXAppController::createPrinterWithID(const QString& queueId)
+{
+    return PrintManager::deviceURIForQueue(queueId);
+}
+
+void TMXAppController::resolveProxyPrinter(const QString& queueId, bool selectWhenResolved)
+{
+    const QPointer<TMXAppController> self(this);
+    DetachedWorker::start([self, queueId, selectWhenResolved] {
+        const QString uri = createPrinterWithID(queueId);
+        MainThread::post([self, queueId, uri, selectWhenResolved] {
+            if (self)
+                self->proxyPrinterResolved(queueId, uri, selectWhenResolved);
+        });
+    });
+}
+
+void TMXAppController::proxyPrinterResolved(const QString& queueId, const QString& deviceURI, bool select)
+{
+    // Only the latest event counts; an unknown queue leaves nothing remembered.
+    if (queueId != m_latestProxyQueueID || deviceURI.isEmpty())
+        return;
+    m_sProxyPrinterDeviceURI = deviceURI;
+    if (!select || m_isTerminating || isProgressIndicatorShown() || !m_window || !m_window->isVisible())
+        return;
+    const std::shared_ptr<TMXPrinter> printer = selectedProxyPrinter(deviceURI);
+    if (printer)
+        m_window->mVerticalScrollView->selectItemWithTag(int(m_allPrinters.indexOf(printer)));
+}
+
+void TMXAppController::applicationDidFinishLaunching()
+{
+    m_launchState = LaunchState::DidFinish;
+    TMXFeatureServices::instance().sharedDaemonManager().manageDaemon(TMXDaemonManagerControl::kModeLaunch);
+
+    const QString pending = std::exchange(m_pendingProxyQueueID, QString());
+    const QPointer<TMXAppController> self(this);
+    DetachedWorker::start([self, pending] {
+        // The launch's queue is known before the printers are: its hand-over comes first.
+        if (!pending.isEmpty()) {
+            const QString uri = createPrinterWithID(pending);
+            MainThread::post([self, pending, uri] {
+                if (self)
+                    self->proxyPrinterResolved(pending, uri, false);
+            });
+        }
+        const TMXPrinterArray printers = updateDataSource();
+        MainThread::post([self, printers] {
+            if (!self)
+                return;
+            self->setAllPrinters(printers);
+            self->updateUI();
+        });
+    });
+    fetchViewInformation(false);
+    QWidget* window = getVisibleWindow();
+    if (window && window == m_window)
+        setTableDelegates();
+    showProgressIndicatorOnWindow(window);
+    if (m_isTerminating)
+        return;
+    m_launchState = LaunchState::Running;
+    fetchViewInformation(true);
+}
+
+TMXPrinterArray TMXAppController::updateDataSource()
+{
+    sendRefreshNotification();
+    TMXPrinterList& list = TMXPrinterList::sharedPrinterList();
+    list.populatePrinterList();
+    return list.printerList();
+}
+
+void TMXAppController::sendRefreshNotification()
+{
+    const QString vendor = TMXApplicationData::getVendorName();
+    if (vendor.isEmpty())
+        return;
+    DistributedNotificationCenter::defaultCenter().postNotificationName(
+        QString(TMXShell::kRefreshNotificationFormat).arg(vendor), QString(), {});
+}
+
+void TMXAppController::updateUI()
+{
+    removeProgressIndicator();
+    if (m_advanceWindow)
+        m_advanceWindow->refreshAllViews();
+    initializeAllViews();
+}
+
+void TMXAppController::initializeAllViews()
+{
+    if (m_window)
+        m_window->mVerticalScrollView->updateViewWithContentArray(m_allPrinters);
+}
+
+void TMXAppController::fetchViewInformation(bool select)
+{
+    const int mode = getValueFromPreferencesforKey(TMXShell::kViewModeKey).toInt();
+    switch (mode) {
+    case TMXShell::kViewModeBasic:
+        showBasicWindowMode(select);
+        break;
+    case TMXShell::kViewModeAdvanced:
+        showAdvancedWindowMode(select);
+        break;
+    case TMXShell::kViewModeLastUsed:
+        if (getValueFromPreferencesforKey(TMXShell::kLastModeUsedKey).toString()
+            == TMXShell::kLastModeAdvanced)
+            showAdvancedWindowMode(select);
+        else
+            showBasicWindowMode(select);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMXAppController::showAdvancedWindowMode(bool select)
+{
+    // Without an advanced window the basic one opens, and hears the outside services as it always does.
+    if (!m_advanceWindow) {
+        TMXFeatureServices::instance().sharedDaemonManager().addObserverIfBasicMode();
+        showBasicWindowMode(select);
+        return;
+    }
+    if (select)
+        m_advanceWindow->loadAdvanceWindow();
+    else
+        m_advanceWindow->showWindow();
+    if (QWidget* window = m_advanceWindow->mWindow())
+        window->setWindowTitle(TMXApplicationData::getApplicationName());
+}
+
+void TMXAppController::showBasicWindowMode(bool select)
+{
+    if (!m_window)
+        return;
+    TMXBasicWindow* window = m_window;
+    if (select) {
+        saveToPreferences(QString(TMXShell::kLastModeBasic), TMXShell::kLastModeUsedKey);
+        setShouldResetViewIfPrinterInActive(true);
+        window->mPrinterImageDisplayView->setPixmap(
+            scaledToFit(NamedImage::imageNamed(TMXShell::kDefaultPrinterImage),
+                        window->mPrinterImageDisplayView->size()));
+        int index = 0;
+        if (!m_sProxyPrinterDeviceURI.isEmpty())
+            if (const auto printer = selectedProxyPrinter(m_sProxyPrinterDeviceURI))
+                index = int(m_allPrinters.indexOf(printer));
+        window->mVerticalScrollView->selectItemWithTag(index);
+    } else {
+        if (const QScreen* screen = window->screen())
+            window->move(screen->availableGeometry().center() - window->rect().center());
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    window->setWindowTitle(TMXApplicationData::getApplicationName());
+    window->orderSuppliesButton->setVisible(TMXApplicationData::shouldIncludeOrderSupplies());
+    const QString vendor = TMXApplicationData::getVendorName();
+    window->orderSuppliesButton->setEnabled(
+        (vendor == TMX::kVendorKorvane && isShellWindowAvailable(ShellWindow::OrderSupplies))
+        || (vendor == TMX::kVendorVorn && isShellWindowAvailable(ShellWindow::VornOrdering)));
+}
+
+void TMXAppController::showAdvanceMode(QObject*)
+{
+    if (!m_advanceWindow)
+        return;
+    // The advanced window is up before the basic one closes, so closing it does not end the application.
+    saveToPreferences(QString(TMXShell::kLastModeAdvanced), TMXShell::kLastModeUsedKey);
+    m_advanceWindow->showWindow();
+    m_advanceWindow->loadAdvanceWindow();
+    if (QWidget* window = m_advanceWindow->mWindow())
+        window->setWindowTitle(TMXApplicationData::getApplicationName());
+    if (m_window)
+        m_window->close();
+}
+
+QWidget* TMXAppController::getVisibleWindow() const
+{
+    if (m_window && m_window->isVisible())
+        return m_window;
+    return m_advanceWindow ? m_advanceWindow->mWindow() : nullptr;
+}
+
+std::shared_ptr<TMXPrinter> TMXAppController::selectedProxyPrinter(const QString& deviceURI) const
+{
+    for (const auto& printer : m_allPrinters)
+        if (printer->printerDeviceURL() == deviceURI)
+            return printer;
+    return nullptr;
+}
+
+// Basic window.
+
+void TMXAppController::iconScrollViewSelectionDidChange(TMXButton* item)
+{
+    if (m_isTerminating || !m_window || !item)
+        return;
+    m_window->guideButton->hide();
+    const TMXPrinterArray printers = TMXPrinterList::sharedPrinterList().printerList();
+    if (item->tag() < 0 || item->tag() >= printers.size())
+        return;
+    const std::shared_ptr<TMXPrinter> printer = printers.at(item->tag());
+    gIsSelectedPrinterChanged = true;
+    m_window->mTonerTableView->reloadData();
+    DetachedWorker::start([this, printer] { fetchPrinterInformation(printer); });
+    showProgressIndicatorOnWindow(m_window);
+    if (m_isTerminating || !m_window)
+        return;
+    setShouldResetViewIfPrinterInActive(!isActive(printer));
+    updatingPrinterInformation();
+}
+
+void TMXAppController::fetchPrinterInformation(const std::shared_ptr<TMXPrinter>& printer)
+{
+    updatePrinterStatus();
+    // After a switch of modes the selections stay as they are.
+    if (!m_isModeChanged) {
+        TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
+        TMXPrinterList::sharedPrinterList().setSelectedPrinter(printer);
+    }
+    checkIfScanIsPresent();
+    m_isModeChanged = false;
+    postRemoveProgressIndicator();
+}
+
+void TMXAppController::checkIfScanIsPresent()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject(false, TMXShell::kIsScanPresentDefault);
+    TMXPrinterList& list = TMXPrinterList::sharedPrinterList();
+    const std::shared_ptr<TMXPrinter> printer = list.selectedPrinter();
+    if (!printer || !printer->printerInfo())
+        return;
+    TMXPrinterInfo& info = *printer->printerInfo();
+    if (info.modelName().isNull())
+        list.updateSettingsForSelectedPrinter();
+    if (info.modelName().isNull())
+        return;
+    QByteArray capability;
+    if (m_isModeChanged) {
+        capability = info.capXMLData();
+    } else {
+        info.setCapXMLData(QByteArray());
+        if (isUSB(*printer)) {
+            if (info.VID() != -1 && info.PID() != -1)
+                capability = TMXUSBIOManager::getCapXml(info.VID(), info.PID());
+        } else {
+            capability = TMXCapXMLDownloader::getCapXml(info.primaryIPAddress());
+        }
+        info.setCapXMLData(capability);
+    }
+    if (capability.isNull()) {
+        SystemLog::write(TMXShell::kNoCapabilityLogLine);
+        return;
+    }
+    TMXXmlParser parser;
+    parser.setXMLData(capability);
+    const std::optional<TMXXmlAttributes> scan
+        = parser.getDictionaryForPath(TMXShell::kScan2PCCapabilityPath);
+    if (scan && !scan->isEmpty())
+        defaults.setObject(true, TMXShell::kIsScanPresentDefault);
+}
+
+void TMXAppController::updatingPrinterInformation()
+{
+    const std::shared_ptr<TMXPrinter> printer = TMXPrinterList::sharedPrinterList().selectedPrinter();
+    if (!m_window || !printer || !printer->printerInfo())
+        return;
+    TMXBasicWindow* window = m_window;
+    const TMXPrinterInfo& info = *printer->printerInfo();
+
+    const QVariantMap details = TMXPrinterExtension::getPrinterStatusDetails(*printer);
+    window->mStatusErrorTextField->setText(
+        fetchLocalizedString(details.value(QStringLiteral("Status")).toString()));
+    window->statusImageView->setPixmap(details.value(QStringLiteral("StatusImage")).value<QPixmap>());
+
+    setValueForTextFieldWithLabel(info.modelName(), window->mModelNameValueTextField, QStringLiteral(""));
+    const QString address = info.primaryIPAddress();
+    setValueForTextFieldWithLabel(
+        address, window->mIPAddressValueTextField,
+        address == TMX::kUSBPortAddress ? QStringLiteral("") : fetchLocalizedString(QStringLiteral("IP: ")));
+    QPixmap picture(info.printerImagePath());
+    if (picture.isNull())
+        picture = NamedImage::imageNamed(TMXShell::kDefaultPrinterImage);
+    window->mPrinterImageDisplayView->setPixmap(
+        scaledToFit(picture, window->mPrinterImageDisplayView->size()));
+    setValueForTextFieldWithLabel(info.location(), window->locationTextField,
+                                  fetchLocalizedString(QStringLiteral("Location : ")));
+    window->mDetailStatusTextView->setPlainText(
+        info.detailStatus().isNull() ? QStringLiteral("") : fetchLocalizedString(info.detailStatus()));
+
+    const QString manual = TMXModelInfo::getManualPath(info.modelName());
+    if (manual.isNull()) {
+        showTroubleShootButton(false);
+    } else if (info.isPrinterActive()) {
+        window->guideButton->setText(info.printerStatus() == TMXPrinterInfo::kReady
+                                         ? fetchLocalizedString(QStringLiteral("User's Guide"))
+                                         : getGuideButtonTitleForPrinterError());
+        showTroubleShootButton(true);
+    }
+
+    // An inactive printer keeps the companion buttons that the no-information look disabled.
+    if (info.isPrinterActive())
+        updateDirectMenuApplications();
+
+    QTabWidget* tabs = window->detailedInfoTabView;
+    if (tabs) {
+        if (!info.paperInfo().isEmpty()) {
+            if (tabs->count() == 1 && tabs->indexOf(window->mPaperTabItem) < 0)
+                tabs->insertTab(1, window->mPaperTabItem, fetchLocalizedString(QStringLiteral("Paper")));
+            window->mPaperScrollView->show();
+            window->mPaperTableView->reloadData();
+        } else if (tabs->count() > 1) {
+            tabs->removeTab(1);
+            window->mPaperScrollView->hide();
+        }
+    }
+    window->mTonerTableView->reloadData();
+}
+
+void TMXAppController::setValueForTextFieldWithLabel(const QString& value, QLabel* field,
+                                                     const QString& label)
+{
+    const QString shown = value.isEmpty() ? fetchLocalizedString(kNotAvailable) : value;
+    field->setText((label.isEmpty() ? label : label + QLatin1Char(' ')) + shown);
+}
+
+void TMXAppController::setShouldResetViewIfPrinterInActive(bool reset)
+{
+    if (!m_window)
+        return;
+    TMXBasicWindow* window = m_window;
+    for (QWidget* view : {static_cast<QWidget*>(window->detailedInfoTabView), window->detailInfoView,
+                          static_cast<QWidget*>(window->mPrinterImageDisplayView),
+                          static_cast<QWidget*>(window->mDetailStatusTextView)})
+        view->setHidden(reset);
+    QWidget* content = window->contentView();
+    QPalette palette = content->palette();
+    if (!reset) {
+        palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+        content->setPalette(palette);
+        removeNoInformationView();
+        window->mApplicationScrollView->setIconViewBackgroundColor(
+            QApplication::palette().color(QPalette::Window));
+        return;
+    }
+    window->guideButton->hide();
+    window->mApplicationScrollView->disableAllDirectMenuAppButtons();
+    if (m_noInformationImageView)
+        return;
+    palette.setColor(QPalette::Window, Qt::white);
+    content->setPalette(palette);
+    auto* imageView = new QLabel(content);
+    imageView->setObjectName(QStringLiteral("noInformationImageView"));
+    imageView->setAlignment(Qt::AlignCenter);
+    LowerLeftFrame::setFrame(imageView, kNoInformationFrame);
+    imageView->setPixmap(
+        scaledToFit(NamedImage::imageNamed(TMXShell::kNoInformationImage), imageView->size()));
+    auto* text = new QLabel(fetchLocalizedString(QStringLiteral("No Information")), imageView);
+    text->setObjectName(QStringLiteral("noInformationTextField"));
+    text->setTextFormat(Qt::PlainText);
+    text->setFont(TMXSystemFont::systemFontOfSize(kNoInformationPointSize));
+    QPalette grey = text->palette();
+    grey.setColor(QPalette::WindowText, Qt::lightGray);
+    text->setPalette(grey);
+    // The caption keeps its place and takes the height its font needs.
+    QRectF frame = kNoInformationTextFrame;
+    frame.setHeight(qMax(frame.height(), qreal(text->fontMetrics().height())));
+    LowerLeftFrame::setFrame(text, frame);
+    imageView->show();
+    m_noInformationImageView = imageView;
+    window->mApplicationScrollView->setIconViewBackgroundColor(Qt::white);
+}
+
+void TMXAppController::removeNoInformationView()
+{
+    if (!m_noInformationImageView)
+        return;
+    m_noInformationImageView->hide();
+    m_noInformationImageView->setParent(nullptr);
+    m_noInformationImageView->deleteLater();
+    m_noInformationImageView.clear();
+}
+
+void TMXAppController::showTroubleShootButton(bool show)
+{
+    if (m_window)
+        m_window->guideButton->setVisible(show);
+}
+
+void TMXAppController::updateDirectMenuApplications()
+{
+    if (!m_window)
+        return;
+    m_window->mApplicationScrollView->disableAllDirectMenuAppButtons();
+    m_window->mApplicationScrollView->upadateAppsScrollView(
+        UserDefaults::standard().objectForKey(TMXShell::kIsScanPresentDefault).toBool());
+}
+
+void TMXAppController::windowDidBecomeMain()
+{
+    if (m_window)
+        m_window->detailedInfoTabView->setCurrentIndex(0);
+}
+
+void TMXAppController::setTableDelegates()
+{
+    if (m_window)
+        m_window->mTonerTableView->setDataSource(this);
+}
+
+QString TMXAppController::getTonerForRow(int row)
+{
+    switch (row) {
+    case 0:
+        return TMX::kBlack;
+    case 1:
+        return TMX::kCyan;
+    case 2:
+        return TMX::kMagenta;
+    case 3:
+        return TMX::kYellow;
+    }
+    return QStringLiteral("");
+}
+
+void TMXAppController::hideAllCells()
+{
+    for (const auto& bar : m_tonerlevelViewArray)
+        if (bar)
+            bar->hide();
+}
+
+void TMXAppController::hideTableCellViews()
+{
+    const auto toners = tonerRows(dataModelPrinter());
+    for (int row = 0; row < m_tonerlevelViewArray.size(); ++row)
+        if (m_tonerlevelViewArray.at(row) && (row >= toners.size() || toners.at(row)->sTonerID().isEmpty()))
+            m_tonerlevelViewArray.at(row)->hide();
+}
+
+QString TMXAppController::paperLevelImageName(int level, int capacity)
+{
+    int percentage = 0;
+    // A tray that reports no capacity shows the empty picture.
+    if (capacity > 0)
+        percentage = int(double(level) * 100.0 / double(capacity));
+    int picture = 0;
+    if (percentage > 79)
+        picture = 5;
+    else if (percentage > 59)
+        picture = 4;
+    else if (percentage > 39)
+        picture = 3;
+    else if (percentage > 19)
+        picture = 2;
+    else if (percentage > 0)
+        picture = 1;
+    return QString(TMXShell::kPaperLevelImageFormat).arg(picture, 2, 10, QLatin1Char('0'));
+}
+
+void TMXAppController::setupToolbar()
+{
+    if (!m_window)
+        return;
+    QToolBar* toolbar = m_window->basicModetoolbar;
+    toolbar->clear();
+    toolbar->setObjectName(TMXShell::kBasicModeToolbar);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar->setIconSize(QSize(kToolbarIconSide, kToolbarIconSide));
+    const auto flexibleSpace = [toolbar] {
+        auto* space = new QWidget(toolbar);
+        space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        toolbar->addWidget(space);
+    };
+    flexibleSpace();
+    toolbar->addSeparator()->setVisible(false);
+    flexibleSpace();
+    struct Item
+    {
+        QLatin1String identifier;
+        const char* label;
+        const char* toolTip;
+        const char* image;
+        int tag;
+    };
+    static const Item kItems[] = {
+        {TMXShell::kSwitchModeToolbarIdentifier, "Advanced Mode", "Switch to advanced mode", "icon_mode.png",
+         TMXShell::kSwitchModeTag},
+        {TMXShell::kRefreshToolbarIdentifier, "Refresh", "Refresh device information",
+         "topmenu_icon_refresh.png", TMXShell::kRefreshTag},
+        {TMXShell::kPreferencesToolbarIdentifier, "Preferences", "Click here for preference",
+         "topmenu_icon_prefernce.png", TMXShell::kPreferencesTag},
+        {TMXShell::kHelpToolbarIdentifier, "Help", "Click here for Help", "topmenu_icon_help.png",
+         TMXShell::kHelpTag},
+        {TMXShell::kAboutToolbarIdentifier, "About", "Click here for About", "topmenu_icon_about.png",
+         TMXShell::kAboutTag},
+    };
+    for (const Item& entry : kItems) {
+        QAction* action = toolbar->addAction(QIcon(NamedImage::imageNamed(QLatin1String(entry.image))),
+                                             fetchLocalizedString(QLatin1String(entry.label)));
+        action->setObjectName(entry.identifier);
+        action->setToolTip(fetchLocalizedString(QLatin1String(entry.toolTip)));
+        action->setData(entry.tag);
+        connect(action, &QAction::triggered, this, [this, action] { toolbarSelectionDidChange(action); });
+        // Switching modes needs the advanced window.
+        if (entry.tag == TMXShell::kSwitchModeTag)
+            action->setEnabled(m_advanceWindow != nullptr);
+    }
+}
+
+void TMXAppController::toolbarSelectionDidChange(QAction* item)
+{
+    switch (item->data().toInt()) {
+    case TMXShell::kSwitchModeTag:
+        setIsModeChanged(true);
+        showAdvanceMode(item);
+        break;
+    case TMXShell::kRefreshTag:
+        refresh();
+        break;
+    case TMXShell::kPreferencesTag:
+        showPreferences(item);
+        break;
+    case TMXShell::kHelpTag:
+        showHelpGuide(item);
+        break;
+    case TMXShell::kAboutTag:
+        showAboutPanel(item);
+        break;
+    default:
+        break;
+    }
+}
+
+void TMXAppController::refresh()
+{
+    if (m_isTerminating || !m_window)
+        return;
+    const QPointer<TMXAppController> self(this);
+    DetachedWorker::start([self] {
+        const TMXPrinterArray printers = updateDataSource();
+        MainThread::post([self, printers] {
+            if (!self)
+                return;
+            self->setAllPrinters(printers);
+            self->updateUI();
+        });
+    });
+    showProgressIndicatorOnWindow(m_window);
+    if (m_isTerminating)
+        return;
+    resetLastSelectedPrinter();
+}
+
+void TMXAppController::resetLastSelectedPrinter()
+{
+    if (!m_window)
+        return;
+    const qsizetype count = TMXPrinterList::sharedPrinterList().printerList().size();
+    if (count == 0)
+        setShouldResetViewIfPrinterInActive(true);
+    const int last = m_window->mVerticalScrollView->lastSelectedTag();
+    m_window->mVerticalScrollView->selectItemWithTag(last >= 0 && last < count ? last : 0);
+}
+
+// Printer tables.
+
+int TMXAppController::numberOfRowsInTableView(TMXTableView* table)
+{
+    if (table->tag() == TMXShell::kTonerTableTag) {
+        if (gIsSelectedPrinterChanged) {
+            hideAllCells();
+            gIsSelectedPrinterChanged = false;
+            return 0;
+        }
+        hideTableCellViews();
+        const int rows = int(tonerRows(dataModelPrinter()).size());
+        table->setVisible(rows > 0);
+        return rows;
+    }
+    if (table->tag() == TMXShell::kPaperTableTag)
+        return int(paperRows(dataModelPrinter()).size());
+    return 0;
+}
+
+QVariant TMXAppController::objectValueForTableColumnRow(TMXTableView* table, const TMXTableColumn& column,
+                                                        int row)
+{
+    const std::shared_ptr<TMXPrinter> printer = dataModelPrinter();
+    if (table->tag() == TMXShell::kTonerTableTag) {
+        const auto toners = tonerRows(printer);
+        if (row < 0 || row >= toners.size())
+            return {};
+        const TMXTonerInfo& toner = *toners.at(row);
+        const QString& identifier = column.identifier();
+        if (identifier == TMXShell::kTonerNameColumn)
+            return fetchLocalizedString(toner.sTonerName());
+        if (identifier == TMXShell::kTonerImageColumn)
+            return toner.isTonerInstalled() ? QVariant() : QVariant(fetchLocalizedString(kNotAvailable));
+        if (identifier == TMXShell::kTonerPercentageColumn)
+            return toner.isTonerInstalled() ? QVariant(QStringLiteral("%1%").arg(toner.sTonerPercentage()))
+                                            : QVariant();
+        return {};
+    }
+    if (table->tag() != TMXShell::kPaperTableTag)
+        return {};
+    const auto trays = paperRows(printer);
+    if (row < 0 || row >= trays.size())
+        return {};
+    const TMXPaperInfo& tray = *trays.at(row);
+    const auto orNotAvailable = [this](const QString& text) {
+        return text.isEmpty() ? fetchLocalizedString(kNotAvailable) : text;
+    };
+    switch (column.identifier().toInt()) {
+    case TMXShell::kPaperInputColumn:
+        return fetchLocalizedString(tray.input());
+    case TMXShell::kPaperCapacityColumn:
+        return QString::number(tray.capacity());
+    case TMXShell::kPaperSizeColumn:
+        return tray.paperSize() == kNotAvailable ? fetchLocalizedString(kNotAvailable) : tray.paperSize();
+    case TMXShell::kPaperTypeColumn:
+        return orNotAvailable(fetchLocalizedString(tray.paperType()));
+    }
+    return {};
+}
+
+void TMXAppController::willDisplayCellForTableColumnRow(TMXTableView* table, TMXTextFieldCell* cell,
+                                                        const TMXTableColumn& column, int row)
+{
+    const std::shared_ptr<TMXPrinter> printer = dataModelPrinter();
+    if (table->tag() == TMXShell::kPaperTableTag) {
+        auto* levelCell = dynamic_cast<TMXImageAndTextCell*>(cell);
+        const auto trays = paperRows(printer);
+        if (!levelCell || column.identifier().toInt() != TMXShell::kPaperLevelColumn || row >= trays.size())
+            return;
+        if (!printer->printerInfo()->traySensorAvailable()) {
+            levelCell->setStringValue(fetchLocalizedString(kNotAvailable));
+            levelCell->setCellImage({});
+            return;
+        }
+        const TMXPaperInfo& tray = *trays.at(row);
+        levelCell->setStringValue(QStringLiteral(""));
+        levelCell->setCellImage(
+            NamedImage::imageNamed(paperLevelImageName(tray.paperLevel(), tray.capacity())));
+        return;
+    }
+    if (table->tag() != TMXShell::kTonerTableTag || !printer || !printer->printerInfo())
+        return;
+    const std::shared_ptr<TMXTonerInfo> toner
+        = printer->printerInfo()->getTonerInfoForColor(getTonerForRow(row));
+    const QColor codeColor = toner && toner->isTonerInstalled() ? QColor(Qt::black) : QColor(Qt::red);
+    if (column.identifier() == TMXShell::kTonerImageColumn) {
+        auto* subviewCell = dynamic_cast<TMXSubviewTableViewCell*>(cell);
+        TMXTonerInformationView* bar = row >= 0 && row < m_tonerlevelViewArray.size()
+            ? m_tonerlevelViewArray.at(row).data()
+            : nullptr;
+        if (!subviewCell)
+            return;
+        if (!toner || !toner->isTonerInstalled()) {
+            if (bar)
+                bar->hide();
+            // The shared cell must not carry another row's bar into this one.
+            subviewCell->addSubview(nullptr);
+            subviewCell->setTextOnly(true);
+            subviewCell->setTextColor(Qt::red);
+            return;
+        }
+        subviewCell->setTextOnly(false);
+        subviewCell->setTextColor(Qt::black);
+        if (bar) {
+            bar->show();
+            bar->updateViewWithTonerInfo(toner);
+        }
+        subviewCell->addSubview(bar);
+    } else if (column.identifier() == TMXShell::kTonerIDColumn) {
+        auto* idCell = dynamic_cast<TMXTonerIDCell*>(cell);
+        if (!idCell)
+            return;
+        idCell->setIsMultipleTonerID(toner && toner->isMultipleTonerID());
+        idCell->setIdTextColor(codeColor);
+        if (toner && toner->isMultipleTonerID()) {
+            idCell->setTonerArray(toner->tonerArray());
+            // The cell draws every row: each row shows a code of its own toner.
+            const QStringList& codes = toner->tonerArray();
+            idCell->setTonerString(codes.isEmpty() ? QString()
+                                                   : codes.at(idCell->currentIndex() % codes.size()));
+        } else {
+            idCell->setTonerString(toner ? toner->sTonerID() : QString());
+        }
+    }
+}
+
+bool TMXAppController::shouldEditTableColumnRow(TMXTableView*, const TMXTableColumn&, int)
+{
+    return false;
+}
+
+bool TMXAppController::shouldSelectRow(TMXTableView*, int)
+{
+    return false;
 }
 
 QString TMXAppController::fetchLocalizedString(const QString& key, const QString& appendCharacter) const
@@ -141,6 +1077,8 @@ int TMXAppController::runTMXAlertPanelWithTitle(const QString& title, const QStr
     return DesktopServices::instance().runAlert(alert);
 }
 
+// Shared services.
+
 void TMXAppController::showProgressIndicatorOnWindow(QWidget* window)
 {
     if (window) {
@@ -168,8 +1106,10 @@ void TMXAppController::removeProgressIndicator()
 {
     m_progressRun.end();
     tearDownProgressIndicator();
-    if (m_normalWindow && m_normalWindow->isVisible())
-        m_normalWindow->activateWindow();
+    if (m_window && m_window->isVisible()) {
+        m_window->activateWindow();
+        m_window->mTonerTableView->reloadData();
+    }
 }
 
 void TMXAppController::endShownProgressIndicator()
@@ -211,12 +1151,13 @@ void TMXAppController::terminate()
     if (m_isTerminating || applicationShouldTerminate() != TerminateReply::TerminateNow)
         return;
     m_isTerminating = true;
-    m_exitHandler();
+    // One queued termination; requests after it (the quit guard, a late answer) are ignored above.
+    MainThread::post([exit = m_exitHandler] { exit(); });
 }
 
 void TMXAppController::launchDirectMenuApp(int tag)
 {
-    const std::shared_ptr<TMXPrinter> printer = TMXShellSelection::printerListSelection();
+    const std::shared_ptr<TMXPrinter> printer = TMXPrinterList::sharedPrinterList().selectedPrinter();
     switch (tag) {
     case TMXShell::kPictoraTag:
         launchPictora(nullptr);
@@ -242,7 +1183,7 @@ void TMXAppController::launchDirectMenuApp(int tag)
 
 void TMXAppController::launchPictora(QObject*)
 {
-    const std::shared_ptr<TMXPrinter> printer = TMXShellSelection::printerListSelection();
+    const std::shared_ptr<TMXPrinter> printer = TMXPrinterList::sharedPrinterList().selectedPrinter();
     if (!printer || !printer->printerInfo())
         return;
     const TMXPrinterInfo& info = *printer->printerInfo();
@@ -264,6 +1205,27 @@ void TMXAppController::launchChromira(const std::shared_ptr<TMXPrinter>& printer
         launchIfInstalled(TMXShell::kChromiraExecutable, {QStringLiteral("-p:") + printer->printerName()});
 }
 
+bool TMXAppController::openApplicationAtPath(const QString& path)
+{
+    if (path.startsWith(QLatin1String("http")))
+        return DesktopServices::instance().openUrl(QUrl(path));
+    QString found = path;
+    if (!QFileInfo::exists(found))
+        found = SystemRoot::resolve(path);
+    const QFileInfo info(found);
+    if (path.isEmpty() || !info.exists())
+        return false;
+    // An application bundle starts by its executable; anything else opens with its application.
+    if (info.isDir() && found.endsWith(QLatin1String(".app"))) {
+        const QString executable = Bundle(found).executablePath();
+        if (isInstalled(executable))
+            DesktopServices::instance().launchProgram(executable, {});
+        return true;
+    }
+    DesktopServices::instance().openFile(found);
+    return true;
+}
+
 bool TMXAppController::isPictoraAppPresent() const
 {
     const QString vendor = TMXApplicationData::getVendorName();
@@ -274,20 +1236,39 @@ bool TMXAppController::isPictoraAppPresent() const
 
 void TMXAppController::updatePrinterStatus()
 {
-    const std::shared_ptr<TMXPrinter> printer = TMXShellSelection::dataModelSelection();
+    const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
     if (!printer || !printer->printerInfo())
         return;
     const int status = isUSB(*printer) ? TMXUSBStatus::getUSBPrinterStatus(*printer)
                                        : TMXSNMPDeviceInfo::getPrinterStatus(*printer);
     printer->printerInfo()->setPrinterStatus(status);
+    const QString picture = TMXPrinterExtension::getImageForPrinterState(*printer);
+    MainThread::post([picture] {
+        const TMXAppController* controller = sharedAppController();
+        if (!controller || !controller->m_window)
+            return;
+        TMXIconVerticalScrollerView* strip = controller->m_window->mVerticalScrollView;
+        TMXButton* item = strip->lastSelectedButton();
+        if (!item)
+            return;
+        item->setMessage(picture);
+        strip->setSelectedState(item);
+    });
 }
 
 void TMXAppController::guideButtonClicked(QObject*)
 {
-    const std::shared_ptr<TMXPrinter> printer = TMXShellSelection::dataModelSelection();
+    const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
     if (!printer || !printer->printerInfo() || !printer->printerInfo()->isPrinterActive())
         return;
-    if (TMXApplicationData::getVendorName() != TMX::kVendorVorn)
+    const QString vendor = TMXApplicationData::getVendorName();
+    if (vendor == TMX::kVendorKorvane) {
+        const QString page = TMXHelpXmlParser::getHTMLHelpString();
+        if (!page.isNull())
+            openHelpString(page);
+        return;
+    }
+    if (vendor != TMX::kVendorVorn)
         return;
     const QString manual = TMXModelInfo::getManualPath(printer->printerInfo()->modelName());
     if (manual.isEmpty())
@@ -318,6 +1299,12 @@ void TMXAppController::openHelpString(const QString& helpString)
         DesktopServices::instance().openFileAtAnchor(helpString.left(hash), helpString.mid(hash + 1));
 }
 
+void TMXAppController::showPreferences(QObject*)
+{
+    TMXPreferenceWindowController preferences(getVisibleWindow());
+    preferences.showWindow(nullptr);
+}
+
 void TMXAppController::showAboutPanel(QObject*)
 {
     DesktopServices::instance().showAboutPanel(
@@ -337,6 +1324,44 @@ void TMXAppController::showHelpGuide(QObject*)
         return;
     }
     DesktopServices::instance().openFile(page);
+}
+
+void TMXAppController::registerShellWindow(ShellWindow window, std::function<void()> open)
+{
+    m_shellWindows[window] = std::move(open);
+}
+
+bool TMXAppController::isShellWindowAvailable(ShellWindow window) const
+{
+    const auto found = m_shellWindows.find(window);
+    return found != m_shellWindows.end() && found->second;
+}
+
+void TMXAppController::orderFrontOrderSuppyWindow(QObject*)
+{
+    const QString vendor = TMXApplicationData::getVendorName();
+    if (vendor == TMX::kVendorKorvane)
+        showOrderSupplyWindow();
+    else if (vendor == TMX::kVendorVorn)
+        openOrderSupplyForVorn();
+}
+
+void TMXAppController::showOrderSupplyWindow()
+{
+    if (isShellWindowAvailable(ShellWindow::OrderSupplies))
+        m_shellWindows.at(ShellWindow::OrderSupplies)();
+}
+
+void TMXAppController::openOrderSupplyForVorn()
+{
+    if (isShellWindowAvailable(ShellWindow::VornOrdering))
+        m_shellWindows.at(ShellWindow::VornOrdering)();
+}
+
+void TMXAppController::showApplicationManagement()
+{
+    if (isShellWindowAvailable(ShellWindow::ApplicationManagement))
+        m_shellWindows.at(ShellWindow::ApplicationManagement)();
 }
 
 QVariant TMXAppController::getValueFromPreferencesforKey(const QString& key) const

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/TMXBasicWindow.h"
 #include "app/TMXLanguageTranslator.h"
+#include "app/TMXTableViewDataSource.h"
+#include "app/TMXTonerInformationView.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXUserDirectMenuAppInfo.h"
 #include "platform/gui/ModalRun.h"
@@ -11,21 +14,39 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 
+class QAction;
+class QLabel;
 class SpinningIndicator;
+class TMXAdvanceWindowControl;
+class TMXButton;
 class TMXServiceReplyRouter;
 class TMXTransparentWindow;
 
 using TMXAppInfoArray = QList<std::shared_ptr<TMXUserDirectMenuAppInfo>>;
 
-// The one application controller: the services every window and pane uses (translated texts, alerts, the
-// modal progress indicator, preferences, messages to the outside scan/fax service, companion applications,
-// help). Created once, before the windows; main thread, except where an operation says otherwise.
-class TMXAppController : public QObject
+// Set when another printer has just been chosen; the next row count asked of a toner table is then 0 and
+// clears it. Main thread.
+extern bool gIsSelectedPrinterChanged;
+
+// The one application controller. It drives the launch (cache, translation, defaults, the open-application
+// event, the enumeration behind the progress indicator, the window of the preferred mode) and the quit; it
+// is the basic window's controller, the data source of the printer tables, and the owner of the services
+// that every window and pane uses: translated texts, alerts, the modal progress indicator, preferences,
+// messages to the outside scan/fax service, companion applications and help. Created once, before the
+// windows; main thread, except where an operation says otherwise.
+class TMXAppController : public QObject, public TMXTableViewDataSource
 {
 public:
+    // The launch, in order.
+    enum class LaunchState { Created, Woken, WillFinish, DidFinish, Running };
+    // Windows that other parts of the shell build and register; one that is not registered is not offered.
+    enum class ShellWindow { OrderSupplies, VornOrdering, ApplicationManagement };
+
     // Registers itself as the shared instance and creates the language translator.
     explicit TMXAppController(QObject* parent = nullptr);
     ~TMXAppController() override;
@@ -33,8 +54,98 @@ public:
     // The registered controller; null before it is created.
     static TMXAppController* sharedAppController();
     TMXLanguageTranslator& languageTranslator() { return m_languageTranslator; }
-    // The basic window, which the progress indicator gives the focus back to.
-    void setNormalWindow(QWidget* window) { m_normalWindow = window; }
+    const TMXLanguageTranslator& languageTranslator() const { return m_languageTranslator; }
+    LaunchState launchState() const { return m_launchState; }
+
+    // Launch and window modes.
+
+    // Connects the basic window (not owned) and wakes: clears the per-user cache, titles and translates the
+    // window, builds its toolbar and loads the launch defaults.
+    void awakeFromNib(TMXBasicWindow* window);
+    // Empties the per-user application-support folder of the cached printer pictures; the printer address
+    // table and the files the application keeps there stay. Refuses unsafe names; never follows a link.
+    void removePrinterImageFolders();
+    void initializeLocalisation();
+    void loadInitials();
+    // Takes the open-application event: the queue that the command line names (empty: none), and stores
+    // the advanced window's list view.
+    void applicationWillFinishLaunching(const QString& queueId);
+    // The open-application event: forgets the remembered queue, brings the application forward and, for a
+    // queue id, remembers the device URI of that queue. The scheduler is asked on a worker; at launch the
+    // answer comes before the enumeration's. A running application also selects that printer.
+    void handleAppleEvent(const QString& queueId);
+    // The device URI of the queue of exactly that id; null when there is none. Blocking (the scheduler).
+    static QString createPrinterWithID(const QString& queueId);
+    // Starts the daemon-manager control and the enumeration, opens the window of the preferred mode, holds
+    // the progress indicator until the printers are known, then selects one.
+    void applicationDidFinishLaunching();
+    // Worker: the refresh notice, the enumeration, then updateUI on the main thread.
+    static TMXPrinterArray updateDataSource();
+    static void sendRefreshNotification();
+    void updateUI();
+    void initializeAllViews();
+    // Opens (select: also selects a printer in) the window of the preferred mode.
+    void fetchViewInformation(bool select);
+    void showBasicWindowMode(bool select);
+    // Without an advanced window the basic window opens.
+    void showAdvancedWindowMode(bool select);
+    void showAdvanceMode(QObject* sender);
+    QWidget* getVisibleWindow() const;
+    // The printer of the current list with that device URI; null when none.
+    std::shared_ptr<TMXPrinter> selectedProxyPrinter(const QString& deviceURI) const;
+
+    const TMXPrinterArray& mAllPrinters() const { return m_allPrinters; }
+    void setAllPrinters(const TMXPrinterArray& printers) { m_allPrinters = printers; }
+    const QString& sProxyPrinterDeviceURI() const { return m_sProxyPrinterDeviceURI; }
+    void setsProxyPrinterDeviceURI(const QString& uri) { m_sProxyPrinterDeviceURI = uri; }
+    bool isModeChanged() const { return m_isModeChanged; }
+    void setIsModeChanged(bool changed) { m_isModeChanged = changed; }
+    TMXBasicWindow* mNormalWindow() const { return m_window; }
+    // The toner table's level bars, one per row; they belong to the table.
+    QList<TMXTonerInformationView*> mTonerlevelViewArray() const;
+    void setLevelViewArray(const QList<TMXTonerInformationView*>& views);
+    // The advanced window registers itself here (not owned).
+    void setAdvanceWindowController(TMXAdvanceWindowControl* controller) { m_advanceWindow = controller; }
+    TMXAdvanceWindowControl* advanceWindowController() const { return m_advanceWindow; }
+
+    // Basic window.
+
+    // A printer was chosen in the strip: fetch it on a worker behind the progress indicator, then show it.
+    void iconScrollViewSelectionDidChange(TMXButton* item);
+    // Worker: the state of the printer chosen before, the selections and their refresh, the scan check.
+    void fetchPrinterInformation(const std::shared_ptr<TMXPrinter>& printer);
+    // Worker: the capability document of the printer list's selection decides "IsScanPresent".
+    void checkIfScanIsPresent();
+    void updatingPrinterInformation();
+    // The field shows label + value; an empty value shows the translated "Not Available".
+    void setValueForTextFieldWithLabel(const QString& value, QLabel* field, const QString& label);
+    // Hides the printer's details and shows the no-information view, or the reverse.
+    void setShouldResetViewIfPrinterInActive(bool reset);
+    void showTroubleShootButton(bool show);
+    void updateDirectMenuApplications();
+    void windowDidBecomeMain();
+    void setTableDelegates();
+    static QString getTonerForRow(int row);
+    void hideAllCells();
+    void hideTableCellViews();
+    void setupToolbar();
+    void toolbarSelectionDidChange(QAction* item);
+    // Refresh: the enumeration again, then the strip item selected before (or the first).
+    void refresh();
+    void resetLastSelectedPrinter();
+    // The paper-level picture of a tray (p = level x 100 / capacity, truncated).
+    static QString paperLevelImageName(int level, int capacity);
+
+    // The printer tables (paper tag 100, toner tag 200) of the basic window and the advanced window.
+    int numberOfRowsInTableView(TMXTableView* table) override;
+    QVariant objectValueForTableColumnRow(TMXTableView* table, const TMXTableColumn& column,
+                                          int row) override;
+    void willDisplayCellForTableColumnRow(TMXTableView* table, TMXTextFieldCell* cell,
+                                          const TMXTableColumn& column, int row) override;
+    bool shouldEditTableColumnRow(TMXTableView* table, const TMXTableColumn& column, int row) override;
+    bool shouldSelectRow(TMXTableView* table, int row) override;
+
+    // Shared services.
 
     // Texts. fetchLocalizedString is safe on any thread once the translator is loaded.
     QString fetchLocalizedString(const QString& key, const QString& appendCharacter = {}) const;
@@ -70,7 +181,8 @@ public:
     // the latest), so the answer is later.
     enum class TerminateReply { TerminateNow, TerminateLater };
     TerminateReply applicationShouldTerminate();
-    // Asks applicationShouldTerminate and, when the answer is now, ends the application, once. Main thread.
+    // Decides the quit once: when the answer is now, one termination is queued on the main thread and every
+    // later request is ignored. Main thread.
     void terminate();
     bool isTerminating() const { return m_isTerminating; }
     // What ends the application: QCoreApplication::exit by default; tests record it instead.
@@ -81,16 +193,32 @@ public:
     void launchPictora(QObject* sender);
     void launchChromira(const std::shared_ptr<TMXPrinter>& printer);
     bool isPictoraAppPresent() const;
+    // Opens what a companion entry names: a web address in the browser, an application bundle by its
+    // executable, any other existing file with its application. System paths ("/Applications/...") are
+    // found under the system root. False when there is nothing at the path.
+    static bool openApplicationAtPath(const QString& path);
 
-    // Worker thread: reads the data model's selected printer's 8-byte state and stores it.
+    // Worker thread: reads the data model's selected printer's 8-byte state, stores it and marks it on the
+    // basic window's strip.
     void updatePrinterStatus();
     // Opens the selected printer's guide for its state (only when it is active).
     void guideButtonClicked(QObject* sender);
     QString getGuideButtonTitleForPrinterError() const;
     // Opens a help text as the help index gives it: a page path, with "#anchor" at its end or not.
     static void openHelpString(const QString& helpString);
+    void showPreferences(QObject* sender);
     void showAboutPanel(QObject* sender);
     void showHelpGuide(QObject* sender);
+
+    // Windows built elsewhere in the shell.
+    void registerShellWindow(ShellWindow window, std::function<void()> open);
+    bool isShellWindowAvailable(ShellWindow window) const;
+    // The order action of the basic window, by edition: the order-supplies window ("Korvane"), the
+    // supplies-ordering program ("Vorn"), nothing for any other.
+    void orderFrontOrderSuppyWindow(QObject* sender);
+    void showOrderSupplyWindow();
+    void openOrderSupplyForVorn();
+    void showApplicationManagement();
 
     // Preferences.
     QVariant getValueFromPreferencesforKey(const QString& key) const;
@@ -105,15 +233,36 @@ public:
     void saveDefaultProfileToPreferences();
     void loadInitailApplications();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void tearDownProgressIndicator();
+    void connectWindow();
+    void resolveProxyPrinter(const QString& queueId, bool selectWhenResolved);
+    void proxyPrinterResolved(const QString& queueId, const QString& deviceURI, bool select);
+    void removeNoInformationView();
+    std::shared_ptr<TMXPrinter> dataModelPrinter() const;
 
     TMXLanguageTranslator m_languageTranslator;
+    LaunchState m_launchState = LaunchState::Created;
+    QPointer<TMXBasicWindow> m_window;
+    TMXAdvanceWindowControl* m_advanceWindow = nullptr;
+    TMXPrinterArray m_allPrinters;
+    QList<QPointer<TMXTonerInformationView>> m_tonerlevelViewArray;
+    QPointer<QLabel> m_noInformationImageView;
+    QString m_sProxyPrinterDeviceURI;
+    // The queue of the launch's own open-application event, resolved by the enumeration worker first.
+    QString m_pendingProxyQueueID;
+    // The latest open-application event; an older answer of the scheduler is dropped.
+    QString m_latestProxyQueueID;
+    std::atomic<bool> m_isModeChanged{false};
+
     ModalRun m_progressRun;
     QPointer<SpinningIndicator> m_loadInfoIndicator;
     std::unique_ptr<TMXTransparentWindow> m_progressIndicatorWindow;
-    QPointer<QWidget> m_normalWindow;
     std::unique_ptr<TMXServiceReplyRouter> m_serviceReplyRouter;
     std::function<void()> m_exitHandler;
     bool m_isTerminating = false;
+    std::map<ShellWindow, std::function<void()>> m_shellWindows;
 };

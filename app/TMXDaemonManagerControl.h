@@ -28,4 +28,6 @@ public:
     {
     }
     virtual void removeObserverIfNotBasic() { }
+    // Listens to the services' replies as the basic window does (it opens in place of the advanced one).
+    virtual void addObserverIfBasicMode() { }
 };

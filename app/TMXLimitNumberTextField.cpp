@@ -2,6 +2,7 @@
 
 #include "app/StringReplaceExtension.h"
 #include "app/TMXShellConstants.h"
+#include "model/TMXUtilityMethods.h"
 #include "platform/core/NotificationCenter.h"
 
 #include <QPointer>
@@ -18,19 +19,10 @@ QPointer<TMXLimitNumberTextField> gNotificationObject;
 
 const QString kDigits = QStringLiteral("0123456789");
 
-// A decimal value as a scaled whole number; the guard of a tenth of a unit absorbs representation error
-// (2.35 with 100 gives 235).
+// A decimal value as a scaled whole number; a field that was never given a multiplier scales to 0.
 int scaledInteger(float value, int multiplier)
 {
-    if (multiplier == 0)
-        return 0;
-    const double magnitude = std::fabs(double(value)) + 1.0 / (multiplier * 10.0);
-    float scaled = float(magnitude) * float(multiplier);
-    if (value < 0)
-        scaled = -scaled;
-    if (!(std::fabs(scaled) < 2147483648.0f))
-        return scaled < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-    return int(scaled);
+    return multiplier == 0 ? 0 : TMXUtilityMethods::convertFloatToInt(value, multiplier);
 }
 
 } // namespace

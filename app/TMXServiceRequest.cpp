@@ -1,14 +1,15 @@
 #include "app/TMXServiceRequest.h"
 
 #include "app/TMXShellConstants.h"
-#include "app/TMXShellSelection.h"
+#include "model/TMXDataModel.h"
+#include "model/TMXPrinterList.h"
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 
 QVariantMap TMXServiceRequest::userInfo(const QString& command, const QString& settingName,
                                         const QVariant& infoDict)
 {
-    const std::shared_ptr<TMXPrinter> printer = TMXShellSelection::printerListSelection();
+    const std::shared_ptr<TMXPrinter> printer = TMXPrinterList::sharedPrinterList().selectedPrinter();
     QVariantMap data{{TMXShell::kPrinterNameKey, printer ? printer->printerName() : QStringLiteral("")}};
     if (infoDict.isValid() && !settingName.isNull())
         data.insert(settingName, infoDict);

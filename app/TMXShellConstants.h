@@ -19,6 +19,15 @@ inline constexpr QLatin1String kDefaultAppIcon("app.icns");
 inline constexpr QLatin1String kOldVornPrinterName("Vorn Printer");
 inline constexpr QLatin1String kSaveToKey("SaveTo");
 
+// Window modes: the preference "TMXViewMode" and "LastModeUsed".
+inline constexpr int kViewModeLastUsed = 0;
+inline constexpr int kViewModeBasic = 1;
+inline constexpr int kViewModeAdvanced = 2;
+inline constexpr QLatin1String kLastModeBasic("Basic");
+inline constexpr QLatin1String kLastModeAdvanced("Advanced");
+// The advanced window's list view, stored at every launch.
+inline constexpr int kViewTypeList = 2;
+
 // User-defaults keys.
 inline constexpr QLatin1String kViewTypeDefault("VIEW_TYPE");
 inline constexpr QLatin1String kIsScanPresentDefault("IsScanPresent");
@@ -33,6 +42,12 @@ inline constexpr QLatin1String kPictoraName("Pictora");
 inline constexpr QLatin1String kMeridoxWebServiceName("Meridox Web Service");
 inline constexpr QLatin1String kPictoraImage("bottommenu_icon_scan");
 inline constexpr QLatin1String kMeridoxWebServiceImage("bottommenu_icon_mws");
+
+// Entries of the strips that are recognised by name.
+inline constexpr QLatin1String kKorvanePrinterName("Korvane Printer");
+inline constexpr QLatin1String kVornSupportPageName("Vorn Support Page");
+inline constexpr QLatin1String kEmbeddedWebServiceName("Embedded Web Service");
+inline constexpr QLatin1String kApplicationNotFoundMessage("Application at this path cannot be found.");
 
 // The scan defaults shipped in the resources.
 inline constexpr QLatin1String kDefaultScanSettingsFile("defaultScanSettings.plist");
@@ -112,14 +127,55 @@ inline constexpr QLatin1String
 inline constexpr QLatin1String kKorvanePictoraBundle("/Applications/Korvane/Pictora.app");
 inline constexpr QLatin1String
     kKorvanePictoraExecutable("/Applications/Korvane/Pictora.app/Contents/MacOS/Pictora");
+inline constexpr QLatin1String kChromiraBundle("/Applications/Korvane/Korvane Chromira.app");
 inline constexpr QLatin1String
     kChromiraExecutable("/Applications/Korvane/Korvane Chromira.app/Contents/MacOS/Korvane Chromira");
 
-// Tags of the companion buttons that the controller launches.
+// Tags of the companion buttons that the controller launches (those above kLastPlainTag).
+inline constexpr int kLastPlainTag = 999;
 inline constexpr int kPictoraTag = 1000;
 inline constexpr int kKorvanePictoraTag = 1001;
+inline constexpr int kPDFTag = 1002;
 inline constexpr int kWebServiceTag = 1003;
 inline constexpr int kChromiraTag = 1004;
+
+// The printer tables that the controller serves, by tag, and the toner table's columns.
+inline constexpr int kPaperTableTag = 100;
+inline constexpr int kTonerTableTag = 200;
+inline constexpr QLatin1String kTonerNameColumn("TonerName");
+inline constexpr QLatin1String kTonerImageColumn("TonerImage");
+inline constexpr QLatin1String kTonerPercentageColumn("TonerPercentage");
+inline constexpr QLatin1String kTonerIDColumn("TonerID");
+// Paper-table columns: their identifiers read as integers.
+inline constexpr int kPaperInputColumn = 0;
+inline constexpr int kPaperCapacityColumn = 1;
+inline constexpr int kPaperSizeColumn = 2;
+inline constexpr int kPaperLevelColumn = 3;
+inline constexpr int kPaperTypeColumn = 4;
+inline constexpr QLatin1String kPaperLevelImageFormat("ico_paper-level_%1.png");
+
+// The basic window's toolbar: items by identifier and tag.
+inline constexpr QLatin1String kBasicModeToolbar("BasicModeToolbar");
+inline constexpr QLatin1String kSwitchModeToolbarIdentifier("SwitchModeToolbarIdentifier");
+inline constexpr QLatin1String kRefreshToolbarIdentifier("RefreshToolbarIdentifier");
+inline constexpr QLatin1String kPreferencesToolbarIdentifier("PreferencesToolbarIdentifier");
+inline constexpr QLatin1String kHelpToolbarIdentifier("HelpToolbarIdentifier");
+inline constexpr QLatin1String kAboutToolbarIdentifier("AboutToolbarIdentifier");
+inline constexpr int kSwitchModeTag = 8;
+inline constexpr int kRefreshTag = 9;
+inline constexpr int kPreferencesTag = 10;
+inline constexpr int kAboutTag = 11;
+inline constexpr int kHelpTag = 12;
+
+// Pictures of the basic window.
+inline constexpr QLatin1String kDefaultPrinterImage("printerImage.png");
+inline constexpr QLatin1String kNoInformationImage("icon_noinformation.png");
+
+// The notice of a refresh, by vendor; the capability of scanning to the computer; the cache folder's files
+// that stay at start.
+inline constexpr QLatin1String kRefreshNotificationFormat("com.%1.NXMRefresh");
+inline constexpr QLatin1String kScan2PCCapabilityPath("root/DeviceCapability/SoftwareInterfaceInfo/Scan2PC");
+inline constexpr QLatin1String kNoCapabilityLogLine("capXMlData is nil");
 
 // Help.
 inline constexpr QLatin1String kHelpStartPageFormat("HELP/%1/start_here.htm");

@@ -3,6 +3,7 @@
 #include "app/TMXAppController.h"
 #include "app/TMXRestrictedTextField.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXSystemFont.h"
 #include "model/TMXApplicationData.h"
 #include "platform/core/NotificationCenter.h"
 
@@ -57,9 +58,7 @@ bool TMXTextView::isViolation(const QString& text) const
 void TMXTextView::setLengthLimit(int limit)
 {
     m_lengthLimit = limit;
-    QFont font = QApplication::font();
-    font.setPointSize(kSystemFontPointSize);
-    setFont(font);
+    setFont(TMXSystemFont::systemFontOfSize(kSystemFontPointSize));
     m_isOwnDelegate = true;
 }
 

@@ -51,7 +51,7 @@ public:
     void notifyDaemonManagerForDeviceStatus(const QString& channel);
 
     // Listening to both services' replies while only the basic window is loaded.
-    void addObserverIfBasicMode();
+    void addObserverIfBasicMode() override;
     void removeObserverIfNotBasic() override;
     // Listens when the preferences open the basic window.
     void checkForObserverStatusForBothModes();

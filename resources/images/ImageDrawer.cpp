@@ -336,14 +336,46 @@ void globe(QPainter& p, const QRectF& r, const QColor& color)
                QPointF(r.right() - r.width() * 0.1, r.bottom() - r.height() * 0.28));
 }
 
-void tonerBar(QPainter& p, qreal size, const QColor& color)
+// One segment of a toner level bar: lit in the toner's colour, or unlit. A margin of one pixel keeps
+// neighbouring segments apart.
+void tonerSegment(QPainter& p, qreal size, const QColor& color, bool lit)
 {
-    QLinearGradient gradient(0, 0, 0, size);
-    gradient.setColorAt(0, color.lighter(140));
-    gradient.setColorAt(1, color.darker(120));
+    const QRectF r(1, 1, size - 2, size - 2);
+    if (lit) {
+        QLinearGradient gradient(0, 0, 0, size);
+        gradient.setColorAt(0, color.lighter(135));
+        gradient.setColorAt(1, color.darker(115));
+        p.setBrush(gradient);
+        p.setPen(pen(color.darker(140), 1));
+    } else {
+        p.setBrush(QColor(0xEE, 0xEF, 0xF1));
+        p.setPen(pen(kGrey, 1));
+    }
+    p.drawRoundedRect(r, 2, 2);
+}
+
+// The backdrop of the selected printer in the printer strip.
+void selectionBackdrop(QPainter& p, const QRectF& r)
+{
+    p.setPen(pen(kBlue, 1.5));
+    p.setBrush(QColor(0xCF, 0xE0, 0xFA));
+    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 6, 6);
+}
+
+// A paging arrow of the horizontal strips, on the window's grey (the format has no transparency).
+void sideArrow(QPainter& p, const QRectF& r, bool left)
+{
+    p.fillRect(r, QColor(0xEF, 0xEF, 0xEF));
+    QPainterPath arrow;
+    const qreal tipX = left ? r.left() + r.width() * 0.2 : r.right() - r.width() * 0.2;
+    const qreal baseX = left ? r.right() - r.width() * 0.25 : r.left() + r.width() * 0.25;
+    arrow.moveTo(tipX, r.center().y());
+    arrow.lineTo(baseX, r.center().y() - r.width() * 0.35);
+    arrow.lineTo(baseX, r.center().y() + r.width() * 0.35);
+    arrow.closeSubpath();
     p.setPen(Qt::NoPen);
-    p.setBrush(gradient);
-    p.drawRect(QRectF(0, 0, size * 8, size));
+    p.setBrush(kDark);
+    p.drawPath(arrow);
 }
 
 QByteArray pngOf(const QImage& image)
@@ -352,6 +384,15 @@ QByteArray pngOf(const QImage& image)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray bmpOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_RGB32).save(&buffer, "BMP");
     return bytes;
 }
 
@@ -424,12 +465,17 @@ int main(int argc, char** argv)
         {"icon_device_single-printer_warning.png", 32, 32, printerWith(kYellow, warningBadge)},
         {"icon_device_single-printer_error.png", 32, 32, printerWith(kRed, errorBadge)},
         {"printerImage.png", 160, 160, printerWith(kGreen, nullptr)},
-        {"Default.png", 160, 160, printerWith(kGreen, nullptr)},
-        {"icon_noinformation.png", 160, 160,
+        {"Default.png", 16, 16, [](QPainter& p, qreal s) { tonerSegment(p, s, kGrey, false); }},
+        {"SelectedButtonState.png", 42, 44,
+         [](QPainter& p, qreal) { selectionBackdrop(p, QRectF(0, 0, 42, 44)); }},
+        // The caption "No Information" goes below the picture: the lower part stays empty.
+        {"icon_noinformation.png", 350, 350,
          [offPrinter](QPainter& p, qreal s) {
-             offPrinter(p, s);
-             p.setOpacity(1);
-             infoDisc(p, QRectF(s * 0.55, s * 0.55, s * 0.4, s * 0.4));
+             p.save();
+             p.translate(s * 0.2, s * 0.04);
+             offPrinter(p, s * 0.6);
+             p.restore();
+             infoDisc(p, QRectF(s * 0.52, s * 0.4, s * 0.22, s * 0.22));
          }},
         {"contents_icon_warning.png", 24, 24,
          [square](QPainter& p, qreal s) { warningBadge(p, square(s)); }},
@@ -472,10 +518,14 @@ int main(int argc, char** argv)
              globe(p, QRectF(s * 0.02, s * 0.02, s * 0.6, s * 0.6), kBlue);
              printer(p, QRectF(s * 0.4, s * 0.45, s * 0.58, s * 0.5), kBody, kGreen);
          }},
-        {"Black.png", 80, 10, [](QPainter& p, qreal s) { tonerBar(p, s, QColor(0x20, 0x20, 0x20)); }},
-        {"Cyan.png", 80, 10, [](QPainter& p, qreal s) { tonerBar(p, s, QColor(0x00, 0xA8, 0xE0)); }},
-        {"Magenta.png", 80, 10, [](QPainter& p, qreal s) { tonerBar(p, s, QColor(0xE0, 0x10, 0x8C)); }},
-        {"Yellow.png", 80, 10, [](QPainter& p, qreal s) { tonerBar(p, s, QColor(0xF5, 0xD0, 0x00)); }},
+        {"Black.png", 16, 16,
+         [](QPainter& p, qreal s) { tonerSegment(p, s, QColor(0x20, 0x20, 0x20), true); }},
+        {"Cyan.png", 16, 16,
+         [](QPainter& p, qreal s) { tonerSegment(p, s, QColor(0x00, 0xA8, 0xE0), true); }},
+        {"Magenta.png", 16, 16,
+         [](QPainter& p, qreal s) { tonerSegment(p, s, QColor(0xE0, 0x10, 0x8C), true); }},
+        {"Yellow.png", 16, 16,
+         [](QPainter& p, qreal s) { tonerSegment(p, s, QColor(0xF5, 0xD0, 0x00), true); }},
     };
     bool ok = true;
     for (const Picture& picture : pictures)
@@ -486,8 +536,15 @@ int main(int argc, char** argv)
                    pngOf(draw(16, 24,
                               [level](QPainter& p, qreal) { paperLevel(p, QRectF(1, 1, 14, 22), level); })))
             && ok;
-    // The application's own icon, and the strip's icon for companion entries without one.
+    for (const bool left : {true, false})
+        ok = write(folder + (left ? "/left.bmp" : "/right.bmp"),
+                   bmpOf(draw(15, 30,
+                              [left](QPainter& p, qreal) { sideArrow(p, QRectF(0, 0, 15, 30), left); })))
+            && ok;
+    // The application's own icon (also for the desktop's menus), and the strip's icon for companion entries
+    // without one.
     ok = write(folder + "/app.icns", icnsOf(draw(256, 256, printerWith(kBlue, nullptr)))) && ok;
+    ok = write(folder + "/nexolt.png", pngOf(draw(256, 256, printerWith(kBlue, nullptr)))) && ok;
     ok = write(folder + "/app_bottomImage.icns",
                icnsOf(draw(
                    256, 256,

@@ -44,6 +44,16 @@ public:
                 {"Order Supplies", "1"}};
     }
 
+#ifdef NEXOLT_BUILD_BUNDLE_RESOURCES
+    // The pictures and files of the build's bundle, linked into this bundle's resources.
+    void linkBuildResources() const
+    {
+        const QDir build(QStringLiteral(NEXOLT_BUILD_BUNDLE_RESOURCES));
+        for (const QString& name : build.entryList(QDir::Files))
+            QFile::link(build.filePath(name), resourcePath() + "/" + name);
+    }
+#endif
+
     QString path(const QString& relative) const { return m_dir.filePath(relative); }
     QString systemRoot() const { return path("root"); }
     QString applicationFolder() const { return systemRoot() + "/Applications/Korvane"; }

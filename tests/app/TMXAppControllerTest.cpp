@@ -1,7 +1,8 @@
 #include "ShellTestEnvironment.h"
 #include "app/TMXAppController.h"
-#include "app/TMXShellSelection.h"
+#include "model/TMXDataModel.h"
 #include "model/TMXPrinterInfo.h"
+#include "model/TMXPrinterList.h"
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/DetachedWorker.h"
@@ -130,8 +131,10 @@ TEST_F(ControllerTest, CompanionsGetThePrintersArguments)
     printer->setPrinterInfo(std::make_shared<TMXPrinterInfo>());
     printer->printerInfo()->setIpAddressArray({"192.168.7.20"});
     printer->printerInfo()->setModelName("LP-3100");
+    // Selected while inactive, so nothing is fetched from the address.
+    TMXPrinterList::sharedPrinterList().setSelectedPrinter(printer);
+    TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
     printer->printerInfo()->setPrinterStatus(TMXPrinterInfo::kReady);
-    TMXShellSelection::setSources([printer] { return printer; }, [printer] { return printer; });
 
     m_controller.launchDirectMenuApp(1000); // not installed: nothing starts
     EXPECT_TRUE(m_desktop.launches.isEmpty());
@@ -152,7 +155,8 @@ TEST_F(ControllerTest, CompanionsGetThePrintersArguments)
     printer->printerInfo()->setSerialNumber("SN1");
     m_controller.launchDirectMenuApp(1000);
     m_controller.launchDirectMenuApp(1003); // no web service for a USB printer
-    TMXShellSelection::setSources({}, {});
+    TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
+    TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
 
     ASSERT_EQ(m_desktop.launches.size(), 3);
     EXPECT_EQ(m_desktop.launches[0],
@@ -173,7 +177,7 @@ TEST_F(ControllerTest, TheVornGuideOpensOnlyForAnActivePrinterWithAGuide)
     auto printer = std::make_shared<TMXPrinter>();
     printer->setPrinterInfo(std::make_shared<TMXPrinterInfo>());
     printer->printerInfo()->setModelName("MF-4200");
-    TMXShellSelection::setSources({}, [printer] { return printer; });
+    TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
     const QString guide = vorn.systemRoot() + "/Library/Printers/Vorn/Manual/MF-4200/English/Guide_EN.pdf";
 
     m_controller.guideButtonClicked(nullptr); // inactive
@@ -182,7 +186,7 @@ TEST_F(ControllerTest, TheVornGuideOpensOnlyForAnActivePrinterWithAGuide)
     EXPECT_TRUE(m_desktop.opened.isEmpty());
     ShellTestEnvironment::writeFile(guide, "%PDF-1.4");
     m_controller.guideButtonClicked(nullptr);
-    TMXShellSelection::setSources({}, {});
+    TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
     EXPECT_EQ(m_desktop.opened, QStringList{guide});
     EXPECT_EQ(m_controller.getGuideButtonTitleForPrinterError(), "User's Guide");
 }

@@ -7,7 +7,7 @@
 #include "app/TMXScreenPrintPane.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXServiceRequest.h"
-#include "app/TMXShellSelection.h"
+#include "model/TMXPrinterList.h"
 #include "tests/fakes/FakeProcesses.h"
 #include "tests/support/ScaledClock.h"
 
@@ -94,7 +94,7 @@ protected:
         m_center = std::make_unique<InstalledBusCenter>(m_bus, "application");
         TMXFeatureServices::install(&m_features);
         m_printer->setPrinterName("Office Colour");
-        TMXShellSelection::setSources([this] { return m_printer; }, {});
+        TMXPrinterList::sharedPrinterList().setSelectedPrinter(m_printer); // inactive: nothing is fetched
         TMXServiceRequest::setKeptCommand("");
         gChangeScanIDNotify = false;
         gEvents.clear();
@@ -104,7 +104,7 @@ protected:
     }
     void TearDown() override
     {
-        TMXShellSelection::setSources({}, {});
+        TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
         TMXFeatureServices::install(nullptr);
     }
 

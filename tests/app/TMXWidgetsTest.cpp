@@ -143,6 +143,6 @@ TEST(LocalizedStrings, ActsByExactClass)
     NSObjectLocalizationExtension::localizedStrings(&label);
     EXPECT_TRUE(label.wordWrap());
     EXPECT_EQ(label.size(), QSize(100, 32));
-    EXPECT_EQ(label.font().pointSize(), 12);
+    EXPECT_EQ(label.font().pixelSize(), 12);
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
 }

@@ -165,8 +165,10 @@ TEST_F(DaemonManagerTest, QuitWithoutADaemonManagerIsImmediate)
     const auto services = startServices({}, {});
     EXPECT_EQ(m_controller.applicationShouldTerminate(), TMXAppController::TerminateReply::TerminateNow);
     m_controller.terminate();
-    EXPECT_EQ(m_exits, 1);
+    m_controller.terminate(); // decided once
+    EXPECT_EQ(m_exits, 0);    // the termination is queued on the main thread
     QTest::qWait(200);
+    EXPECT_EQ(m_exits, 1);
     EXPECT_EQ(countLines(*services.first, "request ENABLE_STATE"), 0);
     EXPECT_EQ(countLines(*services.second, "request ENABLE_STATE"), 0);
 }
@@ -203,7 +205,8 @@ TEST_F(DaemonManagerTest, QuitWithAServiceEnabledEndsAtItsAnswerWithoutExit)
 
     m_controller.terminate();
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_settings.isAllDevicesEnabled(); }, 10000));
-    EXPECT_EQ(m_exits, 1); // in the same answer, before the guard's 8 seconds
+    QTest::qWait(0);
+    EXPECT_EQ(m_exits, 1); // at that answer, before the guard's 8 seconds
     QTest::qWait(1500);    // past the guard
     EXPECT_EQ(m_exits, 1);
     EXPECT_TRUE(m_exitPosts.isEmpty());
@@ -268,5 +271,6 @@ TEST_F(DaemonManagerTest, ExitAnswerRemovesTheLoginItemAndAnyOtherEndsTheApplica
     EXPECT_EQ(loginItems(LoginItemUser::CurrentUser), 0);
     EXPECT_EQ(m_exits, 0);
     TMXDaemonManagerSettings::notifyCallback({kBundleIdentifier, "FAIL", {}});
+    QTest::qWait(0);
     EXPECT_EQ(m_exits, 1);
 }

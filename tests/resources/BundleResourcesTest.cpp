@@ -98,7 +98,10 @@ TEST_F(BundleResourcesTest, EveryPictureTheShellNamesLoads)
                             "ico_paper-level_04.png",
                             "ico_paper-level_05.png",
                             "app.icns",
-                            "app_bottomImage.icns"};
+                            "app_bottomImage.icns",
+                            "SelectedButtonState.png",
+                            "left.bmp",
+                            "right.bmp"};
     for (const QString& name : names) {
         const QString path = NamedImage::pathForImageNamed(name);
         ASSERT_FALSE(path.isNull()) << name.toStdString();

@@ -1,11 +1,13 @@
 // The demo's world: a private scheduler with queues at simulated Korvane devices, and the outside scan/fax
 // and screen-print services on a private session bus, for one command.
-//   nexolt-demo-env [--screenshots] -- COMMAND [ARGUMENTS...]
-// Starts a colour device, a mono device and a queue whose device is switched off, and the two fake
-// services, runs the command with CUPS_SERVER naming the scheduler and DBUS_SESSION_BUS_ADDRESS the bus,
-// and stops everything when the command ends or on SIGINT/SIGTERM.
+//   nexolt-demo-env -- COMMAND [ARGUMENTS...]
+// Starts a colour device, a mono device and a queue whose device is switched off (DemoPrinters), and the two
+// fake services; with NEXOLT_SYSTEM_ROOT set, puts a sample manual and help there. Runs the command with
+// CUPS_SERVER naming the scheduler and DBUS_SESSION_BUS_ADDRESS the bus, and stops everything when the
+// command ends or on SIGINT/SIGTERM.
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,10 +16,8 @@
 #include <unistd.h>
 
 #include "tests/support/CupsScheduler.h"
-#include "tests/support/PpdWriter.h"
+#include "tests/support/DemoPrinters.h"
 #include "tests/support/SessionBus.h"
-#include "tests/support/SimulatedDevice.h"
-#include "tests/support/TempFolder.h"
 
 using namespace nexolt::testsupport;
 
@@ -45,26 +45,13 @@ int main(int argc, char* argv[])
     command.push_back(nullptr);
 
     try {
-        TempFolder ppds("nexolt-demo-ppd");
+        if (const char* root = std::getenv("NEXOLT_SYSTEM_ROOT"); root && *root)
+            DemoPrinters::writeSampleManuals(root, NEXOLT_EDITION);
         CupsScheduler scheduler;
-        SimulatedDevice colour(KorvaneDeviceProfile::colour());
-        SimulatedDevice mono(KorvaneDeviceProfile::mono());
-        // A device that is switched off: its address is leased so nothing else answers there.
-        const LoopbackAddress off = LoopbackAddress::leaseIPv4();
-
-        const auto colourPpd = ppds.path() / "colour.ppd";
-        const auto monoPpd = ppds.path() / "mono.ppd";
-        PpdDescription description;
-        description.model = "KC-2860 MFP";
-        writePpd(colourPpd, description);
-        description.model = "KM-1710";
-        writePpd(monoPpd, description);
-        scheduler.addQueue({"Korvane_KC_2860", "socket://" + colour.address(), colourPpd, "Korvane KC-2860 MFP"});
-        scheduler.addQueue({"Korvane_KM_1710", "socket://" + mono.address(), monoPpd, "Korvane KM-1710"});
-        scheduler.addQueue({"Korvane_Off", "socket://" + off.text(), monoPpd, "Korvane KM-1710 (off)"});
+        DemoPrinters printers(scheduler, NEXOLT_DEVICE_PICTURES_DIR);
         std::cout << "nexolt-demo-env: scheduler at " << scheduler.serverName() << "; devices at "
-                  << colour.address() << " (colour), " << mono.address() << " (mono), " << off.text()
-                  << " (switched off)" << std::endl;
+                  << printers.colour().address() << " (colour), " << printers.mono().address() << " (mono), "
+                  << printers.offAddress() << " (switched off)" << std::endl;
 
         // The daemon manager is not started here: the application launches it from the system root.
         SessionBus bus;

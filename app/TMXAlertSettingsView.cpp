@@ -1,0 +1,13 @@
+#include "app/TMXAlertSettingsView.h"
+
+#include <QPainter>
+
+TMXAlertSettingsView::TMXAlertSettingsView(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void TMXAlertSettingsView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Qt::white);
+}

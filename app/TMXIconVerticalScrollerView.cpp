@@ -1,0 +1,158 @@
+#include "app/TMXIconVerticalScrollerView.h"
+
+#include "app/TMXAppController.h"
+#include "app/TMXButton.h"
+#include "app/TMXPrinterExtension.h"
+#include "platform/core/Bundle.h"
+#include "platform/gui/ClipView.h"
+#include "platform/gui/NamedImage.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QPainter>
+#include <QPalette>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kButtonInset = 5;
+const QRectF kSeparator(10, 0, 35, 2);
+const QSize kImageSize(TMXIconVerticalScrollerView::kImageSide, TMXIconVerticalScrollerView::kImageSide);
+
+QColor gridColor()
+{
+    return QApplication::palette().color(QPalette::Mid);
+}
+
+QPixmap plainPicture(const TMXButton* button)
+{
+    return NamedImage::imageNamed(button->message())
+        .scaled(kImageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+TMXIconVerticalScrollerView::TMXIconVerticalScrollerView(const QSizeF& size, QWidget* parent)
+    : TMXClipView(size, kVertical, parent)
+{
+    const qreal w = size.width();
+    const qreal h = size.height();
+    m_backButtonFrame = QRectF(0, h - kArrowSize, w, kArrowSize);
+    m_forwardButtonFrame = QRectF(0, 6, w, kArrowSize);
+    m_iconViewFrame = QRectF(0, 27, w, h - 54);
+    m_pageShift = kItemStep;
+    m_seperation = 0;
+    m_iconViewBackgroundColor = gridColor();
+    setArrowImages(QStringLiteral("Arrow_up.png"), QStringLiteral("Arrow_down.png"));
+    addAccessoryView();
+}
+
+void TMXIconVerticalScrollerView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), gridColor());
+}
+
+void TMXIconVerticalScrollerView::updateViewWithContentArray(const TMXPrinterArray& printers)
+{
+    m_printers = printers;
+    rebuildContents();
+}
+
+void TMXIconVerticalScrollerView::updateViewFromPreferences()
+{
+    const QRectF container = containerFrameInStrip();
+    const qreal width = container.width();
+    qreal top = std::trunc(container.height());
+    for (qsizetype i = 0; i < m_printers.size(); ++i) {
+        const TMXPrinter& printer = *m_printers.at(i);
+        auto* button = new TMXButton(m_iconContainerView);
+        button->setObjectName(QStringLiteral("printer%1").arg(i));
+        button->setTag(int(i));
+        button->setFlat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMessage(TMXPrinterExtension::getImageForPrinterState(printer));
+        // The queue's name is outside text: escaped, so the tool tip never takes it as markup.
+        button->setToolTip(QStringLiteral("<qt>%1</qt>").arg(printer.printerName().toHtmlEscaped()));
+        button->setIconSize(kImageSize);
+        button->setImage(plainPicture(button));
+        connect(button, &TMXButton::clicked, this, [this, button] { showDetailPrinterInfo(button); });
+        m_iconContainerView->addSubview(
+            button, QRectF(kButtonInset, top - kButtonHeight, width - 2 * kButtonInset, kButtonHeight));
+
+        auto* separator = new QFrame(m_iconContainerView);
+        separator->setFrameShape(QFrame::HLine);
+        separator->setFrameShadow(QFrame::Sunken);
+        m_iconContainerView->addSubview(separator, kSeparator.translated(0, top - 51));
+        top -= kItemStep;
+    }
+    m_maxScrollAllowed = int(top);
+    m_backNavigationButton->setEnabled(false);
+    m_forwardNavigationButton->setEnabled(top < 0);
+}
+
+void TMXIconVerticalScrollerView::showDetailPrinterInfo(TMXButton* button)
+{
+    TMXAppController* controller = TMXAppController::sharedAppController();
+    const bool modeChanged = controller && controller->isModeChanged();
+    if (button == m_lastSelectedButton && button->tag() != 0 && !modeChanged)
+        return;
+    const QPointer<TMXButton> clicked(button);
+    if (controller)
+        controller->iconScrollViewSelectionDidChange(button);
+    // The strip may have been rebuilt meanwhile: then the button is gone.
+    if (clicked && clicked->parentWidget())
+        setSelectedState(clicked);
+}
+
+void TMXIconVerticalScrollerView::setSelectedState(TMXButton* button)
+{
+    if (m_lastSelectedButton && m_lastSelectedButton != button) {
+        m_lastSelectedButton->setIconSize(kImageSize);
+        m_lastSelectedButton->setImage(plainPicture(m_lastSelectedButton));
+    }
+    QPixmap selected = QPixmap(Bundle::main().resourcePath() + QStringLiteral("/SelectedButtonState.png"));
+    const QPixmap picture = plainPicture(button);
+    if (selected.isNull()) {
+        selected = QPixmap(kImageSide, kButtonHeight);
+        selected.fill(Qt::transparent);
+    }
+    selected = selected.scaled(kImageSide, kButtonHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    {
+        QPainter painter(&selected);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawPixmap(QRect(0, 0, kImageSide, kButtonHeight), picture);
+    }
+    button->setIconSize(selected.size());
+    button->setImage(selected);
+    setLastSelectedButton(button);
+}
+
+void TMXIconVerticalScrollerView::setLastSelectedButton(TMXButton* button)
+{
+    m_lastSelectedButton = button;
+    if (button)
+        m_lastSelectedTag = button->tag();
+}
+
+TMXButton* TMXIconVerticalScrollerView::itemWithTag(int tag) const
+{
+    if (!m_iconContainerView)
+        return nullptr;
+    for (TMXButton* button : m_iconContainerView->findChildren<TMXButton*>(Qt::FindDirectChildrenOnly))
+        if (button->tag() == tag && !button->isHidden())
+            return button;
+    return nullptr;
+}
+
+void TMXIconVerticalScrollerView::selectItemWithTag(int tag)
+{
+    if (TMXButton* button = itemWithTag(tag))
+        showDetailPrinterInfo(button);
+}
+
+void TMXIconVerticalScrollerView::updateItemWithTag(int tag)
+{
+    if (TMXButton* button = itemWithTag(tag))
+        setSelectedState(button);
+}

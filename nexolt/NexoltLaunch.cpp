@@ -1,0 +1,108 @@
+#include "nexolt/NexoltLaunch.h"
+
+#include "app/TMXAppController.h"
+#include "app/TMXBasicWindow.h"
+#include "app/TMXSystemFont.h"
+#include "features/TMXDaemonManagerSettings.h"
+#include "nexolt/ScreenshotTour.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/DistributedNotificationCenter.h"
+#include "platform/core/OpenApplicationChannel.h"
+#include "platform/gui/NamedImage.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDBusConnection>
+#include <QIcon>
+#include <QTimer>
+
+namespace {
+
+const QString kQueueOption = QStringLiteral("queue");
+const QString kScreenshotsOption = QStringLiteral("screenshots");
+
+} // namespace
+
+std::optional<NexoltLaunch::Options> NexoltLaunch::parseArguments(const QStringList& arguments,
+                                                                  QString* error)
+{
+    QCommandLineParser parser;
+    parser.addOption({kQueueOption, QStringLiteral("Selects the printer of the print queue NAME."),
+                      QStringLiteral("NAME")});
+    parser.addOption(
+        {kScreenshotsOption,
+         QStringLiteral("Saves a screenshot of the window for each printer into FOLDER, then quits."),
+         QStringLiteral("FOLDER")});
+    if (!parser.parse(arguments)) {
+        if (error)
+            *error = parser.errorText();
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Unexpected argument: ") + parser.positionalArguments().first();
+        return std::nullopt;
+    }
+    return Options{parser.value(kQueueOption), parser.value(kScreenshotsOption)};
+}
+
+NexoltLaunch::NexoltLaunch(Options options)
+    : m_options(std::move(options))
+{
+}
+
+NexoltLaunch::~NexoltLaunch()
+{
+    m_tour.reset();
+    // The daemon-manager control outlives us; it stops listening before the bus centre may go.
+    TMXDaemonManagerSettings::sharedDaemonManager().removeObserverIfNotBasic();
+    if (m_window && m_controller)
+        m_window->removeEventFilter(m_controller);
+    delete m_window;
+    if (!m_keepController)
+        delete m_controller;
+    m_channel.reset();
+    TMXFeatureServices::install(nullptr);
+}
+
+NexoltLaunch::Start NexoltLaunch::start()
+{
+    // The windows are laid out in points of the original, one to a pixel: the system font is 13 of them.
+    QApplication::setFont(TMXSystemFont::systemFontOfSize(TMXSystemFont::kDefaultSize));
+    QApplication::setWindowIcon(QIcon(NamedImage::imageNamed(
+        Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIconFile")).toString())));
+    // The controller decides the quit when the last window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    TMXFeatureServices::install(&m_features);
+
+    // A later instance hands its queue to the running one and ends.
+    const QString busName
+        = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
+    m_channel = std::make_unique<OpenApplicationChannel>(QDBusConnection::sessionBus(), busName,
+                                                         [this](const QString& queueId) {
+                                                             if (m_controller)
+                                                                 m_controller->handleAppleEvent(queueId);
+                                                         });
+    if (m_channel->openOrHandOver(m_options.queueId) == OpenApplicationChannel::Result::HandedOver)
+        return Start::HandedOver;
+    // The session bus's notification centre, made now on the main thread, where its observers are called.
+    DistributedNotificationCenter::defaultCenter();
+
+    m_controller = new TMXAppController;
+    m_window = new TMXBasicWindow;
+    m_controller->awakeFromNib(m_window);
+    m_controller->applicationWillFinishLaunching(m_options.queueId);
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, m_controller,
+                     [controller = m_controller] { controller->terminate(); });
+    if (!m_options.screenshotFolder.isEmpty())
+        m_tour = std::make_unique<ScreenshotTour>(*m_controller, m_options.screenshotFolder);
+    QTimer::singleShot(0, m_controller, [this] { finishLaunching(); });
+    return Start::Running;
+}
+
+void NexoltLaunch::finishLaunching()
+{
+    m_controller->applicationDidFinishLaunching();
+    if (m_tour && !m_controller->isTerminating())
+        m_tour->run();
+}

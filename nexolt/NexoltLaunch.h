@@ -1,0 +1,61 @@
+#pragma once
+
+#include "features/FeatureServices.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class OpenApplicationChannel;
+class ScreenshotTour;
+class TMXAppController;
+class TMXBasicWindow;
+
+// The start of nexolt, as the original platform's application framework did it: the outside-services
+// pieces, the open-application event (a queue named on the command line, or handed over by a later
+// instance on the session bus), the controller and the basic window, and the launch steps once the event
+// loop runs. The QApplication must exist.
+class NexoltLaunch
+{
+public:
+    struct Options
+    {
+        // The queue to preselect ("--queue NAME"); empty: none.
+        QString queueId;
+        // Take a screenshot of the basic window for every printer into this folder, then quit
+        // ("--screenshots FOLDER"); empty: run as usual.
+        QString screenshotFolder;
+    };
+    enum class Start { Running, HandedOver };
+
+    // The options of the command line (arguments[0] is the program); nothing, with the message in error,
+    // when they are not understood.
+    static std::optional<Options> parseArguments(const QStringList& arguments, QString* error);
+
+    explicit NexoltLaunch(Options options);
+    // Deletes the window and, unless kept, the controller; then gives the outside services back.
+    ~NexoltLaunch();
+    NexoltLaunch(const NexoltLaunch&) = delete;
+    NexoltLaunch& operator=(const NexoltLaunch&) = delete;
+
+    // Everything before the event loop. HandedOver: a running instance took the queue; end at once.
+    Start start();
+    // The controller outlives the launch: workers that finish after the quit still find it (the process).
+    void keepControllerToTheEnd() { m_keepController = true; }
+
+    TMXAppController* controller() const { return m_controller; }
+    TMXBasicWindow* basicWindow() const { return m_window; }
+
+private:
+    void finishLaunching();
+
+    Options m_options;
+    FeatureServices m_features;
+    std::unique_ptr<OpenApplicationChannel> m_channel;
+    TMXAppController* m_controller = nullptr;
+    TMXBasicWindow* m_window = nullptr;
+    std::unique_ptr<ScreenshotTour> m_tour;
+    bool m_keepController = false;
+};

@@ -1,0 +1,64 @@
+#include "nexolt/ScreenshotTour.h"
+
+#include "app/TMXAppController.h"
+#include "app/TMXBasicWindow.h"
+#include "app/TMXIconVerticalScrollerView.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QTabWidget>
+
+#include <cstdio>
+
+ScreenshotTour::ScreenshotTour(TMXAppController& controller, QString folder)
+    : m_controller(controller)
+    , m_folder(std::move(folder))
+{
+}
+
+QString ScreenshotTour::fileName(int index, const QString& printerName)
+{
+    QString name;
+    for (const QChar c : printerName)
+        name
+            += c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('.') ? c : QLatin1Char('_');
+    return QStringLiteral("basic-window-%1-%2.png").arg(index + 1).arg(name);
+}
+
+void ScreenshotTour::run()
+{
+    TMXBasicWindow* window = m_controller.mNormalWindow();
+    if (!window || !QDir().mkpath(m_folder)) {
+        std::fprintf(stderr, "nexolt: cannot write screenshots into %s\n", qUtf8Printable(m_folder));
+        m_controller.terminate();
+        return;
+    }
+    const TMXPrinterArray printers = m_controller.mAllPrinters();
+    if (printers.isEmpty())
+        save(-1, QStringLiteral("no-printers"));
+    for (int index = 0; index < printers.size() && !m_controller.isTerminating(); ++index) {
+        window->mVerticalScrollView->selectItemWithTag(index);
+        const QString name = printers.at(index)->printerName();
+        save(index, name);
+        // The paper trays are on the second tab, when the printer has any.
+        QTabWidget* tabs = window->detailedInfoTabView;
+        if (tabs->isVisible() && tabs->indexOf(window->mPaperTabItem) >= 0) {
+            tabs->setCurrentWidget(window->mPaperTabItem);
+            save(index, name + QStringLiteral("-paper"));
+            tabs->setCurrentIndex(0);
+        }
+    }
+    std::fflush(stdout);
+    m_controller.terminate();
+}
+
+bool ScreenshotTour::save(int index, const QString& printerName)
+{
+    const QString path = QDir(m_folder).absoluteFilePath(fileName(index, printerName));
+    if (!m_controller.mNormalWindow()->grab().save(path)) {
+        std::fprintf(stderr, "nexolt: cannot save %s\n", qUtf8Printable(path));
+        return false;
+    }
+    std::printf("nexolt: %s: %s\n", qUtf8Printable(printerName), qUtf8Printable(path));
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class TMXAppController;
+
+// For review on a machine without a display: selects every printer of the basic window's strip in turn,
+// saves a picture of the window for each into a folder, says where, and quits.
+class ScreenshotTour
+{
+public:
+    ScreenshotTour(TMXAppController& controller, QString folder);
+
+    // After the launch: blocks while each printer is fetched.
+    void run();
+
+    // "basic-window-1-Office_Colour.png": the position in the strip and the printer's name, with every
+    // character that is not a letter, digit, "-" or "." replaced by "_".
+    static QString fileName(int index, const QString& printerName);
+
+private:
+    bool save(int index, const QString& printerName);
+
+    TMXAppController& m_controller;
+    QString m_folder;
+};

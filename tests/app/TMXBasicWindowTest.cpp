@@ -1,0 +1,345 @@
+#include "app/TMXBasicWindow.h"
+#include "PrinterFixtures.h"
+#include "ShellTestEnvironment.h"
+#include "app/TMXAppController.h"
+#include "app/TMXDaemonManagerControl.h"
+#include "app/TMXFeatureServices.h"
+#include "app/TMXImageAndTextCell.h"
+#include "app/TMXSubviewTableViewCell.h"
+#include "app/TMXTableColumn.h"
+#include "app/TMXTableView.h"
+#include "app/TMXTonerIDCell.h"
+#include "app/TMXTonerInformationView.h"
+#include "model/TMXDataModel.h"
+#include "model/TMXPrinterList.h"
+#include "platform/core/DistributedNotificationCenter.h"
+#include "platform/core/UserFolders.h"
+#include "platform/gui/NamedImage.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BasicWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_environment.linkBuildResources();
+        m_controller.awakeFromNib(&m_window);
+        m_controller.setTableDelegates();
+        m_window.show();
+    }
+    void TearDown() override
+    {
+        TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
+        TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
+        gIsSelectedPrinterChanged = false;
+    }
+
+    // Both selections, as a fetch leaves them, without asking the device (selected while inactive).
+    void select(const std::shared_ptr<TMXPrinter>& printer)
+    {
+        const int status = printer->printerInfo()->printerStatus();
+        printer->printerInfo()->setPrinterStatus(TMXPrinterInfo::kInactive);
+        TMXPrinterList::sharedPrinterList().setSelectedPrinter(printer);
+        TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
+        printer->printerInfo()->setPrinterStatus(status);
+    }
+
+    // The cell of a column as the table prepares it for a row.
+    TMXTextFieldCell* display(TMXTableView* table, const QString& identifier, int row)
+    {
+        const TMXTableColumn& column = *table->tableColumnWithIdentifier(identifier);
+        column.dataCell()->setObjectValue(m_controller.objectValueForTableColumnRow(table, column, row));
+        m_controller.willDisplayCellForTableColumnRow(table, column.dataCell(), column, row);
+        return column.dataCell();
+    }
+
+    ShellTestEnvironment m_environment;
+    RecordingDesktopServices m_desktop;
+    TMXAppController m_controller;
+    TMXBasicWindow m_window;
+};
+
+} // namespace
+
+TEST(PaperLevel, PictureByShareOfTheCapacity)
+{
+    struct Case
+    {
+        int level;
+        int capacity;
+        const char* picture;
+    };
+    const QList<Case> cases{{200, 250, "05"}, {150, 250, "04"}, {100, 250, "03"}, {50, 250, "02"},
+                            {3, 250, "01"},   {0, 250, "00"},   {-3, 250, "00"},  {10, 0, "00"},
+                            {10, -2, "00"},   {250, 250, "05"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TMXAppController::paperLevelImageName(c.level, c.capacity),
+                  QString("ico_paper-level_%1.png").arg(c.picture))
+            << c.level << " of " << c.capacity;
+}
+
+TEST_F(BasicWindowTest, PaperTableShowsTraysAndLevelPicturesOnlyWithTheSensor)
+{
+    auto printer
+        = makePrinter("KC-2860 MFP", TMXPrinterInfo::kReady, "127.0.0.9", {},
+                      {{"Tray 1", 250, 200, "A4", "stationery"}, {"MP Tray", 0, 0, "Not Available", ""}});
+    select(printer);
+    TMXTableView* table = m_window.mPaperTableView;
+    EXPECT_EQ(m_controller.numberOfRowsInTableView(table), 2);
+    EXPECT_EQ(display(table, "0", 0)->stringValue(), "Tray 1");
+    EXPECT_EQ(display(table, "1", 0)->stringValue(), "250");
+    EXPECT_EQ(display(table, "2", 1)->stringValue(), "Not Available");
+    EXPECT_EQ(display(table, "4", 1)->stringValue(), "Not Available");
+    auto* level = static_cast<TMXImageAndTextCell*>(display(table, "3", 0));
+    EXPECT_EQ(level->cellImage().cacheKey(), NamedImage::imageNamed("ico_paper-level_05.png").cacheKey());
+    EXPECT_TRUE(level->stringValue().isEmpty());
+    level = static_cast<TMXImageAndTextCell*>(display(table, "3", 1)); // capacity 0
+    EXPECT_EQ(level->cellImage().cacheKey(), NamedImage::imageNamed("ico_paper-level_00.png").cacheKey());
+
+    printer->printerInfo()->setTraySensorAvailable(false);
+    level = static_cast<TMXImageAndTextCell*>(display(table, "3", 0));
+    EXPECT_TRUE(level->cellImage().isNull());
+    EXPECT_EQ(level->stringValue(), "Not Available");
+}
+
+TEST_F(BasicWindowTest, TonerTableBarsCodesAndTheChangedSelection)
+{
+    auto printer = makePrinter("KC-2860 MFP", TMXPrinterInfo::kReady, "127.0.0.9",
+                               {{"Black", 80, "TK-K"},
+                                {"Cyan", 0, "TK-C", false},
+                                {"Magenta", 30, ""},
+                                {"Yellow", 8, "", true, {"TK-Y1", "TK-Y2"}}});
+    select(printer);
+    TMXTableView* table = m_window.mTonerTableView;
+    const QList<TMXTonerInformationView*> bars = m_controller.mTonerlevelViewArray();
+
+    gIsSelectedPrinterChanged = true;
+    table->reloadData();
+    EXPECT_EQ(table->numberOfRows(), 0);
+    EXPECT_FALSE(gIsSelectedPrinterChanged);
+    for (TMXTonerInformationView* bar : bars)
+        EXPECT_TRUE(bar->isHidden());
+
+    table->reloadData();
+    EXPECT_EQ(table->numberOfRows(), 4);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(display(table, "TonerName", 0)->stringValue(), "Black");
+    EXPECT_FALSE(bars[0]->isHidden());
+    EXPECT_EQ(bars[0]->tonerPercentageField()->text(), "80%");
+    // Not installed: "Not Available" in red, no bar, the code in red.
+    auto* image = static_cast<TMXSubviewTableViewCell*>(display(table, "TonerImage", 1));
+    EXPECT_EQ(image->stringValue(), "Not Available");
+    EXPECT_TRUE(image->textOnly());
+    EXPECT_EQ(image->textColor(), QColor(Qt::red));
+    EXPECT_TRUE(bars[1]->isHidden());
+    auto* code = static_cast<TMXTonerIDCell*>(display(table, "TonerID", 1));
+    EXPECT_EQ(code->tonerString(), "TK-C");
+    EXPECT_EQ(code->idTextColor(), QColor(Qt::red));
+    // A toner with several codes shows one of them.
+    code = static_cast<TMXTonerIDCell*>(display(table, "TonerID", 3));
+    EXPECT_TRUE(code->isMultipleTonerID());
+    EXPECT_EQ(code->tonerArray(), (QStringList{"TK-Y1", "TK-Y2"}));
+    EXPECT_TRUE(code->tonerString().startsWith("TK-Y"));
+
+    select(makePrinter("KM-1710", TMXPrinterInfo::kInactive, "127.0.0.9"));
+    table->reloadData();
+    EXPECT_EQ(table->numberOfRows(), 0);
+    EXPECT_FALSE(table->isVisible());
+}
+
+TEST_F(BasicWindowTest, ShownPrinterGuideAndPaperTab)
+{
+    QDir().mkpath(m_environment.systemRoot() + "/Library/Printers/Korvane/Manual/KC-2860 MFP");
+    auto printer = makePrinter("KC-2860 MFP", TMXPrinterInfo::kReady, "127.0.0.9", {{"Black", 80, "TK-K"}},
+                               {{"Tray 1", 250, 200}});
+    printer->printerInfo()->setLocation("Copy room");
+    printer->printerInfo()->setDetailStatus("Ready");
+    select(printer);
+    m_controller.setShouldResetViewIfPrinterInActive(false);
+    m_controller.updatingPrinterInformation();
+    EXPECT_EQ(m_window.mStatusErrorTextField->text(), "Information");
+    EXPECT_EQ(m_window.mModelNameValueTextField->text(), "KC-2860 MFP");
+    EXPECT_EQ(m_window.mIPAddressValueTextField->text(), "IP: 127.0.0.9");
+    EXPECT_EQ(m_window.locationTextField->text(), "Location : Copy room");
+    EXPECT_EQ(m_window.mDetailStatusTextView->toPlainText(), "Ready");
+    EXPECT_TRUE(m_window.guideButton->isVisible());
+    EXPECT_EQ(m_window.guideButton->text(), "User's Guide");
+    EXPECT_EQ(m_window.detailedInfoTabView->count(), 2);
+    EXPECT_FALSE(m_window.mPrinterImageDisplayView->pixmap().isNull()); // the default picture
+
+    // A warning in the Korvane edition; a USB printer has no address label; no trays: no paper tab.
+    auto usb = makePrinter("KC-2860 MFP", TMXPrinterInfo::kWarning, "PORT:USB");
+    select(usb);
+    m_controller.updatingPrinterInformation();
+    EXPECT_EQ(m_window.guideButton->text(), "Troubleshooting Guide");
+    EXPECT_EQ(m_window.mIPAddressValueTextField->text(), "PORT:USB");
+    EXPECT_EQ(m_window.locationTextField->text(), "Location : Not Available");
+    EXPECT_EQ(m_window.detailedInfoTabView->count(), 1);
+
+    // The next printer with trays gets the paper tab back, second.
+    select(printer);
+    m_controller.updatingPrinterInformation();
+    ASSERT_EQ(m_window.detailedInfoTabView->count(), 2);
+    EXPECT_EQ(m_window.detailedInfoTabView->widget(1), m_window.mPaperTabItem);
+
+    // A model without a manual folder hides the button.
+    select(makePrinter("KM-1710", TMXPrinterInfo::kReady, "127.0.0.9"));
+    m_controller.updatingPrinterInformation();
+    EXPECT_FALSE(m_window.guideButton->isVisible());
+}
+
+TEST_F(BasicWindowTest, NoInformationLookComesOnceAndGoes)
+{
+    m_controller.setShouldResetViewIfPrinterInActive(true);
+    m_controller.setShouldResetViewIfPrinterInActive(true);
+    const QList<QLabel*> views = m_window.contentView()->findChildren<QLabel*>("noInformationImageView");
+    ASSERT_EQ(views.size(), 1);
+    // At (100, 50) from the lower left of the content, 350 points square.
+    EXPECT_EQ(views[0]->geometry(), QRect(100, TMXBasicWindow::kContentHeight - 400, 350, 350));
+    EXPECT_EQ(views[0]->findChild<QLabel*>("noInformationTextField")->text(), "No Information");
+    EXPECT_FALSE(views[0]->pixmap().isNull());
+    EXPECT_FALSE(m_window.detailedInfoTabView->isVisible());
+    EXPECT_FALSE(m_window.guideButton->isVisible());
+
+    m_controller.setShouldResetViewIfPrinterInActive(false);
+    EXPECT_TRUE(m_window.detailedInfoTabView->isVisible());
+    EXPECT_FALSE(views[0]->isVisible());
+}
+
+TEST_F(BasicWindowTest, ToolbarItemsByTag)
+{
+    struct Item
+    {
+        const char* identifier;
+        const char* label;
+        int tag;
+    };
+    const QList<Item> items{{"SwitchModeToolbarIdentifier", "Advanced Mode", 8},
+                            {"RefreshToolbarIdentifier", "Refresh", 9},
+                            {"PreferencesToolbarIdentifier", "Preferences", 10},
+                            {"HelpToolbarIdentifier", "Help", 12},
+                            {"AboutToolbarIdentifier", "About", 11}};
+    QList<QAction*> actions;
+    for (QAction* action : m_window.basicModetoolbar->actions())
+        if (!action->objectName().isEmpty())
+            actions << action;
+    ASSERT_EQ(actions.size(), items.size());
+    for (int i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(actions[i]->objectName(), items[i].identifier);
+        EXPECT_EQ(actions[i]->text(), items[i].label);
+        EXPECT_EQ(actions[i]->data().toInt(), items[i].tag);
+        EXPECT_FALSE(actions[i]->icon().isNull());
+    }
+    // Without the advanced window there is no mode to switch to.
+    EXPECT_FALSE(actions[0]->isEnabled());
+
+    m_controller.toolbarSelectionDidChange(actions[4]); // About
+    EXPECT_EQ(m_desktop.opened, QStringList{"Printer Utility1.0"});
+    m_controller.toolbarSelectionDidChange(actions[3]); // Help, none installed
+    ASSERT_EQ(m_desktop.alerts.size(), 1);
+    EXPECT_EQ(m_desktop.alerts[0].message, "Help guide is unavailable.");
+}
+
+TEST_F(BasicWindowTest, WakingEmptiesThePictureCacheButKeepsTheAddressTable)
+{
+    const QString folder = UserFolders::applicationSupport() + "/Korvane/Printer Utility";
+    ShellTestEnvironment::writeFile(folder + "/PrinterIPTable.plist", "<plist/>");
+    ShellTestEnvironment::writeFile(folder + "/KC-2860 MFP/printerImage.png", "png");
+    m_controller.removePrinterImageFolders();
+    // The companion list file that the application keeps there stays too.
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"DirectApplication.plist", "PrinterIPTable.plist"}));
+}
+
+TEST(BasicWindowCache, AnEditionWithoutASafeNameClearsNothing)
+{
+    for (const QString& vendor : {QString(), QString(".."), QString("a/b")}) {
+        ShellTestEnvironment environment(QVariantMap{{"Vendor", vendor}, {"CFBundleName", "nexolt"}});
+        const QString kept = UserFolders::applicationSupport() + "/nexolt/kept.txt";
+        ShellTestEnvironment::writeFile(kept, "x");
+        ShellTestEnvironment::writeFile(UserFolders::applicationSupport() + "/other.txt", "x");
+        TMXAppController controller;
+        controller.removePrinterImageFolders();
+        EXPECT_TRUE(QFileInfo::exists(kept)) << vendor.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(UserFolders::applicationSupport() + "/other.txt"));
+    }
+}
+
+namespace {
+
+// Records whether the basic window's way of hearing the outside services was asked for.
+class RecordingDaemonManager : public TMXDaemonManagerControl
+{
+public:
+    void addObserverIfBasicMode() override { ++listens; }
+    int listens = 0;
+};
+
+class Features : public TMXFeatureServices
+{
+public:
+    Features() { TMXFeatureServices::install(this); }
+    ~Features() override { TMXFeatureServices::install(nullptr); }
+    TMXDaemonManagerControl& sharedDaemonManager() override { return daemonManager; }
+    RecordingDaemonManager daemonManager;
+};
+
+class RecordingCenter : public DistributedNotificationCenter
+{
+public:
+    RecordingCenter() { DistributedNotificationCenter::install(this); }
+    ~RecordingCenter() override { DistributedNotificationCenter::install(nullptr); }
+    void postNotificationName(const QString& name, const QString&, const QVariantMap&) override
+    {
+        names << name;
+    }
+    QStringList names;
+};
+
+} // namespace
+
+TEST_F(BasicWindowTest, TheModeOfThePreferencesOpensTheBasicWindowUntilThereIsAnAdvancedOne)
+{
+    struct Case
+    {
+        QVariant viewMode;
+        QVariant lastMode;
+        bool opens;
+        int listens; // the basic window stands in for the advanced one
+    };
+    const QList<Case> cases{{1, "Advanced", true, 0}, {2, QVariant(), true, 1}, {0, "Advanced", true, 1},
+                            {0, "Basic", true, 0},    {0, QVariant(), true, 0}, {5, "Basic", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.viewMode.toString().toStdString() + " " + c.lastMode.toString().toStdString());
+        Features features;
+        m_window.hide();
+        m_controller.saveToPreferences(c.viewMode, "TMXViewMode");
+        if (c.lastMode.isValid())
+            m_controller.saveToPreferences(c.lastMode, "LastModeUsed");
+        else
+            m_controller.saveToPreferences(QString(), "LastModeUsed");
+        m_controller.fetchViewInformation(false);
+        EXPECT_EQ(m_window.isVisible(), c.opens);
+        EXPECT_EQ(features.daemonManager.listens, c.listens);
+    }
+}
+
+TEST_F(BasicWindowTest, TheRefreshNoticeNamesTheVendor)
+{
+    RecordingCenter center;
+    TMXAppController::sendRefreshNotification();
+    EXPECT_EQ(center.names, QStringList{"com.Korvane.NXMRefresh"});
+    ShellTestEnvironment noVendor(QVariantMap{{"CFBundleName", "nexolt"}});
+    TMXAppController::sendRefreshNotification();
+    EXPECT_EQ(center.names.size(), 1);
+}

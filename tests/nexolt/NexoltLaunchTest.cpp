@@ -1,0 +1,426 @@
+#include "nexolt/NexoltLaunch.h"
+#include "WindowReview.h"
+#include "app/TMXAppController.h"
+#include "app/TMXBasicWindow.h"
+#include "app/TMXIconVerticalScrollerView.h"
+#include "app/TMXImageAndTextCell.h"
+#include "app/TMXTableColumn.h"
+#include "app/TMXTableView.h"
+#include "app/TMXTonerInformationView.h"
+#include "app/TMXTonerLevelView.h"
+#include "app/TMXVerticalScrollerView.h"
+#include "features/TMXDaemonManagerSettings.h"
+#include "model/TMXDataModel.h"
+#include "model/TMXPrinterInfo.h"
+#include "model/TMXPrinterList.h"
+#include "platform/core/Bundle.h"
+#include "platform/gui/NamedImage.h"
+#include "tests/fakes/FakeProcesses.h"
+#include "tests/support/DemoPrinters.h"
+#include "tests/support/ScaledClock.h"
+#include "tests/support/ScopedClock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace nexolt::testsupport;
+
+namespace {
+
+// Offscreen, as every program of the tests.
+ChildProcess::Options offscreen()
+{
+    ChildProcess::Options options;
+    options.environment = {{"QT_QPA_PLATFORM", "offscreen"}};
+    return options;
+}
+
+const QString kBuildApplications = QStringLiteral(NEXOLT_ROOT_DIR "/Applications/" NEXOLT_EDITION);
+const QString kScreenshots = QStringLiteral(NEXOLT_SCREENSHOTS_DIR);
+
+// One private session bus for the whole program: the application's bus connection and notification centre
+// are made once per process.
+class BusEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_bus = std::make_unique<SessionBus>();
+        m_bus->exportAddress();
+    }
+    void TearDown() override { m_bus.reset(); }
+    static SessionBus& bus() { return *s_instance->m_bus; }
+
+    static BusEnvironment* s_instance;
+
+private:
+    std::unique_ptr<SessionBus> m_bus;
+};
+BusEnvironment* BusEnvironment::s_instance
+    = static_cast<BusEnvironment*>(::testing::AddGlobalTestEnvironment(new BusEnvironment));
+
+// A system root with the build's application, the sample manual and help, and a home of the test's own.
+class Installation
+{
+public:
+    Installation()
+    {
+        const QString applications
+            = QString::fromStdString((m_root / "Applications" / NEXOLT_EDITION).string());
+        QDir().mkpath(applications);
+        QFile::link(kBuildApplications + "/nexolt.app", applications + "/nexolt.app");
+        QFile::link(kBuildApplications + "/LANG", applications + "/LANG");
+        DemoPrinters::writeSampleManuals(m_root.path(), NEXOLT_EDITION);
+        setenv("NEXOLT_SYSTEM_ROOT", m_root.path().c_str(), 1);
+        setenv("XDG_DATA_HOME", (m_home / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (m_home / "cache").c_str(), 1);
+        Bundle::setMainBundlePath(applications + "/nexolt.app");
+    }
+
+private:
+    TempFolder m_root{"nexolt-root"};
+    TempFolder m_home{"nexolt-home"};
+};
+
+// The application as the program starts it, against the printers of the suite.
+class LaunchTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { startPrinters(true); }
+    static void startPrinters(bool withSwitchedOff)
+    {
+        s_scheduler = new CupsScheduler;
+        s_printers = new DemoPrinters(*s_scheduler, NEXOLT_DEVICE_PICTURES_DIR);
+        // Every enumeration waits for the switched-off printer's silence: suites that need no such
+        // printer do without it.
+        if (!withSwitchedOff)
+            s_scheduler->deleteQueue(DemoPrinters::kOffQueue);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_printers;
+        delete s_scheduler;
+    }
+    void TearDown() override
+    {
+        m_launch.reset();
+        TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
+        TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
+    }
+
+    // Starts the application and waits for its launch to end: the printers known, one selected.
+    void launch(const QString& queue = {})
+    {
+        m_launch = std::make_unique<NexoltLaunch>(NexoltLaunch::Options{queue, {}});
+        ASSERT_EQ(m_launch->start(), NexoltLaunch::Start::Running);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return controller().launchState() == TMXAppController::LaunchState::Running; },
+            120000));
+    }
+
+    TMXAppController& controller() { return *m_launch->controller(); }
+    TMXBasicWindow& window() { return *m_launch->basicWindow(); }
+    std::shared_ptr<TMXPrinter> shown() { return TMXPrinterList::sharedPrinterList().selectedPrinter(); }
+    int stripIndexOf(const QString& name)
+    {
+        const TMXPrinterArray printers = controller().mAllPrinters();
+        for (int i = 0; i < printers.size(); ++i)
+            if (printers[i]->printerName() == name)
+                return i;
+        return -1;
+    }
+    void choose(const QString& name)
+    {
+        const int index = stripIndexOf(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        window().mVerticalScrollView->selectItemWithTag(index);
+        ASSERT_EQ(shown()->printerName(), name);
+    }
+    // The picture a level cell of the paper table shows, by name.
+    QStringList paperLevelPictures()
+    {
+        QStringList names;
+        TMXTableView* table = window().mPaperTableView;
+        const TMXTableColumn& level = *table->tableColumnWithIdentifier("3");
+        for (int row = 0; row < table->numberOfRows(); ++row) {
+            controller().willDisplayCellForTableColumnRow(table, level.dataCell(), level, row);
+            const qint64 key = static_cast<TMXImageAndTextCell*>(level.dataCell())->cellImage().cacheKey();
+            for (int picture = 0; picture <= 5; ++picture) {
+                const QString name = QString("ico_paper-level_%1.png").arg(picture, 2, 10, QChar('0'));
+                if (NamedImage::imageNamed(name).cacheKey() == key)
+                    names << name;
+            }
+        }
+        return names;
+    }
+    void screenshot(const QString& name)
+    {
+        QDir().mkpath(kScreenshots);
+        EXPECT_TRUE(window().grab().save(kScreenshots + "/" + name + ".png")) << name.toStdString();
+    }
+    // The pictures that every state of the basic window shows.
+    void commonPicturesPresent()
+    {
+        TMXIconVerticalScrollerView& strip = *window().mVerticalScrollView;
+        for (int tag = 0; tag < controller().mAllPrinters().size(); ++tag)
+            EXPECT_FALSE(strip.itemWithTag(tag)->image().isNull()) << tag;
+        EXPECT_FALSE(strip.backNavigationButton()->icon().isNull());
+        for (QAction* action : window().basicModetoolbar->actions()) {
+            if (!action->objectName().isEmpty()) {
+                EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+            }
+        }
+        for (TMXButton* button : window().mApplicationScrollView->findChildren<TMXButton*>())
+            EXPECT_FALSE(button->image().isNull()) << button->objectName().toStdString();
+    }
+
+    static CupsScheduler* s_scheduler;
+    static DemoPrinters* s_printers;
+    Installation m_installation;
+    std::unique_ptr<NexoltLaunch> m_launch;
+};
+CupsScheduler* LaunchTest::s_scheduler = nullptr;
+DemoPrinters* LaunchTest::s_printers = nullptr;
+
+} // namespace
+
+TEST_F(LaunchTest, TheQueueOnTheCommandLineIsShownWithStateTonerAndPaper)
+{
+    launch(DemoPrinters::kMonoQueue);
+    ASSERT_EQ(controller().mAllPrinters().size(), 3);
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(controller().isProgressIndicatorShown());
+    EXPECT_EQ(window().windowTitle(), "nexolt");
+
+    // The mono printer, as the queue named it (second in the strip).
+    EXPECT_EQ(shown()->printerName(), DemoPrinters::kMonoName);
+    EXPECT_EQ(window().mVerticalScrollView->lastSelectedTag(), 1);
+    EXPECT_EQ(window().mModelNameValueTextField->text(), "Korvane KM-1710");
+    EXPECT_EQ(window().mStatusErrorTextField->text(), "Information");
+    EXPECT_EQ(window().mIPAddressValueTextField->text(),
+              "IP: " + QString::fromStdString(s_printers->mono().address()));
+    EXPECT_EQ(window().locationTextField->text(), "Location : Ground floor, reception");
+    EXPECT_EQ(window().mDetailStatusTextView->toPlainText(), "Ready");
+    EXPECT_FALSE(window().mPrinterImageDisplayView->pixmap().isNull());
+    EXPECT_EQ(window().mTonerTableView->numberOfRows(), 1);
+    const TMXTonerInformationView* bar = controller().mTonerlevelViewArray().at(0);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->tonerPercentageField()->text(), "70%");
+    EXPECT_EQ(bar->tonerView()->litSegments(), 5);
+    EXPECT_EQ(window().mPaperTableView->numberOfRows(), 1);
+    EXPECT_EQ(paperLevelPictures(), QStringList{"ico_paper-level_03.png"}); // 120 of 250 sheets
+    // A model without a manual: no guide.
+    EXPECT_FALSE(window().guideButton->isVisible());
+    commonPicturesPresent();
+    screenshot("basic-mono");
+    WindowReview::review(&window());
+}
+
+TEST_F(LaunchTest, EveryPrinterOfTheStripInItsOwnLook)
+{
+    launch();
+    // Without a queue the first printer: the colour device, in the warning state.
+    EXPECT_EQ(shown()->printerName(), DemoPrinters::kColourName);
+    EXPECT_EQ(window().mStatusErrorTextField->text(), "Warning");
+    EXPECT_FALSE(window().statusImageView->pixmap().isNull());
+    EXPECT_EQ(window().mDetailStatusTextView->toPlainText(), "Toner is low");
+    EXPECT_TRUE(window().guideButton->isVisible());
+    EXPECT_EQ(window().guideButton->text(), "Troubleshooting Guide");
+    EXPECT_EQ(window().mTonerTableView->numberOfRows(), 4);
+    QStringList percentages;
+    for (const TMXTonerInformationView* bar : controller().mTonerlevelViewArray()) {
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_FALSE(bar->tonerView()->findChild<QLabel*>("segment0")->pixmap().isNull());
+        percentages << bar->tonerPercentageField()->text();
+    }
+    EXPECT_EQ(percentages, (QStringList{"80%", "55%", "30%", "8%"}));
+    EXPECT_EQ(window().mPaperTableView->numberOfRows(), 3);
+    // Tray 1 (180 of 250), Tray 2 (full), the multi-purpose tray last (40 of 100).
+    EXPECT_EQ(paperLevelPictures(),
+              (QStringList{"ico_paper-level_04.png", "ico_paper-level_05.png", "ico_paper-level_03.png"}));
+    commonPicturesPresent();
+    screenshot("basic-colour");
+    WindowReview::review(&window());
+    window().detailedInfoTabView->setCurrentWidget(window().mPaperTabItem);
+    screenshot("basic-colour-paper");
+    WindowReview::review(&window());
+    window().detailedInfoTabView->setCurrentIndex(0);
+
+    // The switched-off printer: no information, no toner, no trays.
+    choose(DemoPrinters::kOffName);
+    EXPECT_EQ(window().mStatusErrorTextField->text(), "Inactive");
+    EXPECT_TRUE(window().statusImageView->pixmap().isNull());
+    const auto* noInformation = window().contentView()->findChild<QLabel*>("noInformationImageView");
+    ASSERT_NE(noInformation, nullptr);
+    EXPECT_TRUE(noInformation->isVisible());
+    EXPECT_FALSE(noInformation->pixmap().isNull());
+    EXPECT_FALSE(window().detailedInfoTabView->isVisible());
+    EXPECT_FALSE(window().guideButton->isVisible());
+    EXPECT_EQ(window().mTonerTableView->numberOfRows(), 0);
+    for (const TMXTonerInformationView* bar : controller().mTonerlevelViewArray())
+        EXPECT_FALSE(bar->isVisible());
+    commonPicturesPresent();
+    screenshot("basic-inactive");
+    WindowReview::review(&window());
+
+    // And back: the details return, the no-information view goes.
+    choose(DemoPrinters::kMonoName);
+    EXPECT_TRUE(window().detailedInfoTabView->isVisible());
+    EXPECT_EQ(window().contentView()->findChild<QLabel*>("noInformationImageView"), nullptr);
+}
+
+TEST_F(LaunchTest, RefreshWithTheLastItemBeyondTheNewListSelectsTheFirst)
+{
+    launch(DemoPrinters::kOffQueue);
+    EXPECT_EQ(window().mVerticalScrollView->lastSelectedTag(), 2);
+    s_scheduler->deleteQueue(DemoPrinters::kOffQueue);
+    controller().refresh();
+    EXPECT_EQ(controller().mAllPrinters().size(), 2);
+    EXPECT_EQ(shown()->printerName(), DemoPrinters::kColourName);
+    EXPECT_EQ(window().mVerticalScrollView->lastSelectedTag(), 0);
+    EXPECT_EQ(window().contentView()->findChild<QLabel*>("noInformationImageView"), nullptr);
+
+    // The same item is chosen again when it is still there.
+    choose(DemoPrinters::kMonoName);
+    controller().refresh();
+    EXPECT_EQ(shown()->printerName(), DemoPrinters::kMonoName);
+    s_scheduler->addQueue({DemoPrinters::kOffQueue,
+                           "lpd://" + s_printers->offAddress() + "/korvane-km1710-annex",
+                           {},
+                           DemoPrinters::kOffName});
+}
+
+namespace {
+
+// The two printers that answer.
+class LiveLaunchTest : public LaunchTest
+{
+protected:
+    static void SetUpTestSuite() { startPrinters(false); }
+};
+
+} // namespace
+
+TEST_F(LiveLaunchTest, AQueueThatNoPrinterHasSelectsTheFirst)
+{
+    launch("Nobody");
+    EXPECT_TRUE(controller().sProxyPrinterDeviceURI().isEmpty());
+    EXPECT_EQ(shown()->printerName(), DemoPrinters::kColourName);
+}
+
+TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOne)
+{
+    launch(DemoPrinters::kMonoQueue);
+    ChildProcess second({NEXOLT_PROGRAM, "--queue", DemoPrinters::kColourQueue}, offscreen());
+    // The running application answers while its loop turns; the second one ends.
+    std::optional<int> ended;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (ended = second.wait(std::chrono::milliseconds(0))).has_value(); }, 60000))
+        << second.output();
+    EXPECT_EQ(*ended, 0);
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return shown()->printerName() == DemoPrinters::kColourName; }, 60000));
+    EXPECT_EQ(window().mModelNameValueTextField->text(), "Korvane KC-2860 MFP");
+    EXPECT_EQ(controller().sProxyPrinterDeviceURI(),
+              "socket://" + QString::fromStdString(s_printers->colour().address()));
+}
+
+namespace {
+
+// The daemon-manager control of one test: the process's shared one keeps its quit decided.
+class Features : public FeatureServices
+{
+public:
+    TMXDaemonManagerControl& sharedDaemonManager() override { return m_settings; }
+    TMXDaemonManagerSettings m_settings;
+};
+
+// Waits of seconds run 10 times faster once the launch is over; the clock outlives every worker.
+ScaledClock* const gQuitClock = new ScaledClock(10);
+
+class QuitTest : public LiveLaunchTest
+{
+protected:
+    // Launches with the test's own daemon-manager control, then quits as the user does and runs the main
+    // loop until the application ends (true) or a minute passes.
+    bool launchAndQuit()
+    {
+        m_launch = std::make_unique<NexoltLaunch>(NexoltLaunch::Options{});
+        EXPECT_EQ(m_launch->start(), NexoltLaunch::Start::Running);
+        TMXFeatureServices::install(&m_features);
+        if (!QTest::qWaitFor(
+                [this] { return controller().launchState() == TMXAppController::LaunchState::Running; },
+                120000))
+            return false;
+        ScopedClock clock(*gQuitClock);
+        m_quitAt = gQuitClock->now();
+        QTimer::singleShot(0, [this] { window().close(); }); // the last window: the quit
+        QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
+        const int code = QApplication::exec();
+        m_quitTook = gQuitClock->now() - m_quitAt;
+        return code == 0;
+    }
+
+    Features m_features;
+    std::chrono::milliseconds m_quitAt{0};
+    std::chrono::milliseconds m_quitTook{0};
+};
+
+} // namespace
+
+TEST_F(QuitTest, WithoutADaemonManagerTheApplicationEndsAtOnce)
+{
+    const auto services = std::make_pair(startFake(kFakeScanFaxService), startFake(kFakeScreenPrintService));
+    ASSERT_TRUE(launchAndQuit());
+    EXPECT_LT(m_quitTook, std::chrono::seconds(8));
+    EXPECT_EQ(countLines(*services.first, "request ENABLE_STATE"), 0);
+}
+
+TEST_F(QuitTest, BothServicesDisabledTellTheDaemonManagerToExit)
+{
+    const auto services = std::make_pair(startFake(kFakeScanFaxService), startFake(kFakeScreenPrintService));
+    const auto daemonManager
+        = startFake(kFakeDaemonManager, {"--bus-name", "com.Korvane.NXM.DaemonManager"});
+    ASSERT_TRUE(launchAndQuit());
+    EXPECT_EQ(countLines(*services.first, "request ENABLE_STATE"), 1);
+    EXPECT_EQ(countLines(*services.second, "request ENABLE_STATE"), 1);
+    EXPECT_TRUE(daemonManager->waitForOutput("notice EXIT", std::chrono::seconds(10)));
+    EXPECT_TRUE(m_features.m_settings.isQueryComplete());
+}
+
+TEST_F(QuitTest, SilentServicesLeaveTheEndToTheEightSecondGuard)
+{
+    const auto services = std::make_pair(startFake(kFakeScanFaxService, {"--silent"}),
+                                         startFake(kFakeScreenPrintService, {"--silent"}));
+    const auto daemonManager
+        = startFake(kFakeDaemonManager, {"--bus-name", "com.Korvane.NXM.DaemonManager"});
+    ASSERT_TRUE(launchAndQuit());
+    EXPECT_GE(m_quitTook, std::chrono::seconds(8));
+    EXPECT_LT(m_quitTook, std::chrono::seconds(30)); // well before the exit exchange's 32 slices
+    EXPECT_FALSE(daemonManager->waitForOutput("notice EXIT", std::chrono::milliseconds(0)));
+}
+
+TEST(Program, StartsAndEndsCleanlyWithoutPrinters)
+{
+    CupsScheduler scheduler;
+    Installation installation;
+    TempFolder shots("nexolt-shots");
+    const ChildProcess::Result result = ChildProcess::run(
+        {NEXOLT_PROGRAM, "--screenshots", shots.path().string()}, std::chrono::seconds(120), offscreen());
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(std::filesystem::exists(shots / "basic-window-0-no-printers.png")) << result.output;
+    EXPECT_EQ(ChildProcess::run({NEXOLT_PROGRAM, "--bogus"}).exitCode, 2);
+}
