@@ -87,7 +87,8 @@ inline constexpr std::array<GaugeStep, 7> kGaugeSteps {{{0, QLatin1String("inkCa
 // What the gauge shows until the device has told its level.
 inline constexpr QLatin1String kUnknownGaugeImage("inkCanister_unknown");
 
-// Links and the phone number. Sizes are in the original platform's points, each one device-independent pixel.
+// Links and the phone number. Sizes are in the original platform's points, each one device-independent
+// pixel.
 inline constexpr QLatin1String kHTTPPrefix("http://");
 inline constexpr QLatin1String kHTTPSPrefix("https://");
 inline constexpr QLatin1String kLinkFontFamily("Lucida Grande");

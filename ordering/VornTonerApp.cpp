@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -236,6 +237,16 @@ void VornTonerApp::finishDeviceReading(const DeviceReading& reading)
     updateServiceTag(reading.serviceTag);
     getTonerStatus(reading.status);
     m_deviceReadFinished = true;
+    if (m_whenDeviceReadFinished)
+        std::exchange(m_whenDeviceReadFinished, nullptr)();
+}
+
+void VornTonerApp::whenDeviceReadFinished(std::function<void()> call)
+{
+    if (m_deviceReadFinished)
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    else
+        m_whenDeviceReadFinished = std::move(call);
 }
 
 void VornTonerApp::updateServiceTag(const QString& tag)

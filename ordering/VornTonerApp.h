@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -67,6 +68,8 @@ public:
     const QString& gaugeImage() const { return m_gaugeImage; }
     // The device has been read, or there was nothing to read.
     bool isDeviceReadFinished() const { return m_deviceReadFinished; }
+    // Runs the call on the main thread once the device has been read (soon, when it already has).
+    void whenDeviceReadFinished(std::function<void()> call);
 
 private:
     struct DeviceReading
@@ -97,5 +100,6 @@ private:
     PrinterChoice m_printer;
     QString m_gaugeImage;
     bool m_deviceReadFinished = false;
+    std::function<void()> m_whenDeviceReadFinished;
     std::thread m_reader;
 };
