@@ -35,6 +35,7 @@ KorvaneDeviceProfile KorvaneDeviceProfile::colour(const std::string& hostName)
 {
     KorvaneDeviceProfile profile("KC-2860 MFP", hostName, "ZB7Q3AKC400123", "TMX,CMS,PJL,SCAN,FAX,ABOOK");
     profile.set(oids::kStatus, SnmpValue::bytes({0x00, 0x00, 0x00, 0x00, 80, 65, 50, 35}));
+    profile.set(oids::kServiceTag, SnmpValue::text("4KQ7ZB2"));
     profile.set(oids::kScanStatus, SnmpValue::bytes({0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01}));
     profile.set(oids::kIfPhysAddress1, SnmpValue::bytes({0x00, 0x15, 0x99, 0xA4, 0xC2, 0x0E}));
     profile.addTray(1, {"MP Tray", 100, "na_letter", 40, "stationery"});
@@ -50,6 +51,7 @@ KorvaneDeviceProfile KorvaneDeviceProfile::mono(const std::string& hostName)
 {
     KorvaneDeviceProfile profile("KM-1710", hostName, "ZB7Q1BKM200456", "TMX,PJL");
     profile.set(oids::kStatus, SnmpValue::bytes({0x00, 0x00, 0x00, 0x00, 70, 0x7F, 0x7F, 0x7F}));
+    profile.set(oids::kServiceTag, SnmpValue::text("9TXW3M1"));
     profile.set(oids::kIfPhysAddress1, SnmpValue::bytes({0x00, 0x15, 0x99, 0x3D, 0x4E, 0x5F}));
     profile.addTray(1, {"Tray 1", 250, "iso_a4", 120, "stationery"});
     profile.setDocument("/Glimra/gx.xml", KorvaneDeviceDocuments::statusDocument(profile.model(), "K"));

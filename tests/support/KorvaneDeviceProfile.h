@@ -10,10 +10,10 @@
 namespace nexolt::testsupport {
 
 // The values one model of Korvane device serves over SNMP, for a simulated device to load: identification,
-// 8-byte status, scan and fax code, system group, printer facts and paper trays; and the documents of its
-// web server: status document, capability document, scan document (multifunction devices) and picture. Tests
-// change single values on the device afterwards; a device that is switched off is one that is not started
-// (or is silent).
+// 8-byte status, scan and fax code, service tag, system group, printer facts and paper trays; and the
+// documents of its web server: status document, capability document, scan document (multifunction devices)
+// and picture. Tests change single values on the device afterwards; a device that is switched off is one
+// that is not started (or is silent).
 class KorvaneDeviceProfile
 {
 public:
@@ -33,9 +33,11 @@ public:
         std::string contentType;
     };
 
-    // A colour multifunction device, ready, toner K 80 % C 65 % M 50 % Y 35 %, two trays.
+    // A colour multifunction device, ready, toner K 80 % C 65 % M 50 % Y 35 %, two trays, service tag
+    // "4KQ7ZB2".
     static KorvaneDeviceProfile colour(const std::string& hostName = "KC2860-0A1B2C");
-    // A mono printer, ready, black toner 70 %, the colour bytes above 100 (not reported), one tray.
+    // A mono printer, ready, black toner 70 %, the colour bytes above 100 (not reported), one tray, service
+    // tag "9TXW3M1".
     static KorvaneDeviceProfile mono(const std::string& hostName = "KM1710-3D4E5F");
 
     // The model as the identification string names it ("KC-2860 MFP").

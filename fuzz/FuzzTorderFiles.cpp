@@ -1,0 +1,42 @@
+// ordalis's data file and language table readers with any text: no entry may hold the separator, every
+// section must be found by its own name, and a table key must never keep what the reader takes out of it.
+#include "ordering/LanguageTranslator.h"
+#include "ordering/LocalizationDetails.h"
+
+#include <QString>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    LocalizationDetails details;
+    details.parseText(text);
+    for (const SectionData& section : details.tonerDetails()) {
+        const SectionData* found = details.tonerDataForType(section.type());
+        check(found && found->type() == section.type());
+        for (const QString& key : section.keys()) {
+            check(!key.contains(QLatin1Char('=')));
+            check(!section.value(key)->contains(QLatin1Char('=')));
+        }
+    }
+
+    LanguageTranslator translator;
+    translator.loadTable(text);
+    for (auto entry = translator.localeDictionary().cbegin(); entry != translator.localeDictionary().cend();
+         ++entry) {
+        check(!entry.key().contains(QLatin1Char('.')) && !entry.key().contains(QLatin1Char(':'))
+              && !entry.key().contains(QLatin1Char(' ')));
+        check(!entry.value().contains(QLatin1Char('=')) && !entry.value().contains(QLatin1Char('\r')));
+    }
+    return 0;
+}
