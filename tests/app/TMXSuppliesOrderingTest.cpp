@@ -5,6 +5,7 @@
 #include "ShellTestEnvironment.h"
 #include "app/TMXAppController.h"
 #include "app/TMXBasicWindow.h"
+#include "app/TMXButton.h"
 #include "app/TMXOrderSupplyWindow.h"
 #include "app/TMXOrderSupplyWindowController.h"
 #include "app/TMXTableColumn.h"
@@ -13,6 +14,7 @@
 #include "app/TMXTonerInformationView.h"
 #include "app/TMXTonerLevelView.h"
 #include "app/TMXVerticalScrollerView.h"
+#include "model/TMXApplicationData.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXPrinterList.h"
 
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 
