@@ -106,6 +106,10 @@ void TMXOrderSupplyWindowController::showWindow(QObject*)
     window->raise();
     window->activateWindow();
     loadInitials();
+    // A window loaded without printers shows no indicator for its first selection; its refresh must still
+    // end before the user can sort, or two workers would write one printer's records.
+    if (m_refreshingPrinter)
+        showProgress();
 }
 
 void TMXOrderSupplyWindowController::loadInitials()
@@ -205,8 +209,13 @@ TMXPrinterArray TMXOrderSupplyWindowController::sortArrayByTonerInfo(const TMXPr
     // change half-way and break the order's consistency.
     std::vector<std::pair<int, std::shared_ptr<TMXPrinter>>> levels;
     levels.reserve(size_t(printers.size()));
-    for (const auto& printer : printers)
-        levels.emplace_back(calculateAverageTonerPercentage(fetchTonerDetailsForPrinter(*printer)), printer);
+    for (const auto& printer : printers) {
+        // The device's answer goes into a copy: the tables draw from the records while this runs.
+        TMXPrinter copy = *printer;
+        if (printer->printerInfo())
+            copy.setPrinterInfo(std::make_shared<TMXPrinterInfo>(*printer->printerInfo()));
+        levels.emplace_back(calculateAverageTonerPercentage(fetchTonerDetailsForPrinter(copy)), printer);
+    }
     std::stable_sort(levels.begin(), levels.end(),
         [](const auto& first, const auto& second) { return first.first < second.first; });
     TMXPrinterArray sorted;

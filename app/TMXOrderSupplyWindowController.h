@@ -88,7 +88,8 @@ public:
 
     // Compares by printer name (a missing one counts as empty), literally and case-sensitively: -1, 0, 1.
     static int sortArrayByName(const TMXPrinter& first, const TMXPrinter& second);
-    // The printers with the least toner first; equal ones keep their order. Reads the devices.
+    // The printers with the least toner first; equal ones keep their order. Reads each device once, into
+    // a copy of its records.
     static TMXPrinterArray sortArrayByTonerInfo(const TMXPrinterArray& printers);
 
     int numberOfRowsInTableView(TMXTableView* table) override;

@@ -169,6 +169,18 @@ TEST_F(OrderWindowTest, OpensOnTheActivePrintersByNameWithTheFirstOnesToner)
     EXPECT_TRUE(controller.levelViewArray().isEmpty());
 }
 
+TEST_F(OrderWindowTest, AWindowLoadedWithoutPrintersOpensOnceTheFirstOnesTonerIsRead)
+{
+    // Its loading pass chose nothing, so the first choice comes with the opening and shows no indicator.
+    TMXOrderSupplyWindowController controller;
+    list({printerAt(*s_mono, "Mono", "KM-1710")});
+    controller.showWindow(nullptr);
+    EXPECT_FALSE(m_controller.isProgressIndicatorShown());
+    EXPECT_EQ(controller.window()->mModelName->text(), "KM-1710");
+    EXPECT_EQ(controller.window()->mSuppliesInfoTable->numberOfRows(), 1);
+    controller.performCancel(nullptr);
+}
+
 TEST_F(OrderWindowTest, TheTonerSortPutsTheLeastTonerFirstAndASecondChoiceOfItDoesNothing)
 {
     // By name the colour printer comes first; by toner the mono one at 80 % (value 20) comes before the

@@ -125,8 +125,8 @@ TEST(OrderWindowToners, EachRowShowsTheBarAndCodesOfItsOwnToner)
     // A device that reports no cyan: the magenta row shows magenta's level and codes.
     auto printer = makePrinter("KC-2860 MFP", TMXPrinterInfo::kReady, "127.0.0.9",
         {{"Black", 90, "TK-K"}, {"Magenta", 40, "", true, {"TK-M1", "TK-M2"}}});
-    TMXPrinterList::sharedPrinterList().setPrinterList({printer});
-    controller.loadInitials();
+    // Listed without being chosen: no device is read.
+    controller.setActivePrinters({printer});
     controller.setPrinterInfo(printer->printerInfo());
     TMXTableView* table = controller.window()->mSuppliesInfoTable;
     table->reloadData();
@@ -143,7 +143,6 @@ TEST(OrderWindowToners, EachRowShowsTheBarAndCodesOfItsOwnToner)
     EXPECT_EQ(codeCell->tonerArray(), (QStringList {"TK-M1", "TK-M2"}));
     EXPECT_TRUE(codeCell->isMultipleTonerID());
     EXPECT_TRUE(controller.levelViewArray().at(2)->isHidden());
-    TMXPrinterList::sharedPrinterList().setPrinterList({});
 }
 
 namespace {
