@@ -49,12 +49,12 @@ bool sameAddress(const TKFString& a, const TKFString& b)
         && std::memcmp(first, second, 16) == 0;
 }
 
-// The host of one answer: its source, this session's local address and the values of the listed objects
+// The host of one answer: its source, the session's local address and the values of the listed objects
 // the answer holds.
-SSNMPHost answeringHost(
-    const SSNMPSession& self, const snmp_session& session, const netsnmp_pdu& pdu, const TKFString& address)
+SSNMPHost answeringHost(SSNMPSession& self, const netsnmp_pdu& pdu, const TKFString& address)
 {
-    SSNMPHost host(address.c_str(), session.localname ? session.localname : "");
+    // The local name this object gave the library: its copy of the session may not keep one.
+    SSNMPHost host(address, self.getAddress().m_local_address);
     const SSNMPOidDescList& descs = self.getOidDescs();
     for (const netsnmp_variable_list* binding = pdu.variables; binding; binding = binding->next_variable) {
         if (binding->name_length == 0 || binding->name_length > kMaxOidLength)
@@ -139,7 +139,7 @@ int SSNMPSession::SessionCallback(
                 address.c_str(), self->m_host.m_address.c_str());
             return 0;
         }
-        const SSNMPHost host = answeringHost(*self, *session, *pdu, address);
+        const SSNMPHost host = answeringHost(*self, *pdu, address);
         receiver->raiseCounter();
         if (!receiver->execute(host))
             return 0;
