@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -305,4 +308,40 @@ TEST(SSNMPAsyncTest, SourceAddressesComeFromTheLibrarysRendering)
     }
     EXPECT_TRUE(SSNMPRequest::isBroadcastIpAddress(TKFString("255.255.255.255")));
     EXPECT_FALSE(SSNMPRequest::isBroadcastIpAddress(TKFString("127.255.255.255")));
+}
+
+TEST(SSNMPAsyncTest, OnlyBroadcastRequestsMayBroadcastOrHearOtherAddresses)
+{
+    struct Case
+    {
+        SSNMPRequest::Type type;
+        const char* peer;
+        int broadcastOption;
+        bool anyPeer;
+    };
+    const Case cases[] = {
+        {SSNMPRequest::RT_ASYNC, "127.0.0.1", 0, false},
+        {SSNMPRequest::RT_ASYNC, "255.255.255.255", 1, true},
+        {SSNMPRequest::RT_BROADCAST, "127.0.0.1", 1, true},
+        {SSNMPRequest::RT_ASYNC, "ff02::1", 0, true},
+    };
+    SSNMP snmp(SSNMP::IU_ANY_ADDRESS);
+    const SSNMPOidDescList oids = {{oids::kSysName, SSNMPOidDesc::OVT_STRING}};
+    RecordingReceiver receiver;
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.peer);
+        // Nothing is sent: the request is only prepared.
+        SSNMPHost host(entry.peer, "");
+        SSNMPSession session(host, receiver, oids, "public", 1000);
+        EXPECT_TRUE(session.isCallback());
+        EXPECT_THROW(SSNMPRequest(session, SSNMPRequest::RT_SYNC), SSNMPRequest::CreateFailedException);
+        const SSNMPRequest request(session, entry.type);
+        int option = -1;
+        socklen_t length = sizeof option;
+        ASSERT_EQ(::getsockopt(snmp_sess_transport(session.getSession())->sock, SOL_SOCKET, SO_BROADCAST,
+                      &option, &length),
+            0);
+        EXPECT_EQ(option, entry.broadcastOption);
+        EXPECT_EQ(session.isAnyPeer(), entry.anyPeer);
+    }
 }
