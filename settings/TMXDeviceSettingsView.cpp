@@ -226,9 +226,12 @@ void TMXDeviceSettingsView::updatePageInformation(const TMXXMLElement& documentE
     m_settingView->show();
     m_settingsTabView->show();
     if (documentElement.isNull()) {
-        selectTab(-1);
+        // Nothing else changes: the printer keeps its model.
+        m_selectingTab = true;
         while (m_settingsTabView->count() > 0)
             m_settingsTabView->removeTab(0);
+        m_selectingTab = false;
+        m_selectedTab = -1;
         return;
     }
     const auto printer = selectedPrinter();
@@ -340,7 +343,6 @@ void TMXDeviceSettingsView::createChildren()
     if (printer && printer->deviceSetting() && page) {
         int height = 0;
         int width = 0;
-        const QSize viewport = m_controlsView->viewport()->size();
         for (const auto& control : page->childControls()) {
             if (isAddressBookPage(page)) {
                 m_defaultSettingsButton->hide();
@@ -376,7 +378,6 @@ void TMXDeviceSettingsView::createChildren()
         } else {
             layoutChildViews(width, height);
         }
-        Q_UNUSED(viewport);
     }
 
     TMXViewMap views;
