@@ -1,6 +1,7 @@
 #include "settings/TMXDeviceSettingsView.h"
 #include "settings/TMXButtonControl.h"
 #include "settings/TMXComboBoxControl.h"
+#include "settings/TMXControlFactory.h"
 #include "settings/TMXEditBoxControl.h"
 #include "settings/TMXEmulationControl.h"
 #include "settings/TMXGroupControl.h"
@@ -521,4 +522,49 @@ TEST_F(TMXDeviceSettingsViewTest, PaperPageIsATableOfTrays)
     EXPECT_TRUE(sent.contains(QStringLiteral("<Tray1PaperSize CURRENT=\"Tray1_CustomPaper\"/>")))
         << sent.toStdString();
     EXPECT_TRUE(sent.contains(QStringLiteral("<TraySwitch CURRENT=\"On\"/>"))) << sent.toStdString();
+}
+
+TEST_F(TMXDeviceSettingsViewTest, DefaultsConfirmedAreShownAndSaved)
+{
+    m_view.updatePage();
+    showTab(QStringLiteral("General"));
+    choose(QStringLiteral("PowerSave"), QStringLiteral("Off"));
+    m_desktop.answer = DesktopServices::kAlternateButton;
+    m_view.setDefaultValues();
+    EXPECT_EQ(viewNamed(QStringLiteral("PowerSave"))->currentValue(), QStringLiteral("On"));
+    ASSERT_EQ(m_device.settingsUpload().documents().size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(m_device.settingsUpload().documents()[0])
+                    .contains(QStringLiteral("<PowerSave CURRENT=\"On\"/>")));
+    EXPECT_EQ(alertMessages().last(), QStringLiteral("Changed settings are saved to device successfully"));
+}
+
+TEST(TMXSettingViewsTest, GroupsStackTheirTitleAndChildren)
+{
+    const auto group = [](const char* xml) {
+        return std::dynamic_pointer_cast<TMXGroup>(
+            TMXControlFactory::getControlForElement(TMXXMLElement::parseDocument(QByteArray(xml))));
+    };
+    std::unique_ptr<TMXGroupControl> titled(TMXGroupControl::createControl(
+        group("<G TYPE=\"GROUP\" STRING=\"Options\"><A TYPE=\"COMBOBOX\" STRING=\"A\" CURRENT=\"x\">"
+              "<x STRING=\"x\"/></A><B TYPE=\"CHECKBOX\" STRING=\"B\" CURRENT=\"On\"><On "
+              "STRING=\"On\"/></B></G>"),
+        false));
+    ASSERT_TRUE(titled);
+    EXPECT_EQ(titled->height(), 105);
+    ASSERT_EQ(titled->viewArray().size(), 3);
+    EXPECT_EQ(LowerLeftFrame::frame(titled->viewArray()[0]).topLeft(), QPointF(0, 70));
+    EXPECT_EQ(LowerLeftFrame::frame(titled->viewArray()[1]).topLeft(), QPointF(25, 35));
+    EXPECT_EQ(LowerLeftFrame::frame(titled->viewArray()[2]).topLeft(), QPointF(25, 0));
+
+    std::unique_ptr<TMXGroupControl> untitled(TMXGroupControl::createControl(
+        group("<ConfigurationNetwork TYPE=\"GROUP\" STRING=\"TCP/IP\"><A TYPE=\"IPADDRESS\" CURRENT=\"\"/>"
+              "</ConfigurationNetwork>"),
+        false));
+    ASSERT_TRUE(untitled);
+    ASSERT_EQ(untitled->viewArray().size(), 1);
+    EXPECT_EQ(LowerLeftFrame::frame(untitled->viewArray()[0]).x(), 0);
+
+    // Children that are all unsupported leave no view at all.
+    EXPECT_FALSE(TMXGroupControl::createControl(
+        group("<G TYPE=\"GROUP\" STRING=\"G\"><B TYPE=\"BUTTON\" SUPPORTED=\"FALSE\"/></G>"), false));
 }
