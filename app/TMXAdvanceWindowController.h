@@ -19,7 +19,6 @@ class QLabel;
 class QMainWindow;
 class QMenu;
 class QScrollArea;
-class QTimer;
 class QToolBar;
 class QToolButton;
 class TMXAlertSettingsView;
@@ -56,7 +55,7 @@ public:
     static constexpr int kDetailPaneScrollerHeight = 435;
 
     // Builds the window and its panes, registers as the shared instance and with the application controller,
-    // then wakes as the window description did.
+    // then wakes as the window description did. The window shows when the application brings it up.
     TMXAdvanceWindowController();
     ~TMXAdvanceWindowController() override;
     TMXAdvanceWindowController(const TMXAdvanceWindowController&) = delete;
@@ -107,6 +106,8 @@ public:
     void validateAllToolbarItems();
     // Shows the view as the pane, from its top; the pane shown before is kept.
     void displayView(QWidget* view);
+    // Takes the view out of the window when it is shown there; it is kept, not destroyed.
+    void removeFromWindow(QWidget* view);
     QRect getBaseDisplayViewFrame() const;
     bool isViewBoundsFixed() const;
     void checkVerticalScroller(QWidget* view);
@@ -155,7 +156,6 @@ private:
     QAction* makeToolbarItem(const QString& identifier);
     QAction* makeSpace(const QString& identifier, bool flexible);
     void rebuildToolbar(const QStringList& identifiers);
-    void selectPane(int tag);
     std::shared_ptr<TMXPrinter> selectedPrinter() const;
 
     QMainWindow* m_window;

@@ -4,6 +4,7 @@
 #include "app/TMXTableViewDataSource.h"
 #include "model/TMXPrinter.h"
 #include "platform/core/DistributedNotificationCenter.h"
+#include "platform/gui/ClipView.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -14,7 +15,6 @@
 #include <atomic>
 #include <memory>
 
-class ClipView;
 class DirectMenuView;
 class QLabel;
 class TMXAdvanceWindowController;
@@ -81,8 +81,8 @@ public:
     TMXTableView* mAllPrintersTable() const { return m_allPrintersTable; }
     QWidget* mTreeViewContainer() const { return m_treeViewContainer; }
     DirectMenuView* mDirectMenuView() const { return m_directMenuView; }
-    TMXNoInformationView* inactivePrinterImageView() const { return m_inactivePrinterImageView; }
-    QWidget* tmxUnSupportedView() const { return m_tmxUnSupportedView; }
+    TMXNoInformationView* inactivePrinterImageView() const { return m_inactivePrinterImageView.get(); }
+    QWidget* tmxUnSupportedView() const { return m_tmxUnSupportedView.data(); }
     const std::shared_ptr<TMXPrinter>& mSelectedOfTable() const { return m_selectedOfTable; }
     void setSelectedOfTable(const std::shared_ptr<TMXPrinter>& printer) { m_selectedOfTable = printer; }
     const TMXPrinterArray& mAllPrinters() const { return m_allPrinters; }

@@ -1,17 +1,25 @@
 #include "nexolt/ScreenshotTour.h"
 
+#include "app/TMXAdvanceWindowController.h"
 #include "app/TMXAppController.h"
 #include "app/TMXBasicWindow.h"
 #include "app/TMXIconVerticalScrollerView.h"
+#include "app/TMXOutlineView.h"
+#include "app/TMXTreeViewController.h"
 
 #include <QDir>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolButton>
 #include <QPixmap>
 #include <QTabWidget>
 
 #include <cstdio>
 
-ScreenshotTour::ScreenshotTour(TMXAppController& controller, QString folder)
+ScreenshotTour::ScreenshotTour(TMXAppController& controller, TMXAdvanceWindowController* advanced,
+                               QString folder)
     : m_controller(controller)
+    , m_advanced(advanced)
     , m_folder(std::move(folder))
 {
 }
@@ -48,8 +56,37 @@ void ScreenshotTour::run()
             tabs->setCurrentIndex(0);
         }
     }
+    runAdvanced();
     std::fflush(stdout);
     m_controller.terminate();
+}
+
+void ScreenshotTour::runAdvanced()
+{
+    if (!m_advanced || m_controller.isTerminating())
+        return;
+    m_controller.showAdvanceMode(nullptr);
+    QWidget* window = m_advanced->window();
+    saveWindow(window, QStringLiteral("advanced-window-list-view.png"), QStringLiteral("list view"));
+    const QList<QAction*> views = m_advanced->mPopUpButton()->menu()->actions();
+    m_advanced->showTMXViews(views.at(0));
+    saveWindow(window, QStringLiteral("advanced-window-tree-view.png"), QStringLiteral("tree view"));
+    TMXTreeViewController* tree = m_advanced->treeViewController();
+    tree->mOutLineView()->selectRowIndexes(0, false);
+    tree->outlineViewSelectionDidChange(tree->mOutLineView());
+    saveWindow(window, QStringLiteral("advanced-window-all-printers.png"), QStringLiteral("all printers"));
+    m_advanced->showTMXViews(views.at(1));
+}
+
+bool ScreenshotTour::saveWindow(QWidget* window, const QString& fileName, const QString& what)
+{
+    const QString path = QDir(m_folder).absoluteFilePath(fileName);
+    if (!window->grab().save(path)) {
+        std::fprintf(stderr, "nexolt: cannot save %s\n", qUtf8Printable(path));
+        return false;
+    }
+    std::printf("nexolt: advanced window, %s: %s\n", qUtf8Printable(what), qUtf8Printable(path));
+    return true;
 }
 
 bool ScreenshotTour::save(int index, const QString& printerName)

@@ -1,6 +1,9 @@
 #include "nexolt/NexoltLaunch.h"
 #include "WindowReview.h"
+#include "app/TMXAdvanceWindowController.h"
 #include "app/TMXAppController.h"
+#include "app/TMXDetailInfoView.h"
+#include "app/TMXTreeViewController.h"
 #include "app/TMXBasicWindow.h"
 #include "app/TMXIconVerticalScrollerView.h"
 #include "app/TMXImageAndTextCell.h"
@@ -319,6 +322,34 @@ TEST_F(LiveLaunchTest, AQueueThatNoPrinterHasSelectsTheFirst)
     launch("Nobody");
     EXPECT_TRUE(controller().sProxyPrinterDeviceURI().isEmpty());
     EXPECT_EQ(shown()->printerName(), DemoPrinters::kColourName);
+}
+
+TEST_F(LiveLaunchTest, AdvancedModeOpensTheAdvancedWindowAndTheNextLaunchStartsInIt)
+{
+    launch();
+    QAction* advancedMode = nullptr;
+    for (QAction* action : window().basicModetoolbar->actions())
+        if (action->objectName() == "SwitchModeToolbarIdentifier")
+            advancedMode = action;
+    ASSERT_TRUE(advancedMode);
+    ASSERT_TRUE(advancedMode->isEnabled());
+    advancedMode->trigger();
+    TMXAdvanceWindowController* advanced = m_launch->advanceWindow();
+    EXPECT_TRUE(advanced->window()->isVisible());
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(advanced->mTMXDetailInfoView()->mModelNameValueTextField->text(), "Korvane KC-2860 MFP");
+    EXPECT_EQ(advanced->treeViewController()->mTableView()->selectedRow(), 0);
+
+    m_launch.reset();
+    TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
+    TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
+    launch(DemoPrinters::kMonoQueue);
+    advanced = m_launch->advanceWindow();
+    EXPECT_TRUE(advanced->window()->isVisible());
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(advanced->treeViewController()->mTableView()->selectedRow(), 1);
+    ASSERT_TRUE(TMXDataModel::sharedDataModel().selectedPrinter());
+    EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kMonoName);
 }
 
 TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOne)
