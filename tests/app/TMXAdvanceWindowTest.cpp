@@ -127,6 +127,8 @@ protected:
         m_bus.exportAddress();
         m_center = std::make_unique<InstalledBusCenter>(m_bus, "application");
         TMXFeatureServices::install(&m_features);
+        // The launch defaults, among them the toner level bars that both windows' toner tables show.
+        m_controller.loadInitials();
         const auto printer = [](const std::string& address, const QString& model, int status) {
             auto record = makePrinter(model, status, QString::fromStdString(address));
             record->deviceConfig()->setIsTMXSupported(true);
