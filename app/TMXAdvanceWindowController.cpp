@@ -51,11 +51,9 @@ constexpr int kIconStripHeight = TMXAdvanceWindowController::kPaneAreaY - kDirec
 } // namespace
 
 TMXAdvanceWindowController::TMXAdvanceWindowController()
-    : m_window(new QMainWindow)
-    , m_contentView(new QWidget(m_window))
-    , m_paneShelf(new QWidget(m_contentView))
-    , m_baseDisplayView(new QScrollArea(m_contentView))
-    , m_bottomBar(new QWidget(m_contentView))
+    : m_window(new QMainWindow), m_contentView(new QWidget(m_window)),
+      m_paneShelf(new QWidget(m_contentView)), m_baseDisplayView(new QScrollArea(m_contentView)),
+      m_bottomBar(new QWidget(m_contentView))
 {
     gSharedController = this;
     buildWindow();
@@ -140,8 +138,8 @@ void TMXAdvanceWindowController::buildWindow()
     m_iconScrollView->setObjectName(QStringLiteral("mIconScrollView"));
     m_appLauncherController = std::make_unique<TMXAppLauncherController>(m_iconScrollView);
 
-    m_treeViewController = std::make_unique<TMXTreeViewController>(this, listParent, m_allPrintersView,
-                                                                     m_bottomBar);
+    m_treeViewController
+        = std::make_unique<TMXTreeViewController>(this, listParent, m_allPrintersView, m_bottomBar);
     // The content's own resize comes after the window has laid it out.
     m_contentView->installEventFilter(this);
     layoutContent();
@@ -152,8 +150,8 @@ void TMXAdvanceWindowController::layoutContent()
     const int width = m_contentView->width();
     const int height = m_contentView->height();
     const int paneHeight = std::max(0, height - kPaneAreaY);
-    if (QWidget* listArea = m_contentView->findChild<QWidget*>(QStringLiteral("listArea"),
-                                                                 Qt::FindDirectChildrenOnly)) {
+    if (QWidget* listArea
+        = m_contentView->findChild<QWidget*>(QStringLiteral("listArea"), Qt::FindDirectChildrenOnly)) {
         listArea->setGeometry(0, 0, kPaneAreaX, paneHeight);
         m_treeViewController->mTreeViewContainer()->setGeometry(0, 0, kPaneAreaX, paneHeight);
     }
@@ -183,9 +181,9 @@ void TMXAdvanceWindowController::awakeFromNib()
     checkForPrinterInactive();
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, TMXShell::TMXLoadAllPrintersViewNotification, nullptr,
-                       [this](const Notification& notification) { loadAllPrintersView(notification); });
+        [this](const Notification& notification) { loadAllPrintersView(notification); });
     center.addObserver(this, TMXShell::TMXLoadHomeViewNotification, nullptr,
-                       [this](const Notification& notification) { loadhomeView(notification); });
+        [this](const Notification& notification) { loadhomeView(notification); });
     // The window is centred and shown when the application brings it up (showWindow), not while it loads.
     UserDefaults::standard().setObject(TMXShell::kViewTypeList, TMXShell::kViewTypeDefault);
 }
@@ -363,7 +361,8 @@ void TMXAdvanceWindowController::checkVerticalScroller(QWidget* view)
     else if (view == m_detailInfoView)
         hasScroller = int(std::trunc(m_baseDisplayView->maximumViewportSize().height()))
             <= kDetailPaneScrollerHeight;
-    m_baseDisplayView->setVerticalScrollBarPolicy(hasScroller ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_baseDisplayView->setVerticalScrollBarPolicy(
+        hasScroller ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 bool TMXAdvanceWindowController::eventFilter(QObject* watched, QEvent* event)

@@ -123,7 +123,8 @@ public:
     static QStringList toolbarAllowedItemIdentifiers(QToolBar* toolbar);
     static QStringList toolbarSelectableItemIdentifiers(QToolBar* toolbar);
     // The item of the identifier, made once; null for one that is not allowed.
-    QAction* itemForItemIdentifier(QToolBar* toolbar, const QString& identifier, bool willBeInsertedIntoToolbar);
+    QAction* itemForItemIdentifier(
+        QToolBar* toolbar, const QString& identifier, bool willBeInsertedIntoToolbar);
     // The identifiers of the items the toolbar shows, in order.
     QStringList toolbarItemIdentifiers() const;
     // The choice of a pane or a command; no item acts as Home.

@@ -30,8 +30,7 @@ constexpr int kButtonHeight = 30;
 // The longest login the devices keep.
 constexpr int kLoginMaximumLength = 64;
 
-template <typename T>
-T* outlet(T* object, const char* name)
+template <typename T> T* outlet(T* object, const char* name)
 {
     object->setObjectName(QLatin1String(name));
     return object;
@@ -81,8 +80,9 @@ QDialog* TMXLogin::loginWindow()
     m_loginWindow->setFixedSize(kWindowWidth, kWindowHeight);
     m_loginWindow->setWindowTitle(QStringLiteral("Login Window"));
     QDialog* window = m_loginWindow;
-    m_messageLabel = outlet(new QLabel(QStringLiteral("Enter the login ID and password of the device."), window),
-                            "messageLabel");
+    m_messageLabel
+        = outlet(new QLabel(QStringLiteral("Enter the login ID and password of the device."), window),
+            "messageLabel");
     m_messageLabel->setTextFormat(Qt::PlainText);
     m_messageLabel->setGeometry(kLabelX, 14, kWindowWidth - 2 * kLabelX, kRowHeight);
     m_ipAddressLabel = label(window, "ipAddressLabel", "IP Address", 46);
@@ -116,9 +116,8 @@ QDialog* TMXLogin::loginWindow()
 
 void TMXLogin::awakeFromNib()
 {
-    for (QObject* object : std::initializer_list<QObject*>{m_messageLabel, m_ipAddressLabel, m_locationLabel,
-                                                           m_loginIDLabel, m_loginPasswordLabel, m_loginButton,
-                                                           m_cancelButton})
+    for (QObject* object : std::initializer_list<QObject*> {m_messageLabel, m_ipAddressLabel,
+             m_locationLabel, m_loginIDLabel, m_loginPasswordLabel, m_loginButton, m_cancelButton})
         NSObjectLocalizationExtension::localizedStrings(object);
     for (QLabel* caption : {m_ipAddressLabel, m_locationLabel, m_loginIDLabel, m_loginPasswordLabel})
         caption->setText(caption->text() + QStringLiteral(" :"));
@@ -126,7 +125,8 @@ void TMXLogin::awakeFromNib()
 
 void TMXLogin::loadLoginWindow(TMXPrinter& printer)
 {
-    const TMXAdvanceWindowController* advanced = TMXAdvanceWindowController::existingAdvanceWindowController();
+    const TMXAdvanceWindowController* advanced
+        = TMXAdvanceWindowController::existingAdvanceWindowController();
     const bool settingsPage = advanced && advanced->mLastVisibleView()
         && advanced->mLastVisibleView() == static_cast<QWidget*>(advanced->mTMXDeviceSettingsView());
     if (settingsPage)
@@ -161,7 +161,8 @@ void TMXLogin::runLoginWindowWithTitle(TMXPrinter& printer, const QString& title
 
 void TMXLogin::setAllTextfields(const TMXPrinter& printer)
 {
-    setValueForTextField(m_ipAddress, printer.printerInfo() ? printer.printerInfo()->primaryIPAddress() : QString());
+    setValueForTextField(
+        m_ipAddress, printer.printerInfo() ? printer.printerInfo()->primaryIPAddress() : QString());
     setValueForTextField(m_location, TMXFeatureServices::instance().deviceSettingLocation());
     m_loginPassword->clear();
     m_loginID->clear();

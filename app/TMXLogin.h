@@ -10,9 +10,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The device login dialog: asks for the ID and password that a printer's settings upload needs, keeps them in
-// the printer's device configuration (in memory only) and asks the advanced window whether the login suits
-// its current page. Cancelling marks the login as cancelled, so the upload gives up. Modal, main thread.
+// The device login dialog: asks for the ID and password that a printer's settings upload needs, keeps them
+// in the printer's device configuration (in memory only) and asks the advanced window whether the login
+// suits its current page. Cancelling marks the login as cancelled, so the upload gives up. Modal, main
+// thread.
 class TMXLogin : public QObject, public TMXLoginPrompt
 {
 public:

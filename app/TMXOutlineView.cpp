@@ -34,11 +34,7 @@ public:
         std::vector<std::unique_ptr<Node>> children;
     };
 
-    explicit Model(TMXOutlineView* outline)
-        : QAbstractItemModel(outline)
-        , m_outline(outline)
-    {
-    }
+    explicit Model(TMXOutlineView* outline) : QAbstractItemModel(outline), m_outline(outline) { }
 
     void reload()
     {
@@ -94,8 +90,8 @@ public:
     {
         if (role != Qt::DisplayRole || !index.isValid() || !m_outline->m_dataSource)
             return {};
-        return m_outline->m_dataSource->objectValueForTableColumnByItem(m_outline, *m_outline->m_column,
-                                                                       nodeOf(index)->item);
+        return m_outline->m_dataSource->objectValueForTableColumnByItem(
+            m_outline, *m_outline->m_column, nodeOf(index)->item);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -144,13 +140,11 @@ class TMXOutlineView::CellDelegate : public QStyledItemDelegate
 {
 public:
     CellDelegate(TMXOutlineView* outline, Model* model)
-        : QStyledItemDelegate(outline)
-        , m_outline(outline)
-        , m_model(model)
-    {
-    }
+        : QStyledItemDelegate(outline), m_outline(outline), m_model(model)
+    { }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const bool highlighted = option.state & QStyle::State_Selected;
         if (highlighted)
@@ -161,8 +155,8 @@ public:
         cell->setHighlighted(highlighted);
         cell->setControlView(m_outline->viewport());
         if (m_outline->m_dataSource)
-            m_outline->m_dataSource->willDisplayCellForTableColumnItem(m_outline, cell, column,
-                                                                      m_model->nodeOf(index)->item);
+            m_outline->m_dataSource->willDisplayCellForTableColumnItem(
+                m_outline, cell, column, m_model->nodeOf(index)->item);
         cell->drawWithFrame(*painter, option.rect, m_outline->viewport());
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
@@ -180,9 +174,8 @@ private:
 };
 
 TMXOutlineView::TMXOutlineView(QWidget* parent)
-    : QTreeView(parent)
-    , m_column(std::make_unique<TMXTableColumn>(QString(), QString(), 0))
-    , m_model(new Model(this))
+    : QTreeView(parent), m_column(std::make_unique<TMXTableColumn>(QString(), QString(), 0)),
+      m_model(new Model(this))
 {
     setModel(m_model);
     setItemDelegate(new CellDelegate(this, m_model));
@@ -193,8 +186,8 @@ TMXOutlineView::TMXOutlineView(QWidget* parent)
     setExpandsOnDoubleClick(true);
     header()->setStretchLastSection(true);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { userSelectionChanged(); });
+    connect(
+        selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { userSelectionChanged(); });
 }
 
 TMXOutlineView::~TMXOutlineView() = default;
@@ -213,7 +206,8 @@ void TMXOutlineView::setOutlineTableColumn(std::unique_ptr<TMXTableColumn> colum
 
 void TMXOutlineView::reloadData()
 {
-    // Expansion and selection are kept by item: the items the data source still gives come back as they were.
+    // Expansion and selection are kept by item: the items the data source still gives come back as they
+    // were.
     std::set<TMXOutlineItem> expanded;
     for (int row = 0; row < numberOfRows(); ++row)
         if (isExpanded(indexForRow(row)))
@@ -332,8 +326,8 @@ void TMXOutlineView::deselectAll()
     m_selectingByCode = byCode;
 }
 
-QItemSelectionModel::SelectionFlags TMXOutlineView::selectionCommand(const QModelIndex& index,
-                                                                     const QEvent* event) const
+QItemSelectionModel::SelectionFlags TMXOutlineView::selectionCommand(
+    const QModelIndex& index, const QEvent* event) const
 {
     // The data source may refuse a row to the user's clicks and keys.
     if (event && index.isValid() && m_dataSource

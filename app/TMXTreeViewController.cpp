@@ -102,7 +102,8 @@ QPixmap stateImage(const TMXPrinter& printer)
 // application-support folder, as the status document's copy does.
 void writeCapabilityCopy(const QByteArray& document)
 {
-    if (Bundle::main().objectForInfoDictionaryKey(TMX::kInfoWriteSettingsFile).toString() != QLatin1String("1"))
+    if (Bundle::main().objectForInfoDictionaryKey(TMX::kInfoWriteSettingsFile).toString()
+        != QLatin1String("1"))
         return;
     const QString folder = TMXApplicationData::getPrinterImageFilePath();
     if (!QDir().mkpath(folder))
@@ -160,16 +161,14 @@ QLabel* messageField(const QString& text, QWidget* parent)
 } // namespace
 
 TMXTreeViewController::TMXTreeViewController(TMXAdvanceWindowController* advanceWindowController,
-                                             QWidget* listParent, QWidget* allPrintersView,
-                                             QWidget* companionParent)
-    : m_advanceWindowController(advanceWindowController)
-    , m_treeViewContainer(new QWidget(listParent))
-    , m_detailInfoView(advanceWindowController->mTMXDetailInfoView())
-    , m_directMenuView(new DirectMenuView(companionParent))
-    , m_inactivePrinterImageView(std::make_unique<TMXNoInformationView>())
-    , m_allPrintersGroup(translated(TMXShell::kAllPrintersGroup))
-    , m_activePrintersGroup(translated(TMXShell::kActivePrintersGroup))
-    , m_inactivePrintersGroup(translated(TMXShell::kInactivePrintersGroup))
+    QWidget* listParent, QWidget* allPrintersView, QWidget* companionParent)
+    : m_advanceWindowController(advanceWindowController), m_treeViewContainer(new QWidget(listParent)),
+      m_detailInfoView(advanceWindowController->mTMXDetailInfoView()),
+      m_directMenuView(new DirectMenuView(companionParent)),
+      m_inactivePrinterImageView(std::make_unique<TMXNoInformationView>()),
+      m_allPrintersGroup(translated(TMXShell::kAllPrintersGroup)),
+      m_activePrintersGroup(translated(TMXShell::kActivePrintersGroup)),
+      m_inactivePrintersGroup(translated(TMXShell::kInactivePrintersGroup))
 {
     m_treeViewContainer->setObjectName(QStringLiteral("mTreeViewContainer"));
     m_directMenuView->setObjectName(QStringLiteral("mDirectMenuView"));
@@ -177,14 +176,14 @@ TMXTreeViewController::TMXTreeViewController(TMXAdvanceWindowController* advance
 
     m_outLineView = new TMXOutlineView(m_treeViewContainer);
     m_outLineView->setObjectName(QStringLiteral("mOutLineView"));
-    m_outLineView->setOutlineTableColumn(std::make_unique<TMXTableColumn>(
-        TMXShell::kPrinterListColumn, QStringLiteral("Printers"), kListWidth, std::make_unique<TMXTreeViewCell>()));
+    m_outLineView->setOutlineTableColumn(std::make_unique<TMXTableColumn>(TMXShell::kPrinterListColumn,
+        QStringLiteral("Printers"), kListWidth, std::make_unique<TMXTreeViewCell>()));
     m_outLineView->header()->hide();
 
     m_tableView = new TMXTableView(m_treeViewContainer);
     m_tableView->setObjectName(QStringLiteral("mTableView"));
-    m_tableView->addTableColumn(std::make_unique<TMXTableColumn>(
-        TMXShell::kPrinterListColumn, QStringLiteral("Printers"), kListWidth, std::make_unique<TMXTreeViewCell>()));
+    m_tableView->addTableColumn(std::make_unique<TMXTableColumn>(TMXShell::kPrinterListColumn,
+        QStringLiteral("Printers"), kListWidth, std::make_unique<TMXTreeViewCell>()));
     m_tableView->setRowHeight(kPrinterRowHeight);
     m_tableView->horizontalHeader()->hide();
     m_tableView->setAction([this] { printerSelectedInTableView(m_tableView); });
@@ -267,8 +266,8 @@ int TMXTreeViewController::numberOfRowsInTableView(TMXTableView*)
     return int(m_allPrinters.size());
 }
 
-QVariant TMXTreeViewController::objectValueForTableColumnRow(TMXTableView* table, const TMXTableColumn& column,
-                                                             int row)
+QVariant TMXTreeViewController::objectValueForTableColumnRow(
+    TMXTableView* table, const TMXTableColumn& column, int row)
 {
     if (row < 0 || row >= m_allPrinters.size())
         return {};
@@ -281,14 +280,15 @@ QVariant TMXTreeViewController::objectValueForTableColumnRow(TMXTableView* table
     if (identifier == TMXShell::kModelNameColumn)
         return printer.printerName();
     if (identifier == TMXShell::kStatusColumn)
-        return QString(isActive(m_allPrinters.at(row)) ? TMXShell::kActiveStatus : TMXShell::kInactiveStatus);
+        return QString(
+            isActive(m_allPrinters.at(row)) ? TMXShell::kActiveStatus : TMXShell::kInactiveStatus);
     if (identifier == TMXShell::kPortColumn)
         return printer.printerInfo() ? printer.printerInfo()->primaryIPAddress() : QString();
     return {};
 }
 
-void TMXTreeViewController::setPrinterCell(TMXTextFieldCell* textCell, const TMXPrinter& printer,
-                                           int viewType) const
+void TMXTreeViewController::setPrinterCell(
+    TMXTextFieldCell* textCell, const TMXPrinter& printer, int viewType) const
 {
     auto* cell = dynamic_cast<TMXTreeViewCell*>(textCell);
     if (!cell)
@@ -310,14 +310,15 @@ void TMXTreeViewController::setPrinterCell(TMXTextFieldCell* textCell, const TMX
         for (const QVariant& entry : m_addressTable) {
             const QVariantMap fields = entry.toMap();
             const QString entryAddress = fields.value(TMX::kIPAddressKey).toString();
-            if (fields.value(TMX::kDeviceURIKey).toString() == printer.printerDeviceURL() && !entryAddress.isEmpty())
+            if (fields.value(TMX::kDeviceURIKey).toString() == printer.printerDeviceURL()
+                && !entryAddress.isEmpty())
                 known = entryAddress;
         }
     cell->setPrinterIPAddress(known);
 }
 
-void TMXTreeViewController::willDisplayCellForTableColumnRow(TMXTableView* table, TMXTextFieldCell* cell,
-                                                             const TMXTableColumn&, int row)
+void TMXTreeViewController::willDisplayCellForTableColumnRow(
+    TMXTableView* table, TMXTextFieldCell* cell, const TMXTableColumn&, int row)
 {
     // The overview's cells are drawn as they are.
     if (table != m_tableView || row < 0 || row >= m_allPrinters.size())
@@ -357,20 +358,20 @@ bool TMXTreeViewController::isItemExpandable(TMXOutlineView*, TMXOutlineItem ite
     return item == allPrintersItem() || item == activePrintersItem() || item == inactivePrintersItem();
 }
 
-QVariant TMXTreeViewController::objectValueForTableColumnByItem(TMXOutlineView*, const TMXTableColumn& column,
-                                                                TMXOutlineItem item)
+QVariant TMXTreeViewController::objectValueForTableColumnByItem(
+    TMXOutlineView*, const TMXTableColumn& column, TMXOutlineItem item)
 {
     if (isItemExpandable(nullptr, item))
         return *static_cast<const QString*>(item);
     if (const auto printer = printerForItem(item))
         if (auto* cell = dynamic_cast<TMXTreeViewCell*>(column.dataCell()))
-            cell->setPrinterType(isActive(printer) ? TMXTreeViewCell::kActivePrinter
-                                                   : TMXTreeViewCell::kInactivePrinter);
+            cell->setPrinterType(
+                isActive(printer) ? TMXTreeViewCell::kActivePrinter : TMXTreeViewCell::kInactivePrinter);
     return QStringLiteral("");
 }
 
-void TMXTreeViewController::willDisplayCellForTableColumnItem(TMXOutlineView*, TMXTextFieldCell* textCell,
-                                                              const TMXTableColumn&, TMXOutlineItem item)
+void TMXTreeViewController::willDisplayCellForTableColumnItem(
+    TMXOutlineView*, TMXTextFieldCell* textCell, const TMXTableColumn&, TMXOutlineItem item)
 {
     auto* cell = dynamic_cast<TMXTreeViewCell*>(textCell);
     if (!cell)
@@ -449,8 +450,8 @@ void TMXTreeViewController::outlineViewSelectionDidChange(TMXOutlineView* outlin
     const TMXOutlineItem item = outline->itemAtRow(row);
     if (item == allPrintersItem()) {
         setSelectedOfTable(nullptr);
-        NotificationCenter::defaultCenter().postNotificationName(TMXShell::TMXLoadAllPrintersViewNotification,
-                                                                 this);
+        NotificationCenter::defaultCenter().postNotificationName(
+            TMXShell::TMXLoadAllPrintersViewNotification, this);
     } else if (const auto printer = printerForItem(item)) {
         reloadTableView(printer);
     }
@@ -459,7 +460,8 @@ void TMXTreeViewController::outlineViewSelectionDidChange(TMXOutlineView* outlin
 void TMXTreeViewController::printerSelectedInTableView(QObject*)
 {
     if (m_tableView->selectedRow() >= 1)
-        NotificationCenter::defaultCenter().postNotificationName(TMXShell::TMXLoadHomeViewNotification, this);
+        NotificationCenter::defaultCenter().postNotificationName(
+            TMXShell::TMXLoadHomeViewNotification, this);
 }
 
 void TMXTreeViewController::reloadTableView(const std::shared_ptr<TMXPrinter>& printer)
@@ -483,10 +485,11 @@ void TMXTreeViewController::reloadTableView(const std::shared_ptr<TMXPrinter>& p
         return;
 
     m_advanceWindowController->refreshToolbarItems(m_isScanPresent, m_isFaxPresent, m_isJobAccPresent,
-                                                   m_isScreenPrintPresent, m_isDeviceSettingPresent);
+        m_isScreenPrintPresent, m_isDeviceSettingPresent);
     m_directMenuView->updateDirectMenuAppButtons(m_isScanPresent, m_isFaxPresent);
     if (isPrinterInactive(printer))
-        m_advanceWindowController->toolbarSelectionDidChange(m_advanceWindowController->selectedToolbarItem());
+        m_advanceWindowController->toolbarSelectionDidChange(
+            m_advanceWindowController->selectedToolbarItem());
 }
 
 QWidget* TMXTreeViewController::shownPresentation() const
@@ -594,7 +597,7 @@ bool TMXTreeViewController::isPrinterInactive(const std::shared_ptr<TMXPrinter>&
         TMXPrinterList::sharedPrinterList().setSelectedPrinter(printer);
         TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
         m_advanceWindowController->refreshToolbarItems(m_isScanPresent, m_isFaxPresent, m_isJobAccPresent,
-                                                       m_isScreenPrintPresent, m_isDeviceSettingPresent);
+            m_isScreenPrintPresent, m_isDeviceSettingPresent);
         m_directMenuView->disableAllDirectMenuAppButtons();
     }
     reloadShownPresentation();
@@ -624,8 +627,8 @@ void TMXTreeViewController::removeProgressIndicator()
 
 // Features of the chosen printer and the shown pane.
 
-void TMXTreeViewController::updatedPrinterInformation(const QPointer<TMXTreeViewController>& self,
-                                                      const std::shared_ptr<TMXPrinter>& printer)
+void TMXTreeViewController::updatedPrinterInformation(
+    const QPointer<TMXTreeViewController>& self, const std::shared_ptr<TMXPrinter>& printer)
 {
     TMXAppController* controller = TMXAppController::sharedAppController();
     if (controller) {
@@ -636,8 +639,8 @@ void TMXTreeViewController::updatedPrinterInformation(const QPointer<TMXTreeView
         }
     }
     const Features features = findSupportedFeatures();
-    for (const auto& selected :
-         {TMXDataModel::sharedDataModel().selectedPrinter(), TMXPrinterList::sharedPrinterList().selectedPrinter()})
+    for (const auto& selected : {TMXDataModel::sharedDataModel().selectedPrinter(),
+             TMXPrinterList::sharedPrinterList().selectedPrinter()})
         if (selected && selected->printerInfo())
             selected->printerInfo()->setJobAccountPresent(features.jobAccounting);
     MainThread::post([self, features] {
@@ -684,7 +687,8 @@ TMXTreeViewController::Features TMXTreeViewController::findSupportedFeatures()
         document = info.capXMLData();
     } else {
         info.setCapXMLData(QByteArray());
-        document = usb ? TMXUSBIOManager::getCapXml(info.VID(), info.PID()) : TMXCapXMLDownloader::getCapXml(address);
+        document = usb ? TMXUSBIOManager::getCapXml(info.VID(), info.PID())
+                       : TMXCapXMLDownloader::getCapXml(address);
         info.setCapXMLData(document);
     }
     if (usb)
@@ -720,10 +724,10 @@ void TMXTreeViewController::applySupportedFeatures(const Features& features)
     bool scan = false;
     bool fax = false;
     if (!features.capXMLData.isNull()) {
-        scan = m_advanceWindowController->mTMXPCScanSettingsView()->isScanPresent(features.capXMLData,
-                                                                                  features.network);
-        fax = m_advanceWindowController->mTMXPCFaxSettingsView()->isFaxPresent(features.capXMLData,
-                                                                               features.network);
+        scan = m_advanceWindowController->mTMXPCScanSettingsView()->isScanPresent(
+            features.capXMLData, features.network);
+        fax = m_advanceWindowController->mTMXPCFaxSettingsView()->isFaxPresent(
+            features.capXMLData, features.network);
         if (scan || fax)
             m_advanceWindowController->mTMXPCScanSettingsView()->setCapXMLData(features.capXMLData);
     }
@@ -739,7 +743,8 @@ bool TMXTreeViewController::checkIfScreenPrintPresent(const TMXPrinter& printer)
 {
     if (!printer.deviceConfig() || !printer.deviceConfig()->isTMXSupported() || !printer.printerInfo())
         return false;
-    const QString command = TMXUSBIOManager::getExtCommandForSerialNumber(printer.printerInfo()->serialNumber());
+    const QString command
+        = TMXUSBIOManager::getExtCommandForSerialNumber(printer.printerInfo()->serialNumber());
     return !command.isNull() && command.contains(TMXShell::kScreenPrintCommandWord);
 }
 
@@ -754,7 +759,8 @@ int TMXTreeViewController::getPrinterFeature()
         return kShowPane;
     if (!isPrinterSupportsTMX(printer))
         return kTMXNotSupported;
-    if (printer->printerInfo() && TMXApplicationData::isPrinterRestricted(printer->printerInfo()->modelName()))
+    if (printer->printerInfo()
+        && TMXApplicationData::isPrinterRestricted(printer->printerInfo()->modelName()))
         return kRestrictedModel;
     if (m_isMWSLinkPresent)
         return kWebServiceSettings;
@@ -776,16 +782,16 @@ bool TMXTreeViewController::shouldPrinterChangeView()
         return true;
     if (!isPrinterSupportsTMX(printer))
         return false;
-    if (printer->printerInfo() && TMXApplicationData::isPrinterRestricted(printer->printerInfo()->modelName())) {
+    if (printer->printerInfo()
+        && TMXApplicationData::isPrinterRestricted(printer->printerInfo()->modelName())) {
         addTMXNotSupportedView(false, printer, TMXShell::kLinkToProgramImage, TMXShell::kLinkToProgramButton,
-                               TMXShell::kNotSupportedMessage, TMXShell::kNotSupportedLinkMessage,
-                               m_tmxUnSupportedView);
+            TMXShell::kNotSupportedMessage, TMXShell::kNotSupportedLinkMessage, m_tmxUnSupportedView);
         return false;
     }
     if (m_isMWSLinkPresent) {
         addTMXNotSupportedView(false, printer, TMXShell::kInfoImage, TMXShell::kMeridoxWebServiceButton,
-                               TMXShell::kMeridoxWebServiceShortMessage, TMXShell::kMeridoxWebServiceLinkMessage,
-                               m_tmxUnSupportedView);
+            TMXShell::kMeridoxWebServiceShortMessage, TMXShell::kMeridoxWebServiceLinkMessage,
+            m_tmxUnSupportedView);
         return false;
     }
     return true;
@@ -826,8 +832,8 @@ void TMXTreeViewController::reloadInformationForPrinter(const std::shared_ptr<TM
         TMXScanPane* scan = m_advanceWindowController->mTMXPCScanSettingsView();
         if (scan->shouldShowGuideScreen()) {
             addTMXNotSupportedView(false, TMXDataModel::sharedDataModel().selectedPrinter(),
-                                   TMXShell::kLinkToProgramImage, QString(),
-                                   translated(TMXShell::kGuideScreenMessage), QString(), m_tmxUnSupportedView);
+                TMXShell::kLinkToProgramImage, QString(), translated(TMXShell::kGuideScreenMessage),
+                QString(), m_tmxUnSupportedView);
             return;
         }
         scan->loadAllScanSettings();
@@ -836,8 +842,8 @@ void TMXTreeViewController::reloadInformationForPrinter(const std::shared_ptr<TM
     } else if (item == TMXShell::kPCFaxSettingsItemIdentifier) {
         if (m_advanceWindowController->mTMXPCFaxSettingsView()->shouldShowGuideScreen()) {
             addTMXNotSupportedView(false, TMXDataModel::sharedDataModel().selectedPrinter(),
-                                   TMXShell::kLinkToProgramImage, QString(),
-                                   translated(TMXShell::kGuideScreenMessage), QString(), m_tmxUnSupportedView);
+                TMXShell::kLinkToProgramImage, QString(), translated(TMXShell::kGuideScreenMessage),
+                QString(), m_tmxUnSupportedView);
             return;
         }
         controller->notifyDeamon(TMXShell::kGetFaxSettingCommand, QString(), QVariant());
@@ -846,8 +852,8 @@ void TMXTreeViewController::reloadInformationForPrinter(const std::shared_ptr<TM
         m_advanceWindowController->upDateDeviceSettingView();
     } else if (item == TMXShell::kScreePrintItemIdentifier) {
         // The pane's request starts the one reply watch of this request itself.
-        m_advanceWindowController->screenPrintView()->notifyScreenPrintMonitor(TMXShell::kGetScrPrtSettingCommand,
-                                                                              QString(), QVariant());
+        m_advanceWindowController->screenPrintView()->notifyScreenPrintMonitor(
+            TMXShell::kGetScrPrtSettingCommand, QString(), QVariant());
     }
 }
 
@@ -861,9 +867,8 @@ void TMXTreeViewController::removeMessagePane()
 }
 
 void TMXTreeViewController::addTMXNotSupportedView(bool skip, const std::shared_ptr<TMXPrinter>& printer,
-                                                   const QString& buttonImageName, const QString& buttonMessage,
-                                                   const QString& messageToUser,
-                                                   const QString& programLinkMessage, QWidget*)
+    const QString& buttonImageName, const QString& buttonMessage, const QString& messageToUser,
+    const QString& programLinkMessage, QWidget*)
 {
     if (skip)
         return;
@@ -875,15 +880,15 @@ void TMXTreeViewController::addTMXNotSupportedView(bool skip, const std::shared_
     pane->resize(m_detailInfoView->size());
     pane->installEventFilter(new FlexibleMargins(pane));
     m_tmxUnSupportedView = pane;
-    const bool network = printer && printer->printerInfo()
-        && !isUSBAddress(printer->printerInfo()->primaryIPAddress());
+    const bool network
+        = printer && printer->printerInfo() && !isUSBAddress(printer->printerInfo()->primaryIPAddress());
     addInformationSubviews(network, buttonImageName, buttonMessage, messageToUser, programLinkMessage, pane);
     m_advanceWindowController->displayView(pane);
 }
 
 void TMXTreeViewController::addInformationSubviews(bool isNetwork, const QString& buttonImageName,
-                                                   const QString& buttonMessage, const QString& messageToUser,
-                                                   const QString& programLinkMessage, ClipView* parentView)
+    const QString& buttonMessage, const QString& messageToUser, const QString& programLinkMessage,
+    ClipView* parentView)
 {
     const QSizeF paneSize = parentView->size();
     const QPixmap picture = NamedImage::imageNamed(buttonImageName);
@@ -893,8 +898,8 @@ void TMXTreeViewController::addInformationSubviews(bool isNetwork, const QString
     const QRectF imageFrame(kMessageImageX, kMessageImageY, picture.width(), picture.height());
     parentView->addSubview(image, imageFrame);
     image->setProperty(kFlexibleMarginsProperty,
-                       QVariantList{imageFrame.x(), imageFrame.y(), imageFrame.width(), imageFrame.height(),
-                                    paneSize.width(), paneSize.height()});
+        QVariantList {imageFrame.x(), imageFrame.y(), imageFrame.width(), imageFrame.height(),
+            paneSize.width(), paneSize.height()});
 
     // Looked up twice in the application's own texts, not in the language tables.
     auto* message = messageField(bundleString(bundleString(messageToUser)), parentView);
@@ -902,8 +907,8 @@ void TMXTreeViewController::addInformationSubviews(bool isNetwork, const QString
     QRectF messageFrame(kMessageX, kMessageY, kMessageWidth, kMessageLineHeight);
     const qreal messageHeight = getRequiredSizeForTextField(message).height();
     if (messageHeight != 0)
-        messageFrame = QRectF(kMessageX, kMessageY - messageHeight + kMessageLineHeight, kMessageWidth,
-                              messageHeight);
+        messageFrame = QRectF(
+            kMessageX, kMessageY - messageHeight + kMessageLineHeight, kMessageWidth, messageHeight);
     parentView->addSubview(message, messageFrame);
 
     qreal baseline = kMessageY - messageFrame.height();
@@ -923,7 +928,8 @@ void TMXTreeViewController::addInformationSubviews(bool isNetwork, const QString
         button->setObjectName(QStringLiteral("linkToProgramButton"));
         button->setEnabled(isNetwork);
         connect(button, &TMXButton::clicked, this, [this, button] { linkToProgram(button); });
-        parentView->addSubview(button, QRectF(kButtonX, baseline - kButtonDrop, kButtonWidth, kButtonHeight));
+        parentView->addSubview(
+            button, QRectF(kButtonX, baseline - kButtonDrop, kButtonWidth, kButtonHeight));
     }
 }
 
@@ -932,8 +938,8 @@ QSize TMXTreeViewController::getRequiredSizeForTextField(const QLabel* field)
     if (!field)
         return {};
     // An empty field still takes one line, as the platform's cells measured it.
-    const int height = field->text().isEmpty() ? field->fontMetrics().height()
-                                               : field->heightForWidth(field->width());
+    const int height
+        = field->text().isEmpty() ? field->fontMetrics().height() : field->heightForWidth(field->width());
     return QSize(field->width(), height);
 }
 

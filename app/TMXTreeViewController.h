@@ -66,7 +66,7 @@ public:
     // overview table into allPrintersView, the companion buttons into companionParent; then reads the
     // printer list.
     TMXTreeViewController(TMXAdvanceWindowController* advanceWindowController, QWidget* listParent,
-                          QWidget* allPrintersView, QWidget* companionParent);
+        QWidget* allPrintersView, QWidget* companionParent);
     ~TMXTreeViewController() override;
     TMXTreeViewController(const TMXTreeViewController&) = delete;
     TMXTreeViewController& operator=(const TMXTreeViewController&) = delete;
@@ -102,17 +102,17 @@ public:
     // the list and the overview.
     void reloadTableDatasource();
     int numberOfRowsInTableView(TMXTableView* table) override;
-    QVariant objectValueForTableColumnRow(TMXTableView* table, const TMXTableColumn& column,
-                                          int row) override;
-    void willDisplayCellForTableColumnRow(TMXTableView* table, TMXTextFieldCell* cell,
-                                          const TMXTableColumn& column, int row) override;
+    QVariant objectValueForTableColumnRow(
+        TMXTableView* table, const TMXTableColumn& column, int row) override;
+    void willDisplayCellForTableColumnRow(
+        TMXTableView* table, TMXTextFieldCell* cell, const TMXTableColumn& column, int row) override;
     int numberOfChildrenOfItem(TMXOutlineView* outline, TMXOutlineItem item) override;
     TMXOutlineItem childOfItem(TMXOutlineView* outline, int index, TMXOutlineItem item) override;
     bool isItemExpandable(TMXOutlineView* outline, TMXOutlineItem item) override;
-    QVariant objectValueForTableColumnByItem(TMXOutlineView* outline, const TMXTableColumn& column,
-                                             TMXOutlineItem item) override;
+    QVariant objectValueForTableColumnByItem(
+        TMXOutlineView* outline, const TMXTableColumn& column, TMXOutlineItem item) override;
     void willDisplayCellForTableColumnItem(TMXOutlineView* outline, TMXTextFieldCell* cell,
-                                           const TMXTableColumn& column, TMXOutlineItem item) override;
+        const TMXTableColumn& column, TMXOutlineItem item) override;
     int heightOfRowByItem(TMXOutlineView* outline, TMXOutlineItem item) override;
     bool shouldSelectItem(TMXOutlineView* outline, TMXOutlineItem item) override;
     // The picture of the printer's state; empty for a state without one.
@@ -153,8 +153,8 @@ public:
     // Worker, started by reloadTableView: refreshes the printer, detects its features and hands them to the
     // main thread, which applies them (unless the printer is no longer listed) and ends the progress
     // indicator.
-    static void updatedPrinterInformation(const QPointer<TMXTreeViewController>& self,
-                                          const std::shared_ptr<TMXPrinter>& printer);
+    static void updatedPrinterInformation(
+        const QPointer<TMXTreeViewController>& self, const std::shared_ptr<TMXPrinter>& printer);
     // Worker: the features of the shared printer list's selected printer that the device tells (blocking:
     // SNMP, HTTP or USB). Scanning and faxing are asked of the panes once the answer is on the main thread.
     static Features findSupportedFeatures();
@@ -172,12 +172,10 @@ public:
     // A message pane in place of the shown pane (unless skip): a picture, the message, for a network printer
     // the program-link message, and a button that opens the device's web page (network printers only).
     void addTMXNotSupportedView(bool skip, const std::shared_ptr<TMXPrinter>& printer,
-                                const QString& buttonImageName, const QString& buttonMessage,
-                                const QString& messageToUser, const QString& programLinkMessage,
-                                QWidget* parentView);
+        const QString& buttonImageName, const QString& buttonMessage, const QString& messageToUser,
+        const QString& programLinkMessage, QWidget* parentView);
     void addInformationSubviews(bool isNetwork, const QString& buttonImageName, const QString& buttonMessage,
-                                const QString& messageToUser, const QString& programLinkMessage,
-                                ClipView* parentView);
+        const QString& messageToUser, const QString& programLinkMessage, ClipView* parentView);
     // The size the field needs at its width; zero for no field.
     static QSize getRequiredSizeForTextField(const QLabel* field);
     void linkToProgram(TMXButton* sender);
@@ -223,12 +221,12 @@ private:
     const QString m_inactivePrintersGroup;
     bool m_isExpansionNeeded = true;
     bool m_isFirstLaunch = true;
-    std::atomic<bool> m_isScanPresent{false};
-    std::atomic<bool> m_isFaxPresent{false};
-    std::atomic<bool> m_isJobAccPresent{false};
-    std::atomic<bool> m_isScreenPrintPresent{false};
-    std::atomic<bool> m_isDeviceSettingPresent{false};
-    std::atomic<bool> m_isMWSLinkPresent{false};
+    std::atomic<bool> m_isScanPresent {false};
+    std::atomic<bool> m_isFaxPresent {false};
+    std::atomic<bool> m_isJobAccPresent {false};
+    std::atomic<bool> m_isScreenPrintPresent {false};
+    std::atomic<bool> m_isDeviceSettingPresent {false};
+    std::atomic<bool> m_isMWSLinkPresent {false};
     int m_activePrintersCount = 0;
     int m_inActivePrintersCount = 0;
     std::shared_ptr<TMXPrinter> m_selectedOfTable;

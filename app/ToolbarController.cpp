@@ -22,8 +22,8 @@
 #include "model/TMXApplicationData.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXPrinterList.h"
-#include "platform/core/BundleStrings.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/BundleStrings.h"
 #include "platform/core/RunningProcesses.h"
 #include "platform/core/SystemInfo.h"
 #include "platform/core/UserDefaults.h"
@@ -40,7 +40,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-std::atomic<bool> gDaemon{true};
+std::atomic<bool> gDaemon {true};
 
 namespace {
 
@@ -66,25 +66,27 @@ struct ItemDescription
 // The items of the toolbar, the "Views" menu aside.
 const ItemDescription kItems[] = {
     {TMXShell::kHomeItemIdentifier, TMXShell::kHomeTag, "Home", "Home", TMXShell::kHomeToolbarIcon},
-    {TMXShell::kDeviceSettingsItemIdentifier, TMXShell::kDeviceSettingsTag, "Device Settings", "Device Settings",
-     TMXShell::kDeviceToolbarIcon},
+    {TMXShell::kDeviceSettingsItemIdentifier, TMXShell::kDeviceSettingsTag, "Device Settings",
+        "Device Settings", TMXShell::kDeviceToolbarIcon},
     {TMXShell::kPCScanSettingsItemIdentifier, TMXShell::kPCScanSettingsTag, "Scan to PC Settings",
-     "Scan to PC Settings", TMXShell::kScanToolbarIcon},
+        "Scan to PC Settings", TMXShell::kScanToolbarIcon},
     {TMXShell::kPCFaxSettingsItemIdentifier, TMXShell::kPCFaxSettingsTag, "Fax to PC Settings",
-     "Fax to PC Settings", TMXShell::kFaxToolbarIcon},
+        "Fax to PC Settings", TMXShell::kFaxToolbarIcon},
     {TMXShell::kJobAccountingItemIdentifier, TMXShell::kJobAccountingTag, "Job Accounting", "Job Accounting",
-     TMXShell::kAlertToolbarIcon},
+        TMXShell::kAlertToolbarIcon},
     // Its label comes from the bundle's own texts (below).
     {TMXShell::kScreePrintItemIdentifier, TMXShell::kScreenPrintTag, "Screen Print Settings",
-     "Screen Print Settings", TMXShell::kScreenPrintToolbarIcon},
+        "Screen Print Settings", TMXShell::kScreenPrintToolbarIcon},
     {TMXShell::kApplicationModeItemIdentifier, TMXShell::kSwitchModeTag, nullptr, "Switch to basic mode",
-     TMXShell::kApplicationModeToolbarIcon},
-    {TMXShell::kRefreshItemIdentifier, TMXShell::kRefreshTag, nullptr, "Refresh", TMXShell::kRefreshToolbarIcon},
+        TMXShell::kApplicationModeToolbarIcon},
+    {TMXShell::kRefreshItemIdentifier, TMXShell::kRefreshTag, nullptr, "Refresh",
+        TMXShell::kRefreshToolbarIcon},
     {TMXShell::kPreferencesItemIdentifier, TMXShell::kPreferencesTag, nullptr, "Click here for preference",
-     TMXShell::kPreferenceToolbarIcon},
-    {TMXShell::kHelpItemIdentifier, TMXShell::kHelpTag, nullptr, "Click here for Help", TMXShell::kHelpToolbarIcon},
+        TMXShell::kPreferenceToolbarIcon},
+    {TMXShell::kHelpItemIdentifier, TMXShell::kHelpTag, nullptr, "Click here for Help",
+        TMXShell::kHelpToolbarIcon},
     {TMXShell::kAboutItemIdentifier, TMXShell::kAboutTag, nullptr, "Click here for About",
-     TMXShell::kAboutToolbarIcon},
+        TMXShell::kAboutToolbarIcon},
 };
 
 // The trailing flexible space has an identifier of its own: one action shows in one place only.
@@ -100,7 +102,7 @@ QIcon toolbarIcon(const QString& image)
     const QPixmap picture = NamedImage::imageNamed(image);
     return picture.isNull() ? QIcon()
                             : QIcon(picture.scaled(kToolbarIconSide, kToolbarIconSide, Qt::KeepAspectRatio,
-                                                   Qt::SmoothTransformation));
+                                Qt::SmoothTransformation));
 }
 
 // The minor number of the system's version; -1 when it cannot be read.
@@ -159,21 +161,13 @@ void TMXAdvanceWindowController::setupToolbar()
 
 QStringList TMXAdvanceWindowController::toolbarDefaultItemIdentifiers(QToolBar*)
 {
-    return {TMXShell::kViewsItemIdentifier,
-            TMXShell::kFlexibleSpaceItemIdentifier,
-            TMXShell::kSpaceItemIdentifier,
-            TMXShell::kHomeItemIdentifier,
-            TMXShell::kDeviceSettingsItemIdentifier,
-            TMXShell::kPCScanSettingsItemIdentifier,
-            TMXShell::kPCFaxSettingsItemIdentifier,
-            TMXShell::kJobAccountingItemIdentifier,
-            TMXShell::kScreePrintItemIdentifier,
-            kTrailingFlexibleSpace,
-            TMXShell::kApplicationModeItemIdentifier,
-            TMXShell::kRefreshItemIdentifier,
-            TMXShell::kPreferencesItemIdentifier,
-            TMXShell::kHelpItemIdentifier,
-            TMXShell::kAboutItemIdentifier};
+    return {TMXShell::kViewsItemIdentifier, TMXShell::kFlexibleSpaceItemIdentifier,
+        TMXShell::kSpaceItemIdentifier, TMXShell::kHomeItemIdentifier,
+        TMXShell::kDeviceSettingsItemIdentifier, TMXShell::kPCScanSettingsItemIdentifier,
+        TMXShell::kPCFaxSettingsItemIdentifier, TMXShell::kJobAccountingItemIdentifier,
+        TMXShell::kScreePrintItemIdentifier, kTrailingFlexibleSpace,
+        TMXShell::kApplicationModeItemIdentifier, TMXShell::kRefreshItemIdentifier,
+        TMXShell::kPreferencesItemIdentifier, TMXShell::kHelpItemIdentifier, TMXShell::kAboutItemIdentifier};
 }
 
 QStringList TMXAdvanceWindowController::toolbarAllowedItemIdentifiers(QToolBar* toolbar)
@@ -223,8 +217,8 @@ QAction* TMXAdvanceWindowController::makeToolbarItem(const QString& identifier)
         item->setProperty(kTagProperty, description.tag);
         item->setIcon(toolbarIcon(description.image));
         const QString toolTip = description.tag == TMXShell::kScreenPrintTag
-            ? BundleStrings::localizedStringForKey(Bundle::main(), QLatin1String(description.toolTip),
-                                                   QLatin1String(description.toolTip))
+            ? BundleStrings::localizedStringForKey(
+                Bundle::main(), QLatin1String(description.toolTip), QLatin1String(description.toolTip))
             : translated(QLatin1String(description.toolTip));
         if (description.label)
             item->setText(toolTip);
@@ -243,8 +237,8 @@ QAction* TMXAdvanceWindowController::makeToolbarItem(const QString& identifier)
     return nullptr;
 }
 
-QAction* TMXAdvanceWindowController::itemForItemIdentifier(QToolBar* toolbar, const QString& identifier,
-                                                           bool)
+QAction* TMXAdvanceWindowController::itemForItemIdentifier(
+    QToolBar* toolbar, const QString& identifier, bool)
 {
     if (!toolbarDefaultItemIdentifiers(toolbar).contains(identifier))
         return nullptr;
@@ -306,14 +300,14 @@ void TMXAdvanceWindowController::showTMXViews(QAction* sender)
     UserDefaults::standard().setObject(viewType, TMXShell::kViewTypeDefault);
 }
 
-void TMXAdvanceWindowController::refreshToolbarItems(bool scan, bool fax, bool jobAccounting, bool screenPrint,
-                                                     bool deviceSettings)
+void TMXAdvanceWindowController::refreshToolbarItems(
+    bool scan, bool fax, bool jobAccounting, bool screenPrint, bool deviceSettings)
 {
     QStringList identifiers = toolbarItemIdentifiers();
     // The flexible space and the five commands after it stay.
     identifiers = identifiers.mid(std::max<qsizetype>(0, identifiers.size() - 6));
-    QStringList front{TMXShell::kViewsItemIdentifier, TMXShell::kFlexibleSpaceItemIdentifier,
-                      TMXShell::kSpaceItemIdentifier, TMXShell::kHomeItemIdentifier};
+    QStringList front {TMXShell::kViewsItemIdentifier, TMXShell::kFlexibleSpaceItemIdentifier,
+        TMXShell::kSpaceItemIdentifier, TMXShell::kHomeItemIdentifier};
     if (deviceSettings)
         front << TMXShell::kDeviceSettingsItemIdentifier;
     if (scan)
@@ -341,11 +335,10 @@ void TMXAdvanceWindowController::toolbarSelectionDidChange(QAction* item)
         if (shown == m_deviceSettingsView && !m_deviceSettingsView->pageChangeShowAlert())
             keep = TMXShell::kDeviceSettingsItemIdentifier;
         else if ((shown == m_scanSettingsView || shown == m_faxSettingsView || shown == m_screenPrintView)
-                 && daemon.checkIfDaemonRunning()
-                 && !static_cast<TMXSettingsPane*>(shown)->pageChangeShowAlert())
+            && daemon.checkIfDaemonRunning() && !static_cast<TMXSettingsPane*>(shown)->pageChangeShowAlert())
             keep = shown == m_scanSettingsView ? QString(TMXShell::kPCScanSettingsItemIdentifier)
-                : shown == m_faxSettingsView  ? QString(TMXShell::kPCFaxSettingsItemIdentifier)
-                                              : QString(TMXShell::kScreePrintItemIdentifier);
+                : shown == m_faxSettingsView   ? QString(TMXShell::kPCFaxSettingsItemIdentifier)
+                                               : QString(TMXShell::kScreePrintItemIdentifier);
         if (!keep.isEmpty()) {
             setSelectedItemIdentifier(keep);
             return;
@@ -398,8 +391,8 @@ void TMXAdvanceWindowController::toolbarSelectionDidChange(QAction* item)
         if (controller && controller->mNormalWindow()) {
             TMXIconVerticalScrollerView* strip = controller->mNormalWindow()->mVerticalScrollView;
             strip->updateViewWithContentArray(m_treeViewController->mAllPrinters());
-            strip->updateItemWithTag(int(TableViewExtension::rowForItem(
-                m_treeViewController->mAllPrinters(), TMXPrinterList::sharedPrinterList().selectedPrinter())));
+            strip->updateItemWithTag(int(TableViewExtension::rowForItem(m_treeViewController->mAllPrinters(),
+                TMXPrinterList::sharedPrinterList().selectedPrinter())));
         }
         image = TMXShell::kApplicationModeToolbarIcon;
         break;
@@ -421,7 +414,8 @@ void TMXAdvanceWindowController::toolbarSelectionDidChange(QAction* item)
         if (controller->isTerminating())
             return;
         resetFirstPrinter();
-        NotificationCenter::defaultCenter().postNotificationName(TMXShell::TMXLoadHomeViewNotification, nullptr);
+        NotificationCenter::defaultCenter().postNotificationName(
+            TMXShell::TMXLoadHomeViewNotification, nullptr);
         return;
     }
     case TMXShell::kPreferencesTag:
@@ -455,17 +449,15 @@ void TMXAdvanceWindowController::toolbarSelectionDidChange(QAction* item)
         return;
     case TMXTreeViewController::kTMXNotSupported:
     case TMXTreeViewController::kRestrictedModel:
-        m_treeViewController->addTMXNotSupportedView(
-            false, printer, TMXShell::kLinkToProgramImage, TMXShell::kLinkToProgramButton,
-            TMXShell::kNotSupportedMessage, TMXShell::kNotSupportedLinkMessage,
-            m_treeViewController->tmxUnSupportedView());
+        m_treeViewController->addTMXNotSupportedView(false, printer, TMXShell::kLinkToProgramImage,
+            TMXShell::kLinkToProgramButton, TMXShell::kNotSupportedMessage,
+            TMXShell::kNotSupportedLinkMessage, m_treeViewController->tmxUnSupportedView());
         return;
     case TMXTreeViewController::kWebServiceSettings:
         if (pane == m_deviceSettingsView) {
-            m_treeViewController->addTMXNotSupportedView(
-                false, printer, TMXShell::kInfoImage, TMXShell::kMeridoxWebServiceButton,
-                translated(TMXShell::kMeridoxWebServiceMessage), QString(),
-                m_treeViewController->tmxUnSupportedView());
+            m_treeViewController->addTMXNotSupportedView(false, printer, TMXShell::kInfoImage,
+                TMXShell::kMeridoxWebServiceButton, translated(TMXShell::kMeridoxWebServiceMessage),
+                QString(), m_treeViewController->tmxUnSupportedView());
             return;
         }
         break;

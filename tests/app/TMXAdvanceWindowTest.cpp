@@ -30,12 +30,12 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
-#include <QToolButton>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -55,16 +55,20 @@ ScaledClock* const gClock = [] {
 const QString kScreenshots = QStringLiteral(NEXOLT_SCREENSHOTS_DIR);
 
 // A capability document of a network printer whose settings are made on its own web service.
-const std::string kWebServiceCapabilities = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                            "<root><DeviceCapability Model=\"KM-1710\"><SoftwareInterfaceInfo>"
-                                            "<PSU><NETWORK isMWSLink=\"TRUE\"/></PSU>"
-                                            "</SoftwareInterfaceInfo></DeviceCapability></root>\n";
+const std::string kWebServiceCapabilities
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<root><DeviceCapability Model=\"KM-1710\"><SoftwareInterfaceInfo>"
+      "<PSU><NETWORK isMWSLink=\"TRUE\"/></PSU>"
+      "</SoftwareInterfaceInfo></DeviceCapability></root>\n";
 
 // The scan and fax panes answer from the capability document as the feature panes do.
 class DocumentScanPane : public TMXScanPane
 {
 public:
-    bool isScanPresent(const QByteArray& capXMLData, bool) override { return capXMLData.contains("<Scan2PC"); }
+    bool isScanPresent(const QByteArray& capXMLData, bool) override
+    {
+        return capXMLData.contains("<Scan2PC");
+    }
     void setCapXMLData(const QByteArray& capXMLData) override { givenDocument = capXMLData; }
     QByteArray givenDocument;
 };
@@ -135,10 +139,10 @@ protected:
             return record;
         };
         m_printers = {printer(s_colour->address(), "KC-2860", TMXPrinterInfo::kReady),
-                      printer(s_mono->address(), "KM-1710", TMXPrinterInfo::kReady),
-                      printer(s_webService->address(), "KM-1710 Web", TMXPrinterInfo::kReady),
-                      printer(s_off->text(), "KM-1710 Annex", TMXPrinterInfo::kInactive),
-                      printer("Unknown", "KC-2860 Basement", TMXPrinterInfo::kInactive)};
+            printer(s_mono->address(), "KM-1710", TMXPrinterInfo::kReady),
+            printer(s_webService->address(), "KM-1710 Web", TMXPrinterInfo::kReady),
+            printer(s_off->text(), "KM-1710 Annex", TMXPrinterInfo::kInactive),
+            printer("Unknown", "KC-2860 Basement", TMXPrinterInfo::kInactive)};
         TMXPrinterList::sharedPrinterList().setPrinterList(m_printers);
         m_advanced = std::make_unique<TMXAdvanceWindowController>();
         m_advanced->window()->resize(1188, 820);
@@ -163,7 +167,8 @@ protected:
     }
     void clickToolbarItem(const QString& identifier)
     {
-        QAction* item = m_advanced->itemForItemIdentifier(m_advanced->mMainWindowToolbar(), identifier, true);
+        QAction* item
+            = m_advanced->itemForItemIdentifier(m_advanced->mMainWindowToolbar(), identifier, true);
         ASSERT_TRUE(m_advanced->toolbarItemIdentifiers().contains(identifier)) << identifier.toStdString();
         item->trigger();
     }
@@ -201,11 +206,11 @@ TEST_F(AdvanceWindowTest, TreeGroupsThePrintersAndTheOverviewListsTheirStates)
     TMXOutlineView* outline = tree().mOutLineView();
     tree().setViewType(1);
     ASSERT_EQ(outline->numberOfRows(), 8);
-    const QStringList groups{"All Printers", "Active Printers"};
+    const QStringList groups {"All Printers", "Active Printers"};
     for (int row = 0; row < 2; ++row)
-        EXPECT_EQ(tree().objectValueForTableColumnByItem(outline, outline->outlineTableColumn(),
-                                                         outline->itemAtRow(row)),
-                  groups[row]);
+        EXPECT_EQ(tree().objectValueForTableColumnByItem(
+                      outline, outline->outlineTableColumn(), outline->itemAtRow(row)),
+            groups[row]);
     EXPECT_EQ(outline->itemAtRow(2), m_printers[0].get());
     EXPECT_EQ(outline->itemAtRow(5), tree().inactivePrintersItem());
     EXPECT_EQ(tree().childOfItem(outline, 1, tree().inactivePrintersItem()), m_printers[4].get());
@@ -228,32 +233,34 @@ TEST_F(AdvanceWindowTest, TreeGroupsThePrintersAndTheOverviewListsTheirStates)
     TMXTableView* overview = tree().mAllPrintersTable();
     QStringList states;
     for (int row = 0; row < overview->numberOfRows(); ++row)
-        states << tree().objectValueForTableColumnRow(overview, *overview->tableColumnWithIdentifier("Status"), row)
+        states << tree()
+                      .objectValueForTableColumnRow(
+                          overview, *overview->tableColumnWithIdentifier("Status"), row)
                       .toString();
-    EXPECT_EQ(states, (QStringList{"Active", "Active", "Active", "Inactive", "Inactive"}));
+    EXPECT_EQ(states, (QStringList {"Active", "Active", "Active", "Inactive", "Inactive"}));
     screenshot("advanced-window-all-printers");
 }
 
 TEST_F(AdvanceWindowTest, ChoosingAPrinterFillsTheDetailPaneAndOffersItsFeatures)
 {
-    const QStringList trailing{"Trailing FlexibleSpace Item Identifier", "ApplicationMode Item Identifier",
-                               "Refresh Item Identifier",     "Preferences Item Identifier",
-                               "Help Item Identifier",        "About Item Identifier"};
-    const QStringList front{"Views Item Identifier", "FlexibleSpace Item Identifier", "Space Item Identifier",
-                            "Home Item Identifier"};
+    const QStringList trailing {"Trailing FlexibleSpace Item Identifier", "ApplicationMode Item Identifier",
+        "Refresh Item Identifier", "Preferences Item Identifier", "Help Item Identifier",
+        "About Item Identifier"};
+    const QStringList front {"Views Item Identifier", "FlexibleSpace Item Identifier",
+        "Space Item Identifier", "Home Item Identifier"};
     // The launch chose the first printer: the colour device offers device settings, scanning and faxing.
-    const QStringList colourFeatures{"DeviceSettings Item Identifier", "PCScanSettings Item Identifier",
-                                     "PCFaxSettings Item Identifier"};
+    const QStringList colourFeatures {
+        "DeviceSettings Item Identifier", "PCScanSettings Item Identifier", "PCFaxSettings Item Identifier"};
     EXPECT_EQ(m_advanced->toolbarItemIdentifiers(), front + colourFeatures + trailing);
     EXPECT_EQ(shownPane(), m_advanced->mTMXDetailInfoView());
     EXPECT_EQ(m_advanced->mTMXDetailInfoView()->mModelNameValueTextField->text(), "Korvane KC-2860 MFP");
-    EXPECT_TRUE(static_cast<DocumentScanPane*>(m_advanced->mTMXPCScanSettingsView())->givenDocument.contains(
-        "<Scan2PC"));
+    EXPECT_TRUE(static_cast<DocumentScanPane*>(m_advanced->mTMXPCScanSettingsView())
+                    ->givenDocument.contains("<Scan2PC"));
     screenshot("advanced-window-list-view");
 
     choose(1);
     EXPECT_EQ(m_advanced->toolbarItemIdentifiers(),
-              front + QStringList{"DeviceSettings Item Identifier"} + trailing);
+        front + QStringList {"DeviceSettings Item Identifier"} + trailing);
     EXPECT_EQ(m_advanced->mTMXDetailInfoView()->mModelNameValueTextField->text(), "Korvane KM-1710");
 
     // The web-service printer's settings page is a message with a button to its web page.
@@ -267,7 +274,8 @@ TEST_F(AdvanceWindowTest, ChoosingAPrinterFillsTheDetailPaneAndOffersItsFeatures
     screenshot("advanced-window-web-service-message");
     EXPECT_EQ(tree().getPrinterFeature(), TMXTreeViewController::kWebServiceSettings);
 
-    // An inactive printer shows the no-information pane and keeps the toolbar's item; an active one its pane.
+    // An inactive printer shows the no-information pane and keeps the toolbar's item; an active one its
+    // pane.
     choose(3);
     EXPECT_EQ(shownPane(), static_cast<QWidget*>(tree().inactivePrinterImageView()));
     EXPECT_EQ(m_advanced->getSelectedToolBarItemIdentifier(), "DeviceSettings Item Identifier");
@@ -292,8 +300,8 @@ TEST_F(AdvanceWindowTest, TheTreeShowsTheChosenPrinterAndTheListActionPostsOnlyF
     EXPECT_EQ(tree().mTableView()->selectedRow(), 1);
 
     int posted = 0;
-    NotificationCenter::defaultCenter().addObserver(this, "SelectedOnePrinter", nullptr,
-                                                    [&](const Notification&) { ++posted; });
+    NotificationCenter::defaultCenter().addObserver(
+        this, "SelectedOnePrinter", nullptr, [&](const Notification&) { ++posted; });
     for (int row : {0, 2}) {
         tree().mTableView()->selectRowIndexes(row, false);
         tree().printerSelectedInTableView(tree().mTableView());
@@ -304,9 +312,9 @@ TEST_F(AdvanceWindowTest, TheTreeShowsTheChosenPrinterAndTheListActionPostsOnlyF
 
 TEST_F(AdvanceWindowTest, PanesSurviveRepeatedSwapsAndKeepTheirBounds)
 {
-    const QList<QWidget*> shown{m_advanced->mTMXDetailInfoView(), m_advanced->mTMXDeviceSettingsView(),
-                                m_advanced->mTMXPCScanSettingsView(), m_advanced->mTMXPCFaxSettingsView(),
-                                m_advanced->screenPrintView(), tree().inactivePrinterImageView()};
+    const QList<QWidget*> shown {m_advanced->mTMXDetailInfoView(), m_advanced->mTMXDeviceSettingsView(),
+        m_advanced->mTMXPCScanSettingsView(), m_advanced->mTMXPCFaxSettingsView(),
+        m_advanced->screenPrintView(), tree().inactivePrinterImageView()};
     QList<QPointer<QWidget>> panes;
     for (QWidget* pane : shown)
         panes << pane;
@@ -330,7 +338,8 @@ TEST_F(AdvanceWindowTest, PanesSurviveRepeatedSwapsAndKeepTheirBounds)
     // The detail pane has a scroller only up to 435 points of visible height, and is never under 934 x 622.
     QMainWindow* window = m_advanced->window();
     m_advanced->displayView(m_advanced->mTMXDetailInfoView());
-    const std::pair<int, Qt::ScrollBarPolicy> cases[] = {{436, Qt::ScrollBarAlwaysOff}, {435, Qt::ScrollBarAsNeeded}};
+    const std::pair<int, Qt::ScrollBarPolicy> cases[]
+        = {{436, Qt::ScrollBarAlwaysOff}, {435, Qt::ScrollBarAsNeeded}};
     for (const auto& [height, scroller] : cases) {
         window->resize(window->width(), window->height() + height - area->maximumViewportSize().height());
         QCoreApplication::processEvents();
@@ -350,7 +359,8 @@ TEST_F(AdvanceWindowTest, SilentScanServiceGivesOneCommunicationErrorAndHome)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
     QTest::qWait(1000); // longer than a second watch would take
     ASSERT_EQ(m_desktop.alerts.size(), 1);
-    EXPECT_EQ(m_desktop.alerts[0].message, "Communication error : Please close and open again this application.");
+    EXPECT_EQ(
+        m_desktop.alerts[0].message, "Communication error : Please close and open again this application.");
     EXPECT_EQ(m_advanced->getSelectedToolBarItemIdentifier(), "Home Item Identifier");
     EXPECT_EQ(shownPane(), m_advanced->mTMXDetailInfoView());
 }
@@ -364,7 +374,8 @@ TEST_F(AdvanceWindowTest, LoginDialogAsksOnceForARefusedUploadAndTheRetrySendsTh
     ASSERT_EQ(m_advanced->mLastVisibleView(), m_advanced->mTMXDeviceSettingsView());
 
     const std::shared_ptr<TMXPrinter> printer = m_printers[0];
-    HTTPUpload upload(QString::fromStdString("http://" + s_colour->address() + "/TMX/StoreTMX.cgi"), printer);
+    HTTPUpload upload(
+        QString::fromStdString("http://" + s_colour->address() + "/TMX/StoreTMX.cgi"), printer);
     upload.setDataToSend("<Settings/>");
     const auto attempt = [&upload] {
         upload.setHttpState(HTTPUpload::kRunning);
@@ -397,7 +408,8 @@ TEST_F(AdvanceWindowTest, LoginDialogAsksOnceForARefusedUploadAndTheRetrySendsTh
     EXPECT_EQ(upload.nHttpState(), HTTPUpload::kComplete);
     const auto requests = s_colour->httpRequests();
     ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back().header("Authorization"), SettingsUploadCgi::basicAuthorization("admin", "s3cret"));
+    EXPECT_EQ(
+        requests.back().header("Authorization"), SettingsUploadCgi::basicAuthorization("admin", "s3cret"));
     EXPECT_EQ(s_colour->settingsUpload().documents().size(), 1u);
     s_colour->settingsUpload().clearLogin();
 }

@@ -340,16 +340,28 @@ TEST_F(LiveLaunchTest, AdvancedModeOpensTheAdvancedWindowAndTheNextLaunchStartsI
     EXPECT_EQ(advanced->mTMXDetailInfoView()->mModelNameValueTextField->text(), "Korvane KC-2860 MFP");
     EXPECT_EQ(advanced->treeViewController()->mTableView()->selectedRow(), 0);
 
+    // And back: the basic window shows the printer chosen in the advanced one.
+    TMXTableView* list = advanced->treeViewController()->mTableView();
+    list->selectRowIndexes(1, false);
+    advanced->treeViewController()->tableViewSelectionDidChange(list);
+    advanced->itemForItemIdentifier(advanced->mMainWindowToolbar(), "ApplicationMode Item Identifier", true)
+        ->trigger();
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(advanced->window()->isVisible());
+    EXPECT_EQ(shown()->printerName(), DemoPrinters::kMonoName);
+    EXPECT_EQ(window().mVerticalScrollView->lastSelectedTag(), 1);
+    advancedMode->trigger();
+
     m_launch.reset();
     TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
     TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
-    launch(DemoPrinters::kMonoQueue);
+    launch(DemoPrinters::kColourQueue);
     advanced = m_launch->advanceWindow();
     EXPECT_TRUE(advanced->window()->isVisible());
     EXPECT_FALSE(window().isVisible());
-    EXPECT_EQ(advanced->treeViewController()->mTableView()->selectedRow(), 1);
+    EXPECT_EQ(advanced->treeViewController()->mTableView()->selectedRow(), 0);
     ASSERT_TRUE(TMXDataModel::sharedDataModel().selectedPrinter());
-    EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kMonoName);
+    EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kColourName);
 }
 
 TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOne)
