@@ -4,8 +4,12 @@
 #include "app/TMXAppController.h"
 #include "app/TMXBasicWindow.h"
 #include "app/TMXIconVerticalScrollerView.h"
+#include "app/TMXOrderSupplyWindow.h"
+#include "app/TMXOrderSupplyWindowController.h"
 #include "app/TMXOutlineView.h"
 #include "app/TMXTreeViewController.h"
+#include "model/TMXApplicationData.h"
+#include "model/TMXConstants.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -56,9 +60,24 @@ void ScreenshotTour::run()
             tabs->setCurrentIndex(0);
         }
     }
+    if (!printers.isEmpty() && !m_controller.isTerminating())
+        saveOrderSupplyWindow();
     runAdvanced();
     std::fflush(stdout);
     m_controller.terminate();
+}
+
+void ScreenshotTour::saveOrderSupplyWindow()
+{
+    // The other editions start a program of their own or offer nothing.
+    if (TMXApplicationData::getVendorName() != TMX::kVendorKorvane)
+        return;
+    // Returns with the window open and the first printer's toner shown.
+    m_controller.orderFrontOrderSuppyWindow(nullptr);
+    TMXOrderSupplyWindowController& order
+        = TMXOrderSupplyWindowController::sharedOrdeSupplyWindowController();
+    saveWindow(order.window(), QStringLiteral("order-supplies.png"), QStringLiteral("order supplies"));
+    order.performCancel(nullptr);
 }
 
 void ScreenshotTour::runAdvanced()
@@ -67,15 +86,20 @@ void ScreenshotTour::runAdvanced()
         return;
     m_controller.showAdvanceMode(nullptr);
     QWidget* window = m_advanced->window();
-    saveWindow(window, QStringLiteral("advanced-window-list-view.png"), QStringLiteral("list view"));
+    saveWindow(window, QStringLiteral("advanced-window-list-view.png"), QStringLiteral("advanced window, list view"));
     const QList<QAction*> views = m_advanced->mPopUpButton()->menu()->actions();
     m_advanced->showTMXViews(views.at(0));
-    saveWindow(window, QStringLiteral("advanced-window-tree-view.png"), QStringLiteral("tree view"));
+    saveWindow(window, QStringLiteral("advanced-window-tree-view.png"), QStringLiteral("advanced window, tree view"));
     TMXTreeViewController* tree = m_advanced->treeViewController();
     tree->mOutLineView()->selectRowIndexes(0, false);
     tree->outlineViewSelectionDidChange(tree->mOutLineView());
-    saveWindow(window, QStringLiteral("advanced-window-all-printers.png"), QStringLiteral("all printers"));
+    saveWindow(window, QStringLiteral("advanced-window-all-printers.png"), QStringLiteral("advanced window, all printers"));
     m_advanced->showTMXViews(views.at(1));
+}
+
+bool ScreenshotTour::save(int index, const QString& printerName)
+{
+    return saveWindow(m_controller.mNormalWindow(), fileName(index, printerName), printerName);
 }
 
 bool ScreenshotTour::saveWindow(QWidget* window, const QString& fileName, const QString& what)
@@ -85,17 +109,6 @@ bool ScreenshotTour::saveWindow(QWidget* window, const QString& fileName, const 
         std::fprintf(stderr, "nexolt: cannot save %s\n", qUtf8Printable(path));
         return false;
     }
-    std::printf("nexolt: advanced window, %s: %s\n", qUtf8Printable(what), qUtf8Printable(path));
-    return true;
-}
-
-bool ScreenshotTour::save(int index, const QString& printerName)
-{
-    const QString path = QDir(m_folder).absoluteFilePath(fileName(index, printerName));
-    if (!m_controller.mNormalWindow()->grab().save(path)) {
-        std::fprintf(stderr, "nexolt: cannot save %s\n", qUtf8Printable(path));
-        return false;
-    }
-    std::printf("nexolt: %s: %s\n", qUtf8Printable(printerName), qUtf8Printable(path));
+    std::printf("nexolt: %s: %s\n", qUtf8Printable(what), qUtf8Printable(path));
     return true;
 }

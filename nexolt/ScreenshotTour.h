@@ -7,8 +7,8 @@ class TMXAdvanceWindowController;
 class TMXAppController;
 
 // For review on a machine without a display: selects every printer of the basic window's strip in turn,
-// saves a picture of the window for each into a folder, then the advanced window's list, tree and
-// all-printers views, says where, and quits.
+// saves a picture of the window for each into a folder, then one of the order-supplies window in the maker's
+// edition and the advanced window's list, tree and all-printers views, says where, and quits.
 class ScreenshotTour
 {
 public:
@@ -24,8 +24,9 @@ public:
 
 private:
     bool save(int index, const QString& printerName);
-    void runAdvanced();
     bool saveWindow(QWidget* window, const QString& fileName, const QString& what);
+    void saveOrderSupplyWindow();
+    void runAdvanced();
 
     TMXAppController& m_controller;
     TMXAdvanceWindowController* m_advanced;
