@@ -272,6 +272,10 @@ TEST_F(AdvanceWindowTest, ChoosingAPrinterFillsTheDetailPaneAndOffersItsFeatures
     ASSERT_TRUE(button);
     EXPECT_TRUE(button->isEnabled());
     screenshot("advanced-window-web-service-message");
+    button->click();
+    ASSERT_EQ(m_desktop.opened.size(), 1);
+    EXPECT_TRUE(m_desktop.opened[0].startsWith(QString::fromStdString("http://" + s_webService->address())))
+        << m_desktop.opened[0].toStdString();
     EXPECT_EQ(tree().getPrinterFeature(), TMXTreeViewController::kWebServiceSettings);
 
     // An inactive printer shows the no-information pane and keeps the toolbar's item; an active one its

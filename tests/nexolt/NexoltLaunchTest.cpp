@@ -439,6 +439,15 @@ TEST_F(LiveLaunchTest, AdvancedModeOpensTheAdvancedWindowAndTheNextLaunchStartsI
     EXPECT_EQ(advanced->treeViewController()->mTableView()->selectedRow(), 0);
     ASSERT_TRUE(TMXDataModel::sharedDataModel().selectedPrinter());
     EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kColourName);
+
+    // Refresh reads the queues again and chooses the selected row anew, on the Home pane.
+    const auto before = TMXDataModel::sharedDataModel().selectedPrinter();
+    advanced->itemForItemIdentifier(advanced->mMainWindowToolbar(), "Refresh Item Identifier", true)->trigger();
+    EXPECT_EQ(advanced->treeViewController()->mAllPrinters().size(), 2);
+    ASSERT_TRUE(TMXDataModel::sharedDataModel().selectedPrinter());
+    EXPECT_NE(TMXDataModel::sharedDataModel().selectedPrinter(), before);
+    EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kColourName);
+    EXPECT_EQ(advanced->mLastVisibleView(), advanced->mTMXDetailInfoView());
 }
 
 TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOne)
