@@ -27,8 +27,6 @@ constexpr int kFieldWidth = 260;
 constexpr int kRowHeight = 22;
 constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 30;
-// The longest login the devices keep.
-constexpr int kLoginMaximumLength = 64;
 
 template <typename T> T* outlet(T* object, const char* name)
 {
@@ -56,7 +54,6 @@ QLabel* value(QWidget* parent, const char* name, int y)
 QLineEdit* entry(QWidget* parent, const char* name, int y)
 {
     auto* field = outlet(new QLineEdit(parent), name);
-    field->setMaxLength(kLoginMaximumLength);
     field->setGeometry(kFieldX, y, kFieldWidth, kRowHeight + 2);
     return field;
 }
