@@ -108,9 +108,10 @@ void DirectMenuView::layoutButtons()
                               m_mwsApplicationButton, m_chxButton, m_managementButton}) {
         if (button->isHidden())
             continue;
-        const int width = kIconSide + 3 * kButtonGap
+        int width = kIconSide + 3 * kButtonGap
             + TMXTextMetrics::getRequiredWidthOf(button->text(), button->font())
             + button->property("widened").toInt();
+        width = std::max(width, button->sizeHint().width());
         button->setGeometry(x, kButtonGap / 2, width, kIconSide + kButtonGap);
         x += width + kButtonGap;
     }

@@ -11,6 +11,7 @@
 #include "app/TMXHelpXmlParser.h"
 #include "app/TMXIconVerticalScrollerView.h"
 #include "app/TMXImageAndTextCell.h"
+#include "app/TMXLogin.h"
 #include "app/TMXOrderSupplyWindowController.h"
 #include "app/TMXPreferenceFile.h"
 #include "app/TMXPreferenceWindowController.h"
@@ -1325,6 +1326,29 @@ void TMXAppController::showHelpGuide(QObject*)
         return;
     }
     DesktopServices::instance().openFile(page);
+}
+
+void TMXAppController::setAdvanceWindowController(TMXAdvanceWindowControl* controller)
+{
+    m_advanceWindow = controller;
+    if (!m_window)
+        return;
+    for (QAction* action : m_window->basicModetoolbar->actions())
+        if (action->objectName() == TMXShell::kSwitchModeToolbarIdentifier)
+            action->setEnabled(m_advanceWindow != nullptr);
+}
+
+void TMXAppController::loadLoginWindow()
+{
+    if (const std::shared_ptr<TMXPrinter> printer = dataModelPrinter())
+        loginPrompt().loadLoginWindow(*printer);
+}
+
+TMXLoginPrompt& TMXAppController::loginPrompt()
+{
+    if (!m_login)
+        m_login = std::make_unique<TMXLogin>();
+    return *m_login;
 }
 
 void TMXAppController::registerShellWindow(ShellWindow window, std::function<void()> open)

@@ -24,6 +24,8 @@ class QLabel;
 class SpinningIndicator;
 class TMXAdvanceWindowControl;
 class TMXButton;
+class TMXLogin;
+class TMXLoginPrompt;
 class TMXServiceReplyRouter;
 class TMXTransparentWindow;
 
@@ -104,8 +106,8 @@ public:
     // The toner table's level bars, one per row; they belong to the table.
     QList<TMXTonerInformationView*> mTonerlevelViewArray() const;
     void setLevelViewArray(const QList<TMXTonerInformationView*>& views);
-    // The advanced window registers itself here (not owned).
-    void setAdvanceWindowController(TMXAdvanceWindowControl* controller) { m_advanceWindow = controller; }
+    // The advanced window registers itself here (not owned); the basic window's mode switch follows it.
+    void setAdvanceWindowController(TMXAdvanceWindowControl* controller);
     TMXAdvanceWindowControl* advanceWindowController() const { return m_advanceWindow; }
 
     // Basic window.
@@ -210,6 +212,10 @@ public:
     void showAboutPanel(QObject* sender);
     void showHelpGuide(QObject* sender);
 
+    // The device login dialog, asked for the data model's selected printer; returns when it closes.
+    void loadLoginWindow();
+    TMXLoginPrompt& loginPrompt();
+
     // Windows built elsewhere in the shell.
     void registerShellWindow(ShellWindow window, std::function<void()> open);
     bool isShellWindowAvailable(ShellWindow window) const;
@@ -271,4 +277,5 @@ private:
     std::function<void()> m_exitHandler;
     bool m_isTerminating = false;
     std::map<ShellWindow, std::function<void()>> m_shellWindows;
+    std::unique_ptr<TMXLogin> m_login;
 };

@@ -29,6 +29,20 @@ void TMXButton::setImage(const QPixmap& image)
     update();
 }
 
+QSize TMXButton::sizeHint() const
+{
+    if (m_imagePosition == ImagePosition::ImageOnly)
+        return QPushButton::sizeHint();
+    const QSize imageSize = m_image.isNull() ? QSize(0, 0) : iconSize();
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int textHeight = text().isEmpty() ? 0 : fontMetrics().height();
+    if (m_imagePosition == ImagePosition::ImageLeft)
+        return QSize(2 * kImageMargin + imageSize.width() + kTitleGap + textWidth,
+                     std::max(imageSize.height(), textHeight) + 2 * kImageMargin);
+    return QSize(std::max(imageSize.width(), textWidth) + 2 * kImageMargin,
+                 imageSize.height() + kTitleGap + textHeight + 2 * kImageMargin);
+}
+
 void TMXButton::paintEvent(QPaintEvent* event)
 {
     if (m_imagePosition == ImagePosition::ImageOnly) {

@@ -24,6 +24,9 @@ public:
     QPixmap image() const;
     void setImage(const QPixmap& image);
 
+    // For a picture beside or above the title: the room that the two take as this button draws them.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -9,6 +9,7 @@
 #include "app/TMXScreenPrintPane.h"
 #include "app/TMXServiceRequest.h"
 #include "app/TMXShellConstants.h"
+#include "platform/core/SystemLog.h"
 #include "platform/gui/DetachedWorker.h"
 #include "platform/gui/MainThread.h"
 
@@ -159,8 +160,10 @@ void TMXServiceReplyRouter::startTimeOutThread()
         ISClock& clock = ISClock::instance();
         for (int second = 0; second < TMXShell::kReplyTimeOutSeconds && !*received; ++second)
             clock.sleepFor(std::chrono::seconds(1));
-        if (*received)
+        if (*received) {
+            SystemLog::write(QStringLiteral("Thread exit"));
             return;
+        }
         MainThread::post([self, forScanIDChange] {
             TMXAppController::endShownProgressIndicator();
             if (forScanIDChange)

@@ -120,6 +120,92 @@ inline constexpr QLatin1String kControlValueChangedNotification("TMXControlValue
 inline constexpr QLatin1String kTextViewDidChangeNotification("TMXTextViewDidChange");
 inline constexpr QLatin1String kButtonHoverNotification("ButtonHoverNotification");
 
+// The advanced window.
+// In-process notices that bring its Home pane and its all-printers overview.
+inline constexpr QLatin1String TMXLoadHomeViewNotification("SelectedOnePrinter");
+inline constexpr QLatin1String TMXLoadAllPrintersViewNotification("SelectedAllPrinters");
+// Its toolbar: items by identifier and tag (the tags drive the choice of the pane), and their pictures.
+inline constexpr QLatin1String kAdvancedToolbarIdentifier("Toolbar Identifier");
+inline constexpr QLatin1String kViewsItemIdentifier("Views Item Identifier");
+inline constexpr QLatin1String kHomeItemIdentifier("Home Item Identifier");
+inline constexpr QLatin1String kDeviceSettingsItemIdentifier("DeviceSettings Item Identifier");
+inline constexpr QLatin1String kPCScanSettingsItemIdentifier("PCScanSettings Item Identifier");
+inline constexpr QLatin1String kPCFaxSettingsItemIdentifier("PCFaxSettings Item Identifier");
+inline constexpr QLatin1String kJobAccountingItemIdentifier("JobAccounting Item Identifier");
+inline constexpr QLatin1String kScreePrintItemIdentifier("ScreePrint Item Identifier");
+inline constexpr QLatin1String kApplicationModeItemIdentifier("ApplicationMode Item Identifier");
+inline constexpr QLatin1String kRefreshItemIdentifier("Refresh Item Identifier");
+inline constexpr QLatin1String kPreferencesItemIdentifier("Preferences Item Identifier");
+inline constexpr QLatin1String kHelpItemIdentifier("Help Item Identifier");
+inline constexpr QLatin1String kAboutItemIdentifier("About Item Identifier");
+inline constexpr QLatin1String kFlexibleSpaceItemIdentifier("FlexibleSpace Item Identifier");
+inline constexpr QLatin1String kSpaceItemIdentifier("Space Item Identifier");
+inline constexpr int kViewsTag = 0;
+inline constexpr int kHomeTag = 1;
+inline constexpr int kDeviceSettingsTag = 2;
+inline constexpr int kPCFaxSettingsTag = 3;
+inline constexpr int kPCScanSettingsTag = 4;
+inline constexpr int kJobAccountingTag = 5;
+inline constexpr int kScreenPrintTag = 6;
+inline constexpr QLatin1String kHomeToolbarIcon("topmenu_icon_home.png");
+inline constexpr QLatin1String kDeviceToolbarIcon("topmenu_icon_device.png");
+inline constexpr QLatin1String kFaxToolbarIcon("topmenu_icon_fax.png");
+inline constexpr QLatin1String kScanToolbarIcon("topmenu_icon_scan.png");
+inline constexpr QLatin1String kAlertToolbarIcon("topmenu_icon_Job_Accounting.png");
+inline constexpr QLatin1String kScreenPrintToolbarIcon("print_screen_n.png");
+inline constexpr QLatin1String kRefreshToolbarIcon("topmenu_icon_refresh.png");
+inline constexpr QLatin1String kPreferenceToolbarIcon("topmenu_icon_prefernce.png");
+inline constexpr QLatin1String kAboutToolbarIcon("topmenu_icon_about.png");
+inline constexpr QLatin1String kApplicationModeToolbarIcon("icon_mode.png");
+inline constexpr QLatin1String kHelpToolbarIcon("topmenu_icon_help.png");
+inline constexpr QLatin1String kViewsToolbarIcon("topmenu_icon_view.png");
+// The daemon manager by the edition's vendor, as the toolbar looks for it among the running processes.
+inline constexpr QLatin1String kDaemonManagerBundleIDFormat("com.%1.NXM.DaemonManager");
+// The user default of the printer list's look.
+inline constexpr int kViewTypeTree = 1;
+// The printer list: its groups, its columns and the pictures of a printer's state.
+inline constexpr QLatin1String kAllPrintersGroup("All Printers");
+inline constexpr QLatin1String kActivePrintersGroup("Active Printers");
+inline constexpr QLatin1String kInactivePrintersGroup("Inactive Printers");
+inline constexpr QLatin1String kPrinterListColumn("tableView");
+inline constexpr QLatin1String kModelNameColumn("ModelName");
+inline constexpr QLatin1String kStatusColumn("Status");
+inline constexpr QLatin1String kPortColumn("Port");
+inline constexpr QLatin1String kActiveStatus("Active");
+inline constexpr QLatin1String kInactiveStatus("Inactive");
+inline constexpr QLatin1String kPrinterOffImage("icon54_device_single-printer_off_D.png");
+inline constexpr QLatin1String kPrinterWarningImage("icon54_device_single-printer_warning.png");
+inline constexpr QLatin1String kPrinterErrorImage("icon54_device_single-printer_error.png");
+inline constexpr QLatin1String kPrinterReadyImage("icon54_device_single-printer.png");
+// The capability document's element that names the device-settings connections, its children, and the copy
+// that the "WRITE_SETTINGS_FILE" switch writes beside the application.
+inline constexpr QLatin1String kPSUCapabilityPath("DeviceCapability/SoftwareInterfaceInfo/PSU");
+inline constexpr QLatin1String kPSUNetworkElement("NETWORK");
+inline constexpr QLatin1String kPSUUSBElement("USB");
+inline constexpr QLatin1String kMWSLinkAttribute("isMWSLink");
+inline constexpr QLatin1String kCapabilityCopyFile("CAP.xml");
+// The extended-command word of a device with screen print.
+inline constexpr QLatin1String kScreenPrintCommandWord("SCR");
+// The message panes.
+inline constexpr QLatin1String kLinkToProgramImage("linktoProgram.png");
+inline constexpr QLatin1String kInfoImage("info.png");
+inline constexpr QLatin1String kLinkToProgramButton("Link To Program");
+inline constexpr QLatin1String kNotSupportedMessage("Nexolt is not supported by the selected device.");
+inline constexpr QLatin1String kNotSupportedLinkMessage("Link below and use the program.");
+inline constexpr QLatin1String kMeridoxWebServiceButton("Meridox Web Service");
+inline constexpr QLatin1String kMeridoxWebServiceMessage(
+    "You can see Meridox Web Service to configure device settings. Please click following button to open "
+    "Meridox Web Service.");
+inline constexpr QLatin1String
+    kMeridoxWebServiceShortMessage("You can see Meridox Web Service to configure device settings.");
+inline constexpr QLatin1String
+    kMeridoxWebServiceLinkMessage("Please click following button to open Meridox Web Service.");
+inline constexpr QLatin1String kGuideScreenMessage(
+    "Current version of Nexolt you installed does not support device setting of this device properly. "
+    "Please install Nexolt of this device");
+// The device login dialog.
+inline constexpr QLatin1String kInvalidEntryMessage("Invalid Entry!");
+
 // Companion applications, as absolute paths under the system root.
 inline constexpr QLatin1String kPictoraBundleFormat("/Applications/%1/Pictora.app");
 inline constexpr QLatin1String

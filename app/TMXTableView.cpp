@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -135,6 +136,8 @@ TMXTableView::TMXTableView(QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { userSelectionChanged(); });
 }
 
 TMXTableView::~TMXTableView() = default;
@@ -181,7 +184,12 @@ void TMXTableView::setAllowsEmptySelection(bool allows)
 
 void TMXTableView::reloadData()
 {
+    // The selected row stays selected while the table still has it.
+    const int selected = selectedRow();
+    m_selectingByCode = true;
     m_model->reload();
+    selectRowIndexes(selected, false);
+    m_selectingByCode = false;
     layoutCellViews();
     viewport()->update();
 }
@@ -204,4 +212,62 @@ void TMXTableView::layoutCellViews()
             const QModelIndex index = m_model->index(row, column);
             m_delegate->prepare(index, false)->layoutWithFrame(visualRect(index), viewport());
         }
+}
+
+int TMXTableView::selectedRow() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TMXTableView::selectRowIndexes(int row, bool)
+{
+    // One row at a time: extending the selection of a single-selection table replaces it.
+    const QModelIndex index = m_model->index(row, 0);
+    if (!index.isValid())
+        return;
+    const bool byCode = m_selectingByCode;
+    m_selectingByCode = true;
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_selectingByCode = byCode;
+}
+
+void TMXTableView::deselectAll()
+{
+    const bool byCode = m_selectingByCode;
+    m_selectingByCode = true;
+    selectionModel()->clearSelection();
+    m_selectingByCode = byCode;
+}
+
+void TMXTableView::mousePressEvent(QMouseEvent* event)
+{
+    m_mouseDown = true;
+    QTableView::mousePressEvent(event);
+}
+
+void TMXTableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    m_mouseDown = false;
+    // As the original platform: the selection change first, then the table's action.
+    if (m_reportPending) {
+        m_reportPending = false;
+        if (m_dataSource)
+            m_dataSource->tableViewSelectionDidChange(this);
+    }
+    if (m_action && event->button() == Qt::LeftButton)
+        m_action();
+}
+
+void TMXTableView::userSelectionChanged()
+{
+    if (m_selectingByCode)
+        return;
+    // A click is reported when it ends.
+    if (m_mouseDown)
+        m_reportPending = true;
+    else if (m_dataSource)
+        m_dataSource->tableViewSelectionDidChange(this);
 }

@@ -2,6 +2,7 @@
 
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,11 +46,25 @@ public:
     // The frame of a cell in the viewport.
     QRect frameOfCellAtColumnRow(int column, int row) const;
 
+    // Selection, one row at a time. The user's changes go to the data source's tableViewSelectionDidChange;
+    // a selection made by code (here, or kept by a reload) is reported to nobody.
+    int selectedRow() const;
+    // A row outside the rows selects nothing.
+    void selectRowIndexes(int row, bool byExtendingSelection);
+    void deselectAll();
+    // Runs when the user's click on the table ends, after the selection it made was reported.
+    void setAction(std::function<void()> action) { m_action = std::move(action); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     class Model;
     class CellDelegate;
 
     void layoutCellViews();
+    void userSelectionChanged();
 
     int m_tag = 0;
     TMXTableViewDataSource* m_dataSource = nullptr;
@@ -58,4 +73,8 @@ private:
     CellDelegate* m_delegate;
     bool m_allowsEmptySelection = true;
     int m_rowHeight = kRowHeight;
+    std::function<void()> m_action;
+    bool m_selectingByCode = false;
+    bool m_mouseDown = false;
+    bool m_reportPending = false;
 };

@@ -26,4 +26,7 @@ public:
         return false;
     }
     virtual bool shouldSelectRow(TMXTableView* table, int row) { return true; }
+    // The user changed the selection (once the click that changed it has ended). A selection made by code is
+    // not reported.
+    virtual void tableViewSelectionDidChange(TMXTableView* table) { }
 };

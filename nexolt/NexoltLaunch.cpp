@@ -1,5 +1,6 @@
 #include "nexolt/NexoltLaunch.h"
 
+#include "app/TMXAdvanceWindowController.h"
 #include "app/TMXAppController.h"
 #include "app/TMXBasicWindow.h"
 #include "app/TMXSystemFont.h"
@@ -56,6 +57,7 @@ NexoltLaunch::~NexoltLaunch()
     m_tour.reset();
     // The daemon-manager control outlives us; it stops listening before the bus centre may go.
     TMXDaemonManagerSettings::sharedDaemonManager().removeObserverIfNotBasic();
+    m_advanceWindow.reset();
     if (m_window && m_controller)
         m_window->removeEventFilter(m_controller);
     delete m_window;
@@ -91,11 +93,14 @@ NexoltLaunch::Start NexoltLaunch::start()
     m_controller = new TMXAppController;
     m_window = new TMXBasicWindow;
     m_controller->awakeFromNib(m_window);
+    // Registers itself with the controller; it shows when the advanced mode is chosen.
+    m_advanceWindow = std::make_unique<TMXAdvanceWindowController>();
     m_controller->applicationWillFinishLaunching(m_options.queueId);
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, m_controller,
                      [controller = m_controller] { controller->terminate(); });
     if (!m_options.screenshotFolder.isEmpty())
-        m_tour = std::make_unique<ScreenshotTour>(*m_controller, m_options.screenshotFolder);
+        m_tour = std::make_unique<ScreenshotTour>(*m_controller, m_advanceWindow.get(),
+                                                  m_options.screenshotFolder);
     QTimer::singleShot(0, m_controller, [this] { finishLaunching(); });
     return Start::Running;
 }

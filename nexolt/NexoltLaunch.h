@@ -10,6 +10,7 @@
 
 class OpenApplicationChannel;
 class ScreenshotTour;
+class TMXAdvanceWindowController;
 class TMXAppController;
 class TMXBasicWindow;
 
@@ -47,6 +48,7 @@ public:
 
     TMXAppController* controller() const { return m_controller; }
     TMXBasicWindow* basicWindow() const { return m_window; }
+    TMXAdvanceWindowController* advanceWindow() const { return m_advanceWindow.get(); }
 
 private:
     void finishLaunching();
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<OpenApplicationChannel> m_channel;
     TMXAppController* m_controller = nullptr;
     TMXBasicWindow* m_window = nullptr;
+    std::unique_ptr<TMXAdvanceWindowController> m_advanceWindow;
     std::unique_ptr<ScreenshotTour> m_tour;
     bool m_keepController = false;
 };

@@ -1,21 +1,29 @@
 #include "nexolt/ScreenshotTour.h"
 
+#include "app/TMXAdvanceWindowController.h"
 #include "app/TMXAppController.h"
 #include "app/TMXBasicWindow.h"
 #include "app/TMXIconVerticalScrollerView.h"
 #include "app/TMXOrderSupplyWindow.h"
 #include "app/TMXOrderSupplyWindowController.h"
+#include "app/TMXOutlineView.h"
+#include "app/TMXTreeViewController.h"
 #include "model/TMXApplicationData.h"
 #include "model/TMXConstants.h"
 
 #include <QDir>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolButton>
 #include <QPixmap>
 #include <QTabWidget>
 
 #include <cstdio>
 
-ScreenshotTour::ScreenshotTour(TMXAppController& controller, QString folder)
+ScreenshotTour::ScreenshotTour(TMXAppController& controller, TMXAdvanceWindowController* advanced,
+                               QString folder)
     : m_controller(controller)
+    , m_advanced(advanced)
     , m_folder(std::move(folder))
 {
 }
@@ -54,6 +62,7 @@ void ScreenshotTour::run()
     }
     if (!printers.isEmpty() && !m_controller.isTerminating())
         saveOrderSupplyWindow();
+    runAdvanced();
     std::fflush(stdout);
     m_controller.terminate();
 }
@@ -69,6 +78,23 @@ void ScreenshotTour::saveOrderSupplyWindow()
         = TMXOrderSupplyWindowController::sharedOrdeSupplyWindowController();
     saveWindow(order.window(), QStringLiteral("order-supplies.png"), QStringLiteral("order supplies"));
     order.performCancel(nullptr);
+}
+
+void ScreenshotTour::runAdvanced()
+{
+    if (!m_advanced || m_controller.isTerminating())
+        return;
+    m_controller.showAdvanceMode(nullptr);
+    QWidget* window = m_advanced->window();
+    saveWindow(window, QStringLiteral("advanced-window-list-view.png"), QStringLiteral("advanced window, list view"));
+    const QList<QAction*> views = m_advanced->mPopUpButton()->menu()->actions();
+    m_advanced->showTMXViews(views.at(0));
+    saveWindow(window, QStringLiteral("advanced-window-tree-view.png"), QStringLiteral("advanced window, tree view"));
+    TMXTreeViewController* tree = m_advanced->treeViewController();
+    tree->mOutLineView()->selectRowIndexes(0, false);
+    tree->outlineViewSelectionDidChange(tree->mOutLineView());
+    saveWindow(window, QStringLiteral("advanced-window-all-printers.png"), QStringLiteral("advanced window, all printers"));
+    m_advanced->showTMXViews(views.at(1));
 }
 
 bool ScreenshotTour::save(int index, const QString& printerName)

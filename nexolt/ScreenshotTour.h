@@ -3,15 +3,17 @@
 #include <QString>
 
 class QWidget;
+class TMXAdvanceWindowController;
 class TMXAppController;
 
 // For review on a machine without a display: selects every printer of the basic window's strip in turn,
 // saves a picture of the window for each into a folder, then one of the order-supplies window in the maker's
-// edition, says where, and quits.
+// edition and the advanced window's list, tree and all-printers views, says where, and quits.
 class ScreenshotTour
 {
 public:
-    ScreenshotTour(TMXAppController& controller, QString folder);
+    // advanced: the advanced window, or null when there is none.
+    ScreenshotTour(TMXAppController& controller, TMXAdvanceWindowController* advanced, QString folder);
 
     // After the launch: blocks while each printer is fetched.
     void run();
@@ -24,7 +26,9 @@ private:
     bool save(int index, const QString& printerName);
     bool saveWindow(QWidget* window, const QString& fileName, const QString& what);
     void saveOrderSupplyWindow();
+    void runAdvanced();
 
     TMXAppController& m_controller;
+    TMXAdvanceWindowController* m_advanced;
     QString m_folder;
 };

@@ -1,6 +1,9 @@
 #include "nexolt/NexoltLaunch.h"
 #include "WindowReview.h"
+#include "app/TMXAdvanceWindowController.h"
 #include "app/TMXAppController.h"
+#include "app/TMXDetailInfoView.h"
+#include "app/TMXTreeViewController.h"
 #include "app/TMXBasicWindow.h"
 #include "app/TMXIconVerticalScrollerView.h"
 #include "app/TMXImageAndTextCell.h"
@@ -396,6 +399,55 @@ TEST_F(LiveLaunchTest, AQueueThatNoPrinterHasSelectsTheFirst)
     launch("Nobody");
     EXPECT_TRUE(controller().sProxyPrinterDeviceURI().isEmpty());
     EXPECT_EQ(shown()->printerName(), DemoPrinters::kColourName);
+}
+
+TEST_F(LiveLaunchTest, AdvancedModeOpensTheAdvancedWindowAndTheNextLaunchStartsInIt)
+{
+    launch();
+    QAction* advancedMode = nullptr;
+    for (QAction* action : window().basicModetoolbar->actions())
+        if (action->objectName() == "SwitchModeToolbarIdentifier")
+            advancedMode = action;
+    ASSERT_TRUE(advancedMode);
+    ASSERT_TRUE(advancedMode->isEnabled());
+    advancedMode->trigger();
+    TMXAdvanceWindowController* advanced = m_launch->advanceWindow();
+    EXPECT_TRUE(advanced->window()->isVisible());
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(advanced->mTMXDetailInfoView()->mModelNameValueTextField->text(), "Korvane KC-2860 MFP");
+    EXPECT_EQ(advanced->treeViewController()->mTableView()->selectedRow(), 0);
+
+    // And back: the basic window shows the printer chosen in the advanced one.
+    TMXTableView* list = advanced->treeViewController()->mTableView();
+    list->selectRowIndexes(1, false);
+    advanced->treeViewController()->tableViewSelectionDidChange(list);
+    advanced->itemForItemIdentifier(advanced->mMainWindowToolbar(), "ApplicationMode Item Identifier", true)
+        ->trigger();
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(advanced->window()->isVisible());
+    EXPECT_EQ(shown()->printerName(), DemoPrinters::kMonoName);
+    EXPECT_EQ(window().mVerticalScrollView->lastSelectedTag(), 1);
+    advancedMode->trigger();
+
+    m_launch.reset();
+    TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
+    TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
+    launch(DemoPrinters::kColourQueue);
+    advanced = m_launch->advanceWindow();
+    EXPECT_TRUE(advanced->window()->isVisible());
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(advanced->treeViewController()->mTableView()->selectedRow(), 0);
+    ASSERT_TRUE(TMXDataModel::sharedDataModel().selectedPrinter());
+    EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kColourName);
+
+    // Refresh reads the queues again and chooses the selected row anew, on the Home pane.
+    const auto before = TMXDataModel::sharedDataModel().selectedPrinter();
+    advanced->itemForItemIdentifier(advanced->mMainWindowToolbar(), "Refresh Item Identifier", true)->trigger();
+    EXPECT_EQ(advanced->treeViewController()->mAllPrinters().size(), 2);
+    ASSERT_TRUE(TMXDataModel::sharedDataModel().selectedPrinter());
+    EXPECT_NE(TMXDataModel::sharedDataModel().selectedPrinter(), before);
+    EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kColourName);
+    EXPECT_EQ(advanced->mLastVisibleView(), advanced->mTMXDetailInfoView());
 }
 
 TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOne)

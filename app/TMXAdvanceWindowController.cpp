@@ -1,0 +1,439 @@
+#include "app/TMXAdvanceWindowController.h"
+
+#include "app/DirectMenuView.h"
+#include "app/NSObjectLocalizationExtension.h"
+#include "app/TMXAlertSettingsView.h"
+#include "app/TMXAppController.h"
+#include "app/TMXAppLauncherController.h"
+#include "app/TMXDaemonManagerControl.h"
+#include "app/TMXDetailInfoView.h"
+#include "app/TMXDeviceSettingsPane.h"
+#include "app/TMXFaxPane.h"
+#include "app/TMXFeatureServices.h"
+#include "app/TMXIconScrollerView.h"
+#include "app/TMXJobAccountingPane.h"
+#include "app/TMXScanPane.h"
+#include "app/TMXScreenPrintPane.h"
+#include "app/TMXServiceReplyRouter.h"
+#include "app/TMXShellConstants.h"
+#include "app/TMXSystemFont.h"
+#include "app/TMXTableView.h"
+#include "app/TMXTreeViewController.h"
+#include "model/TMXApplicationData.h"
+#include "model/TMXDataModel.h"
+#include "model/TMXDeviceConfig.h"
+#include "model/TMXPrinterInfo.h"
+#include "model/TMXPrinterList.h"
+#include "platform/core/UserDefaults.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cmath>
+
+namespace {
+
+TMXAdvanceWindowController* gSharedController = nullptr;
+
+// The content of the window, in points: the list on the left, the panes on the right, the companion buttons
+// and the user's applications along the bottom.
+constexpr int kContentWidth = TMXAdvanceWindowController::kPaneAreaX + 946;
+constexpr int kContentHeight = TMXAdvanceWindowController::kPaneAreaY + 640;
+constexpr int kDirectMenuHeight = 40;
+constexpr int kIconStripHeight = TMXAdvanceWindowController::kPaneAreaY - kDirectMenuHeight;
+
+} // namespace
+
+TMXAdvanceWindowController::TMXAdvanceWindowController()
+    : m_window(new QMainWindow), m_contentView(new QWidget(m_window)),
+      m_paneShelf(new QWidget(m_contentView)), m_baseDisplayView(new QScrollArea(m_contentView)),
+      m_bottomBar(new QWidget(m_contentView))
+{
+    gSharedController = this;
+    buildWindow();
+    if (TMXAppController* controller = TMXAppController::sharedAppController())
+        controller->setAdvanceWindowController(this);
+    awakeFromNib();
+}
+
+TMXAdvanceWindowController::~TMXAdvanceWindowController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (TMXAppController* controller = TMXAppController::sharedAppController())
+        if (controller->advanceWindowController() == this)
+            controller->setAdvanceWindowController(nullptr);
+    m_contentView->removeEventFilter(this);
+    // The list controller's views live in the window: it goes first.
+    m_treeViewController.reset();
+    m_appLauncherController.reset();
+    delete m_window;
+    if (gSharedController == this)
+        gSharedController = nullptr;
+}
+
+TMXAdvanceWindowController* TMXAdvanceWindowController::sharedAdvanceWindowController()
+{
+    if (!gSharedController)
+        new TMXAdvanceWindowController;
+    return gSharedController;
+}
+
+TMXAdvanceWindowController* TMXAdvanceWindowController::existingAdvanceWindowController()
+{
+    return gSharedController;
+}
+
+QWidget* TMXAdvanceWindowController::mWindow()
+{
+    return m_window;
+}
+
+void TMXAdvanceWindowController::buildWindow()
+{
+    m_window->setObjectName(QStringLiteral("mWindow"));
+    m_window->setFont(TMXSystemFont::systemFontOfSize(TMXSystemFont::kDefaultSize));
+    m_contentView->setObjectName(QStringLiteral("contentView"));
+    m_window->setCentralWidget(m_contentView);
+    m_contentView->setMinimumSize(kPaneAreaX + 400, kPaneAreaY + 300);
+    m_window->resize(kContentWidth, kContentHeight);
+
+    m_paneShelf->setObjectName(QStringLiteral("paneShelf"));
+    m_paneShelf->hide();
+    m_baseDisplayView->setObjectName(QStringLiteral("baseDisplayView"));
+    m_baseDisplayView->setWidgetResizable(false);
+    m_baseDisplayView->setFrameShape(QFrame::NoFrame);
+    m_baseDisplayView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto* listParent = new QWidget(m_contentView);
+    listParent->setObjectName(QStringLiteral("listArea"));
+    m_allPrintersView = new QWidget(m_contentView);
+    m_allPrintersView->setObjectName(QStringLiteral("mTMXAllPrintersView"));
+    m_allPrintersView->hide();
+    m_bottomBar->setObjectName(QStringLiteral("bottomBar"));
+
+    m_noInformation = new QLabel(QStringLiteral("No Information"), m_paneShelf);
+    m_noInformation->setObjectName(QStringLiteral("noInformation"));
+
+    m_detailInfoView = new TMXDetailInfoView(m_paneShelf);
+    m_detailInfoView->setObjectName(QStringLiteral("mTMXDetailInfoView"));
+    TMXFeatureServices& features = TMXFeatureServices::instance();
+    m_deviceSettingsView = features.createDeviceSettingsView(m_paneShelf);
+    m_deviceSettingsView->setObjectName(QStringLiteral("mTMXDeviceSettingsView"));
+    m_scanSettingsView = features.createPCScanSettingsView(m_paneShelf);
+    m_scanSettingsView->setObjectName(QStringLiteral("mTMXPCScanSettingsView"));
+    m_faxSettingsView = features.createPCFaxSettingsView(m_paneShelf);
+    m_faxSettingsView->setObjectName(QStringLiteral("mTMXPCFaxSettingsView"));
+    m_screenPrintView = features.createScreenPrintView(m_paneShelf);
+    m_screenPrintView->setObjectName(QStringLiteral("screenPrintView"));
+    m_alertSettingsView = new TMXAlertSettingsView(m_paneShelf);
+    m_alertSettingsView->setObjectName(QStringLiteral("mTMXAlertSettingsView"));
+
+    m_iconScrollView = new TMXIconScrollerView(QSizeF(kContentWidth, kIconStripHeight), m_bottomBar);
+    m_iconScrollView->setObjectName(QStringLiteral("mIconScrollView"));
+    m_appLauncherController = std::make_unique<TMXAppLauncherController>(m_iconScrollView);
+
+    m_treeViewController
+        = std::make_unique<TMXTreeViewController>(this, listParent, m_allPrintersView, m_bottomBar);
+    // The content's own resize comes after the window has laid it out.
+    m_contentView->installEventFilter(this);
+    layoutContent();
+}
+
+void TMXAdvanceWindowController::layoutContent()
+{
+    const int width = m_contentView->width();
+    const int height = m_contentView->height();
+    const int paneHeight = std::max(0, height - kPaneAreaY);
+    if (QWidget* listArea
+        = m_contentView->findChild<QWidget*>(QStringLiteral("listArea"), Qt::FindDirectChildrenOnly)) {
+        listArea->setGeometry(0, 0, kPaneAreaX, paneHeight);
+        m_treeViewController->mTreeViewContainer()->setGeometry(0, 0, kPaneAreaX, paneHeight);
+    }
+    const QRect paneArea(kPaneAreaX, 0, std::max(0, width - kPaneAreaX), paneHeight);
+    m_baseDisplayView->setGeometry(paneArea);
+    m_allPrintersView->setGeometry(paneArea);
+    m_bottomBar->setGeometry(0, paneHeight, width, kPaneAreaY);
+    m_treeViewController->mDirectMenuView()->setGeometry(0, 0, width, kDirectMenuHeight);
+    m_iconScrollView->move(0, kDirectMenuHeight);
+}
+
+// The window.
+
+void TMXAdvanceWindowController::awakeFromNib()
+{
+    m_window->setWindowTitle(TMXApplicationData::getApplicationName());
+    initializeLocalization();
+    setupToolbar();
+    m_baseDisplayView->setBackgroundRole(QPalette::Base);
+    QPalette white = m_baseDisplayView->viewport()->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_baseDisplayView->viewport()->setPalette(white);
+    m_baseDisplayView->viewport()->setAutoFillBackground(true);
+    m_treeViewController->initializeTreeView();
+    m_treeViewController->mDirectMenuView()->awakeFromNib();
+    m_iconScrollView->awakeFromNib();
+    checkForPrinterInactive();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, TMXShell::TMXLoadAllPrintersViewNotification, nullptr,
+        [this](const Notification& notification) { loadAllPrintersView(notification); });
+    center.addObserver(this, TMXShell::TMXLoadHomeViewNotification, nullptr,
+        [this](const Notification& notification) { loadhomeView(notification); });
+    // The window is centred and shown when the application brings it up (showWindow), not while it loads.
+    UserDefaults::standard().setObject(TMXShell::kViewTypeList, TMXShell::kViewTypeDefault);
+}
+
+void TMXAdvanceWindowController::initializeLocalization()
+{
+    NSObjectLocalizationExtension::localizedStrings(m_noInformation);
+}
+
+void TMXAdvanceWindowController::checkForPrinterInactive()
+{
+    addHomeView();
+    const TMXPrinterArray printers = TMXPrinterList::sharedPrinterList().printerList();
+    const bool firstActive = !printers.isEmpty() && printers.first()->printerInfo()
+        && printers.first()->printerInfo()->isPrinterActive();
+    if (!firstActive)
+        m_treeViewController->loadNoInformationView(nullptr);
+}
+
+void TMXAdvanceWindowController::loadAdvanceWindow()
+{
+    // The list controller hears the outside services from now on.
+    if (TMXAppController* controller = TMXAppController::sharedAppController()) {
+        TMXServiceReplyRouter& router = controller->serviceReplyRouter();
+        router.setPanes(m_scanSettingsView, m_faxSettingsView, m_screenPrintView);
+        router.setShowHomePane([this] {
+            setSelectedItemIdentifier(TMXShell::kHomeItemIdentifier);
+            toolbarSelectionDidChange(selectedToolbarItem());
+        });
+        router.observeReplyChannels();
+    } else {
+        TMXFeatureServices::instance().sharedDaemonManager().removeObserverIfNotBasic();
+    }
+    showWindow();
+    addHomeView();
+    if (TMXAppController* controller = TMXAppController::sharedAppController())
+        m_detailInfoView->mTonerTableView()->setDataSource(controller);
+    m_treeViewController->resetTableView();
+}
+
+void TMXAdvanceWindowController::showWindow()
+{
+    if (!m_window->isVisible())
+        if (const QScreen* screen = m_window->screen())
+            m_window->move(screen->availableGeometry().center() - m_window->rect().center());
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void TMXAdvanceWindowController::loadhomeView(const Notification&)
+{
+    if (QWidget* preview = m_faxSettingsView->fileNameTextView())
+        preview->hide();
+    addHomeView();
+}
+
+void TMXAdvanceWindowController::addHomeView()
+{
+    removeShownPane();
+    displayView(m_detailInfoView);
+    setSelectedItemIdentifier(TMXShell::kHomeItemIdentifier);
+    setLastVisibleView(m_detailInfoView);
+}
+
+void TMXAdvanceWindowController::loadAllPrintersView(const Notification&)
+{
+    removeShownPane();
+    m_allPrintersView->setGeometry(m_baseDisplayView->geometry());
+    m_allPrintersView->show();
+    m_allPrintersView->raise();
+    setLastVisibleView(m_allPrintersView);
+    m_treeViewController->mAllPrintersTable()->reloadData();
+    setSelectedItemIdentifier(TMXShell::kHomeItemIdentifier);
+}
+
+void TMXAdvanceWindowController::refreshAllViews()
+{
+    m_treeViewController->reloadTableDatasource();
+}
+
+void TMXAdvanceWindowController::updateWithCurrentScanSettings(const QVariantMap& settings)
+{
+    m_scanSettingsView->updateWithCurrentSettings(settings);
+}
+
+void TMXAdvanceWindowController::upDateDeviceSettingView()
+{
+    m_deviceSettingsView->updatePage();
+}
+
+void TMXAdvanceWindowController::validateAllToolbarItems()
+{
+    for (QAction* item : m_mainWindowToolbar->actions())
+        item->setEnabled(validateToolbarItem(item));
+}
+
+void TMXAdvanceWindowController::removeShownPane()
+{
+    if (m_allPrintersView->isVisible())
+        m_allPrintersView->hide();
+    if (QWidget* shown = m_baseDisplayView->takeWidget())
+        keepPane(shown);
+}
+
+void TMXAdvanceWindowController::removeFromWindow(QWidget* view)
+{
+    if (!view)
+        return;
+    if (view == m_allPrintersView) {
+        m_allPrintersView->hide();
+    } else if (m_baseDisplayView->widget() == view) {
+        keepPane(m_baseDisplayView->takeWidget());
+    }
+}
+
+void TMXAdvanceWindowController::keepPane(QWidget* pane)
+{
+    // A pane out of the window is kept for its next turn, never destroyed.
+    pane->hide();
+    pane->setParent(m_paneShelf);
+}
+
+void TMXAdvanceWindowController::scrollToTop()
+{
+    m_baseDisplayView->verticalScrollBar()->setValue(0);
+    m_baseDisplayView->horizontalScrollBar()->setValue(0);
+}
+
+void TMXAdvanceWindowController::displayView(QWidget* view)
+{
+    if (!view)
+        return;
+    if (m_baseDisplayView->widget() != view) {
+        if (QWidget* shown = m_baseDisplayView->takeWidget())
+            keepPane(shown);
+        m_allPrintersView->hide();
+        m_baseDisplayView->setWidget(view);
+    }
+    const QRect frame = getBaseDisplayViewFrame();
+    view->resize(frame.size());
+    view->show();
+    checkVerticalScroller(view);
+    view->update();
+    scrollToTop();
+}
+
+QRect TMXAdvanceWindowController::getBaseDisplayViewFrame() const
+{
+    // The content area of the pane scroll view, without the scrollers it may show.
+    QRect frame(QPoint(0, 0), m_baseDisplayView->maximumViewportSize());
+    if (isViewBoundsFixed()) {
+        frame.setWidth(std::max(frame.width(), kFixedPaneMinimumWidth));
+        frame.setHeight(std::max(frame.height(), kFixedPaneMinimumHeight));
+    }
+    return frame;
+}
+
+bool TMXAdvanceWindowController::isViewBoundsFixed() const
+{
+    const QWidget* shown = m_baseDisplayView->widget();
+    if (!shown)
+        return false;
+    if (shown == m_detailInfoView || shown == m_scanSettingsView || shown == m_faxSettingsView)
+        return true;
+    return m_jobAccountViewController && shown == m_jobAccountViewController->jobAccountingView();
+}
+
+void TMXAdvanceWindowController::checkVerticalScroller(QWidget* view)
+{
+    m_baseDisplayView->verticalScrollBar()->setValue(0);
+    bool hasScroller = true;
+    if (view == m_deviceSettingsView)
+        hasScroller = false;
+    else if (view == m_detailInfoView)
+        hasScroller = int(std::trunc(m_baseDisplayView->maximumViewportSize().height()))
+            <= kDetailPaneScrollerHeight;
+    m_baseDisplayView->setVerticalScrollBarPolicy(
+        hasScroller ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+bool TMXAdvanceWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == m_contentView) {
+        layoutContent();
+        windowDidResize();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TMXAdvanceWindowController::windowDidResize()
+{
+    if (TMXAppLauncherController* launcher = TMXAppLauncherController::sharedController())
+        if (TMXIconScrollerView* strip = launcher->mIconScrollView())
+            strip->viewDidEndLiveResize();
+    QWidget* shown = m_baseDisplayView->widget();
+    if (!shown)
+        return;
+    shown->resize(getBaseDisplayViewFrame().size());
+    if (shown == m_deviceSettingsView) {
+        m_deviceSettingsView->viewDidEndLiveResize();
+        if (QScrollArea* controls = m_deviceSettingsView->controlsView())
+            if (controls->widget())
+                controls->widget()->update();
+        return;
+    }
+    scrollToTop();
+    checkVerticalScroller(shown);
+}
+
+void TMXAdvanceWindowController::windowDidEndResize()
+{
+    const QString item = getSelectedToolBarItemIdentifier();
+    if (item == TMXShell::kHomeItemIdentifier)
+        displayView(m_detailInfoView);
+    else if (item == TMXShell::kPCScanSettingsItemIdentifier)
+        displayView(m_scanSettingsView);
+    else if (item == TMXShell::kPCFaxSettingsItemIdentifier)
+        displayView(m_faxSettingsView);
+    else if (item == TMXShell::kScreePrintItemIdentifier)
+        displayView(m_screenPrintView);
+    scrollToTop();
+}
+
+bool TMXAdvanceWindowController::isLoginValid()
+{
+    QWidget* shown = m_lastVisibleView;
+    if (shown && shown == m_deviceSettingsView)
+        return true;
+    QVariantMap login;
+    if (shown && shown == m_scanSettingsView)
+        login = m_scanSettingsView->loginDetailsDict();
+    else if (shown && shown == m_faxSettingsView)
+        login = m_faxSettingsView->loginDetailsDict();
+    const std::shared_ptr<TMXPrinter> printer = selectedPrinter();
+    TMXDeviceConfig* config = printer ? printer->deviceConfig().get() : nullptr;
+    if (!config)
+        return false;
+    // Both must be present texts: a pane without login details accepts none.
+    const QVariant id = login.value(TMXShell::kIDKey);
+    const QVariant password = login.value(TMXShell::kPasswordKey);
+    if (id.isValid() && password.isValid() && id.toString() == config->userID()
+        && password.toString() == config->userPassword())
+        return true;
+    config->setUserID(QString());
+    config->setUserPassword(QString());
+    return false;
+}
+
+std::shared_ptr<TMXPrinter> TMXAdvanceWindowController::selectedPrinter() const
+{
+    return TMXDataModel::sharedDataModel().selectedPrinter();
+}

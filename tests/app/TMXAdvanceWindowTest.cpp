@@ -1,0 +1,446 @@
+#include "PrinterFixtures.h"
+#include "ShellTestEnvironment.h"
+#include "app/TMXAdvanceWindowController.h"
+#include "app/TMXAppController.h"
+#include "app/TMXDaemonManagerControl.h"
+#include "app/TMXDetailInfoView.h"
+#include "app/TMXDeviceSettingsPane.h"
+#include "app/TMXFaxPane.h"
+#include "app/TMXFeatureServices.h"
+#include "app/TMXLogin.h"
+#include "app/TMXNoInformationView.h"
+#include "app/TMXOutlineView.h"
+#include "app/TMXScanPane.h"
+#include "app/TMXScreenPrintPane.h"
+#include "app/TMXTableColumn.h"
+#include "app/TMXTableView.h"
+#include "app/TMXTreeViewController.h"
+#include "model/HTTPUpload.h"
+#include "model/TMXDataModel.h"
+#include "model/TMXPrinterList.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserDefaults.h"
+#include "tests/fakes/FakeProcesses.h"
+#include "tests/nexolt/WindowReview.h"
+#include "tests/support/ScaledClock.h"
+#include "tests/support/SimulatedDevice.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace nexolt::testsupport;
+
+namespace {
+
+// Waits of seconds run 20 times faster; the clock outlives every reply watch.
+ScaledClock* const gClock = [] {
+    auto* clock = new ScaledClock(20);
+    KorvaneFramework::Common::ISClock::install(clock);
+    return clock;
+}();
+
+const QString kScreenshots = QStringLiteral(NEXOLT_SCREENSHOTS_DIR);
+
+// A capability document of a network printer whose settings are made on its own web service.
+const std::string kWebServiceCapabilities
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<root><DeviceCapability Model=\"KM-1710\"><SoftwareInterfaceInfo>"
+      "<PSU><NETWORK isMWSLink=\"TRUE\"/></PSU>"
+      "</SoftwareInterfaceInfo></DeviceCapability></root>\n";
+
+// The scan and fax panes answer from the capability document as the feature panes do.
+class DocumentScanPane : public TMXScanPane
+{
+public:
+    bool isScanPresent(const QByteArray& capXMLData, bool) override
+    {
+        return capXMLData.contains("<Scan2PC");
+    }
+    void setCapXMLData(const QByteArray& capXMLData) override { givenDocument = capXMLData; }
+    QByteArray givenDocument;
+};
+
+class DocumentFaxPane : public TMXFaxPane
+{
+public:
+    bool isFaxPresent(const QByteArray& capXMLData, bool) override { return capXMLData.contains("<Fax2PC"); }
+};
+
+class RunningDaemonManager : public TMXDaemonManagerControl
+{
+public:
+    bool checkIfDaemonRunning() override { return true; }
+};
+
+class Features : public TMXFeatureServices
+{
+public:
+    TMXScanPane* createPCScanSettingsView(QWidget* parent) override
+    {
+        auto* pane = new DocumentScanPane;
+        pane->setParent(parent);
+        return pane;
+    }
+    TMXFaxPane* createPCFaxSettingsView(QWidget* parent) override
+    {
+        auto* pane = new DocumentFaxPane;
+        pane->setParent(parent);
+        return pane;
+    }
+    TMXDaemonManagerControl& sharedDaemonManager() override { return daemonManager; }
+    RunningDaemonManager daemonManager;
+};
+
+// Three active printers (a multifunction device, a mono printer and a printer whose settings are on its web
+// service) and two that are switched off, in the printer list's order.
+class AdvanceWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_colour = new SimulatedDevice(KorvaneDeviceProfile::colour());
+        s_mono = new SimulatedDevice(KorvaneDeviceProfile::mono());
+        s_webService = new SimulatedDevice(KorvaneDeviceProfile::mono("KM1710-WEB"));
+        s_webService->setDocument("/tmx/CAP.xml", kWebServiceCapabilities);
+        s_off = new LoopbackAddress(LoopbackAddress::leaseIPv4());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_colour;
+        delete s_mono;
+        delete s_webService;
+        delete s_off;
+    }
+
+    void SetUp() override
+    {
+        m_environment.linkBuildResources();
+        m_bus.exportAddress();
+        m_center = std::make_unique<InstalledBusCenter>(m_bus, "application");
+        TMXFeatureServices::install(&m_features);
+        // The launch defaults, among them the toner level bars that both windows' toner tables show.
+        m_controller.loadInitials();
+        const auto printer = [](const std::string& address, const QString& model, int status) {
+            auto record = makePrinter(model, status, QString::fromStdString(address));
+            record->deviceConfig()->setIsTMXSupported(true);
+            return record;
+        };
+        m_printers = {printer(s_colour->address(), "KC-2860", TMXPrinterInfo::kReady),
+            printer(s_mono->address(), "KM-1710", TMXPrinterInfo::kReady),
+            printer(s_webService->address(), "KM-1710 Web", TMXPrinterInfo::kReady),
+            printer(s_off->text(), "KM-1710 Annex", TMXPrinterInfo::kInactive),
+            printer("Unknown", "KC-2860 Basement", TMXPrinterInfo::kInactive)};
+        TMXPrinterList::sharedPrinterList().setPrinterList(m_printers);
+        m_advanced = std::make_unique<TMXAdvanceWindowController>();
+        m_advanced->window()->resize(1188, 820);
+        m_advanced->loadAdvanceWindow();
+    }
+    void TearDown() override
+    {
+        m_advanced.reset();
+        TMXPrinterList::sharedPrinterList().setPrinterList({});
+        TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
+        TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
+        TMXFeatureServices::install(nullptr);
+    }
+
+    TMXTreeViewController& tree() { return *m_advanced->treeViewController(); }
+    // Chooses the printer in the list as a user would, and waits for the choice to end.
+    void choose(int index)
+    {
+        tree().mTableView()->selectRowIndexes(index, false);
+        tree().tableViewSelectionDidChange(tree().mTableView());
+        ASSERT_EQ(TMXDataModel::sharedDataModel().selectedPrinter(), m_printers[index]);
+    }
+    void clickToolbarItem(const QString& identifier)
+    {
+        QAction* item
+            = m_advanced->itemForItemIdentifier(m_advanced->mMainWindowToolbar(), identifier, true);
+        ASSERT_TRUE(m_advanced->toolbarItemIdentifiers().contains(identifier)) << identifier.toStdString();
+        item->trigger();
+    }
+    QWidget* shownPane() { return m_advanced->baseDisplayView()->widget(); }
+    void screenshot(const QString& name)
+    {
+        QDir().mkpath(kScreenshots);
+        QWidget* window = m_advanced->window();
+        EXPECT_TRUE(window->grab().save(kScreenshots + "/" + name + ".png")) << name.toStdString();
+        WindowReview::review(window);
+    }
+
+    static SimulatedDevice* s_colour;
+    static SimulatedDevice* s_mono;
+    static SimulatedDevice* s_webService;
+    static LoopbackAddress* s_off;
+    ShellTestEnvironment m_environment;
+    RecordingDesktopServices m_desktop;
+    SessionBus m_bus;
+    std::unique_ptr<InstalledBusCenter> m_center;
+    Features m_features;
+    TMXAppController m_controller;
+    TMXPrinterArray m_printers;
+    std::unique_ptr<TMXAdvanceWindowController> m_advanced;
+};
+SimulatedDevice* AdvanceWindowTest::s_colour = nullptr;
+SimulatedDevice* AdvanceWindowTest::s_mono = nullptr;
+SimulatedDevice* AdvanceWindowTest::s_webService = nullptr;
+LoopbackAddress* AdvanceWindowTest::s_off = nullptr;
+
+} // namespace
+
+TEST_F(AdvanceWindowTest, TreeGroupsThePrintersAndTheOverviewListsTheirStates)
+{
+    TMXOutlineView* outline = tree().mOutLineView();
+    tree().setViewType(1);
+    ASSERT_EQ(outline->numberOfRows(), 8);
+    const QStringList groups {"All Printers", "Active Printers"};
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(tree().objectValueForTableColumnByItem(
+                      outline, outline->outlineTableColumn(), outline->itemAtRow(row)),
+            groups[row]);
+    EXPECT_EQ(outline->itemAtRow(2), m_printers[0].get());
+    EXPECT_EQ(outline->itemAtRow(5), tree().inactivePrintersItem());
+    EXPECT_EQ(tree().childOfItem(outline, 1, tree().inactivePrintersItem()), m_printers[4].get());
+    for (int row : {0, 1, 5})
+        EXPECT_FALSE(tree().shouldSelectItem(outline, outline->itemAtRow(row))) << row;
+    EXPECT_EQ(outline->rectOfRow(1).height(), 20);
+    EXPECT_EQ(outline->rectOfRow(2).height(), 40);
+
+    // A user's expansion stays when the view is shown again.
+    outline->collapse(outline->model()->index(1, 0, outline->model()->index(0, 0)));
+    tree().setViewType(2);
+    tree().setViewType(1);
+    EXPECT_EQ(outline->numberOfRows(), 6);
+
+    // "All Printers" chosen: the overview, with the states untranslated.
+    outline->selectRowIndexes(0, false);
+    tree().outlineViewSelectionDidChange(outline);
+    EXPECT_EQ(m_advanced->mLastVisibleView(), m_advanced->mTMXAllPrintersView());
+    EXPECT_TRUE(m_advanced->mTMXAllPrintersView()->isVisible());
+    TMXTableView* overview = tree().mAllPrintersTable();
+    QStringList states;
+    for (int row = 0; row < overview->numberOfRows(); ++row)
+        states << tree()
+                      .objectValueForTableColumnRow(
+                          overview, *overview->tableColumnWithIdentifier("Status"), row)
+                      .toString();
+    EXPECT_EQ(states, (QStringList {"Active", "Active", "Active", "Inactive", "Inactive"}));
+    screenshot("advanced-window-all-printers");
+}
+
+TEST_F(AdvanceWindowTest, ChoosingAPrinterFillsTheDetailPaneAndOffersItsFeatures)
+{
+    const QStringList trailing {"Trailing FlexibleSpace Item Identifier", "ApplicationMode Item Identifier",
+        "Refresh Item Identifier", "Preferences Item Identifier", "Help Item Identifier",
+        "About Item Identifier"};
+    const QStringList front {"Views Item Identifier", "FlexibleSpace Item Identifier",
+        "Space Item Identifier", "Home Item Identifier"};
+    // The launch chose the first printer: the colour device offers device settings, scanning and faxing.
+    const QStringList colourFeatures {
+        "DeviceSettings Item Identifier", "PCScanSettings Item Identifier", "PCFaxSettings Item Identifier"};
+    EXPECT_EQ(m_advanced->toolbarItemIdentifiers(), front + colourFeatures + trailing);
+    EXPECT_EQ(shownPane(), m_advanced->mTMXDetailInfoView());
+    EXPECT_EQ(m_advanced->mTMXDetailInfoView()->mModelNameValueTextField->text(), "Korvane KC-2860 MFP");
+    EXPECT_TRUE(static_cast<DocumentScanPane*>(m_advanced->mTMXPCScanSettingsView())
+                    ->givenDocument.contains("<Scan2PC"));
+    screenshot("advanced-window-list-view");
+
+    choose(1);
+    EXPECT_EQ(m_advanced->toolbarItemIdentifiers(),
+        front + QStringList {"DeviceSettings Item Identifier"} + trailing);
+    EXPECT_EQ(m_advanced->mTMXDetailInfoView()->mModelNameValueTextField->text(), "Korvane KM-1710");
+
+    // The web-service printer's settings page is a message with a button to its web page.
+    choose(2);
+    clickToolbarItem("DeviceSettings Item Identifier");
+    ASSERT_TRUE(tree().tmxUnSupportedView());
+    EXPECT_EQ(shownPane(), tree().tmxUnSupportedView());
+    auto* button = tree().tmxUnSupportedView()->findChild<QPushButton*>("linkToProgramButton");
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isEnabled());
+    screenshot("advanced-window-web-service-message");
+    button->click();
+    ASSERT_EQ(m_desktop.opened.size(), 1);
+    EXPECT_TRUE(m_desktop.opened[0].startsWith(QString::fromStdString("http://" + s_webService->address())))
+        << m_desktop.opened[0].toStdString();
+    EXPECT_EQ(tree().getPrinterFeature(), TMXTreeViewController::kWebServiceSettings);
+
+    // An inactive printer shows the no-information pane and keeps the toolbar's item; an active one its
+    // pane.
+    choose(3);
+    EXPECT_EQ(shownPane(), static_cast<QWidget*>(tree().inactivePrinterImageView()));
+    EXPECT_EQ(m_advanced->getSelectedToolBarItemIdentifier(), "DeviceSettings Item Identifier");
+    choose(1);
+    EXPECT_EQ(m_advanced->mLastVisibleView(), m_advanced->mTMXDeviceSettingsView());
+    EXPECT_FALSE(tree().tmxUnSupportedView());
+
+    // With all five features off only Views, the spaces, Home and the commands stay.
+    m_advanced->refreshToolbarItems(false, false, false, false, false);
+    EXPECT_EQ(m_advanced->toolbarItemIdentifiers(), front + trailing);
+}
+
+TEST_F(AdvanceWindowTest, TheTreeShowsTheChosenPrinterAndTheListActionPostsOnlyFromRowOne)
+{
+    choose(1);
+    m_advanced->showTMXViews(m_advanced->mPopUpButton()->menu()->actions().at(0));
+    EXPECT_TRUE(tree().mTableView()->isHidden());
+    EXPECT_EQ(tree().mOutLineView()->selectedItem(), m_printers[1].get());
+    EXPECT_EQ(UserDefaults::standard().integerForKey("VIEW_TYPE"), 1);
+    screenshot("advanced-window-tree-view");
+    m_advanced->showTMXViews(m_advanced->mPopUpButton()->menu()->actions().at(1));
+    EXPECT_EQ(tree().mTableView()->selectedRow(), 1);
+
+    int posted = 0;
+    NotificationCenter::defaultCenter().addObserver(
+        this, "SelectedOnePrinter", nullptr, [&](const Notification&) { ++posted; });
+    for (int row : {0, 2}) {
+        tree().mTableView()->selectRowIndexes(row, false);
+        tree().printerSelectedInTableView(tree().mTableView());
+    }
+    NotificationCenter::defaultCenter().removeObserver(this);
+    EXPECT_EQ(posted, 1);
+}
+
+TEST_F(AdvanceWindowTest, PanesSurviveRepeatedSwapsAndKeepTheirBounds)
+{
+    const QList<QWidget*> shown {m_advanced->mTMXDetailInfoView(), m_advanced->mTMXDeviceSettingsView(),
+        m_advanced->mTMXPCScanSettingsView(), m_advanced->mTMXPCFaxSettingsView(),
+        m_advanced->screenPrintView(), tree().inactivePrinterImageView()};
+    QList<QPointer<QWidget>> panes;
+    for (QWidget* pane : shown)
+        panes << pane;
+    for (int round = 0; round < 3; ++round)
+        for (const QPointer<QWidget>& pane : panes) {
+            ASSERT_TRUE(pane);
+            m_advanced->displayView(pane);
+            EXPECT_EQ(shownPane(), pane.data());
+        }
+    for (const QPointer<QWidget>& pane : panes)
+        EXPECT_TRUE(pane);
+
+    QScrollArea* area = m_advanced->baseDisplayView();
+    const QSize visible = area->maximumViewportSize();
+    m_advanced->displayView(m_advanced->mTMXDeviceSettingsView());
+    EXPECT_EQ(m_advanced->mTMXDeviceSettingsView()->size(), visible);
+    EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    m_advanced->displayView(m_advanced->screenPrintView());
+    EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+
+    // The detail pane has a scroller only up to 435 points of visible height, and is never under 934 x 622.
+    QMainWindow* window = m_advanced->window();
+    m_advanced->displayView(m_advanced->mTMXDetailInfoView());
+    const std::pair<int, Qt::ScrollBarPolicy> cases[]
+        = {{436, Qt::ScrollBarAlwaysOff}, {435, Qt::ScrollBarAsNeeded}};
+    for (const auto& [height, scroller] : cases) {
+        window->resize(window->width(), window->height() + height - area->maximumViewportSize().height());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(area->maximumViewportSize().height(), height);
+        EXPECT_EQ(area->verticalScrollBarPolicy(), scroller) << height;
+        EXPECT_GE(m_advanced->mTMXDetailInfoView()->width(), 934);
+        EXPECT_GE(m_advanced->mTMXDetailInfoView()->height(), 622);
+    }
+}
+
+TEST_F(AdvanceWindowTest, SilentScanServiceGivesOneCommunicationErrorAndHome)
+{
+    const auto service = startFake(kFakeScanFaxService, {"--silent"});
+    clickToolbarItem("PCScanSettings Item Identifier");
+    EXPECT_EQ(shownPane(), m_advanced->mTMXPCScanSettingsView());
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
+    QTest::qWait(1000); // longer than a second watch would take
+    ASSERT_EQ(m_desktop.alerts.size(), 1);
+    EXPECT_EQ(
+        m_desktop.alerts[0].message, "Communication error : Please close and open again this application.");
+    EXPECT_EQ(m_advanced->getSelectedToolBarItemIdentifier(), "Home Item Identifier");
+    EXPECT_EQ(shownPane(), m_advanced->mTMXDetailInfoView());
+}
+
+TEST_F(AdvanceWindowTest, LoginDialogAsksOnceForARefusedUploadAndTheRetrySendsTheLogin)
+{
+    s_colour->settingsUpload().setLogin("admin", "s3cret");
+    s_colour->clearHttpRequests();
+    choose(0);
+    clickToolbarItem("DeviceSettings Item Identifier");
+    ASSERT_EQ(m_advanced->mLastVisibleView(), m_advanced->mTMXDeviceSettingsView());
+
+    const std::shared_ptr<TMXPrinter> printer = m_printers[0];
+    HTTPUpload upload(
+        QString::fromStdString("http://" + s_colour->address() + "/TMX/StoreTMX.cgi"), printer);
+    upload.setDataToSend("<Settings/>");
+    const auto attempt = [&upload] {
+        upload.setHttpState(HTTPUpload::kRunning);
+        std::thread worker([&upload] { upload.startUpload(); });
+        worker.join();
+        return upload.nHttpState();
+    };
+    ASSERT_EQ(attempt(), HTTPUpload::kAuthorizationError);
+
+    // The settings page's loop: ask, then send again with the login.
+    int asked = 0;
+    QString title;
+    upload.setBAuthorization(true);
+    while (upload.nHttpState() != HTTPUpload::kComplete && asked < 3) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = static_cast<TMXLogin&>(m_controller.loginPrompt()).loginWindow();
+            ++asked;
+            title = dialog->windowTitle();
+            EXPECT_EQ(dialog->findChild<QLabel*>("ipAddress")->text().toStdString(), s_colour->address());
+            dialog->findChild<QLineEdit*>("loginID")->setText("admin");
+            dialog->findChild<QLineEdit*>("loginPassword")->setText("s3cret");
+            dialog->findChild<QPushButton*>("loginButton")->click();
+        });
+        m_controller.loadLoginWindow();
+        ASSERT_FALSE(printer->deviceConfig()->isLoginCancelled());
+        attempt();
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(title, "Device Settings");
+    EXPECT_EQ(upload.nHttpState(), HTTPUpload::kComplete);
+    const auto requests = s_colour->httpRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(
+        requests.back().header("Authorization"), SettingsUploadCgi::basicAuthorization("admin", "s3cret"));
+    EXPECT_EQ(s_colour->settingsUpload().documents().size(), 1u);
+    s_colour->settingsUpload().clearLogin();
+}
+
+TEST_F(AdvanceWindowTest, ALoginThatDoesNotSuitTheShownPaneIsRefusedAndForgotten)
+{
+    TMXDeviceConfig& config = *m_printers[0]->deviceConfig();
+    m_advanced->setLastVisibleView(m_advanced->screenPrintView());
+    config.setUserID("admin");
+    config.setUserPassword("s3cret");
+    EXPECT_FALSE(m_advanced->isLoginValid());
+    EXPECT_TRUE(config.userID().isEmpty());
+    EXPECT_TRUE(config.userPassword().isEmpty());
+
+    // The dialog stays open with its message until the user cancels.
+    TMXLogin login;
+    QString message;
+    QTimer::singleShot(0, [&] {
+        QDialog* dialog = login.loginWindow();
+        dialog->findChild<QLineEdit*>("loginID")->setText("admin");
+        dialog->findChild<QPushButton*>("loginButton")->click();
+        message = dialog->findChild<QLabel*>("message")->text();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->findChild<QPushButton*>("cancelButton")->click();
+    });
+    login.loadLoginWindow(*m_printers[0]);
+    EXPECT_EQ(message, "Invalid Entry!");
+    EXPECT_TRUE(config.isLoginCancelled());
+    EXPECT_EQ(login.loginWindow()->windowTitle(), "Login Window");
+}
