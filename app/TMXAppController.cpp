@@ -1358,12 +1358,6 @@ void TMXAppController::openOrderSupplyForVorn()
         m_shellWindows.at(ShellWindow::VornOrdering)();
 }
 
-void TMXAppController::showApplicationManagement()
-{
-    if (isShellWindowAvailable(ShellWindow::ApplicationManagement))
-        m_shellWindows.at(ShellWindow::ApplicationManagement)();
-}
-
 QVariant TMXAppController::getValueFromPreferencesforKey(const QString& key) const
 {
     return TMXPreferenceFile::valueForKey(key);

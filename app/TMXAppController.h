@@ -45,7 +45,7 @@ public:
     // The launch, in order.
     enum class LaunchState { Created, Woken, WillFinish, DidFinish, Running };
     // Windows that other parts of the shell build and register; one that is not registered is not offered.
-    enum class ShellWindow { OrderSupplies, VornOrdering, ApplicationManagement };
+    enum class ShellWindow { OrderSupplies, VornOrdering };
 
     // Registers itself as the shared instance and creates the language translator.
     explicit TMXAppController(QObject* parent = nullptr);
@@ -218,7 +218,6 @@ public:
     void orderFrontOrderSuppyWindow(QObject* sender);
     void showOrderSupplyWindow();
     void openOrderSupplyForVorn();
-    void showApplicationManagement();
 
     // Preferences.
     QVariant getValueFromPreferencesforKey(const QString& key) const;
