@@ -57,6 +57,9 @@ constexpr int kTableWidth = 210;
 constexpr int kTableHeight = 240;
 constexpr int kRowIconSide = 16;
 constexpr int kIconViewSide = 40;
+constexpr int kPathFieldWidth = 360;
+constexpr int kFieldLabelWidth = 160;
+constexpr int kInfoLabelWidth = 500;
 constexpr QSizeF kIconChooserSize(300, 44);
 
 bool isBuiltInListEntry(const QString& name)
@@ -153,13 +156,11 @@ void TMXApplicationManagementController::buildDialog()
     m_okButton->setDefault(true);
     m_cancelButton = makeButton(this, QStringLiteral("cancelButton"), QStringLiteral("Cancel"));
 
-    auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(m_applicationListTable);
+    // Both tables in one row of a grid, so they stay the same height.
     auto* listButtons = new QHBoxLayout;
     listButtons->addWidget(m_addApplicationButton);
     listButtons->addWidget(m_deleteApplicationButton);
     listButtons->addStretch();
-    listColumn->addLayout(listButtons);
     auto* moveColumn = new QVBoxLayout;
     moveColumn->addStretch();
     moveColumn->addWidget(m_addToBoxButton);
@@ -170,14 +171,12 @@ void TMXApplicationManagementController::buildDialog()
     orderColumn->addWidget(m_moveUpButton);
     orderColumn->addWidget(m_moveDownButton);
     orderColumn->addStretch();
-    auto* boxColumn = new QVBoxLayout;
-    boxColumn->addWidget(m_applicationBoxTable);
-    boxColumn->addSpacing(m_addApplicationButton->sizeHint().height() + listButtons->spacing());
-    auto* lists = new QHBoxLayout;
-    lists->addLayout(listColumn);
-    lists->addLayout(moveColumn);
-    lists->addLayout(boxColumn);
-    lists->addLayout(orderColumn);
+    auto* lists = new QGridLayout;
+    lists->addWidget(m_applicationListTable, 0, 0);
+    lists->addLayout(moveColumn, 0, 1);
+    lists->addWidget(m_applicationBoxTable, 0, 2);
+    lists->addLayout(orderColumn, 0, 3);
+    lists->addLayout(listButtons, 1, 0);
     auto* commands = new QHBoxLayout;
     commands->addWidget(m_applyButton);
     commands->addStretch();
@@ -223,6 +222,7 @@ void TMXApplicationManagementController::buildAddApplicationWindow()
     m_applicationPath = new QLineEdit(m_applicationInfoBox);
     m_applicationPath->setObjectName(QStringLiteral("mApplicationPath"));
     m_applicationPath->setReadOnly(true);
+    m_applicationPath->setMinimumWidth(kPathFieldWidth);
     m_applicationName = new QLineEdit(m_applicationInfoBox);
     m_applicationName->setObjectName(QStringLiteral("mApplicationName"));
     m_appIconView = new QLabel(m_applicationInfoBox);
@@ -319,6 +319,11 @@ void TMXApplicationManagementController::loadInitials()
 
 void TMXApplicationManagementController::initializeLocalization()
 {
+    // Labels wrap a translation wider than themselves; before the first layout they have no width yet.
+    for (QLabel* label : {m_applicationPathLabel, m_nameLabel, m_iconLabel})
+        label->resize(qMax(label->width(), kFieldLabelWidth), label->height());
+    m_applicationInfoLabel->resize(
+        qMax(m_applicationInfoLabel->width(), kInfoLabelWidth), m_applicationInfoLabel->height());
     for (QObject* object : std::initializer_list<QObject*> {m_applicationInfoLabel, m_applyButton,
              m_applicationListTable, m_applicationBoxTable, m_okButton, m_cancelButton, m_addWindowOkButton,
              m_addWindowCancelButton, m_addWindowBrowseButton, m_applicationPathLabel, m_nameLabel,
@@ -442,6 +447,7 @@ void TMXApplicationManagementController::browseApplication(QObject*)
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     m_applicationPath->setText(path);
+    m_applicationPath->setToolTip(path);
     const QFileInfo file(path);
     QString name = file.fileName();
     if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)

@@ -273,7 +273,7 @@ TEST_F(ApplicationManagementTest, TheAddWindowRefusesBadInputWithItsMessage)
         fresh.loadInitials();
         m_chosenPath = row.chosenPath;
         const QList<DesktopServices::Alert> alerts = addNamed(fresh, row.name);
-        ASSERT_EQ(alerts.size(), 1) << row.name;
+        ASSERT_EQ(alerts.size(), 1) << row.name.toStdString();
         EXPECT_EQ(alerts.at(0).message, row.message);
         // Only the forbidden-characters alert comes without a title.
         EXPECT_EQ(alerts.at(0).title.isEmpty(), row.message == forbidden);
