@@ -299,7 +299,6 @@ void TMXApplicationManagementController::loadInitials()
 {
     m_applicationListTable->setDataSource(this);
     m_applicationBoxTable->setDataSource(this);
-    m_applicationListArray.clear();
     m_rowIcons.clear();
     const TMXAppController* controller = TMXAppController::sharedAppController();
     const QVariant stored = controller
