@@ -1,6 +1,7 @@
 #include "app/DirectMenuView.h"
 
 #include "app/TMXAppController.h"
+#include "app/TMXApplicationManagementController.h"
 #include "app/TMXButton.h"
 #include "app/TMXShellConstants.h"
 #include "app/TMXSystemFont.h"
@@ -152,6 +153,5 @@ void DirectMenuView::launchDirectMenuApp(TMXButton* sender)
 
 void DirectMenuView::manageApplicationAction(TMXButton*)
 {
-    if (TMXAppController* controller = TMXAppController::sharedAppController())
-        controller->showApplicationManagement();
+    TMXApplicationManagementController::sharedApplicationManagementController();
 }

@@ -1351,17 +1351,6 @@ TMXLoginPrompt& TMXAppController::loginPrompt()
     return *m_login;
 }
 
-void TMXAppController::registerShellWindow(ShellWindow window, std::function<void()> open)
-{
-    m_shellWindows[window] = std::move(open);
-}
-
-bool TMXAppController::isShellWindowAvailable(ShellWindow window) const
-{
-    const auto found = m_shellWindows.find(window);
-    return found != m_shellWindows.end() && found->second;
-}
-
 void TMXAppController::orderFrontOrderSuppyWindow(QObject*)
 {
     const QString vendor = TMXApplicationData::getVendorName();
@@ -1424,12 +1413,6 @@ QString TMXAppController::getURLStringForVorn() const
     if (host.isEmpty())
         host = TMXShell::kDefaultVornSuppliesHost;
     return QStringLiteral("https://") + host + TMXShell::kVornSuppliesPage;
-}
-
-void TMXAppController::showApplicationManagement()
-{
-    if (isShellWindowAvailable(ShellWindow::ApplicationManagement))
-        m_shellWindows.at(ShellWindow::ApplicationManagement)();
 }
 
 QVariant TMXAppController::getValueFromPreferencesforKey(const QString& key) const

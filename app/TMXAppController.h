@@ -16,7 +16,6 @@
 
 #include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
 
 class QAction;
@@ -46,8 +45,6 @@ class TMXAppController : public QObject, public TMXTableViewDataSource
 public:
     // The launch, in order.
     enum class LaunchState { Created, Woken, WillFinish, DidFinish, Running };
-    // Windows that other parts of the shell build and register; one that is not registered is not offered.
-    enum class ShellWindow { ApplicationManagement };
 
     // Registers itself as the shared instance and creates the language translator.
     explicit TMXAppController(QObject* parent = nullptr);
@@ -217,8 +214,6 @@ public:
     TMXLoginPrompt& loginPrompt();
 
     // Windows built elsewhere in the shell.
-    void registerShellWindow(ShellWindow window, std::function<void()> open);
-    bool isShellWindowAvailable(ShellWindow window) const;
     // The order action of the basic window, by edition: the order-supplies window ("Korvane"), the
     // supplies-ordering program ("Vorn"), nothing for any other.
     void orderFrontOrderSuppyWindow(QObject* sender);
@@ -230,7 +225,6 @@ public:
     // The device's own order link when its status document marks it as the edition's, else the edition's
     // supplies page; " " when the marked document has no link.
     QString getURLStringForVorn() const;
-    void showApplicationManagement();
 
     // Preferences.
     QVariant getValueFromPreferencesforKey(const QString& key) const;
@@ -276,6 +270,5 @@ private:
     std::unique_ptr<TMXServiceReplyRouter> m_serviceReplyRouter;
     std::function<void()> m_exitHandler;
     bool m_isTerminating = false;
-    std::map<ShellWindow, std::function<void()>> m_shellWindows;
     std::unique_ptr<TMXLogin> m_login;
 };
