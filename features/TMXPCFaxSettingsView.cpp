@@ -1,6 +1,8 @@
 #include "features/TMXPCFaxSettingsView.h"
 
 #include "app/TMXAppController.h"
+#include "app/TMXDaemonManagerControl.h"
+#include "app/TMXFeatureServices.h"
 #include "app/TMXPopUpButton.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXShellConstants.h"
@@ -33,13 +35,13 @@ using namespace TMXShell;
 
 namespace {
 
-constexpr QLatin1String kSaveToKey("SaveTo");
-constexpr QLatin1String kImageTypeKey("ImageType");
-constexpr QLatin1String kPrintFaxKey("PrintFax");
-constexpr QLatin1String kActionAfterKey("ActionAfter");
-constexpr QLatin1String kPrefixKey("Prefix");
-constexpr QLatin1String kPrefixStringKey("PrefixString");
-constexpr QLatin1String kPrefixTypeKey("PrefixType");
+const QString kFaxSaveToKey = QStringLiteral("SaveTo");
+const QString kImageTypeKey = QStringLiteral("ImageType");
+const QString kPrintFaxKey = QStringLiteral("PrintFax");
+const QString kActionAfterKey = QStringLiteral("ActionAfter");
+const QString kPrefixKey = QStringLiteral("Prefix");
+const QString kPrefixStringKey = QStringLiteral("PrefixString");
+const QString kPrefixTypeKey = QStringLiteral("PrefixType");
 constexpr QLatin1String kDefaultPrefix("FAX");
 const QStringList kPrefixTypes{"NO_FOLDER", "DATE_FOLDER", "SENDER_FOLDER"};
 const QStringList kActions{"ACTION_NOTIFY", "ACTION_OPENWITH", "ACTION_NONE"};
@@ -292,7 +294,7 @@ QVariantMap TMXPCFaxSettingsView::faxSettingRecord() const
     const QString prefix = prefixText().isEmpty() ? QString(kDefaultPrefix) : prefixText();
     const int folderRow = qMax(0, m_saveNameFormatMatrix->checkedId());
     const int actionRow = qMax(0, m_actionAfterReceivedMatrix->checkedId());
-    const QVariantMap setting{{kSaveToKey, m_saveLocationField->text()},
+    const QVariantMap setting{{kFaxSaveToKey, m_saveLocationField->text()},
                               {kImageTypeKey, "FORMAT_" + selectedImageType()},
                               {kPrintFaxKey, m_printReceivedCheckBox->isChecked()},
                               {kActionAfterKey, kActions.at(actionRow)},
@@ -399,7 +401,7 @@ void TMXPCFaxSettingsView::fillControls(const QVariantMap& data)
             = TMXPaneSupport::getXMLDictionaryForPath(TMXFeature::kMultiForwardSupportPath, m_capXMLData).has_value();
         m_printReceivedCheckBox->setChecked(!multiForward && setting.value(kPrintFaxKey).toBool());
         m_printReceivedCheckBox->setVisible(!multiForward);
-        const QString saveTo = setting.value(kSaveToKey).toString();
+        const QString saveTo = setting.value(kFaxSaveToKey).toString();
         m_saveLocationField->setText(isBlank(saveTo) ? QDir::cleanPath(UserFolders::documents()) : saveTo);
         const QString action = setting.value(kActionAfterKey).toString();
         if (!isBlank(action))

@@ -63,7 +63,7 @@ constexpr int kTopStripHeight = 84;
 constexpr int kTabHeight = 470;
 constexpr int kBottomStripHeight = 50;
 
-QString tr(const QString& key, const QString& append = {})
+QString tx(const QString& key, const QString& append = {})
 {
     return TMXAppController::translated(key, append);
 }
@@ -71,7 +71,7 @@ QString tr(const QString& key, const QString& append = {})
 QRadioButton* radio(QWidget* parent, QButtonGroup* group, const QString& name, const QString& title, int id,
                     const QRectF& frame)
 {
-    auto* button = new QRadioButton(tr(title), parent);
+    auto* button = new QRadioButton(tx(title), parent);
     TMXPaneSupport::place(button, name, frame);
     group->addButton(button, id);
     return button;
@@ -213,7 +213,7 @@ QStringList TMXPCScanSettingsView::fillPopUp(TMXPopUpButton* popUp, const QStrin
     if (!order.isEmpty())
         m_firstKeyItemDictionary.insert(key, order.first());
     for (const QString& id : order)
-        popUp->addItemWithIdentifier(choices.value(id), tr(choices.value(id)));
+        popUp->addItemWithIdentifier(choices.value(id), tx(choices.value(id)));
     return order;
 }
 
@@ -226,7 +226,7 @@ void TMXPCScanSettingsView::loadAllScanSettings()
     Controls& c = *m_controls;
     c.anglePopup->removeAllItems();
     for (const char* angle : {"Horizontal", "Vertical", "Defined"})
-        c.anglePopup->addItemWithIdentifier(angle, tr(angle));
+        c.anglePopup->addItemWithIdentifier(angle, tx(angle));
     c.scanIDlabelView->setValueFieldValue({});
     m_popUpInfoDict.clear();
     fillPopUp(c.scanSizeTypePopUpButton, "ScanSize/Size", "ScanSize", false);
@@ -237,7 +237,7 @@ void TMXPCScanSettingsView::loadAllScanSettings()
     fillPopUp(c.formatTypePopUpButton, "FileFormat/Format", "FileFormat", false);
     c.duplexScanPopUpButton->removeAllItems();
     for (const char* duplex : {"Off", "Short-Edge Binding", "Long-Edge Binding"})
-        c.duplexScanPopUpButton->addItemWithIdentifier(duplex, tr(duplex));
+        c.duplexScanPopUpButton->addItemWithIdentifier(duplex, tx(duplex));
     updateScannerType();
     if (gIsOriginalTypeSupported)
         fillPopUp(c.originalTypePopup, "OriginalType/Type", "OriginalType", false);
@@ -249,7 +249,7 @@ void TMXPCScanSettingsView::loadAllScanSettings()
         fillPopUp(c.qualityTypePopup, "Quality/Quality", "Quality", false);
     c.directionPopUp->removeAllItems();
     for (const char* direction : {"Left To Right", "Right To Left"})
-        c.directionPopUp->addItemWithIdentifier(direction, tr(direction));
+        c.directionPopUp->addItemWithIdentifier(direction, tx(direction));
     c.tabViewScanSettings->setCurrentIndex(0);
     c.addProfileSquareButton->setEnabled(!isSelectedPrinterIsLEDModel());
     checkForFileFormatQuality();
@@ -282,7 +282,7 @@ void TMXPCScanSettingsView::checkIfCustomSizePresent()
     gCustomSizeMaximumWidth = custom.value("WidthMAX").toInt();
     gCustomSizeMinimumHeight = custom.value("HeightMIN").toInt();
     gCustomSizeMaximumHeight = custom.value("HeightMAX").toInt();
-    const QString unit = tr(custom.value("UNIT").toString());
+    const QString unit = tx(custom.value("UNIT").toString());
     c.customSizeXaxisRangeLabel->setText(
         QString("(%1~%2)%3").arg(gCustomSizeMinimumWidth).arg(gCustomSizeMaximumWidth).arg(unit));
     c.customSizeYaxisRangeLabel->setText(
@@ -300,7 +300,7 @@ void TMXPCScanSettingsView::checkIfCustomSizePresent()
 void TMXPCScanSettingsView::scansizeSelectionDidChange(bool byUser)
 {
     const QString shown = m_controls->scanSizeTypePopUpButton->currentText();
-    showCustomSizeControls(!shown.isEmpty() && tr(shown) == tr("Custom"));
+    showCustomSizeControls(!shown.isEmpty() && tx(shown) == tx("Custom"));
     if (byUser)
         setSaveButtonEnabled(true);
 }
@@ -395,7 +395,7 @@ void TMXPCScanSettingsView::updateTransferDataType()
         return;
     }
     if (imageTab < 0)
-        c.tabViewScanSettings->addTab(c.imageTabView, tr("Image"));
+        c.tabViewScanSettings->addTab(c.imageTabView, tx("Image"));
     c.optionsButton->show();
     gIsImageTabShown = true;
 }
@@ -449,7 +449,7 @@ bool TMXPCScanSettingsView::checkForFileFormatQuality()
     Controls& c = *m_controls;
     updateQualityTypeForMono();
     const QString format = c.formatTypePopUpButton->identifierOfSelectedItem();
-    const QString mono = tr("Mono");
+    const QString mono = tx("Mono");
     const int monoIndex = c.imageTypePopUpButton->findText(mono);
     if (format == "JPEG" || format == "PDF") {
         c.optionsButton->setEnabled(true);
@@ -467,9 +467,9 @@ bool TMXPCScanSettingsView::checkForFileFormatQuality()
 void TMXPCScanSettingsView::updateQualityTypeForMono()
 {
     Controls& c = *m_controls;
-    if (c.imageTypePopUpButton->currentText() == tr("Mono")) {
+    if (c.imageTypePopUpButton->currentText() == tx("Mono")) {
         c.qualityTypePopup->setEnabled(false);
-        const int normal = c.qualityTypePopup->findText(tr("Normal"));
+        const int normal = c.qualityTypePopup->findText(tx("Normal"));
         if (normal >= 0)
             c.qualityTypePopup->setCurrentIndex(normal);
     } else {
@@ -564,7 +564,7 @@ void TMXPCScanSettingsView::buttonHover(const void* button)
         c.afterImageView->clear();
         return;
     }
-    c.descriptionTextField->setPlainText(tr(kHelp[tag].description));
+    c.descriptionTextField->setPlainText(tx(kHelp[tag].description));
     c.beforeImageView->setPixmap(NamedImage::imageNamed(kHelp[tag].before));
     c.afterImageView->setPixmap(NamedImage::imageNamed(kHelp[tag].after));
     c.imageEnhancementTitle->setText("[" + hoverButton->text() + "]");

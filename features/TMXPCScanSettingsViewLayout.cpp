@@ -37,7 +37,7 @@ constexpr int kTopBlockHeight = 175;
 constexpr int kBottomBlockHeight = 372;
 constexpr int kNarrowWidth = 660;
 
-QString tr(const QString& key, const QString& append = {})
+QString tx(const QString& key, const QString& append = {})
 {
     return TMXAppController::translated(key, append);
 }
@@ -57,14 +57,14 @@ T* make(QWidget* parent, const QString& name, const QRectF& frame)
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& title, const QRectF& frame)
 {
-    auto* widget = new QPushButton(tr(title), parent);
+    auto* widget = new QPushButton(tx(title), parent);
     TMXPaneSupport::place(widget, name, frame);
     return widget;
 }
 
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& title, const QRectF& frame)
 {
-    auto* widget = new QCheckBox(tr(title), parent);
+    auto* widget = new QCheckBox(tx(title), parent);
     TMXPaneSupport::place(widget, name, frame);
     return widget;
 }
@@ -74,7 +74,7 @@ QButtonGroup* matrix(QWidget* parent, const QString& name, const QStringList& ti
     auto* group = new QButtonGroup(parent);
     group->setObjectName(name);
     for (int cell = 0; cell < titles.size(); ++cell) {
-        auto* radio = new QRadioButton(tr(titles.at(cell)), parent);
+        auto* radio = new QRadioButton(tx(titles.at(cell)), parent);
         TMXPaneSupport::place(radio, name + QString::number(cell), frames.at(cell));
         group->addButton(radio, cell);
     }
@@ -90,12 +90,12 @@ void TMXPCScanSettingsView::createControls()
     const int width = 210 + kNarrowWidth + 40;
     const int height = 620;
     resize(width, height);
-    c.scanActivationLabel = label(this, "scanActivationLabel", tr("Scan to PC", " :"), {20, 588, 150, 20});
+    c.scanActivationLabel = label(this, "scanActivationLabel", tx("Scan to PC", " :"), {20, 588, 150, 20});
     c.scanActivationMatrix = new QButtonGroup(this);
     c.scanActivationMatrix->setObjectName("scanActivationMatrix");
-    c.scanEnabledCell = new QRadioButton(tr("Enable"), this);
+    c.scanEnabledCell = new QRadioButton(tx("Enable"), this);
     TMXPaneSupport::place(c.scanEnabledCell, "scanEnabledCell", {180, 587, 120, 22});
-    c.scanDisabledCell = new QRadioButton(tr("Disable"), this);
+    c.scanDisabledCell = new QRadioButton(tx("Disable"), this);
     TMXPaneSupport::place(c.scanDisabledCell, "scanDisabledCell", {310, 587, 120, 22});
     c.scanActivationMatrix->addButton(c.scanEnabledCell, kActivationEnabledTag);
     c.scanActivationMatrix->addButton(c.scanDisabledCell, kActivationDisabledTag);
@@ -113,8 +113,8 @@ void TMXPCScanSettingsView::createControls()
     c.basicTabView->setObjectName("basicTabView");
     c.imageTabView = new QWidget;
     c.imageTabView->setObjectName("imageTabView");
-    c.tabViewScanSettings->addTab(c.basicTabView, tr("Basic"));
-    c.tabViewScanSettings->addTab(c.imageTabView, tr("Image"));
+    c.tabViewScanSettings->addTab(c.basicTabView, tx("Basic"));
+    c.tabViewScanSettings->addTab(c.imageTabView, tx("Image"));
     QObject::connect(c.tabViewScanSettings, &QTabWidget::currentChanged, [this](int index) {
         if (m_controls->tabViewScanSettings->widget(index) != m_controls->imageTabView)
             return;
@@ -144,7 +144,7 @@ void TMXPCScanSettingsView::createProfileControls()
     Controls& c = *m_controls;
     c.profileTableView = make<TMXTableView>(this, "profileTableView", {20, 110, 180, 430});
     c.profileTableView->addTableColumn(
-        std::make_unique<TMXTableColumn>("Profile", tr("Profile List on Device"), 178));
+        std::make_unique<TMXTableColumn>("Profile", tx("Profile List on Device"), 178));
     c.profileTableView->setDataSource(this);
     c.profileTableView->setSelectionMode(QAbstractItemView::SingleSelection);
     c.profileTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -164,7 +164,7 @@ void TMXPCScanSettingsView::createProfileControls()
     m_profileWindow = new QDialog(this);
     m_profileWindow->setObjectName("profileWindow");
     m_profileWindow->setFixedSize(400, 130);
-    c.staticNameLabel = label(m_profileWindow, "staticNameLabel", tr("Profile Name", " :"), {20, 88, 120, 20});
+    c.staticNameLabel = label(m_profileWindow, "staticNameLabel", tx("Profile Name", " :"), {20, 88, 120, 20});
     m_nameTextView = make<TMXTextView>(m_profileWindow, "nameTextView", {150, 84, 230, 26});
     m_nameTextView->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_nameTextView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -196,7 +196,7 @@ void TMXPCScanSettingsView::createBasicTab()
     top->resize(kNarrowWidth, kTopBlockHeight);
     const auto row = [top](QLabel*& field, const QString& labelName, const QString& text, TMXPopUpButton*& popUp,
                            const QString& popUpName, qreal y) {
-        field = label(top, labelName, tr(text), {11, y + 3, 115, 18});
+        field = label(top, labelName, tx(text), {11, y + 3, 115, 18});
         popUp = make<TMXPopUpButton>(top, popUpName, {131, y, 200, 24});
     };
     row(c.scanSizeLabel, "scanSizeLabel", "Scan Size", c.scanSizeTypePopUpButton, "scanSizeTypePopUpButton", 142);
@@ -216,11 +216,11 @@ void TMXPCScanSettingsView::createBasicTab()
     for (TMXPopUpButton* popUp : {c.resolutionTypePopUpButton, c.duplexScanPopUpButton})
         QObject::connect(popUp, &QComboBox::activated, [this](int) { setSaveButtonEnabled(true); });
 
-    c.customWidthLabel = label(top, "customWidthLabel", tr("Width", " :"), {470, 145, 70, 18});
+    c.customWidthLabel = label(top, "customWidthLabel", tx("Width", " :"), {470, 145, 70, 18});
     c.customWidthTextField = make<QLineEdit>(top, "customWidthTextField", {545, 142, 60, 24});
     c.customWidthStepper = make<TMXStepper>(top, "customWidthStepper", {607, 142, 16, 24});
     c.customSizeXaxisRangeLabel = label(top, "customSizeXaxisRangeLabel", {}, {628, 145, 150, 18});
-    c.customHeightLabel = label(top, "customHeightLabel", tr("Height", " :"), {470, 112, 70, 18});
+    c.customHeightLabel = label(top, "customHeightLabel", tx("Height", " :"), {470, 112, 70, 18});
     c.customHeightTextField = make<QLineEdit>(top, "customHeightTextField", {545, 109, 60, 24});
     c.customHeightStepper = make<TMXStepper>(top, "customHeightStepper", {607, 109, 16, 24});
     c.customSizeYaxisRangeLabel = label(top, "customSizeYaxisRangeLabel", {}, {628, 112, 150, 18});
@@ -240,13 +240,13 @@ void TMXPCScanSettingsView::createBasicTab()
     c.extraFeatureView = new QWidget(c.basicScanSettingsView);
     c.extraFeatureView->setObjectName("extraFeatureView");
     c.extraFeatureView->resize(kNarrowWidth, 0);
-    c.originalTypeLabel = label(c.extraFeatureView, "originalTypeLabel", tr("Original Type"), {11, 3, 115, 18});
+    c.originalTypeLabel = label(c.extraFeatureView, "originalTypeLabel", tx("Original Type"), {11, 3, 115, 18});
     c.originalTypePopup = make<TMXPopUpButton>(c.extraFeatureView, "originalTypePopup", {131, 0, 200, 22});
-    c.darknessTypeLabel = label(c.extraFeatureView, "darknessTypeLabel", tr("Darkness"), {11, 3, 115, 18});
+    c.darknessTypeLabel = label(c.extraFeatureView, "darknessTypeLabel", tx("Darkness"), {11, 3, 115, 18});
     c.darknessTypePopup = make<TMXPopUpButton>(c.extraFeatureView, "darknessTypePopup", {131, 0, 200, 22});
-    c.orientationTypeLabel = label(c.extraFeatureView, "orientationTypeLabel", tr("Orientation"), {11, 3, 115, 18});
+    c.orientationTypeLabel = label(c.extraFeatureView, "orientationTypeLabel", tx("Orientation"), {11, 3, 115, 18});
     c.orientationTypePopup = make<TMXPopUpButton>(c.extraFeatureView, "orientationTypePopup", {131, 0, 200, 22});
-    c.qualityTypeLabel = label(c.extraFeatureView, "qualityTypeLabel", tr("Quality"), {11, 3, 115, 18});
+    c.qualityTypeLabel = label(c.extraFeatureView, "qualityTypeLabel", tx("Quality"), {11, 3, 115, 18});
     c.qualityTypePopup = make<TMXPopUpButton>(c.extraFeatureView, "qualityTypePopup", {131, 0, 200, 22});
     c.qualityTypePopup->setEnabled(false);
     for (TMXPopUpButton* popUp : {c.originalTypePopup, c.darknessTypePopup, c.orientationTypePopup, c.qualityTypePopup})
@@ -256,12 +256,12 @@ void TMXPCScanSettingsView::createBasicTab()
     QWidget* bottom = c.basicSettingView2 = new QWidget(c.basicScanSettingsView);
     bottom->setObjectName("basicSettingView2");
     bottom->resize(kNarrowWidth, kBottomBlockHeight);
-    c.saveToLabel = label(bottom, "saveToLabel", tr("Save To"), {11, 345, 115, 18});
+    c.saveToLabel = label(bottom, "saveToLabel", tx("Save To"), {11, 345, 115, 18});
     c.fileNameField = make<QLineEdit>(bottom, "fileNameField", {131, 342, 360, 24});
     c.fileNameField->setReadOnly(true);
     c.saveToLocationButton = button(bottom, "saveToLocationButton", "Browse...", {500, 340, 110, 28});
     QObject::connect(c.saveToLocationButton, &QPushButton::clicked, [this] { browsePath(); });
-    c.actionsAfterSavingLabel = label(bottom, "actionsAfterSavingLabel", tr("Action after saving", " :"),
+    c.actionsAfterSavingLabel = label(bottom, "actionsAfterSavingLabel", tx("Action after saving", " :"),
                                       {11, 312, 200, 18});
     c.actionsAfterSavingMatrix = matrix(bottom, "actionsAfterSavingMatrix",
                                         {"None", "Attach to e-mail", "Open with application", "Notify"},
@@ -308,7 +308,7 @@ void TMXPCScanSettingsView::createImageTab()
     const char* names[] = {"descreenCheckBox", "FringeRemovalCheckBox", "autoexposureCheckBox", "autoColorCheckBox",
                            "backGroundRemovalCheckBox"};
     for (int tag = 0; tag < 5; ++tag) {
-        auto* box = new TMXHoverButton(tr(titles[tag]), tab);
+        auto* box = new TMXHoverButton(tx(titles[tag]), tab);
         box->setCheckable(true);
         box->setProperty("tag", tag);
         TMXPaneSupport::place(box, names[tag], {20, 400.0 - 36 * tag, 220, 28});
@@ -339,8 +339,8 @@ void TMXPCScanSettingsView::createImageTab()
     setMatrixSelectionsByCheckBox(kBackgroundRemovalTag, false);
 
     c.imageEnhancementTitle = label(tab, "imageEnhancementTitle", {}, {290, 410, 380, 20});
-    c.beforeLabel = label(tab, "beforeLabel", tr("Before"), {290, 384, 180, 18});
-    c.afterLabel = label(tab, "afterLabel", tr("After"), {480, 384, 180, 18});
+    c.beforeLabel = label(tab, "beforeLabel", tx("Before"), {290, 384, 180, 18});
+    c.afterLabel = label(tab, "afterLabel", tx("After"), {480, 384, 180, 18});
     c.beforeImageView = label(tab, "beforeImageView", {}, {290, 220, 180, 160});
     c.afterImageView = label(tab, "afterImageView", {}, {480, 220, 180, 160});
     for (QLabel* image : {c.beforeImageView, c.afterImageView}) {
@@ -360,16 +360,16 @@ void TMXPCScanSettingsView::createOptionsWindow()
     Controls& c = *m_controls;
     m_optionsWindow = new QDialog(this);
     m_optionsWindow->setObjectName("imageFormatPropertyWindow");
-    m_optionsWindow->setWindowTitle(tr("File Format Options"));
+    m_optionsWindow->setWindowTitle(tx("File Format Options"));
     m_optionsWindow->setFixedSize(380, 200);
     c.formatOptionsTabView = make<QTabWidget>(m_optionsWindow, "formatOptionsTabView", {10, 56, 360, 134});
     auto* jpeg = new QWidget;
     auto* pdf = new QWidget;
     c.formatOptionsTabView->addTab(jpeg, "JPEG");
     c.formatOptionsTabView->addTab(pdf, "PDF");
-    c.qualityLabel = label(jpeg, "qualityLabel", tr("Quality", " :"), {10, 60, 90, 18});
+    c.qualityLabel = label(jpeg, "qualityLabel", tx("Quality", " :"), {10, 60, 90, 18});
     c.jpegQualitySlider = make<QSlider>(jpeg, "jpegQualitySlider", {110, 56, 220, 24});
-    c.pdfQualityLabel = label(pdf, "pdfQualityLabel", tr("Quality", " :"), {10, 60, 90, 18});
+    c.pdfQualityLabel = label(pdf, "pdfQualityLabel", tx("Quality", " :"), {10, 60, 90, 18});
     c.pdfQualitySlider = make<QSlider>(pdf, "pdfQualitySlider", {110, 56, 220, 24});
     for (QSlider* slider : {c.jpegQualitySlider, c.pdfQualitySlider}) {
         slider->setOrientation(Qt::Horizontal);
@@ -388,15 +388,15 @@ void TMXPCScanSettingsView::createWatermarkWindow()
     Controls& c = *m_controls;
     QDialog* window = m_watermarkWindow = new QDialog(this);
     window->setObjectName("watermarkWindow");
-    window->setWindowTitle(tr("Watermark"));
+    window->setWindowTitle(tx("Watermark"));
     window->setFixedSize(520, 400);
     c.textRadioButton = make<QRadioButton>(window, "textRadioButton", {20, 360, 200, 22});
-    c.textRadioButton->setText(tr("Text"));
+    c.textRadioButton->setText(tx("Text"));
     c.imageRadioButton = make<QRadioButton>(window, "imageRadioButton", {20, 110, 200, 22});
-    c.imageRadioButton->setText(tr("Image"));
+    c.imageRadioButton->setText(tx("Image"));
     QObject::connect(c.textRadioButton, &QRadioButton::clicked, [this] { radioButtonAction(true, true); });
     QObject::connect(c.imageRadioButton, &QRadioButton::clicked, [this] { radioButtonAction(false, true); });
-    label(window, "watermarkTextLabel", tr("Text", " :"), {40, 330, 100, 18});
+    label(window, "watermarkTextLabel", tx("Text", " :"), {40, 330, 100, 18});
     c.textProfilePopup = make<QComboBox>(window, "textProfilePopup", {150, 326, 220, 26});
     c.textProfilePopup->setEditable(true);
     QObject::connect(c.textProfilePopup, &QComboBox::activated, [this](int index) {
@@ -407,16 +407,16 @@ void TMXPCScanSettingsView::createWatermarkWindow()
     QObject::connect(c.addTextButton, &QPushButton::clicked, [this] { addTextString(); });
     c.deleteTextButton = button(window, "deleteTextButton", "Delete", {445, 325, 65, 28});
     QObject::connect(c.deleteTextButton, &QPushButton::clicked, [this] { removeTextString(); });
-    label(window, "watermarkFontLabel", tr("Font", " :"), {40, 296, 100, 18});
+    label(window, "watermarkFontLabel", tx("Font", " :"), {40, 296, 100, 18});
     c.fontPopup = make<TMXPopUpButton>(window, "fontPopup", {150, 292, 220, 26});
     QObject::connect(c.fontPopup, &QComboBox::activated, [this](int) {
         const QStringList styles = stylesForFontFamily(m_controls->fontPopup->currentText());
         m_controls->stylePopup->removeAllItems();
         for (const QString& style : styles)
-            m_controls->stylePopup->addItemWithIdentifier(style, tr(style));
+            m_controls->stylePopup->addItemWithIdentifier(style, tx(style));
         setWatermarkOkButtonEnabled(true);
     });
-    label(window, "watermarkSizeLabel", tr("Size", " :"), {40, 262, 100, 18});
+    label(window, "watermarkSizeLabel", tx("Size", " :"), {40, 262, 100, 18});
     c.sizePopup = make<TMXPopUpButton>(window, "sizePopup", {150, 258, 90, 26});
     c.colorWell = button(window, "colorWell", {}, {250, 258, 50, 26});
     QObject::connect(c.colorWell, &QPushButton::clicked, [this] {
@@ -428,9 +428,9 @@ void TMXPCScanSettingsView::createWatermarkWindow()
         m_controls->colorWell->setStyleSheet("background-color: " + color.name(QColor::HexArgb));
         setWatermarkOkButtonEnabled(true);
     });
-    label(window, "watermarkStyleLabel", tr("Style", " :"), {40, 228, 100, 18});
+    label(window, "watermarkStyleLabel", tx("Style", " :"), {40, 228, 100, 18});
     c.stylePopup = make<TMXPopUpButton>(window, "stylePopup", {150, 224, 150, 26});
-    label(window, "watermarkAngleLabel", tr("Angle", " :"), {40, 194, 100, 18});
+    label(window, "watermarkAngleLabel", tx("Angle", " :"), {40, 194, 100, 18});
     c.anglePopup = make<TMXPopUpButton>(window, "anglePopup", {150, 190, 150, 26});
     QObject::connect(c.anglePopup, &QComboBox::activated, [this](int) {
         const bool defined = m_controls->anglePopup->identifierOfSelectedItem() == "Defined";

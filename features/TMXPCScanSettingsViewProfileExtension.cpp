@@ -26,7 +26,7 @@ namespace {
 constexpr int kAddView = 0;
 constexpr int kRenameView = 2;
 
-QString tr(const QString& key)
+QString tx(const QString& key)
 {
     return TMXAppController::translated(key);
 }
@@ -162,9 +162,9 @@ void TMXPCScanSettingsView::setViewType(int type)
     m_profileViewType = type;
     c.staticNameLabel->show();
     m_nameTextView->show();
-    c.cancelProfileButton->setText(tr("Cancel"));
-    c.addProfileButton->setText(tr(type == kRenameView ? "Rename" : "Add"));
-    m_profileWindow->setWindowTitle(tr(type == kRenameView ? "Rename Profile" : "Add Profile"));
+    c.cancelProfileButton->setText(tx("Cancel"));
+    c.addProfileButton->setText(tx(type == kRenameView ? "Rename" : "Add"));
+    m_profileWindow->setWindowTitle(tx(type == kRenameView ? "Rename Profile" : "Add Profile"));
 }
 
 void TMXPCScanSettingsView::addprofile()
@@ -202,7 +202,7 @@ bool TMXPCScanSettingsView::ok()
     }
     const QString refused = TMXScanFaxTexts::kProfileRefusedCharacters;
     if (std::any_of(refused.cbegin(), refused.cend(), [&name](QChar c) { return name.contains(c); })) {
-        TMXAppController::runTMXAlertPanelWithMessage(tr(TMXScanFaxTexts::kProfileCharactersMessage) + refused);
+        TMXAppController::runTMXAlertPanelWithMessage(tx(TMXScanFaxTexts::kProfileCharactersMessage) + refused);
         return false;
     }
     const bool taken = name == kDefaultProfileName
@@ -233,7 +233,7 @@ void TMXPCScanSettingsView::deleteprofile()
         return;
     }
     const QString name = m_profileList.at(row);
-    const QString question = tr("Are you sure to delete") + " \"" + name + "\" " + tr("profile") + " ?";
+    const QString question = tx("Are you sure to delete") + " \"" + name + "\" " + tx("profile") + " ?";
     if (TMXAppController::runTMXAlertPanelWithTitle({}, question, "No", "Yes", {}, {})
         != DesktopServices::kAlternateButton)
         return;

@@ -50,7 +50,7 @@ const QStringList kRotationModes{"AUTO", "PORTRAIT", "LANDSCAPE"};
 const QStringList kDuplexValues{"DUPLEX_OFF", "DUPLEX_SHORTEDGE", "DUPLEX_LONGEDGE"};
 const QStringList kDuplexItems{"Off", "Short-Edge Binding", "Long-Edge Binding"};
 
-QString tr(const QString& key, const QString& append = {})
+QString tx(const QString& key, const QString& append = {})
 {
     return TMXAppController::translated(key, append);
 }
@@ -82,7 +82,7 @@ void enableMatrix(QButtonGroup* matrix, bool enable)
 
 QString withUser(const QString& message, const QString& user)
 {
-    return tr(message).replace(TMXScanFaxTexts::kUserMarker, user);
+    return tx(message).replace(TMXScanFaxTexts::kUserMarker, user);
 }
 
 } // namespace
@@ -94,11 +94,15 @@ QVariantMap TMXPCScanSettingsView::defaultScanSettings()
     QVariantMap record = TMXFeatureServices::instance().defaultScanSettings();
     if (record.isEmpty()) {
         const QString path = TMXUserResources::pathForReading(kDefaultScanSettingsFile);
-        const QVariantList list = PropertyList::readDictionary(path).value(kSettingListKey).toList();
+        const QVariantList list = path.isEmpty()
+            ? QVariantList()
+            : PropertyList::readDictionary(path).value(kSettingListKey).toList();
         if (!list.isEmpty())
             record = list.first().toMap();
     }
     record.insert(kSaveToKey, documentsFolder());
+    // Every list starts with the profile of this name, whatever the defaults file says.
+    record.insert("Name", QString(kDefaultProfileName));
     return record;
 }
 
@@ -106,7 +110,7 @@ QVariantMap TMXPCScanSettingsView::defaultScanDictionary()
 {
     QVariantMap dictionary;
     const QString path = TMXUserResources::pathForReading(kDefaultScanSettingsFile);
-    if (!path.isNull())
+    if (!path.isEmpty())
         dictionary = PropertyList::readDictionary(path);
     dictionary.insert(kSettingListKey, QVariantList{defaultScanSettings()});
     return dictionary;
@@ -366,7 +370,7 @@ bool TMXPCScanSettingsView::showScanIDWhenEnabled()
 
 void TMXPCScanSettingsView::restoreDefaultSettings()
 {
-    const QString question = tr(TMXScanFaxTexts::kDefaultQuestion) + ". " + tr(TMXScanFaxTexts::kContinueQuestion);
+    const QString question = tx(TMXScanFaxTexts::kDefaultQuestion) + ". " + tx(TMXScanFaxTexts::kContinueQuestion);
     if (TMXAppController::runTMXAlertPanelWithTitle({}, question, "No", "Yes", {}, {})
         != DesktopServices::kAlternateButton)
         return;
@@ -523,10 +527,10 @@ void TMXPCScanSettingsView::updateScanIDText(const QVariantMap& settings)
             status = "Status unknown";
         MainThread::post([this, alive, status] {
             if (alive.lock()) {
-                QString text = tr(status);
+                QString text = tx(status);
                 if (text.trimmed().isEmpty())
                     text.clear();
-                m_controls->statusLabelView->createTextWithTwoTitle(tr("Scanner Status", " :"), text, 12);
+                m_controls->statusLabelView->createTextWithTwoTitle(tx("Scanner Status", " :"), text, 12);
             }
             TMXAppController::endShownProgressIndicator();
         });
@@ -536,7 +540,7 @@ void TMXPCScanSettingsView::updateScanIDText(const QVariantMap& settings)
 void TMXPCScanSettingsView::updateScanIDInformation(const QVariantMap& settings, const QString& changedID)
 {
     Controls& c = *m_controls;
-    const QString title = tr("Scan Id", " :");
+    const QString title = tx("Scan Id", " :");
     if (!changedID.isNull() && !c.editScanIDButton->isHidden()) {
         c.scanIDlabelView->createTextWithTwoTitle(title, m_scanIDController->userID(), 12);
         c.scanIDlabelView->setValueFieldValue(m_scanIDController->userID());

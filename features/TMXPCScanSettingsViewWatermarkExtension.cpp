@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDataStream>
+#include <QIODevice>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -27,7 +28,7 @@ constexpr QLatin1String kSystemFont("_SYSTEMFONT_");
 constexpr QLatin1String kLucidaGrande("LucidaGrande");
 const QStringList kAngleModes{"HORIZONTAL", "VERTICAL", "DEFINED"};
 
-QString tr(const QString& key)
+QString tx(const QString& key)
 {
     return TMXAppController::translated(key);
 }
@@ -147,7 +148,7 @@ void TMXPCScanSettingsView::updateWatermarkView(const QVariantMap& record)
     c.fontPopup->selectItemWithIdentifier(family);
     c.stylePopup->removeAllItems();
     for (const QString& style : stylesForFontFamily(c.fontPopup->currentText()))
-        c.stylePopup->addItemWithIdentifier(style, tr(style));
+        c.stylePopup->addItemWithIdentifier(style, tx(style));
     c.sizePopup->removeAllItems();
     for (const QString& size : systemSizeArray())
         c.sizePopup->addItemWithIdentifier(size, size);

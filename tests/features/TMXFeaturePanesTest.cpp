@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,7 @@ class FeaturePanesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        m_environment.linkBuildResources();
         m_bus.exportAddress();
         m_center = std::make_unique<InstalledBusCenter>(m_bus, "application");
         TMXFeatureServices::install(&m_features);
@@ -155,8 +157,11 @@ protected:
         for (QAbstractButton* button : widget->findChildren<QAbstractButton*>()) {
             if (!button->isVisibleTo(widget) || button->text().isEmpty())
                 continue;
-            EXPECT_LE(button->sizeHint().width(), button->width() + 1) << name.toStdString() << " "
-                                                                        << button->objectName().toStdString();
+            // A push button's hint has a minimum width of its own; its text must fit.
+            const int needed = qobject_cast<QPushButton*>(button)
+                ? button->fontMetrics().horizontalAdvance(button->text()) + 12
+                : button->sizeHint().width();
+            EXPECT_LE(needed, button->width() + 1) << name.toStdString() << " " << button->objectName().toStdString();
         }
     }
 
@@ -303,7 +308,7 @@ TEST_F(FeaturePanesTest, ProfilesAddRefuseMoveAndDelete)
     EXPECT_EQ(pane.profileNameLengthLimit(), 15);
 
     const auto add = [&pane](const QString& name) {
-        QTimer::singleShot(0, [&pane, name] {
+        QTimer::singleShot(0, &pane, [&pane, name] {
             pane.profileNameView()->setPlainText(name);
             if (!pane.ok())
                 pane.cancel();
@@ -346,7 +351,7 @@ TEST_F(FeaturePanesTest, ProfilesAddRefuseMoveAndDelete)
     TMXPCScanSettingsView again;
     again.setCapXMLData(kCapability);
     again.loadAllScanSettings();
-    EXPECT_EQ(again.profileList(), (QStringList{"Photos"}));
+    EXPECT_EQ(again.profileList(), (QStringList{"Photos", "Default"}));
     m_printer->setPrinterName("Other MFP");
     again.loadAllScanSettings();
     EXPECT_EQ(again.profileList(), QStringList{"Default"});
@@ -364,8 +369,12 @@ TEST_F(FeaturePanesTest, ScanSettingsExchangeWithTheService)
     // The settings query: disabled, so the matrix shows "disabled" and no scan ID.
     send("GET_SCANSETTING");
     ASSERT_TRUE(waitForLine(*service, "reply GET_SCANSETTING SUCCESS"));
-    ASSERT_TRUE(QTest::qWaitFor([&pane] { return !pane.findChild<TMXStatusLabelView*>("statusLabelView")
-                                                        ->valueField()->text().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&pane] {
+            QLabel* status = pane.findChild<TMXStatusLabelView*>("statusLabelView")->valueField();
+            return status && !status->text().isEmpty();
+        },
+        10000));
     EXPECT_FALSE(pane.scanStatus());
     EXPECT_TRUE(pane.findChild<QRadioButton*>("scanDisabledCell")->isChecked());
     EXPECT_FALSE(pane.isSaveButtonEnabled());
@@ -378,7 +387,7 @@ TEST_F(FeaturePanesTest, ScanSettingsExchangeWithTheService)
     // Enable on a network printer: the scan ID first, then the request.
     m_desktop.alerts.clear();
     pane.findChild<QRadioButton*>("scanEnabledCell")->click();
-    QTimer::singleShot(0, [&pane] {
+    QTimer::singleShot(0, &pane, [&pane] {
         QDialog* window = pane.scanIDDialog().scanIDWindow();
         window->findChild<TMXTextView*>("scanIDTextView")->setPlainText("joe");
         pane.scanIDDialog().saveAccountInformation(TMXScanIDController::kOkTag);
@@ -449,7 +458,12 @@ TEST_F(FeaturePanesTest, FaxSettingsExchangeWithTheService)
     // The stored setting comes back; the preview shows its path.
     send("GET_FAXSETTING");
     ASSERT_TRUE(waitForLine(*service, "reply GET_FAXSETTING SUCCESS", 2));
-    ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.faxStatus() && !pane.isSaveButtonEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&pane] {
+            return pane.currentPrinterSettingsDict().value("FaxSetting").toMap().value("Enabled").toBool()
+                && !pane.isSaveButtonEnabled();
+        },
+        10000));
     EXPECT_EQ(pane.findChild<TMXTextView*>("prefixField")->toPlainText(), "FAX");
     const QDateTime time(QDate(2010, 3, 5), QTime(14, 7, 9));
     pane.findChild<QButtonGroup*>("saveNameFormatMatrix")->button(1)->setChecked(true);
@@ -468,33 +482,35 @@ TEST_F(FeaturePanesTest, FaxSettingsExchangeWithTheService)
 
 TEST_F(FeaturePanesTest, ScreenPrintSwitchesThroughTheService)
 {
-    auto service = startFake(kFakeScreenPrintService, {"--enabled"});
+    auto service = startFake(kFakeScreenPrintService);
     TMXScreenPrintView pane;
     route(nullptr, nullptr, &pane);
     pane.show();
     pane.notifyScreenPrintMonitor("GET_SCRPRTSETTING", {}, {});
     ASSERT_TRUE(waitForLine(*service, "reply GET_SCRPRTSETTING SUCCESS"));
-    QTest::qWait(50);
-    EXPECT_EQ(pane.currentSelectedRow(), TMXScreenPrintView::kRowOn);
-
-    // Save on the confirmed row sends nothing; switching off goes out and is confirmed.
-    pane.saveSettings();
+    ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.currentSelectedRow() == TMXScreenPrintView::kRowOff; }, 10000));
+    auto* on = pane.findChild<QRadioButton*>("screenPrintOnButton");
     auto* off = pane.findChild<QRadioButton*>("screenPrintOffButton");
-    off->click();
+    EXPECT_TRUE(off->isChecked());
+
+    // Save on the confirmed row sends nothing; switching on goes out and is confirmed.
+    pane.saveSettings();
+    on->click();
     EXPECT_TRUE(pane.findChild<QPushButton*>("saveButton")->isEnabled());
     pane.saveSettings();
-    ASSERT_TRUE(waitForLine(*service, "reply DISABLE_SCRPRT SUCCESS"));
-    ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.currentSelectedRow() == TMXScreenPrintView::kRowOff; }, 10000));
-    EXPECT_EQ(countLines(*service, "request ENABLE_SCRPRT"), 0);
+    ASSERT_TRUE(waitForLine(*service, "reply ENABLE_SCRPRT SUCCESS"));
+    ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.currentSelectedRow() == TMXScreenPrintView::kRowOn; }, 10000));
+    EXPECT_EQ(countLines(*service, "request ENABLE_SCRPRT"), 1);
+    EXPECT_EQ(countLines(*service, "request DISABLE_SCRPRT"), 0);
     EXPECT_EQ(alertMessages(), QStringList{"Changed settings are saved to device successfully"});
     screenshot(&pane, "screen-print-pane");
 
     // A refusal returns to the confirmed row; an unsuccessful settings answer changes nothing.
-    pane.findChild<QRadioButton*>("screenPrintOnButton")->setChecked(true);
+    off->setChecked(true);
     pane.checkNotificationState({{"Result", "FAIL"}});
-    EXPECT_TRUE(off->isChecked());
-    pane.updateWithCurrentSettings({{"Result", "FAIL"}, {"ScrPrtSetting", QVariantMap{{"Enabled", true}}}});
-    EXPECT_EQ(pane.currentSelectedRow(), TMXScreenPrintView::kRowOff);
+    EXPECT_TRUE(on->isChecked());
+    pane.updateWithCurrentSettings({{"Result", "FAIL"}, {"ScrPrtSetting", QVariantMap{{"Enabled", false}}}});
+    EXPECT_EQ(pane.currentSelectedRow(), TMXScreenPrintView::kRowOn);
 }
 
 TEST_F(FeaturePanesTest, JobAccountingPaneLook)

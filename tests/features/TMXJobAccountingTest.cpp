@@ -6,6 +6,7 @@
 #include "model/TMXPrinterList.h"
 #include "tests/support/SimulatedDevice.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
