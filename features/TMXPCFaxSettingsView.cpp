@@ -110,7 +110,7 @@ TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent)
                                     336, 340);
     QObject::connect(m_saveNameFormatMatrix, &QButtonGroup::idClicked, [this](int) { matrixSelectionDidChange(true); });
 
-    m_prefixLabel = label("prefixLabel", TMXAppController::translated("File name prefix", " :"), {20, 252, 160, 20});
+    m_prefixLabel = label("prefixLabel", TMXAppController::translated("File name prefix", " :"), {20, 256, 160, 20});
     m_prefixField = new TMXTextView(this);
     m_prefixField->setUnallowedCharacters(kRefusedPrefixCharacters);
     m_prefixField->setLengthLimit(kPrefixLimit);
@@ -119,7 +119,7 @@ TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent)
     m_prefixField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_prefixField->setPlainText(kDefaultPrefix);
     m_prefixField->installEventFilter(this);
-    TMXPaneSupport::place(m_prefixField, "prefixField", {190, 248, 340, 26});
+    TMXPaneSupport::place(m_prefixField, "prefixField", {190, 252, 340, 26});
     NotificationCenter::defaultCenter().addObserver(this, kTextViewDidChangeNotification, nullptr,
                                                     [this](const Notification& notice) {
                                                         if (notice.object != m_prefixField)
@@ -129,11 +129,11 @@ TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent)
                                                             setSaveButtonEnabled(true);
                                                     });
 
-    m_imageTypeLabel = label("imageTypeLabel", TMXAppController::translated("Image Type", " :"), {20, 214, 160, 20});
+    m_imageTypeLabel = label("imageTypeLabel", TMXAppController::translated("Image Type", " :"), {20, 176, 160, 20});
     m_imageTypePopup = new TMXPopUpButton(this);
     for (const QString& type : kImageTypes)
         m_imageTypePopup->addItemWithIdentifier(type, TMXAppController::translated(type));
-    TMXPaneSupport::place(m_imageTypePopup, "imageTypePopup", {190, 210, 160, 26});
+    TMXPaneSupport::place(m_imageTypePopup, "imageTypePopup", {190, 172, 160, 26});
     QObject::connect(m_imageTypePopup, &QComboBox::activated, [this](int) {
         refreshPreview();
         setSaveButtonEnabled(true);
@@ -142,17 +142,16 @@ TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent)
     m_fileNameTextView = new QLabel(this);
     m_fileNameTextView->setTextFormat(Qt::PlainText);
     m_fileNameTextView->setWordWrap(true);
-    m_fileNameTextView->setFont(QFont(m_fileNameTextView->font().family(), 13));
-    TMXPaneSupport::place(m_fileNameTextView, "fileNameTextView", {190, 284, 450, 40});
+        TMXPaneSupport::place(m_fileNameTextView, "fileNameTextView", {190, 208, 450, 40});
 
     m_actionAfterLabel = label("actionAfterLabel", TMXAppController::translated("Action after receiving"),
-                               {20, 172, 160, 20});
+                               {20, 138, 160, 20});
     m_actionAfterReceivedMatrix = matrix(this, "actionAfterReceivedMatrix",
-                                         {"Notify", "Open with application", "Do nothing"}, 190, 172, 340);
+                                         {"Notify", "Open with application", "Do nothing"}, 190, 136, 340);
     QObject::connect(m_actionAfterReceivedMatrix, &QButtonGroup::idClicked, [this](int) { setSaveButtonEnabled(true); });
 
     m_printReceivedCheckBox = new QCheckBox(TMXAppController::translated("Print received faxes"), this);
-    TMXPaneSupport::place(m_printReceivedCheckBox, "printReceivedCheckBox", {190, 90, 340, 22});
+    TMXPaneSupport::place(m_printReceivedCheckBox, "printReceivedCheckBox", {190, 56, 340, 22});
     QObject::connect(m_printReceivedCheckBox, &QCheckBox::clicked, [this] { setSaveButtonEnabled(true); });
 
     m_faxStatusLabelView = new TMXStatusLabelView(this);

@@ -322,6 +322,7 @@ void TMXPCScanSettingsView::adjustFrameIfCustomSizeisShown(bool shown)
         view->resize(width, view->height());
     resize(kProfileColumnWidth + width + 40, height());
     c.tabViewScanSettings->resize(width + 30, c.tabViewScanSettings->height());
+    c.basicScanSettingsScrollView->resize(width + 24, c.basicScanSettingsScrollView->height());
     viewDidMoveToWindow();
 }
 

@@ -20,6 +20,7 @@
 #include "tests/support/SimulatedDevice.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -153,6 +154,23 @@ protected:
                 continue;
             EXPECT_LE(label->sizeHint().width(), label->width() + 1) << name.toStdString() << " "
                                                                       << label->objectName().toStdString();
+        }
+        // Controls side by side in one view never overlap.
+        QList<QWidget*> views = widget->findChildren<QWidget*>();
+        views.prepend(widget);
+        for (QWidget* view : views) {
+            QList<QWidget*> controls;
+            for (QWidget* child : view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (child->isVisibleTo(widget) && !child->objectName().isEmpty()
+                    && (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)
+                        || qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child)))
+                    controls << child;
+            }
+            for (int i = 0; i < controls.size(); ++i)
+                for (int j = i + 1; j < controls.size(); ++j)
+                    EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                        << name.toStdString() << " " << controls[i]->objectName().toStdString() << " / "
+                        << controls[j]->objectName().toStdString();
         }
         for (QAbstractButton* button : widget->findChildren<QAbstractButton*>()) {
             if (!button->isVisibleTo(widget) || button->text().isEmpty())
