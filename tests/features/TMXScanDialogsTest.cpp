@@ -12,6 +12,8 @@
 #include "model/TMXPrinterList.h"
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/UserDefaults.h"
+#include "app/TMXServiceReplyRouter.h"
+#include "tests/support/ScaledClock.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,6 +28,13 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The reply watches that OK starts sleep on this clock, which outlives them (real speed).
+KorvaneFramework::Common::ISClock* const gClock = [] {
+    auto* clock = new nexolt::testsupport::ScaledClock(1);
+    KorvaneFramework::Common::ISClock::install(clock);
+    return clock;
+}();
 
 // Keeps the posts of this process instead of sending them.
 class RecordingCenter : public DistributedNotificationCenter
@@ -158,6 +167,7 @@ TEST_F(ScanDialogsTest, OkChecksTheIDAndPinThenSendsThem)
             {"Data", QVariantMap{{"PrinterName", "Office Scanner"}, {"ID", c.sentID}, {"Password", c.pin}}}};
         EXPECT_EQ(m_center.posts.at(0).second, expected);
         EXPECT_TRUE(gChangeScanIDNotify);
+        m_controller.serviceReplyRouter().setIsDaemonNotificationReceived(true); // ends the watch
         EXPECT_EQ(controller.userID(), c.sentID);
         EXPECT_EQ(controller.password(), c.pin);
         gChangeScanIDNotify = false;
