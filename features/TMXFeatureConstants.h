@@ -11,8 +11,8 @@ namespace TMXFeature {
 // The daemon manager, by the edition's vendor: its bundle identifier is also its bus name and the name of
 // the notice of the exit exchange; its path is resolved under the system root.
 inline constexpr QLatin1String kDaemonManagerBundleIdentifierFormat("com.%1.NXM.DaemonManager");
-inline constexpr QLatin1String
-    kDaemonManagerPathFormat("/Library/Printers/%1/Daemon/NXMDM/DaemonManager.app");
+inline constexpr QLatin1String kDaemonManagerPathFormat(
+    "/Library/Printers/%1/Daemon/NXMDM/DaemonManager.app");
 inline constexpr QLatin1String kExitObject("EXIT");
 
 // The quit guard ends the application this long after the quit request; the daemon manager's answers to
@@ -50,20 +50,21 @@ inline constexpr char kJobAccountingEnabledByte = 2;
 inline constexpr uint8_t kJobAccountingUSBRequestType = 0xC1;
 inline constexpr uint8_t kJobAccountingUSBRequest = 4;
 inline constexpr int kJobAccountingUSBReplySize = 8;
-inline constexpr QLatin1String
-    kDeviceNotRespondingMessage("Device is not responding. Please check that it is turned on and it's "
-                                "connection status.");
+inline constexpr QLatin1String kDeviceNotRespondingMessage(
+    "Device is not responding. Please check that it is turned on and it's "
+    "connection status.");
 
 // Capability document paths of scanning and faxing to the computer.
 inline constexpr QLatin1String kScan2PCPath("root/DeviceCapability/SoftwareInterfaceInfo/Scan2PC");
-inline constexpr QLatin1String kScan2PCInfoPath("root/DeviceCapability/SoftwareInterfaceInfo/Scan2PC/Scan2PCInfo");
-inline constexpr QLatin1String
-    kScanSupportedPortPath("DeviceCapability/SoftwareInterfaceInfo/Scan2PC/Scan2PCInfo/SupportedPort");
+inline constexpr QLatin1String kScan2PCInfoPath(
+    "root/DeviceCapability/SoftwareInterfaceInfo/Scan2PC/Scan2PCInfo");
+inline constexpr QLatin1String kScanSupportedPortPath(
+    "DeviceCapability/SoftwareInterfaceInfo/Scan2PC/Scan2PCInfo/SupportedPort");
 inline constexpr QLatin1String kFax2PCPath("root/DeviceCapability/SoftwareInterfaceInfo/Fax2PC");
-inline constexpr QLatin1String
-    kFaxSupportedPortPath("DeviceCapability/SoftwareInterfaceInfo/Fax2PC/Fax2PCInfo/SupportedPort");
-inline constexpr QLatin1String
-    kMultiForwardSupportPath("DeviceCapability/SoftwareInterfaceInfo/Fax2PC/MultiForwardSupport");
+inline constexpr QLatin1String kFaxSupportedPortPath(
+    "DeviceCapability/SoftwareInterfaceInfo/Fax2PC/Fax2PCInfo/SupportedPort");
+inline constexpr QLatin1String kMultiForwardSupportPath(
+    "DeviceCapability/SoftwareInterfaceInfo/Fax2PC/MultiForwardSupport");
 inline constexpr QLatin1String kInterfaceVersionKey("InterfaceVersion");
 inline constexpr QLatin1String kScan2PCSupportedVersionsKey("SCAN2PC_SUPPORTED_VERSIONS");
 inline constexpr QLatin1String kFax2PCSupportedVersionsKey("FAX2PC_SUPPORTED_VERSIONS");

@@ -34,7 +34,8 @@ constexpr int32_t kUSBPortMode = 2;
 // Port type of the presence test: endpoint zero only.
 constexpr int kUSBEndpointZero = 1;
 
-const char* const kModeNames[] = {"Print (Color)", "Print (Mono)", "Copy (Color)", "Copy (Mono)", "Scan", "FAX"};
+const char* const kModeNames[]
+    = {"Print (Color)", "Print (Mono)", "Copy (Color)", "Copy (Mono)", "Scan", "FAX"};
 
 // The six entries of the payload, in payload order, with their key, row, and the place of their permission
 // and limit bytes (which list colour print before mono copy).
@@ -45,11 +46,10 @@ struct Entry
     int flagIndex;
 };
 constexpr Entry kEntries[] = {{"ColorCopy", TMXJobAccountingController::ColorCopy, 0},
-                              {"MonoCopy", TMXJobAccountingController::MonoCopy, 2},
-                              {"ColorPrint", TMXJobAccountingController::ColorPrint, 1},
-                              {"MonoPrint", TMXJobAccountingController::MonoPrint, 3},
-                              {"ScanCount", TMXJobAccountingController::Scan, 4},
-                              {"FaxCount", TMXJobAccountingController::Fax, 5}};
+    {"MonoCopy", TMXJobAccountingController::MonoCopy, 2},
+    {"ColorPrint", TMXJobAccountingController::ColorPrint, 1},
+    {"MonoPrint", TMXJobAccountingController::MonoPrint, 3},
+    {"ScanCount", TMXJobAccountingController::Scan, 4}, {"FaxCount", TMXJobAccountingController::Fax, 5}};
 
 int32_t bigEndian32(const QByteArray& bytes, int offset)
 {
@@ -148,8 +148,9 @@ void TMXJobAccountingController::initializeLocalization()
     m_quotaInfoLabel->setText(TMXAppController::translated("Quota Information"));
     m_getQuotaInfoButton->setText(TMXAppController::translated("Get Quota Information"));
     m_quotaTableView->setHeaderTitle(0, TMXAppController::translated("Mode"));
-    m_quotaTableView->setHeaderTitle(1, TMXAppController::translated("Remain Quantity") + " / "
-                                            + TMXAppController::translated("Total Quota"));
+    m_quotaTableView->setHeaderTitle(1,
+        TMXAppController::translated("Remain Quantity") + " / "
+            + TMXAppController::translated("Total Quota"));
 }
 
 int TMXJobAccountingController::numberOfRowsInTableView(TMXTableView*)
@@ -157,8 +158,8 @@ int TMXJobAccountingController::numberOfRowsInTableView(TMXTableView*)
     return RowCount;
 }
 
-QVariant TMXJobAccountingController::objectValueForTableColumnRow(TMXTableView*, const TMXTableColumn& column,
-                                                                  int row)
+QVariant TMXJobAccountingController::objectValueForTableColumnRow(
+    TMXTableView*, const TMXTableColumn& column, int row)
 {
     if (row < 0 || row >= RowCount)
         return QString();
@@ -204,8 +205,8 @@ bool TMXJobAccountingController::isJACEnabledUSBDevice(int vendorID, int product
         return false;
     unsigned char reply[kJobAccountingUSBReplySize] = {};
     uint32_t received = 0;
-    const bool answered = device->getEP0WithBytes(reply, sizeof reply, kJobAccountingUSBRequestType,
-                                                  kJobAccountingUSBRequest, 0, 0, &received);
+    const bool answered = device->getEP0WithBytes(
+        reply, sizeof reply, kJobAccountingUSBRequestType, kJobAccountingUSBRequest, 0, 0, &received);
     return answered && received == sizeof reply && reply[7] == 1;
 }
 
@@ -225,7 +226,8 @@ TMXJobAccountingController::Exchange TMXJobAccountingController::getJobAccountIn
         return {Failure::NotResponding, {}};
     }
     uint32_t done = 0;
-    if (!port->write(request.constData(), uint32_t(request.size()), done, 0) || done != uint32_t(request.size())) {
+    if (!port->write(request.constData(), uint32_t(request.size()), done, 0)
+        || done != uint32_t(request.size())) {
         release();
         return {Failure::Silent, {}};
     }
@@ -234,7 +236,8 @@ TMXJobAccountingController::Exchange TMXJobAccountingController::getJobAccountIn
     QByteArray reply;
     int payloadSize = -1;
     for (int slice = 0; slice < kJobAccountingHeaderReads; ++slice) {
-        const int wanted = payloadSize < 0 ? kJobAccountingHeaderSize : kJobAccountingHeaderSize + payloadSize;
+        const int wanted
+            = payloadSize < 0 ? kJobAccountingHeaderSize : kJobAccountingHeaderSize + payloadSize;
         char buffer[kJobAccountingHeaderSize + kJobAccountingMaxPayload];
         uint32_t got = 0;
         if (port->read(buffer, uint32_t(wanted - reply.size()), got, kJobAccountingReadMs) && got > 0)
@@ -289,9 +292,8 @@ void TMXJobAccountingController::getQuotaInformation()
     const std::shared_ptr<TMXPrinter> printer = TMXPrinterList::sharedPrinterList().selectedPrinter();
     if (!printer || !printer->printerInfo())
         return;
-    const QByteArray request
-        = getBuffer(m_jobAccountIDField ? m_jobAccountIDField->text() : QString(),
-                    m_jobAccountPasswordField ? m_jobAccountPasswordField->text() : QString());
+    const QByteArray request = getBuffer(m_jobAccountIDField ? m_jobAccountIDField->text() : QString(),
+        m_jobAccountPasswordField ? m_jobAccountPasswordField->text() : QString());
     const QString address = printer->printerInfo()->primaryIPAddress();
     const int vendorID = printer->printerInfo()->VID();
     const int productID = printer->printerInfo()->PID();
@@ -309,7 +311,8 @@ void TMXJobAccountingController::getQuotaInformation()
         });
     });
     if (TMXAppController* controller = TMXAppController::sharedAppController())
-        controller->showProgressIndicatorOnWindow(m_jobAccountingView ? m_jobAccountingView->window() : nullptr);
+        controller->showProgressIndicatorOnWindow(
+            m_jobAccountingView ? m_jobAccountingView->window() : nullptr);
 }
 
 void TMXJobAccountingController::showExchange(const Exchange& exchange)

@@ -57,7 +57,8 @@ public:
     const QVariantMap& quotaInformation() const { return m_quotaInformation; }
 
     int numberOfRowsInTableView(TMXTableView* table) override;
-    QVariant objectValueForTableColumnRow(TMXTableView* table, const TMXTableColumn& column, int row) override;
+    QVariant objectValueForTableColumnRow(
+        TMXTableView* table, const TMXTableColumn& column, int row) override;
     bool shouldSelectRow(TMXTableView* table, int row) override { return false; }
 
 private:

@@ -43,14 +43,14 @@ const QString kPrefixKey = QStringLiteral("Prefix");
 const QString kPrefixStringKey = QStringLiteral("PrefixString");
 const QString kPrefixTypeKey = QStringLiteral("PrefixType");
 constexpr QLatin1String kDefaultPrefix("FAX");
-const QStringList kPrefixTypes{"NO_FOLDER", "DATE_FOLDER", "SENDER_FOLDER"};
-const QStringList kActions{"ACTION_NOTIFY", "ACTION_OPENWITH", "ACTION_NONE"};
-const QStringList kImageTypes{"PDF", "TIFF"};
+const QStringList kPrefixTypes {"NO_FOLDER", "DATE_FOLDER", "SENDER_FOLDER"};
+const QStringList kActions {"ACTION_NOTIFY", "ACTION_OPENWITH", "ACTION_NONE"};
+const QStringList kImageTypes {"PDF", "TIFF"};
 constexpr QLatin1String kRefusedPrefixCharacters("&*:\"|/\\<>?");
 constexpr int kPrefixLimit = 20;
 
-QButtonGroup* matrix(QWidget* parent, const QString& name, const QStringList& titles, qreal x, qreal top,
-                     qreal width)
+QButtonGroup* matrix(
+    QWidget* parent, const QString& name, const QStringList& titles, qreal x, qreal top, qreal width)
 {
     auto* group = new QButtonGroup(parent);
     group->setObjectName(name);
@@ -76,21 +76,20 @@ bool isBlank(const QString& text)
 
 } // namespace
 
-TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent)
-    : TMXFaxPane(parent)
+TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent) : TMXFaxPane(parent)
 {
     TMXPaneSupport::makeWhite(this);
     resize(660, 470);
     const auto label = [this](const QString& name, const QString& text, const QRectF& frame) {
         return TMXPaneSupport::label(this, name, text, frame);
     };
-    m_receivingInfoLabel = label("receivingInfoLabel", TMXAppController::translated("Receive faxes on this computer", " :"),
-                                 {20, 430, 300, 20});
+    m_receivingInfoLabel = label("receivingInfoLabel",
+        TMXAppController::translated("Receive faxes on this computer", " :"), {20, 430, 300, 20});
     m_faxSettingMatrix = matrix(this, "faxSettingMatrix", {"Disable", "Enable"}, 330, 430, 300);
     QObject::connect(m_faxSettingMatrix, &QButtonGroup::idClicked, [this](int) { enableFaxSettings(true); });
 
-    m_saveLocationLabel = label("saveLocationLabel", TMXAppController::translated("Save Location", " :"),
-                                {20, 372, 160, 20});
+    m_saveLocationLabel = label(
+        "saveLocationLabel", TMXAppController::translated("Save Location", " :"), {20, 372, 160, 20});
     m_saveLocationField = new QLineEdit(this);
     m_saveLocationField->setReadOnly(true);
     TMXPaneSupport::place(m_saveLocationField, "saveLocationField", {190, 370, 340, 24});
@@ -106,11 +105,12 @@ TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent)
     });
 
     m_saveNameFormatMatrix = matrix(this, "saveNameFormatMatrix",
-                                    {"No sub-folder", "Create a folder per date", "Create a folder per sender"}, 190,
-                                    336, 340);
-    QObject::connect(m_saveNameFormatMatrix, &QButtonGroup::idClicked, [this](int) { matrixSelectionDidChange(true); });
+        {"No sub-folder", "Create a folder per date", "Create a folder per sender"}, 190, 336, 340);
+    QObject::connect(
+        m_saveNameFormatMatrix, &QButtonGroup::idClicked, [this](int) { matrixSelectionDidChange(true); });
 
-    m_prefixLabel = label("prefixLabel", TMXAppController::translated("File name prefix", " :"), {20, 256, 160, 20});
+    m_prefixLabel
+        = label("prefixLabel", TMXAppController::translated("File name prefix", " :"), {20, 256, 160, 20});
     m_prefixField = new TMXTextView(this);
     m_prefixField->setUnallowedCharacters(kRefusedPrefixCharacters);
     m_prefixField->setLengthLimit(kPrefixLimit);
@@ -120,16 +120,17 @@ TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent)
     m_prefixField->setPlainText(kDefaultPrefix);
     m_prefixField->installEventFilter(this);
     TMXPaneSupport::place(m_prefixField, "prefixField", {190, 252, 340, 26});
-    NotificationCenter::defaultCenter().addObserver(this, kTextViewDidChangeNotification, nullptr,
-                                                    [this](const Notification& notice) {
-                                                        if (notice.object != m_prefixField)
-                                                            return;
-                                                        refreshPreview();
-                                                        if (!m_fillingControls)
-                                                            setSaveButtonEnabled(true);
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(
+        this, kTextViewDidChangeNotification, nullptr, [this](const Notification& notice) {
+            if (notice.object != m_prefixField)
+                return;
+            refreshPreview();
+            if (!m_fillingControls)
+                setSaveButtonEnabled(true);
+        });
 
-    m_imageTypeLabel = label("imageTypeLabel", TMXAppController::translated("Image Type", " :"), {20, 176, 160, 20});
+    m_imageTypeLabel
+        = label("imageTypeLabel", TMXAppController::translated("Image Type", " :"), {20, 176, 160, 20});
     m_imageTypePopup = new TMXPopUpButton(this);
     for (const QString& type : kImageTypes)
         m_imageTypePopup->addItemWithIdentifier(type, TMXAppController::translated(type));
@@ -142,13 +143,14 @@ TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent)
     m_fileNameTextView = new QLabel(this);
     m_fileNameTextView->setTextFormat(Qt::PlainText);
     m_fileNameTextView->setWordWrap(true);
-        TMXPaneSupport::place(m_fileNameTextView, "fileNameTextView", {190, 208, 450, 40});
+    TMXPaneSupport::place(m_fileNameTextView, "fileNameTextView", {190, 208, 450, 40});
 
-    m_actionAfterLabel = label("actionAfterLabel", TMXAppController::translated("Action after receiving"),
-                               {20, 138, 160, 20});
-    m_actionAfterReceivedMatrix = matrix(this, "actionAfterReceivedMatrix",
-                                         {"Notify", "Open with application", "Do nothing"}, 190, 136, 340);
-    QObject::connect(m_actionAfterReceivedMatrix, &QButtonGroup::idClicked, [this](int) { setSaveButtonEnabled(true); });
+    m_actionAfterLabel = label(
+        "actionAfterLabel", TMXAppController::translated("Action after receiving"), {20, 138, 160, 20});
+    m_actionAfterReceivedMatrix = matrix(
+        this, "actionAfterReceivedMatrix", {"Notify", "Open with application", "Do nothing"}, 190, 136, 340);
+    QObject::connect(
+        m_actionAfterReceivedMatrix, &QButtonGroup::idClicked, [this](int) { setSaveButtonEnabled(true); });
 
     m_printReceivedCheckBox = new QCheckBox(TMXAppController::translated("Print received faxes"), this);
     TMXPaneSupport::place(m_printReceivedCheckBox, "printReceivedCheckBox", {190, 56, 340, 22});
@@ -179,14 +181,14 @@ QWidget* TMXPCFaxSettingsView::fileNameTextView()
 
 bool TMXPCFaxSettingsView::isFaxPresent(const QByteArray& capXMLData, bool withIP)
 {
-    return TMXPaneSupport::isFeaturePresent(capXMLData, TMXFeature::kFax2PCPath, TMXFeature::kFax2PCSupportedVersionsKey,
-                                            TMXFeature::kFaxSupportedPortPath, withIP);
+    return TMXPaneSupport::isFeaturePresent(capXMLData, TMXFeature::kFax2PCPath,
+        TMXFeature::kFax2PCSupportedVersionsKey, TMXFeature::kFaxSupportedPortPath, withIP);
 }
 
 bool TMXPCFaxSettingsView::shouldShowGuideScreen()
 {
-    return TMXPaneSupport::shouldShowGuideScreen(m_capXMLData, TMXFeature::kFax2PCPath,
-                                                 TMXFeature::kFax2PCSupportedVersionsKey);
+    return TMXPaneSupport::shouldShowGuideScreen(
+        m_capXMLData, TMXFeature::kFax2PCPath, TMXFeature::kFax2PCSupportedVersionsKey);
 }
 
 void TMXPCFaxSettingsView::setSaveButtonEnabled(bool enabled)
@@ -293,12 +295,11 @@ QVariantMap TMXPCFaxSettingsView::faxSettingRecord() const
     const QString prefix = prefixText().isEmpty() ? QString(kDefaultPrefix) : prefixText();
     const int folderRow = qMax(0, m_saveNameFormatMatrix->checkedId());
     const int actionRow = qMax(0, m_actionAfterReceivedMatrix->checkedId());
-    const QVariantMap setting{{kFaxSaveToKey, m_saveLocationField->text()},
-                              {kImageTypeKey, "FORMAT_" + selectedImageType()},
-                              {kPrintFaxKey, m_printReceivedCheckBox->isChecked()},
-                              {kActionAfterKey, kActions.at(actionRow)},
-                              {kPrefixKey, QVariantMap{{kPrefixStringKey, prefix},
-                                                       {kPrefixTypeKey, kPrefixTypes.at(folderRow)}}}};
+    const QVariantMap setting {{kFaxSaveToKey, m_saveLocationField->text()},
+        {kImageTypeKey, "FORMAT_" + selectedImageType()},
+        {kPrintFaxKey, m_printReceivedCheckBox->isChecked()}, {kActionAfterKey, kActions.at(actionRow)},
+        {kPrefixKey,
+            QVariantMap {{kPrefixStringKey, prefix}, {kPrefixTypeKey, kPrefixTypes.at(folderRow)}}}};
     return {{kEnabledKey, qMax(0, m_faxSettingMatrix->checkedId())}, {kFaxSettingKey, setting}};
 }
 
@@ -349,11 +350,13 @@ void TMXPCFaxSettingsView::updateCurrentSettings(const QVariantMap& data)
     const QString result = data.value(kResultKey).toString();
     if (result == kResultSuccess) {
         if (command == kEnableFax2PCCommand) {
-            TMXFeatureServices::instance().sharedDaemonManager().manageDaemon(TMXDaemonManagerControl::kModeServiceEnabled);
+            TMXFeatureServices::instance().sharedDaemonManager().manageDaemon(
+                TMXDaemonManagerControl::kModeServiceEnabled);
             TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kFaxSavedMessage);
             m_faxStatus = true;
         } else if (command == kDisableFax2PCCommand) {
-            TMXFeatureServices::instance().sharedDaemonManager().queryDaemon(TMXDaemonManagerControl::kModeServiceDisabled);
+            TMXFeatureServices::instance().sharedDaemonManager().queryDaemon(
+                TMXDaemonManagerControl::kModeServiceDisabled);
             TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kFaxSavedMessage);
             m_faxStatus = false;
         } else if (command == kChangeFaxSettingCommand) {
@@ -367,7 +370,8 @@ void TMXPCFaxSettingsView::updateCurrentSettings(const QVariantMap& data)
     } else if (result == kResultFail) {
         QString message;
         if (data.contains(kRegiByKey)) {
-            message = BundleStrings::localizedStringForKey(Bundle::main(), TMXScanFaxTexts::kFaxConflictWithUserMessage);
+            message = BundleStrings::localizedStringForKey(
+                Bundle::main(), TMXScanFaxTexts::kFaxConflictWithUserMessage);
             message.replace("XXX", data.value(kRegiByKey).toString());
         } else {
             message = TMXAppController::translated(TMXScanFaxTexts::kFaxConflictMessage);
@@ -397,7 +401,8 @@ void TMXPCFaxSettingsView::fillControls(const QVariantMap& data)
     if (reply.contains(kFaxSettingKey)) {
         const QVariantMap setting = reply.value(kFaxSettingKey).toMap();
         const bool multiForward
-            = TMXPaneSupport::getXMLDictionaryForPath(TMXFeature::kMultiForwardSupportPath, m_capXMLData).has_value();
+            = TMXPaneSupport::getXMLDictionaryForPath(TMXFeature::kMultiForwardSupportPath, m_capXMLData)
+                  .has_value();
         m_printReceivedCheckBox->setChecked(!multiForward && setting.value(kPrintFaxKey).toBool());
         m_printReceivedCheckBox->setVisible(!multiForward);
         const QString saveTo = setting.value(kFaxSaveToKey).toString();
@@ -417,7 +422,8 @@ void TMXPCFaxSettingsView::fillControls(const QVariantMap& data)
         const QVariantMap prefix = setting.value(kPrefixKey).toMap();
         const QString prefixString = prefix.value(kPrefixStringKey).toString();
         m_prefixField->setPlainText(isBlank(prefixString) ? QString(kDefaultPrefix) : prefixString);
-        selectRow(m_saveNameFormatMatrix, qMax(0, kPrefixTypes.indexOf(prefix.value(kPrefixTypeKey).toString())));
+        selectRow(
+            m_saveNameFormatMatrix, qMax(0, kPrefixTypes.indexOf(prefix.value(kPrefixTypeKey).toString())));
     }
     refreshPreview();
     setSaveButtonEnabled(false);
@@ -445,8 +451,9 @@ void TMXPCFaxSettingsView::startFaxStatusWorker()
             status = "Status unknown";
         MainThread::post([this, alive, status] {
             if (alive.lock()) {
-                m_faxStatusLabelView->createTextWithTwoTitle(TMXAppController::translated("Fax Status", " :"),
-                                                             TMXAppController::translated(status), 12);
+                m_faxStatusLabelView->createTextWithTwoTitle(
+                    TMXAppController::translated("Fax Status", " :"), TMXAppController::translated(status),
+                    12);
             }
             TMXAppController::endShownProgressIndicator();
         });

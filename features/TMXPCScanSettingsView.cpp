@@ -69,7 +69,7 @@ QString tx(const QString& key, const QString& append = {})
 }
 
 QRadioButton* radio(QWidget* parent, QButtonGroup* group, const QString& name, const QString& title, int id,
-                    const QRectF& frame)
+    const QRectF& frame)
 {
     auto* button = new QRadioButton(tx(title), parent);
     TMXPaneSupport::place(button, name, frame);
@@ -113,20 +113,18 @@ void clearMatrix(QButtonGroup* matrix)
 } // namespace
 
 TMXPCScanSettingsView::TMXPCScanSettingsView(QWidget* parent)
-    : TMXScanPane(parent)
-    , m_controls(std::make_unique<Controls>())
-    , m_scanIDController(std::make_unique<TMXScanIDController>(this))
+    : TMXScanPane(parent), m_controls(std::make_unique<Controls>()),
+      m_scanIDController(std::make_unique<TMXScanIDController>(this))
 {
     TMXPaneSupport::makeWhite(this);
     createControls();
-    NotificationCenter::defaultCenter().addObserver(
-        this, TMXShell::kButtonHoverNotification, nullptr,
+    NotificationCenter::defaultCenter().addObserver(this, TMXShell::kButtonHoverNotification, nullptr,
         [this](const Notification& notice) { buttonHover(notice.object); });
-    NotificationCenter::defaultCenter().addObserver(this, TMXShell::kTextViewDidChangeNotification, nullptr,
-                                                    [this](const Notification& notice) {
-                                                        if (notice.object == m_nameTextView)
-                                                            m_controls->addProfileButton->setEnabled(true);
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(
+        this, TMXShell::kTextViewDidChangeNotification, nullptr, [this](const Notification& notice) {
+            if (notice.object == m_nameTextView)
+                m_controls->addProfileButton->setEnabled(true);
+        });
     setMaximumProfileCount(kDefaultMaximumProfileCount);
     setSaveButtonEnabled(false);
 }
@@ -140,8 +138,8 @@ TMXPCScanSettingsView::~TMXPCScanSettingsView()
 
 // Presence and capabilities.
 
-std::optional<QVariantMap> TMXPCScanSettingsView::getXMLDictionaryForPath(const QString& path,
-                                                                         const QByteArray& data)
+std::optional<QVariantMap> TMXPCScanSettingsView::getXMLDictionaryForPath(
+    const QString& path, const QByteArray& data)
 {
     return TMXPaneSupport::getXMLDictionaryForPath(path, data);
 }
@@ -149,14 +147,13 @@ std::optional<QVariantMap> TMXPCScanSettingsView::getXMLDictionaryForPath(const 
 bool TMXPCScanSettingsView::isScanPresent(const QByteArray& capXMLData, bool withIP)
 {
     return TMXPaneSupport::isFeaturePresent(capXMLData, TMXFeature::kScan2PCPath,
-                                            TMXFeature::kScan2PCSupportedVersionsKey,
-                                            TMXFeature::kScanSupportedPortPath, withIP);
+        TMXFeature::kScan2PCSupportedVersionsKey, TMXFeature::kScanSupportedPortPath, withIP);
 }
 
 bool TMXPCScanSettingsView::shouldShowGuideScreen()
 {
-    return TMXPaneSupport::shouldShowGuideScreen(m_capXMLData, TMXFeature::kScan2PCPath,
-                                                 TMXFeature::kScan2PCSupportedVersionsKey);
+    return TMXPaneSupport::shouldShowGuideScreen(
+        m_capXMLData, TMXFeature::kScan2PCPath, TMXFeature::kScan2PCSupportedVersionsKey);
 }
 
 void TMXPCScanSettingsView::setCapXMLData(const QByteArray& capXMLData)
@@ -166,7 +163,9 @@ void TMXPCScanSettingsView::setCapXMLData(const QByteArray& capXMLData)
 
 bool TMXPCScanSettingsView::isSelectedPrinterIsLEDModel() const
 {
-    return TMXPaneSupport::attributesForPath(m_capXMLData, infoPath("UIType")).value(TMXShell::kValueKey).toString()
+    return TMXPaneSupport::attributesForPath(m_capXMLData, infoPath("UIType"))
+               .value(TMXShell::kValueKey)
+               .toString()
         == kNoneLCD;
 }
 
@@ -191,8 +190,8 @@ bool TMXPCScanSettingsView::isImageTabShown()
     return gIsImageTabShown;
 }
 
-QStringList TMXPCScanSettingsView::fillPopUp(TMXPopUpButton* popUp, const QString& path, const QString& key,
-                                             bool reversed)
+QStringList TMXPCScanSettingsView::fillPopUp(
+    TMXPopUpButton* popUp, const QString& path, const QString& key, bool reversed)
 {
     popUp->removeAllItems();
     if (m_capXMLData.isEmpty())
@@ -202,8 +201,9 @@ QStringList TMXPCScanSettingsView::fillPopUp(TMXPopUpButton* popUp, const QStrin
     const TMXXmlAttributes choices = parser.getContentsForPath(infoPath(path)).value_or(TMXXmlAttributes());
     // The parser keeps the document order of the IDs in the user default it fills.
     QStringList order = UserDefaults::standard().objectForKey("PopupItemSequence").toStringList();
-    order.erase(std::remove_if(order.begin(), order.end(), [&](const QString& id) { return !choices.contains(id); }),
-                order.end());
+    order.erase(
+        std::remove_if(order.begin(), order.end(), [&](const QString& id) { return !choices.contains(id); }),
+        order.end());
     if (reversed)
         std::reverse(order.begin(), order.end());
     QVariantMap stored;
@@ -318,7 +318,8 @@ void TMXPCScanSettingsView::adjustFrameIfCustomSizeisShown(bool shown)
     const int width = shown ? kWideWidth : kNarrowWidth;
     if (c.basicScanSettingsView->width() == width)
         return;
-    for (QWidget* view : {c.basicScanSettingsView, c.basicSettingView1, c.basicSettingView2, c.extraFeatureView})
+    for (QWidget* view :
+        {c.basicScanSettingsView, c.basicSettingView1, c.basicSettingView2, c.extraFeatureView})
         view->resize(width, view->height());
     resize(kProfileColumnWidth + width + 40, height());
     c.tabViewScanSettings->resize(width + 30, c.tabViewScanSettings->height());
@@ -338,11 +339,11 @@ int TMXPCScanSettingsView::getRectForSupportedFeatures()
     gIsQualitySupported = supported("Quality");
     for (QWidget* child : c.extraFeatureView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         child->hide();
-    const std::pair<bool, std::pair<QLabel*, TMXPopUpButton*>> rows[] = {
-        {gIsQualitySupported, {c.qualityTypeLabel, c.qualityTypePopup}},
-        {gIsOrientationSupported, {c.orientationTypeLabel, c.orientationTypePopup}},
-        {gIsDarkessSupported, {c.darknessTypeLabel, c.darknessTypePopup}},
-        {gIsOriginalTypeSupported, {c.originalTypeLabel, c.originalTypePopup}}};
+    const std::pair<bool, std::pair<QLabel*, TMXPopUpButton*>> rows[]
+        = {{gIsQualitySupported, {c.qualityTypeLabel, c.qualityTypePopup}},
+            {gIsOrientationSupported, {c.orientationTypeLabel, c.orientationTypePopup}},
+            {gIsDarkessSupported, {c.darknessTypeLabel, c.darknessTypePopup}},
+            {gIsOriginalTypeSupported, {c.originalTypeLabel, c.originalTypePopup}}};
     int count = 0;
     QList<std::pair<QWidget*, QRectF>> placed;
     for (const auto& [isSupported, controls] : rows) {
@@ -371,10 +372,11 @@ void TMXPCScanSettingsView::adjustViewsAccordingToSupportedFeatures()
     const int documentHeight = h1 + h2 + hx + 40;
     c.basicScanSettingsView->resize(c.basicScanSettingsView->width(), documentHeight);
     const int topY = documentHeight - h1 - 20;
-    LowerLeftFrame::setFrame(c.basicSettingView1, {20, qreal(topY), qreal(c.basicSettingView1->width()), qreal(h1)});
+    LowerLeftFrame::setFrame(
+        c.basicSettingView1, {20, qreal(topY), qreal(c.basicSettingView1->width()), qreal(h1)});
     // Without a supported feature the block is not shown, and the bottom block starts 9 points lower.
     LowerLeftFrame::setFrame(c.extraFeatureView,
-                             {20, qreal(topY - hx - 8), qreal(c.extraFeatureView->width()), qreal(qMax(0, hx))});
+        {20, qreal(topY - hx - 8), qreal(c.extraFeatureView->width()), qreal(qMax(0, hx))});
     c.extraFeatureView->setVisible(hx > 0);
     LowerLeftFrame::setFrame(c.basicSettingView2, {20, 0, qreal(c.basicSettingView2->width()), qreal(h2)});
     gIsImageTabShown = true;
@@ -384,7 +386,8 @@ void TMXPCScanSettingsView::adjustViewsAccordingToSupportedFeatures()
 void TMXPCScanSettingsView::updateTransferDataType()
 {
     Controls& c = *m_controls;
-    const QVariantMap transfer = TMXPaneSupport::attributesForPath(m_capXMLData, infoPath("TransferDataType"));
+    const QVariantMap transfer
+        = TMXPaneSupport::attributesForPath(m_capXMLData, infoPath("TransferDataType"));
     const int imageTab = c.tabViewScanSettings->indexOf(c.imageTabView);
     if (!transfer.isEmpty() && !transfer.contains(TMXShell::kValueKey))
         return;
@@ -418,8 +421,9 @@ void TMXPCScanSettingsView::updateScannerType()
 {
     Controls& c = *m_controls;
     enableFlatbedControls(true);
-    const QString type
-        = TMXPaneSupport::attributesForPath(m_capXMLData, infoPath("ScannerType")).value(TMXShell::kValueKey).toString();
+    const QString type = TMXPaneSupport::attributesForPath(m_capXMLData, infoPath("ScannerType"))
+                             .value(TMXShell::kValueKey)
+                             .toString();
     if (type == "DADF") {
         c.duplexScanPopUpButton->setEnabled(true);
         return;
@@ -547,16 +551,16 @@ void TMXPCScanSettingsView::buttonHover(const void* button)
     };
     static const Help kHelp[] = {
         {"This option is used to eliminate moire(dotted or striped) patterning in a scanned image.",
-         "preview-descreen_before.gif", "preview-image_2.gif"},
+            "preview-descreen_before.gif", "preview-image_2.gif"},
         {"This option is used to remove fringes(visual noise) from the scanned image.",
-         "preview-Fringe-Removal_before.gif", "preview-image_2.gif"},
-        {"This option is used to automatically adjust the scanned images lighting exposure.", "preview-image.gif",
-         "preview-Auto Exposure.gif"},
+            "preview-Fringe-Removal_before.gif", "preview-image_2.gif"},
+        {"This option is used to automatically adjust the scanned images lighting exposure.",
+            "preview-image.gif", "preview-Auto Exposure.gif"},
         {"This option is used to automatically adjust the intensity of the scanned images colors.",
-         "preview-image.gif", "preview_color balance.gif"},
+            "preview-image.gif", "preview_color balance.gif"},
         {"This option is used to remove un-necessary background coloring.This can be done automatically or "
          "manually (based on percentage) with the slider or up/down arrows",
-         "preview-bg-removal_before.gif", "preview-image_2.gif"}};
+            "preview-bg-removal_before.gif", "preview-image_2.gif"}};
     const auto* hoverButton = *hover;
     const int tag = hoverButton->property("tag").toInt();
     if (tag < 0 || tag >= int(std::size(kHelp))) {

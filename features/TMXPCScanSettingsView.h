@@ -160,7 +160,8 @@ public:
     void controlTextDidChange(QLineEdit* field);
 
     int numberOfRowsInTableView(TMXTableView* table) override;
-    QVariant objectValueForTableColumnRow(TMXTableView* table, const TMXTableColumn& column, int row) override;
+    QVariant objectValueForTableColumnRow(
+        TMXTableView* table, const TMXTableColumn& column, int row) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -13,8 +13,8 @@
 
 QList<QWidget*> TMXPCScanSettingsViewControls::customSizeControls() const
 {
-    return {customWidthLabel,    customWidthTextField,      customWidthStepper,        customHeightLabel,
-            customHeightTextField, customHeightStepper, customSizeXaxisRangeLabel, customSizeYaxisRangeLabel};
+    return {customWidthLabel, customWidthTextField, customWidthStepper, customHeightLabel,
+        customHeightTextField, customHeightStepper, customSizeXaxisRangeLabel, customSizeYaxisRangeLabel};
 }
 
 QList<QWidget*> TMXPCScanSettingsViewControls::amountControls() const
@@ -24,11 +24,12 @@ QList<QWidget*> TMXPCScanSettingsViewControls::amountControls() const
 
 QList<QWidget*> TMXPCScanSettingsViewControls::previewViews() const
 {
-    return {imageEnhancementTitle, beforeLabel, afterLabel, beforeImageView, afterImageView, descriptionTextField};
+    return {imageEnhancementTitle, beforeLabel, afterLabel, beforeImageView, afterImageView,
+        descriptionTextField};
 }
 
 QList<QWidget*> TMXPCScanSettingsViewControls::watermarkTextControls() const
 {
-    return {fontPopup,      sizePopup,        colorWell,     stylePopup,     anglePopup,
-            angleValueField, angleStepper, textProfilePopup, addTextButton, deleteTextButton};
+    return {fontPopup, sizePopup, colorWell, stylePopup, anglePopup, angleValueField, angleStepper,
+        textProfilePopup, addTextButton, deleteTextButton};
 }

@@ -112,7 +112,7 @@ struct TMXPCScanSettingsViewControls
     TMXHoverButton* autoexposureCheckBox = nullptr;
     TMXHoverButton* autoColorCheckBox = nullptr;
     TMXHoverButton* backGroundRemovalCheckBox = nullptr;
-    std::array<TMXHoverButton*, 5> hoverCheckBoxes{};
+    std::array<TMXHoverButton*, 5> hoverCheckBoxes {};
 
     QSlider* backGroudRemovalSlider = nullptr;
     TMXStepper* backgroundRemovalStepper = nullptr;

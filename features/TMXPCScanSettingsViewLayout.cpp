@@ -8,10 +8,10 @@
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
 #include "app/TMXTextView.h"
+#include "features/TMXFeatureConstants.h"
 #include "features/TMXPCScanSettingsViewControls.h"
 #include "features/TMXPaneSupport.h"
 #include "features/TMXStepper.h"
-#include "features/TMXFeatureConstants.h"
 #include "platform/core/UserDefaults.h"
 
 #include <QButtonGroup>
@@ -47,8 +47,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const Q
     return TMXPaneSupport::label(parent, name, text, frame);
 }
 
-template <typename T>
-T* make(QWidget* parent, const QString& name, const QRectF& frame)
+template <typename T> T* make(QWidget* parent, const QString& name, const QRectF& frame)
 {
     auto* widget = new T(parent);
     TMXPaneSupport::place(widget, name, frame);
@@ -69,7 +68,8 @@ QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& title, 
     return widget;
 }
 
-QButtonGroup* matrix(QWidget* parent, const QString& name, const QStringList& titles, const QList<QRectF>& frames)
+QButtonGroup* matrix(
+    QWidget* parent, const QString& name, const QStringList& titles, const QList<QRectF>& frames)
 {
     auto* group = new QButtonGroup(parent);
     group->setObjectName(name);
@@ -100,7 +100,8 @@ void TMXPCScanSettingsView::createControls()
     c.scanActivationMatrix->addButton(c.scanEnabledCell, kActivationEnabledTag);
     c.scanActivationMatrix->addButton(c.scanDisabledCell, kActivationDisabledTag);
     c.scanDisabledCell->setChecked(true);
-    QObject::connect(c.scanActivationMatrix, &QButtonGroup::idClicked, [this](int) { setSaveButtonEnabled(true); });
+    QObject::connect(
+        c.scanActivationMatrix, &QButtonGroup::idClicked, [this](int) { setSaveButtonEnabled(true); });
     c.scanIDlabelView = make<TMXStatusLabelView>(this, "scanIDlabelView", {440, 556, 330, 22});
     c.editScanIDButton = button(this, "editScanIDButton", "Edit", {780, 553, 90, 28});
     QObject::connect(c.editScanIDButton, &QPushButton::clicked, [this] { editScanIDInformation(); });
@@ -108,7 +109,8 @@ void TMXPCScanSettingsView::createControls()
 
     createProfileControls();
 
-    c.tabViewScanSettings = make<QTabWidget>(this, "tabViewScanSettings", {210, 60, qreal(kNarrowWidth + 30), 480});
+    c.tabViewScanSettings
+        = make<QTabWidget>(this, "tabViewScanSettings", {210, 60, qreal(kNarrowWidth + 30), 480});
     c.basicTabView = new QWidget;
     c.basicTabView->setObjectName("basicTabView");
     c.imageTabView = new QWidget;
@@ -132,9 +134,9 @@ void TMXPCScanSettingsView::createControls()
 
     createOptionsWindow();
     createWatermarkWindow();
-    for (QLabel* field : {c.imageTypeLabel, c.resolutionLabel, c.scanSizeLabel, c.adfDuplexLabel, c.saveToLabel,
-                          c.formatLabel, c.originalTypeLabel, c.darknessTypeLabel, c.orientationTypeLabel,
-                          c.qualityTypeLabel})
+    for (QLabel* field : {c.imageTypeLabel, c.resolutionLabel, c.scanSizeLabel, c.adfDuplexLabel,
+             c.saveToLabel, c.formatLabel, c.originalTypeLabel, c.darknessTypeLabel, c.orientationTypeLabel,
+             c.qualityTypeLabel})
         field->setText(field->text() + " :");
     c.editScanIDButton->hide();
 }
@@ -149,7 +151,7 @@ void TMXPCScanSettingsView::createProfileControls()
     c.profileTableView->setSelectionMode(QAbstractItemView::SingleSelection);
     c.profileTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     QObject::connect(c.profileTableView->selectionModel(), &QItemSelectionModel::selectionChanged,
-                     [this] { tableViewSelectionDidChange(); });
+        [this] { tableViewSelectionDidChange(); });
     c.addProfileSquareButton = button(this, "addProfileSquareButton", "+", {20, 76, 30, 26});
     QObject::connect(c.addProfileSquareButton, &QPushButton::clicked, [this] { addprofile(); });
     c.deleteProfileButton = button(this, "deleteProfileButton", "-", {54, 76, 30, 26});
@@ -164,7 +166,8 @@ void TMXPCScanSettingsView::createProfileControls()
     m_profileWindow = new QDialog(this);
     m_profileWindow->setObjectName("profileWindow");
     m_profileWindow->setFixedSize(400, 130);
-    c.staticNameLabel = label(m_profileWindow, "staticNameLabel", tx("Profile Name", " :"), {20, 88, 120, 20});
+    c.staticNameLabel
+        = label(m_profileWindow, "staticNameLabel", tx("Profile Name", " :"), {20, 88, 120, 20});
     m_nameTextView = make<TMXTextView>(m_profileWindow, "nameTextView", {150, 84, 230, 26});
     m_nameTextView->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_nameTextView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -194,25 +197,28 @@ void TMXPCScanSettingsView::createBasicTab()
     QWidget* top = c.basicSettingView1 = new QWidget(c.basicScanSettingsView);
     top->setObjectName("basicSettingView1");
     top->resize(kNarrowWidth, kTopBlockHeight);
-    const auto row = [top](QLabel*& field, const QString& labelName, const QString& text, TMXPopUpButton*& popUp,
-                           const QString& popUpName, qreal y) {
+    const auto row = [top](QLabel*& field, const QString& labelName, const QString& text,
+                         TMXPopUpButton*& popUp, const QString& popUpName, qreal y) {
         field = label(top, labelName, tx(text), {11, y + 3, 115, 18});
         popUp = make<TMXPopUpButton>(top, popUpName, {131, y, 200, 24});
     };
-    row(c.scanSizeLabel, "scanSizeLabel", "Scan Size", c.scanSizeTypePopUpButton, "scanSizeTypePopUpButton", 142);
+    row(c.scanSizeLabel, "scanSizeLabel", "Scan Size", c.scanSizeTypePopUpButton, "scanSizeTypePopUpButton",
+        142);
     row(c.imageTypeLabel, "imageTypeLabel", "Color", c.imageTypePopUpButton, "imageTypePopUpButton", 109);
-    row(c.resolutionLabel, "resolutionLabel", "Resolution", c.resolutionTypePopUpButton, "resolutionTypePopUpButton",
-        76);
+    row(c.resolutionLabel, "resolutionLabel", "Resolution", c.resolutionTypePopUpButton,
+        "resolutionTypePopUpButton", 76);
     row(c.formatLabel, "formatLabel", "File Format", c.formatTypePopUpButton, "formatTypePopUpButton", 43);
     row(c.adfDuplexLabel, "adfDuplexLabel", "Duplex", c.duplexScanPopUpButton, "duplexScanPopUpButton", 10);
     c.optionsButton = button(top, "optionsButton", "Options...", {340, 42, 110, 26});
     QObject::connect(c.optionsButton, &QPushButton::clicked, [this] { showImageFormatPropertyWindow(); });
-    QObject::connect(c.scanSizeTypePopUpButton, &QComboBox::activated, [this](int) { scansizeSelectionDidChange(true); });
+    QObject::connect(
+        c.scanSizeTypePopUpButton, &QComboBox::activated, [this](int) { scansizeSelectionDidChange(true); });
     QObject::connect(c.formatTypePopUpButton, &QComboBox::activated, [this](int) {
         setSaveButtonEnabled(true);
         checkForFileFormatQuality();
     });
-    QObject::connect(c.imageTypePopUpButton, &QComboBox::activated, [this](int) { updateQualityTypeForMono(); });
+    QObject::connect(
+        c.imageTypePopUpButton, &QComboBox::activated, [this](int) { updateQualityTypeForMono(); });
     for (TMXPopUpButton* popUp : {c.resolutionTypePopUpButton, c.duplexScanPopUpButton})
         QObject::connect(popUp, &QComboBox::activated, [this](int) { setSaveButtonEnabled(true); });
 
@@ -224,8 +230,8 @@ void TMXPCScanSettingsView::createBasicTab()
     c.customHeightTextField = make<QLineEdit>(top, "customHeightTextField", {545, 109, 60, 24});
     c.customHeightStepper = make<TMXStepper>(top, "customHeightStepper", {607, 109, 16, 24});
     c.customSizeYaxisRangeLabel = label(top, "customSizeYaxisRangeLabel", {}, {628, 112, 150, 18});
-    for (auto [field, stepper] : {std::pair{c.customWidthTextField, c.customWidthStepper},
-                                  std::pair{c.customHeightTextField, c.customHeightStepper}}) {
+    for (auto [field, stepper] : {std::pair {c.customWidthTextField, c.customWidthStepper},
+             std::pair {c.customHeightTextField, c.customHeightStepper}}) {
         QObject::connect(field, &QLineEdit::textEdited, [this, field = field] {
             controlTextDidChange(field);
             setSaveButtonEnabled(true);
@@ -240,16 +246,20 @@ void TMXPCScanSettingsView::createBasicTab()
     c.extraFeatureView = new QWidget(c.basicScanSettingsView);
     c.extraFeatureView->setObjectName("extraFeatureView");
     c.extraFeatureView->resize(kNarrowWidth, 0);
-    c.originalTypeLabel = label(c.extraFeatureView, "originalTypeLabel", tx("Original Type"), {11, 3, 115, 18});
+    c.originalTypeLabel
+        = label(c.extraFeatureView, "originalTypeLabel", tx("Original Type"), {11, 3, 115, 18});
     c.originalTypePopup = make<TMXPopUpButton>(c.extraFeatureView, "originalTypePopup", {131, 0, 200, 22});
     c.darknessTypeLabel = label(c.extraFeatureView, "darknessTypeLabel", tx("Darkness"), {11, 3, 115, 18});
     c.darknessTypePopup = make<TMXPopUpButton>(c.extraFeatureView, "darknessTypePopup", {131, 0, 200, 22});
-    c.orientationTypeLabel = label(c.extraFeatureView, "orientationTypeLabel", tx("Orientation"), {11, 3, 115, 18});
-    c.orientationTypePopup = make<TMXPopUpButton>(c.extraFeatureView, "orientationTypePopup", {131, 0, 200, 22});
+    c.orientationTypeLabel
+        = label(c.extraFeatureView, "orientationTypeLabel", tx("Orientation"), {11, 3, 115, 18});
+    c.orientationTypePopup
+        = make<TMXPopUpButton>(c.extraFeatureView, "orientationTypePopup", {131, 0, 200, 22});
     c.qualityTypeLabel = label(c.extraFeatureView, "qualityTypeLabel", tx("Quality"), {11, 3, 115, 18});
     c.qualityTypePopup = make<TMXPopUpButton>(c.extraFeatureView, "qualityTypePopup", {131, 0, 200, 22});
     c.qualityTypePopup->setEnabled(false);
-    for (TMXPopUpButton* popUp : {c.originalTypePopup, c.darknessTypePopup, c.orientationTypePopup, c.qualityTypePopup})
+    for (TMXPopUpButton* popUp :
+        {c.originalTypePopup, c.darknessTypePopup, c.orientationTypePopup, c.qualityTypePopup})
         QObject::connect(popUp, &QComboBox::activated, [this](int) { setSaveButtonEnabled(true); });
 
     // Bottom block.
@@ -261,37 +271,39 @@ void TMXPCScanSettingsView::createBasicTab()
     c.fileNameField->setReadOnly(true);
     c.saveToLocationButton = button(bottom, "saveToLocationButton", "Browse...", {500, 340, 110, 28});
     QObject::connect(c.saveToLocationButton, &QPushButton::clicked, [this] { browsePath(); });
-    c.actionsAfterSavingLabel = label(bottom, "actionsAfterSavingLabel", tx("Action after saving", " :"),
-                                      {11, 312, 200, 18});
+    c.actionsAfterSavingLabel
+        = label(bottom, "actionsAfterSavingLabel", tx("Action after saving", " :"), {11, 312, 200, 18});
     c.actionsAfterSavingMatrix = matrix(bottom, "actionsAfterSavingMatrix",
-                                        {"None", "Attach to e-mail", "Open with application", "Notify"},
-                                        {{131, 288, 300, 22}, {131, 264, 300, 22}, {131, 240, 300, 22},
-                                         {131, 216, 300, 22}});
+        {"None", "Attach to e-mail", "Open with application", "Notify"},
+        {{131, 288, 300, 22}, {131, 264, 300, 22}, {131, 240, 300, 22}, {131, 216, 300, 22}});
     c.autoRotationCheckBox = checkBox(bottom, "autoRotationCheckBox", "Auto Rotation", {11, 184, 200, 22});
     c.autoRotationMatrix = matrix(bottom, "autoRotationMatrix", {"Auto", "Portrait", "Landscape"},
-                                  {{131, 160, 100, 22}, {236, 160, 110, 22}, {351, 160, 120, 22}});
+        {{131, 160, 100, 22}, {236, 160, 110, 22}, {351, 160, 120, 22}});
     c.directionPopUp = make<TMXPopUpButton>(bottom, "directionPopUp", {480, 158, 150, 24});
     c.blankPageDetectionCheckBox
         = checkBox(bottom, "blankPageDetectionCheckBox", "Blank Page Detection", {11, 128, 250, 22});
     c.blankPageDetectionMatrix = matrix(bottom, "blankPageDetectionMatrix", {"Delete page", "Separate file"},
-                                        {{131, 104, 160, 22}, {296, 104, 200, 22}});
+        {{131, 104, 160, 22}, {296, 104, 200, 22}});
     c.autoCropCheckBox = checkBox(bottom, "autoCropCheckBox", "Auto Crop", {11, 72, 200, 22});
-    c.AutoStraightenCheckBox = checkBox(bottom, "AutoStraightenCheckBox", "Auto Straighten", {220, 72, 200, 22});
+    c.AutoStraightenCheckBox
+        = checkBox(bottom, "AutoStraightenCheckBox", "Auto Straighten", {220, 72, 200, 22});
     c.watermarkCheckBox = checkBox(bottom, "watermarkCheckBox", "Watermark", {11, 40, 200, 22});
-    c.watermarkOptionButton = button(bottom, "watermarkOptionButton", "Watermark Options...", {220, 37, 190, 28});
+    c.watermarkOptionButton
+        = button(bottom, "watermarkOptionButton", "Watermark Options...", {220, 37, 190, 28});
     QObject::connect(c.watermarkOptionButton, &QPushButton::clicked, [this] { watermarkOptions(); });
-    for (auto [box, tag] : {std::pair{c.autoRotationCheckBox, kAutoRotationTag},
-                            std::pair{c.blankPageDetectionCheckBox, kBlankPageDetectionTag},
-                            std::pair{c.watermarkCheckBox, kWatermarkTag}}) {
+    for (auto [box, tag] : {std::pair {c.autoRotationCheckBox, kAutoRotationTag},
+             std::pair {c.blankPageDetectionCheckBox, kBlankPageDetectionTag},
+             std::pair {c.watermarkCheckBox, kWatermarkTag}}) {
         box->setProperty("tag", tag);
-        QObject::connect(box, &QCheckBox::clicked, [this, tag = tag] { setMatrixSelectionsByCheckBox(tag, true); });
+        QObject::connect(
+            box, &QCheckBox::clicked, [this, tag = tag] { setMatrixSelectionsByCheckBox(tag, true); });
     }
     for (QCheckBox* box : {c.autoCropCheckBox, c.AutoStraightenCheckBox})
         QObject::connect(box, &QCheckBox::clicked, [this] { setSaveButtonEnabled(true); });
-    for (QButtonGroup* group : {c.actionsAfterSavingMatrix, c.autoRotationMatrix, c.blankPageDetectionMatrix})
-        QObject::connect(group, &QButtonGroup::idClicked, [this, group](int) {
-            radioButtonMatrixSelectionDidChange(group, true);
-        });
+    for (QButtonGroup* group :
+        {c.actionsAfterSavingMatrix, c.autoRotationMatrix, c.blankPageDetectionMatrix})
+        QObject::connect(group, &QButtonGroup::idClicked,
+            [this, group](int) { radioButtonMatrixSelectionDidChange(group, true); });
     QObject::connect(c.directionPopUp, &QComboBox::activated, [this](int) { setSaveButtonEnabled(true); });
     setMatrixSelectionsByCheckBox(kAutoRotationTag, false);
     setMatrixSelectionsByCheckBox(kBlankPageDetectionTag, false);
@@ -303,27 +315,28 @@ void TMXPCScanSettingsView::createImageTab()
     Controls& c = *m_controls;
     QWidget* tab = c.imageTabView;
     tab->resize(kNarrowWidth + 24, 446);
-    const char* titles[] = {"Descreen", "Fringe Removal", "Auto Exposure", "Auto Color Balance",
-                            "Background Removal"};
-    const char* names[] = {"descreenCheckBox", "FringeRemovalCheckBox", "autoexposureCheckBox", "autoColorCheckBox",
-                           "backGroundRemovalCheckBox"};
+    const char* titles[]
+        = {"Descreen", "Fringe Removal", "Auto Exposure", "Auto Color Balance", "Background Removal"};
+    const char* names[] = {"descreenCheckBox", "FringeRemovalCheckBox", "autoexposureCheckBox",
+        "autoColorCheckBox", "backGroundRemovalCheckBox"};
     for (int tag = 0; tag < 5; ++tag) {
         auto* box = new TMXHoverButton(tx(titles[tag]), tab);
         box->setCheckable(true);
         box->setProperty("tag", tag);
         TMXPaneSupport::place(box, names[tag], {20, 400.0 - 36 * tag, 220, 28});
         c.hoverCheckBoxes[size_t(tag)] = box;
-        QObject::connect(box, &QPushButton::clicked, [this, tag] { setMatrixSelectionsByCheckBox(tag, true); });
+        QObject::connect(
+            box, &QPushButton::clicked, [this, tag] { setMatrixSelectionsByCheckBox(tag, true); });
     }
     c.descreenCheckBox = c.hoverCheckBoxes[0];
     c.FringeRemovalCheckBox = c.hoverCheckBoxes[1];
     c.autoexposureCheckBox = c.hoverCheckBoxes[2];
     c.autoColorCheckBox = c.hoverCheckBoxes[3];
     c.backGroundRemovalCheckBox = c.hoverCheckBoxes[4];
-    c.backGroundRemovalMatrix
-        = matrix(tab, "backGroundRemovalMatrix", {"Automatic", "Manual"}, {{40, 220, 200, 22}, {40, 196, 200, 22}});
+    c.backGroundRemovalMatrix = matrix(
+        tab, "backGroundRemovalMatrix", {"Automatic", "Manual"}, {{40, 220, 200, 22}, {40, 196, 200, 22}});
     QObject::connect(c.backGroundRemovalMatrix, &QButtonGroup::idClicked,
-                     [this](int) { radioButtonMatrixSelectionDidChange(m_controls->backGroundRemovalMatrix, true); });
+        [this](int) { radioButtonMatrixSelectionDidChange(m_controls->backGroundRemovalMatrix, true); });
     c.backGroudRemovalSlider = make<QSlider>(tab, "backGroudRemovalSlider", {60, 166, 130, 24});
     c.backGroudRemovalSlider->setOrientation(Qt::Horizontal);
     c.backGroudRemovalSlider->setRange(0, 100);
@@ -332,7 +345,7 @@ void TMXPCScanSettingsView::createImageTab()
     c.backgroundRemovalStepper = make<TMXStepper>(tab, "backgroundRemovalStepper", {242, 166, 16, 24});
     c.backgroundRemovalStepper->setMaxValue(100);
     QObject::connect(c.backGroudRemovalSlider, &QSlider::sliderMoved,
-                     [this](int value) { updateTextFieldWithSlider(value, true); });
+        [this](int value) { updateTextFieldWithSlider(value, true); });
     c.backgroundRemovalStepper->setAction(
         [this] { updateTextFieldWithSlider(m_controls->backgroundRemovalStepper->value(), true); });
     updateTextFieldWithSlider(0, false);
@@ -380,7 +393,8 @@ void TMXPCScanSettingsView::createOptionsWindow()
     auto* cancelButton = button(m_optionsWindow, "imageFormatCancelButton", "Cancel", {150, 12, 100, 28});
     QObject::connect(cancelButton, &QPushButton::clicked, [this] { imageFormatPropertyCancelAction(); });
     c.imageFormatOkButton = button(m_optionsWindow, "imageFormatOkButton", "OK", {260, 12, 100, 28});
-    QObject::connect(c.imageFormatOkButton, &QPushButton::clicked, [this] { imageFormatPropertyOkAction(); });
+    QObject::connect(
+        c.imageFormatOkButton, &QPushButton::clicked, [this] { imageFormatPropertyOkAction(); });
 }
 
 void TMXPCScanSettingsView::createWatermarkWindow()
@@ -421,7 +435,7 @@ void TMXPCScanSettingsView::createWatermarkWindow()
     c.colorWell = button(window, "colorWell", {}, {250, 258, 50, 26});
     QObject::connect(c.colorWell, &QPushButton::clicked, [this] {
         const QColor color = QColorDialog::getColor(m_controls->colorWell->property("color").value<QColor>(),
-                                                    m_watermarkWindow, {}, QColorDialog::ShowAlphaChannel);
+            m_watermarkWindow, {}, QColorDialog::ShowAlphaChannel);
         if (!color.isValid())
             return;
         m_controls->colorWell->setProperty("color", color);
@@ -447,7 +461,7 @@ void TMXPCScanSettingsView::createWatermarkWindow()
         setWatermarkOkButtonEnabled(true);
     });
     QObject::connect(c.angleValueField, &QLineEdit::textEdited,
-                     [this] { controlTextDidChange(m_controls->angleValueField); });
+        [this] { controlTextDidChange(m_controls->angleValueField); });
     for (TMXPopUpButton* popUp : {c.sizePopup, c.stylePopup})
         QObject::connect(popUp, &QComboBox::activated, [this](int) { setWatermarkOkButtonEnabled(true); });
     c.imageLocationField = make<QLineEdit>(window, "imageLocationField", {40, 80, 330, 26});
@@ -462,7 +476,8 @@ void TMXPCScanSettingsView::createWatermarkWindow()
         setWatermarkOkButtonEnabled(true);
     });
     c.firstPageCheckBox = checkBox(window, "firstPageCheckBox", "First page only", {20, 50, 300, 22});
-    QObject::connect(c.firstPageCheckBox, &QCheckBox::clicked, [this] { setWatermarkOkButtonEnabled(true); });
+    QObject::connect(
+        c.firstPageCheckBox, &QCheckBox::clicked, [this] { setWatermarkOkButtonEnabled(true); });
     c.watermarkCancelButton = button(window, "watermarkCancelButton", "Cancel", {290, 12, 100, 28});
     QObject::connect(c.watermarkCancelButton, &QPushButton::clicked, [this] { cancelChanges(); });
     c.watermarkOkButton = button(window, "watermarkOkButton", "OK", {400, 12, 100, 28});

@@ -63,7 +63,8 @@ int TMXPCScanSettingsView::profileNameLengthLimit() const
 
 void TMXPCScanSettingsView::updateProfileLengthAndCount()
 {
-    const QVariantMap nameLength = TMXPaneSupport::attributesForPath(m_capXMLData, infoPath("MaxProfileNameLength"));
+    const QVariantMap nameLength
+        = TMXPaneSupport::attributesForPath(m_capXMLData, infoPath("MaxProfileNameLength"));
     if (!nameLength.isEmpty()) {
         const int limit = nameLength.value(TMXShell::kValueKey).toInt();
         m_nameTextView->setLengthLimit(limit > 0 ? limit : kDeviceProfileNameLimit);
@@ -172,8 +173,9 @@ void TMXPCScanSettingsView::addprofile()
     if (m_profileDetails.size() >= maximumProfileCount()) {
         DesktopServices::Alert alert;
         alert.title = TMXApplicationData::getApplicationName();
-        alert.message = BundleStrings::localizedStringForKey(Bundle::main(), TMXScanFaxTexts::kProfileLimitMessage)
-                            .replace("%d", QString::number(maximumProfileCount()));
+        alert.message
+            = BundleStrings::localizedStringForKey(Bundle::main(), TMXScanFaxTexts::kProfileLimitMessage)
+                  .replace("%d", QString::number(maximumProfileCount()));
         DesktopServices::instance().runAlert(alert);
         return;
     }
@@ -202,13 +204,13 @@ bool TMXPCScanSettingsView::ok()
     }
     const QString refused = TMXScanFaxTexts::kProfileRefusedCharacters;
     if (std::any_of(refused.cbegin(), refused.cend(), [&name](QChar c) { return name.contains(c); })) {
-        TMXAppController::runTMXAlertPanelWithMessage(tx(TMXScanFaxTexts::kProfileCharactersMessage) + refused);
+        TMXAppController::runTMXAlertPanelWithMessage(
+            tx(TMXScanFaxTexts::kProfileCharactersMessage) + refused);
         return false;
     }
     const bool taken = name == kDefaultProfileName
-        || std::any_of(m_profileList.cbegin(), m_profileList.cend(), [&name](const QString& existing) {
-               return existing.compare(name, Qt::CaseInsensitive) == 0;
-           });
+        || std::any_of(m_profileList.cbegin(), m_profileList.cend(),
+            [&name](const QString& existing) { return existing.compare(name, Qt::CaseInsensitive) == 0; });
     if (taken) {
         TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kProfileExistsMessage);
         return false;
@@ -228,7 +230,8 @@ void TMXPCScanSettingsView::deleteprofile()
     if (row < 0 || row >= m_profileList.size()) {
         DesktopServices::Alert alert;
         alert.title = "";
-        alert.message = BundleStrings::localizedStringForKey(Bundle::main(), TMXScanFaxTexts::kNoRowSelectedMessage);
+        alert.message
+            = BundleStrings::localizedStringForKey(Bundle::main(), TMXScanFaxTexts::kNoRowSelectedMessage);
         DesktopServices::instance().runAlert(alert);
         return;
     }

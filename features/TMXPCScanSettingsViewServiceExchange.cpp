@@ -1,4 +1,5 @@
-// The scan pane's settings record, its default, Save and Default, and the exchange with the scan/fax service.
+// The scan pane's settings record, its default, Save and Default, and the exchange with the scan/fax
+// service.
 #include "features/TMXPCScanSettingsView.h"
 
 #include "app/TMXAppController.h"
@@ -45,10 +46,10 @@ using namespace TMXScan;
 
 namespace {
 
-const QStringList kActions{"ACTION_NONE", "ACTION_EMAIL", "ACTION_OPENWITH", "ACTION_NOTIFY"};
-const QStringList kRotationModes{"AUTO", "PORTRAIT", "LANDSCAPE"};
-const QStringList kDuplexValues{"DUPLEX_OFF", "DUPLEX_SHORTEDGE", "DUPLEX_LONGEDGE"};
-const QStringList kDuplexItems{"Off", "Short-Edge Binding", "Long-Edge Binding"};
+const QStringList kActions {"ACTION_NONE", "ACTION_EMAIL", "ACTION_OPENWITH", "ACTION_NOTIFY"};
+const QStringList kRotationModes {"AUTO", "PORTRAIT", "LANDSCAPE"};
+const QStringList kDuplexValues {"DUPLEX_OFF", "DUPLEX_SHORTEDGE", "DUPLEX_LONGEDGE"};
+const QStringList kDuplexItems {"Off", "Short-Edge Binding", "Long-Edge Binding"};
 
 QString tx(const QString& key, const QString& append = {})
 {
@@ -112,17 +113,16 @@ QVariantMap TMXPCScanSettingsView::defaultScanDictionary()
     const QString path = TMXUserResources::pathForReading(kDefaultScanSettingsFile);
     if (!path.isEmpty())
         dictionary = PropertyList::readDictionary(path);
-    dictionary.insert(kSettingListKey, QVariantList{defaultScanSettings()});
+    dictionary.insert(kSettingListKey, QVariantList {defaultScanSettings()});
     return dictionary;
 }
 
 void TMXPCScanSettingsView::updateDefaultValues()
 {
     QVariantMap record = defaultScanSettings();
-    const std::pair<const char*, const char*> pairs[] = {
-        {"ScanSize", "ScanSize"},         {"ScanColor", "Color"},       {"ScanResolution", "Resolution"},
-        {"FileFormat", "FileFormat"},     {"OriginalType", "OriginalType"}, {"Darkness", "Darkness"},
-        {"Orientation", "Orientation"},   {"Quality", "Quality"}};
+    const std::pair<const char*, const char*> pairs[] = {{"ScanSize", "ScanSize"}, {"ScanColor", "Color"},
+        {"ScanResolution", "Resolution"}, {"FileFormat", "FileFormat"}, {"OriginalType", "OriginalType"},
+        {"Darkness", "Darkness"}, {"Orientation", "Orientation"}, {"Quality", "Quality"}};
     for (const auto& [element, key] : pairs) {
         const QVariantMap attributes = TMXPaneSupport::attributesForPath(m_capXMLData, infoPath(element));
         if (!attributes.isEmpty())
@@ -131,14 +131,15 @@ void TMXPCScanSettingsView::updateDefaultValues()
             record.insert(key, m_firstKeyItemDictionary.value(key));
     }
     if (isCustomSizePresent()) {
-        const QVariantMap custom = UserDefaults::standard().objectForKey(TMXFeature::kCustomSizeDefault).toMap();
+        const QVariantMap custom
+            = UserDefaults::standard().objectForKey(TMXFeature::kCustomSizeDefault).toMap();
         if (custom.contains("DefaultWidth"))
             record.insert("CustomSizeWidth", custom.value("DefaultWidth").toInt());
         if (custom.contains("DefaultHeight"))
             record.insert("CustomSizeHeight", custom.value("DefaultHeight").toInt());
     }
     QVariantMap dictionary = defaultScanDictionary();
-    dictionary.insert(kSettingListKey, QVariantList{record});
+    dictionary.insert(kSettingListKey, QVariantList {record});
     // A failed write keeps the earlier file in force.
     if (TMXUserResources::makeWritableFolder())
         PropertyList::writeFile(TMXUserResources::writablePath(kDefaultScanSettingsFile), dictionary);
@@ -203,8 +204,9 @@ void TMXPCScanSettingsView::updateWithCurrentSettings(const QVariantMap& record)
     }
     updateSettingsForSupportedFeatures(record);
     if (checkForFileFormatQuality()) {
-        c.jpegQualitySlider->setValue(record.contains("FileFormat_Quality") ? record.value("FileFormat_Quality").toInt()
-                                                                           : record.value("JPEG_Quality").toInt());
+        c.jpegQualitySlider->setValue(record.contains("FileFormat_Quality")
+                ? record.value("FileFormat_Quality").toInt()
+                : record.value("JPEG_Quality").toInt());
         c.pdfQualitySlider->setValue(record.value("PDF_Option").toMap().value("PDF_Quality").toInt());
     }
     const QString saveTo = record.value(kSaveToKey).toString();
@@ -216,7 +218,8 @@ void TMXPCScanSettingsView::updateWithCurrentSettings(const QVariantMap& record)
         m_watermarkDictionary = watermark;
         c.FringeRemovalCheckBox->setChecked(record.value("FringeRemoval").toInt() != 0);
         if (record.contains(TMXStringConstants::prefixKey()))
-            UserDefaults::standard().setObject(record.value(TMXStringConstants::prefixKey()), TMXFeature::kPrefixDefault);
+            UserDefaults::standard().setObject(
+                record.value(TMXStringConstants::prefixKey()), TMXFeature::kPrefixDefault);
         else
             UserDefaults::standard().removeObjectForKey(TMXFeature::kPrefixDefault);
     }
@@ -226,15 +229,16 @@ void TMXPCScanSettingsView::updateSettingsForSupportedFeatures(const QVariantMap
 {
     Controls& c = *m_controls;
     const QVariantMap defaults = defaultScanSettings();
-    const std::tuple<bool, const char*, TMXPopUpButton*> features[] = {
-        {isFeatureSupported("OriginalType"), "OriginalType", c.originalTypePopup},
-        {isFeatureSupported("Darkness"), "Darkness", c.darknessTypePopup},
-        {isFeatureSupported("Orientation"), "Orientation", c.orientationTypePopup},
-        {isFeatureSupported("Quality"), "Quality", c.qualityTypePopup}};
+    const std::tuple<bool, const char*, TMXPopUpButton*> features[]
+        = {{isFeatureSupported("OriginalType"), "OriginalType", c.originalTypePopup},
+            {isFeatureSupported("Darkness"), "Darkness", c.darknessTypePopup},
+            {isFeatureSupported("Orientation"), "Orientation", c.orientationTypePopup},
+            {isFeatureSupported("Quality"), "Quality", c.qualityTypePopup}};
     for (const auto& [supported, key, popUp] : features) {
         if (!supported)
             continue;
-        const QString id = record.contains(key) ? record.value(key).toString() : defaults.value(key).toString();
+        const QString id
+            = record.contains(key) ? record.value(key).toString() : defaults.value(key).toString();
         selectChoice(popUp, key, id);
     }
 }
@@ -242,10 +246,9 @@ void TMXPCScanSettingsView::updateSettingsForSupportedFeatures(const QVariantMap
 void TMXPCScanSettingsView::saveSupportedFeatures(QVariantMap& record) const
 {
     const Controls& c = *m_controls;
-    const std::pair<const char*, TMXPopUpButton*> features[] = {{"OriginalType", c.originalTypePopup},
-                                                                {"Darkness", c.darknessTypePopup},
-                                                                {"Orientation", c.orientationTypePopup},
-                                                                {"Quality", c.qualityTypePopup}};
+    const std::pair<const char*, TMXPopUpButton*> features[]
+        = {{"OriginalType", c.originalTypePopup}, {"Darkness", c.darknessTypePopup},
+            {"Orientation", c.orientationTypePopup}, {"Quality", c.qualityTypePopup}};
     for (const auto& [key, popUp] : features) {
         if (isFeatureSupported(key))
             record.insert(key, getEquivalentValue(popUp->identifierOfSelectedItem(), key));
@@ -257,13 +260,14 @@ QVariantMap TMXPCScanSettingsView::getSettingsDictionary() const
     const Controls& c = *m_controls;
     QVariantMap record = selectedProfileSettings().value_or(QVariantMap());
     const int action = c.actionsAfterSavingMatrix->checkedId();
-    record.insert("ActionAfter", QVariantMap{{kValueKey, action >= 0 ? kActions.at(action) : QString("")},
-                                             {"OpenWithPath", " "}});
+    record.insert("ActionAfter",
+        QVariantMap {{kValueKey, action >= 0 ? kActions.at(action) : QString("")}, {"OpenWithPath", " "}});
     QVariantMap rotation = record.value("AutoRotation").toMap();
     rotation.insert(kValueKey, c.autoRotationCheckBox->isChecked());
     if (c.autoRotationCheckBox->isChecked()) {
         rotation.insert("Mode", kRotationModes.value(qMax(0, c.autoRotationMatrix->checkedId())));
-        rotation.insert("Direction", c.directionPopUp->identifierOfSelectedItem() == "Left To Right" ? "LTOR" : "RTOL");
+        rotation.insert(
+            "Direction", c.directionPopUp->identifierOfSelectedItem() == "Left To Right" ? "LTOR" : "RTOL");
     }
     record.insert("AutoRotation", rotation);
     QVariantMap background = record.value("BackgroundRemoval").toMap();
@@ -290,28 +294,33 @@ QVariantMap TMXPCScanSettingsView::getSettingsDictionary() const
     record.remove("FileFormat_Quality");
     record.insert("JPEG_Quality", c.jpegQualitySlider->value());
     record.remove("PDF_Quality");
-    record.insert("PDF_Option", QVariantMap{{"PDF_Quality", c.pdfQualitySlider->value()}});
+    record.insert("PDF_Option", QVariantMap {{"PDF_Quality", c.pdfQualitySlider->value()}});
     record.insert(kSaveToKey, c.fileNameField->text());
     record.insert("Color", getEquivalentValue(c.imageTypePopUpButton->identifierOfSelectedItem(), "Color"));
-    record.insert("FileFormat", getEquivalentValue(c.formatTypePopUpButton->identifierOfSelectedItem(), "FileFormat"));
+    record.insert(
+        "FileFormat", getEquivalentValue(c.formatTypePopUpButton->identifierOfSelectedItem(), "FileFormat"));
     record.insert("Resolution",
-                  getEquivalentValue(c.resolutionTypePopUpButton->identifierOfSelectedItem(), "Resolution"));
-    record.insert("ScanSize", getEquivalentValue(c.scanSizeTypePopUpButton->identifierOfSelectedItem(), "ScanSize"));
+        getEquivalentValue(c.resolutionTypePopUpButton->identifierOfSelectedItem(), "Resolution"));
+    record.insert(
+        "ScanSize", getEquivalentValue(c.scanSizeTypePopUpButton->identifierOfSelectedItem(), "ScanSize"));
     if (isCustomSizePresent()) {
         record.insert("CustomSizeWidth", c.customWidthTextField->text().toInt());
         record.insert("CustomSizeHeight", c.customHeightTextField->text().toInt());
     }
     saveSupportedFeatures(record);
     const int row = selectedProfileRow();
-    record.insert("Name", row >= 0 && row < m_profileList.size() ? m_profileList.at(row) : QString(kDefaultProfileName));
-    QVariantMap watermark = !m_watermarkDictionary.isEmpty() ? m_watermarkDictionary
-                                                             : defaultScanSettings().value("Watermark").toMap();
+    record.insert("Name",
+        row >= 0 && row < m_profileList.size() ? m_profileList.at(row) : QString(kDefaultProfileName));
+    QVariantMap watermark = !m_watermarkDictionary.isEmpty()
+        ? m_watermarkDictionary
+        : defaultScanSettings().value("Watermark").toMap();
     watermark.insert(kValueKey, c.watermarkCheckBox->isChecked());
     record.insert("Watermark", watermark);
     const QVariant prefix = UserDefaults::standard().objectForKey(TMXFeature::kPrefixDefault);
     record.insert(TMXStringConstants::prefixKey(),
-                  prefix.typeId() == QMetaType::QVariantMap ? prefix.toMap()
-                                                            : TMXScanFileSettingsController::prefixDefaultDictionary());
+        prefix.typeId() == QMetaType::QVariantMap
+            ? prefix.toMap()
+            : TMXScanFileSettingsController::prefixDefaultDictionary());
     return record;
 }
 
@@ -370,7 +379,8 @@ bool TMXPCScanSettingsView::showScanIDWhenEnabled()
 
 void TMXPCScanSettingsView::restoreDefaultSettings()
 {
-    const QString question = tx(TMXScanFaxTexts::kDefaultQuestion) + ". " + tx(TMXScanFaxTexts::kContinueQuestion);
+    const QString question
+        = tx(TMXScanFaxTexts::kDefaultQuestion) + ". " + tx(TMXScanFaxTexts::kContinueQuestion);
     if (TMXAppController::runTMXAlertPanelWithTitle({}, question, "No", "Yes", {}, {})
         != DesktopServices::kAlternateButton)
         return;
@@ -417,9 +427,9 @@ void TMXPCScanSettingsView::updateCurrentSettings(const QVariantMap& data)
                 if (!setting.isEmpty() && !disableState.isEmpty()) {
                     if (disableState.value(kValueKey).toBool()) {
                         m_scanStatus = false;
-                        TMXAppController::runTMXAlertPanelWithTitle(
-                            {}, withUser(TMXScanFaxTexts::kScanUsedByOtherMessage,
-                                         disableState.value(kIDKey).toString()),
+                        TMXAppController::runTMXAlertPanelWithTitle({},
+                            withUser(TMXScanFaxTexts::kScanUsedByOtherMessage,
+                                disableState.value(kIDKey).toString()),
                             "OK", {}, {}, {});
                     } else {
                         m_scanStatus = setting.value(kEnabledKey).toBool();
@@ -439,12 +449,12 @@ void TMXPCScanSettingsView::updateCurrentSettings(const QVariantMap& data)
         if (isSelectedPrinterIsLEDModel()) {
             if (command == kOverwriteScan2PCCommand) {
                 TMXAppController::runTMXAlertPanelWithMessage(reason == kReasonDuplicatedID
-                                                                  ? QString(kDuplicateScanIDMessage)
-                                                                  : QString(TMXScanFaxTexts::kScanFailedMessage));
+                        ? QString(kDuplicateScanIDMessage)
+                        : QString(TMXScanFaxTexts::kScanFailedMessage));
             } else if (command == kEnableScan2PCCommand && reason == kReasonRegisteredBy) {
-                const int answer = TMXAppController::runTMXAlertPanelWithTitle(
-                    {}, withUser(TMXScanFaxTexts::kScanRegisteredByMessage, data.value(kRegiByKey).toString()), "No",
-                    "Use this device", {}, {});
+                const int answer = TMXAppController::runTMXAlertPanelWithTitle({},
+                    withUser(TMXScanFaxTexts::kScanRegisteredByMessage, data.value(kRegiByKey).toString()),
+                    "No", "Use this device", {}, {});
                 if (answer == DesktopServices::kAlternateButton)
                     sendOverwriteNotificationToDaemon();
             } else if (reason == kReasonDuplicatedID) {
@@ -466,11 +476,10 @@ void TMXPCScanSettingsView::updateCurrentSettings(const QVariantMap& data)
 void TMXPCScanSettingsView::sendOverwriteNotificationToDaemon()
 {
     m_commandString = kOverwriteScan2PCCommand;
-    const QVariantMap data{{kPrinterNameKey, TMXPaneSupport::selectedPrinterName()},
-                           {kIDKey, m_scanIDController->userID()},
-                           {kPasswordKey, QString("")}};
-    DistributedNotificationCenter::defaultCenter().postNotificationName(
-        kDev2PCNotificationCenter, QString(), {{kCommandKey, QString(kOverwriteScan2PCCommand)}, {kDataKey, data}});
+    const QVariantMap data {{kPrinterNameKey, TMXPaneSupport::selectedPrinterName()},
+        {kIDKey, m_scanIDController->userID()}, {kPasswordKey, QString("")}};
+    DistributedNotificationCenter::defaultCenter().postNotificationName(kDev2PCNotificationCenter, QString(),
+        {{kCommandKey, QString(kOverwriteScan2PCCommand)}, {kDataKey, data}});
     if (TMXAppController* controller = TMXAppController::sharedAppController())
         controller->serviceReplyRouter().startTimeOutThread();
     showProgress();
@@ -511,7 +520,8 @@ void TMXPCScanSettingsView::updateScanIDText(const QVariantMap& settings)
 {
     updateScanIDInformation(settings, {});
     const auto printer = TMXPaneSupport::selectedPrinter();
-    const QString address = printer && printer->printerInfo() ? printer->printerInfo()->primaryIPAddress() : QString();
+    const QString address
+        = printer && printer->printerInfo() ? printer->printerInfo()->primaryIPAddress() : QString();
     const int vendorID = printer && printer->printerInfo() ? printer->printerInfo()->VID() : -1;
     const int productID = printer && printer->printerInfo() ? printer->printerInfo()->PID() : -1;
     std::weak_ptr<bool> alive = m_alive;
@@ -548,7 +558,8 @@ void TMXPCScanSettingsView::updateScanIDInformation(const QVariantMap& settings,
     }
     const bool fromController = settings.isEmpty();
     const QString id = fromController ? m_scanIDController->userID() : settings.value(kIDKey).toString();
-    const QString password = fromController ? m_scanIDController->password() : settings.value(kPasswordKey).toString();
+    const QString password
+        = fromController ? m_scanIDController->password() : settings.value(kPasswordKey).toString();
     if (!TMXPaneSupport::isUSBPrinter() && c.scanActivationMatrix->checkedId() == kActivationEnabledTag) {
         c.scanIDlabelView->show();
         c.editScanIDButton->show();
@@ -581,7 +592,8 @@ void TMXPCScanSettingsView::browsePath()
     const QVariantMap fileName = TMXPaneSupport::attributesForPath(m_capXMLData, infoPath("FileName"));
     if (fileName.value("IsSettableByHost").toString() == "FALSE"
         && fileName.value("IsGettableFromDevice").toString() == "TRUE") {
-        const QString folder = QFileDialog::getExistingDirectory(this, {}, m_controls->fileNameField->text());
+        const QString folder
+            = QFileDialog::getExistingDirectory(this, {}, m_controls->fileNameField->text());
         if (!folder.isEmpty())
             m_controls->fileNameField->setText(folder);
     } else {

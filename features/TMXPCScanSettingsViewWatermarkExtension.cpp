@@ -13,9 +13,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDataStream>
-#include <QIODevice>
 #include <QDialog>
 #include <QFontDatabase>
+#include <QIODevice>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,7 +26,7 @@ namespace {
 
 constexpr QLatin1String kSystemFont("_SYSTEMFONT_");
 constexpr QLatin1String kLucidaGrande("LucidaGrande");
-const QStringList kAngleModes{"HORIZONTAL", "VERTICAL", "DEFINED"};
+const QStringList kAngleModes {"HORIZONTAL", "VERTICAL", "DEFINED"};
 
 QString tx(const QString& key)
 {
@@ -244,18 +244,15 @@ void TMXPCScanSettingsView::saveWatermarkPreferences()
     int index = c.textProfilePopup->currentIndex();
     if (index < 0 || c.textProfilePopup->currentText() != c.textProfilePopup->itemText(index))
         index = int(UserDefaults::standard().integerForKey(TMXFeature::kSelectedWatermarkTextIndexDefault));
-    const QVariantMap text{
-        {"Angle_Degree", c.angleValueField->text().toInt()},
+    const QVariantMap text {{"Angle_Degree", c.angleValueField->text().toInt()},
         {"Angle_Mode", c.anglePopup->identifierOfSelectedItem().toUpper()},
         {"TextColor", archivedColor(c.colorWell->property("color").value<QColor>())},
         {"TextFont", c.fontPopup->currentText()},
         {"TextSize", c.sizePopup->identifierOfSelectedItem().toInt()},
-        {"TextStyle", c.stylePopup->identifierOfSelectedItem().toUpper()},
-        {"TextString", c.textStringArray},
+        {"TextStyle", c.stylePopup->identifierOfSelectedItem().toUpper()}, {"TextString", c.textStringArray},
         {"TextIndex", index}};
-    m_watermarkDictionary = {{TMXShell::kValueKey, true},
-                             {"Mode", c.textRadioButton->isChecked() ? "TEXT" : "IMAGE"},
-                             {"Text", text},
-                             {"Image", QVariantMap{{"Image_Location", c.imageLocationField->text()}}},
-                             {"FirstPageOnly", c.firstPageCheckBox->isChecked()}};
+    m_watermarkDictionary
+        = {{TMXShell::kValueKey, true}, {"Mode", c.textRadioButton->isChecked() ? "TEXT" : "IMAGE"},
+            {"Text", text}, {"Image", QVariantMap {{"Image_Location", c.imageLocationField->text()}}},
+            {"FirstPageOnly", c.firstPageCheckBox->isChecked()}};
 }

@@ -38,7 +38,8 @@ void TMXPaneSupport::makeWhite(QWidget* view)
 
 bool TMXPaneSupport::askToLeaveUnsaved()
 {
-    const QString message = TMXAppController::translated("There are some changes on this page which have not been saved")
+    const QString message
+        = TMXAppController::translated("There are some changes on this page which have not been saved")
         + ". " + TMXAppController::translated("Do you want to continue?");
     return TMXAppController::runTMXAlertPanelWithTitle({}, message, "No", "Yes", {}, {})
         == DesktopServices::kAlternateButton;
@@ -58,10 +59,12 @@ QString TMXPaneSupport::selectedPrinterName()
 bool TMXPaneSupport::isUSBPrinter()
 {
     const auto printer = selectedPrinter();
-    return printer && printer->printerInfo() && printer->printerInfo()->primaryIPAddress() == TMXFeature::kUSBAddress;
+    return printer && printer->printerInfo()
+        && printer->printerInfo()->primaryIPAddress() == TMXFeature::kUSBAddress;
 }
 
-std::optional<QVariantMap> TMXPaneSupport::getXMLDictionaryForPath(const QString& path, const QByteArray& data)
+std::optional<QVariantMap> TMXPaneSupport::getXMLDictionaryForPath(
+    const QString& path, const QByteArray& data)
 {
     TMXXmlNode element = TMXXmlParser::documentElement(data);
     if (element.isNull())
@@ -104,8 +107,8 @@ QVariantMap TMXPaneSupport::attributesForPath(const QByteArray& data, const QStr
     return result;
 }
 
-bool TMXPaneSupport::shouldShowGuideScreen(const QByteArray& capXMLData, const QString& interfacePath,
-                                           const QString& versionsKey)
+bool TMXPaneSupport::shouldShowGuideScreen(
+    const QByteArray& capXMLData, const QString& interfacePath, const QString& versionsKey)
 {
     const QVariantMap attributes = attributesForPath(capXMLData, interfacePath);
     if (attributes.isEmpty())
@@ -115,7 +118,7 @@ bool TMXPaneSupport::shouldShowGuideScreen(const QByteArray& capXMLData, const Q
 }
 
 bool TMXPaneSupport::isFeaturePresent(const QByteArray& capXMLData, const QString& interfacePath,
-                                      const QString& versionsKey, const QString& portPath, bool withIP)
+    const QString& versionsKey, const QString& portPath, bool withIP)
 {
     if (attributesForPath(capXMLData, interfacePath).isEmpty())
         return false;

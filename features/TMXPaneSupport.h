@@ -41,8 +41,8 @@ public:
     // attributes, and either its version is not one the application supports (the guide screen follows),
     // or the supported ports are not given, or they name this connection.
     static bool isFeaturePresent(const QByteArray& capXMLData, const QString& interfacePath,
-                                 const QString& versionsKey, const QString& portPath, bool withIP);
+        const QString& versionsKey, const QString& portPath, bool withIP);
     // The interface element carries attributes and its version is not one the application supports.
-    static bool shouldShowGuideScreen(const QByteArray& capXMLData, const QString& interfacePath,
-                                      const QString& versionsKey);
+    static bool shouldShowGuideScreen(
+        const QByteArray& capXMLData, const QString& interfacePath, const QString& versionsKey);
 };

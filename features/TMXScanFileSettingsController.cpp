@@ -22,15 +22,14 @@ constexpr QLatin1String kDefaultPrefix("SCAN");
 QStringList prefixTypes()
 {
     return {TMXStringConstants::no_Folder(), TMXStringConstants::date_FOLDER(),
-            TMXStringConstants::prefix_FOLDER()};
+        TMXStringConstants::prefix_FOLDER()};
 }
 
 } // namespace
 
 TMXScanFileSettingsController::TMXScanFileSettingsController(TMXPCScanSettingsView* scanPane)
     : m_scanPane(scanPane)
-{
-}
+{ }
 
 TMXScanFileSettingsController::~TMXScanFileSettingsController()
 {
@@ -40,7 +39,7 @@ TMXScanFileSettingsController::~TMXScanFileSettingsController()
 QVariantMap TMXScanFileSettingsController::prefixDefaultDictionary()
 {
     return {{TMXStringConstants::prefix_String(), QString(kDefaultPrefix)},
-            {TMXStringConstants::prefix_Type(), TMXStringConstants::no_Folder()}};
+        {TMXStringConstants::prefix_Type(), TMXStringConstants::no_Folder()}};
 }
 
 QDialog* TMXScanFileSettingsController::fileSettingWindow()
@@ -57,8 +56,7 @@ void TMXScanFileSettingsController::createWindow()
     window->setWindowTitle(TMXAppController::translated("File Settings"));
     window->setFixedSize(560, 280);
     m_saveLocationLabel = TMXPaneSupport::label(window, "saveLocationLabel",
-                                                TMXAppController::translated("Save Location", " :"),
-                                                {20, 240, 130, 20});
+        TMXAppController::translated("Save Location", " :"), {20, 240, 130, 20});
     m_saveLocationField = new QLineEdit(window);
     m_saveLocationField->setReadOnly(true);
     TMXPaneSupport::place(m_saveLocationField, "saveLocationField", {160, 238, 270, 24});
@@ -72,8 +70,8 @@ void TMXScanFileSettingsController::createWindow()
         setFileSettingsSaveEnabled(true);
         m_saveLocationField->setText(folder);
     });
-    m_prefixLabel = TMXPaneSupport::label(window, "prefixLabel", TMXAppController::translated("Prefix", " :"),
-                                          {20, 204, 130, 20});
+    m_prefixLabel = TMXPaneSupport::label(
+        window, "prefixLabel", TMXAppController::translated("Prefix", " :"), {20, 204, 130, 20});
     m_prefixField = new TMXLimitTextField(window);
     m_prefixField->setLengthLimit(kPrefixLimit);
     TMXPaneSupport::place(m_prefixField, "prefixField", {160, 202, 270, 24});
@@ -84,14 +82,17 @@ void TMXScanFileSettingsController::createWindow()
     QObject::connect(m_prefixField, &QLineEdit::editingFinished, [this] { updatePrefixFieldIfEmpty(); });
     m_prefixNameMatrix = new QButtonGroup(window);
     m_prefixNameMatrix->setObjectName("prefixNameMatrix");
-    const QStringList titles{"No sub-folder", "Create a folder per date", "Create a folder named like the prefix"};
+    const QStringList titles {
+        "No sub-folder", "Create a folder per date", "Create a folder named like the prefix"};
     for (int row = 0; row < titles.size(); ++row) {
         auto* button = new QRadioButton(TMXAppController::translated(titles.at(row)), window);
-        TMXPaneSupport::place(button, "prefixNameMatrix" + QString::number(row), {160, 168.0 - 24 * row, 380, 22});
+        TMXPaneSupport::place(
+            button, "prefixNameMatrix" + QString::number(row), {160, 168.0 - 24 * row, 380, 22});
         m_prefixNameMatrix->addButton(button, row);
     }
     m_prefixNameMatrix->button(0)->setChecked(true);
-    QObject::connect(m_prefixNameMatrix, &QButtonGroup::idClicked, [this](int) { matrixSelectionDidChange(true); });
+    QObject::connect(
+        m_prefixNameMatrix, &QButtonGroup::idClicked, [this](int) { matrixSelectionDidChange(true); });
     m_prefixDetailView = TMXPaneSupport::label(window, "prefixDetailView", {}, {20, 56, 520, 40});
     m_prefixDetailView->setWordWrap(true);
     m_cancelButton = new QPushButton(TMXAppController::translated("Cancel"), window);
@@ -132,10 +133,10 @@ void TMXScanFileSettingsController::showWindow()
 void TMXScanFileSettingsController::finishWindow(bool saved)
 {
     if (saved) {
-        const QString prefix = m_prefixField->text().isEmpty() ? QString(kDefaultPrefix) : m_prefixField->text();
-        UserDefaults::standard().setObject(
-            QVariantMap{{TMXStringConstants::prefix_String(), prefix},
-                        {TMXStringConstants::prefix_Type(), getPrefixType()}},
+        const QString prefix
+            = m_prefixField->text().isEmpty() ? QString(kDefaultPrefix) : m_prefixField->text();
+        UserDefaults::standard().setObject(QVariantMap {{TMXStringConstants::prefix_String(), prefix},
+                                               {TMXStringConstants::prefix_Type(), getPrefixType()}},
             TMXStringConstants::prefixKey());
         if (m_scanPane)
             m_scanPane->updateSaveToLocation(m_saveLocationField->text());
@@ -241,5 +242,5 @@ void TMXScanFileSettingsController::refreshPreview()
 QVariantMap TMXScanFileSettingsController::saveFileSettingsDictionary() const
 {
     return {{TMXStringConstants::prefix_String(), m_prefixField->text()},
-            {TMXStringConstants::prefix_Type(), getPrefixType()}};
+        {TMXStringConstants::prefix_Type(), getPrefixType()}};
 }

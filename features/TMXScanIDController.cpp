@@ -28,10 +28,8 @@ bool isBlank(const QString& text)
 
 } // namespace
 
-TMXScanIDController::TMXScanIDController(TMXPCScanSettingsView* scanPane)
-    : m_scanPane(scanPane)
-{
-}
+TMXScanIDController::TMXScanIDController(TMXPCScanSettingsView* scanPane) : m_scanPane(scanPane)
+{ }
 
 TMXScanIDController::~TMXScanIDController()
 {
@@ -60,8 +58,7 @@ void TMXScanIDController::createWindow()
         return TMXPaneSupport::label(window, name, text, frame);
     };
     m_registerStringLabel = label("registerStringLabel",
-                                  TMXAppController::translated("Register the Scan ID used on the device"),
-                                  {20, 215, 420, 20});
+        TMXAppController::translated("Register the Scan ID used on the device"), {20, 215, 420, 20});
     m_scanIDLabel = label("scanIDLabel", TMXAppController::translated("Scan Id", " :"), {20, 180, 150, 20});
     m_scanIDTextView = new TMXTextView(window);
     m_scanIDTextView->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -69,7 +66,7 @@ void TMXScanIDController::createWindow()
     m_scanIDTextView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TMXPaneSupport::place(m_scanIDTextView, "scanIDTextView", {180, 176, 160, 26});
     m_maxCharTextLabel = label("maxCharTextLabel",
-                               "(" + TMXAppController::translated("Max 15 characters") + ")", {345, 180, 110, 20});
+        "(" + TMXAppController::translated("Max 15 characters") + ")", {345, 180, 110, 20});
     m_enablePasswordButton = new QCheckBox(TMXAppController::translated("Use PIN"), window);
     TMXPaneSupport::place(m_enablePasswordButton, "enablePasswordButton", {20, 140, 300, 22});
     QObject::connect(m_enablePasswordButton, &QCheckBox::clicked, [this] { enablePassword(); });
@@ -77,8 +74,8 @@ void TMXScanIDController::createWindow()
     m_scanIDPasswordField = new QLineEdit(window);
     m_scanIDPasswordField->setEchoMode(QLineEdit::Password);
     TMXPaneSupport::place(m_scanIDPasswordField, "scanIDPasswordField", {180, 105, 160, 24});
-    m_confirmPasswordLabel = label("confirmPasswordLabel", TMXAppController::translated("Confirm PIN", " :"),
-                                   {20, 76, 150, 20});
+    m_confirmPasswordLabel = label(
+        "confirmPasswordLabel", TMXAppController::translated("Confirm PIN", " :"), {20, 76, 150, 20});
     m_scanIDConfirmPasswordField = new QLineEdit(window);
     m_scanIDConfirmPasswordField->setEchoMode(QLineEdit::Password);
     TMXPaneSupport::place(m_scanIDConfirmPasswordField, "scanIDConfirmPasswordField", {180, 73, 160, 24});
@@ -131,8 +128,8 @@ void TMXScanIDController::updateScanIDandPasswordLength()
 {
     if (!m_scanPane)
         return;
-    const QVariantMap idLength
-        = TMXPaneSupport::attributesForPath(m_scanPane->capXMLData(), TMXFeature::kScan2PCInfoPath + "/MaxUserIDLength");
+    const QVariantMap idLength = TMXPaneSupport::attributesForPath(
+        m_scanPane->capXMLData(), TMXFeature::kScan2PCInfoPath + "/MaxUserIDLength");
     if (!idLength.isEmpty()) {
         const int limit = idLength.value(TMXShell::kValueKey).toInt();
         m_idLengthLimit = limit > 0 ? limit : kDefaultIDLength;
@@ -239,11 +236,10 @@ void TMXScanIDController::saveAccountInformation(int tag)
     setUserID(id);
     setPassword(pin);
     gChangeScanIDNotify = true;
-    const QVariantMap data{{kPrinterNameKey, TMXPaneSupport::selectedPrinterName()},
-                           {kIDKey, id},
-                           {kPasswordKey, pin}};
-    DistributedNotificationCenter::defaultCenter().postNotificationName(
-        kDev2PCNotificationCenter, QString(), {{kCommandKey, QString(kChangeIDPWCommand)}, {kDataKey, data}});
+    const QVariantMap data {
+        {kPrinterNameKey, TMXPaneSupport::selectedPrinterName()}, {kIDKey, id}, {kPasswordKey, pin}};
+    DistributedNotificationCenter::defaultCenter().postNotificationName(kDev2PCNotificationCenter, QString(),
+        {{kCommandKey, QString(kChangeIDPWCommand)}, {kDataKey, data}});
     endDialog(true);
     if (TMXAppController* controller = TMXAppController::sharedAppController()) {
         controller->serviceReplyRouter().startTimeOutThread();

@@ -11,14 +11,12 @@
 
 using namespace TMXShell;
 
-TMXScreenPrintView::TMXScreenPrintView(QWidget* parent)
-    : TMXScreenPrintPane(parent)
+TMXScreenPrintView::TMXScreenPrintView(QWidget* parent) : TMXScreenPrintPane(parent)
 {
     TMXPaneSupport::makeWhite(this);
     resize(660, 300);
     m_screenPrintActivationLabel = TMXPaneSupport::label(this, "screenPrintActivationLabel",
-                                                         TMXAppController::translated("Screen Print", " :"),
-                                                         {20, 240, 180, 20});
+        TMXAppController::translated("Screen Print", " :"), {20, 240, 180, 20});
     m_onButton = new QRadioButton(TMXAppController::translated("On"), this);
     TMXPaneSupport::place(m_onButton, "screenPrintOnButton", {210, 240, 200, 22});
     m_offButton = new QRadioButton(TMXAppController::translated("Off"), this);
@@ -29,7 +27,7 @@ TMXScreenPrintView::TMXScreenPrintView(QWidget* parent)
     m_screenPrintActivationMatrix->addButton(m_offButton, kRowOff);
     m_onButton->setChecked(true);
     QObject::connect(m_screenPrintActivationMatrix, &QButtonGroup::idClicked,
-                     [this](int) { matrixSelectionDidChange(); });
+        [this](int) { matrixSelectionDidChange(); });
     m_saveButton = new QPushButton(TMXAppController::translated("Save"), this);
     TMXPaneSupport::place(m_saveButton, "saveButton", {540, 20, 100, 28});
     QObject::connect(m_saveButton, &QPushButton::clicked, [this] { saveSettings(); });
@@ -65,9 +63,9 @@ void TMXScreenPrintView::matrixSelectionDidChange()
 void TMXScreenPrintView::saveSettings()
 {
     if (selectedRow() != m_currentSelectedRow) {
-        notifyScreenPrintMonitor(selectedRow() == kRowOn ? QString(kEnableScrPrtCommand)
-                                                         : QString(kDisableScrPrtCommand),
-                                 {}, {});
+        notifyScreenPrintMonitor(
+            selectedRow() == kRowOn ? QString(kEnableScrPrtCommand) : QString(kDisableScrPrtCommand), {},
+            {});
     }
     setSaveButtonEnabled(false);
 }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size <= TMXFeature::kJobAccountingMaxPayload)
         controller.storeAccountInfo(bytes);
     TMXPaneSupport::getXMLDictionaryForPath(TMXFeature::kScanSupportedPortPath, bytes);
-    TMXPaneSupport::isFeaturePresent(bytes, TMXFeature::kScan2PCPath, TMXFeature::kScan2PCSupportedVersionsKey,
-                                     TMXFeature::kScanSupportedPortPath, true);
+    TMXPaneSupport::isFeaturePresent(bytes, TMXFeature::kScan2PCPath,
+        TMXFeature::kScan2PCSupportedVersionsKey, TMXFeature::kScanSupportedPortPath, true);
     return 0;
 }

@@ -1,4 +1,3 @@
-#include "tests/app/ShellTestEnvironment.h"
 #include "app/TMXAppController.h"
 #include "app/TMXDaemonManagerControl.h"
 #include "app/TMXFeatureServices.h"
@@ -15,13 +14,14 @@
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
+#include "tests/app/ShellTestEnvironment.h"
 #include "tests/fakes/FakeProcesses.h"
 #include "tests/support/ScaledClock.h"
 #include "tests/support/SimulatedDevice.h"
 
 #include <QButtonGroup>
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -72,13 +72,15 @@ const QByteArray kCapability = R"(<?xml version="1.0"?>
  WidthMAX="216" HeightMAX="356" UNIT="mm"/></ScanSize>
 <ScanColor DefaultValue="COLOR_FULLCOLOR"><Color ID="COLOR_FULLCOLOR" STRING="Color"/>
 <Color ID="COLOR_GRAY" STRING="Gray"/><Color ID="COLOR_MONO" STRING="Mono"/></ScanColor>
-<ScanResolution><Resolution ID="RESOLUTION_300" STRING="300 dpi"/><Resolution ID="RESOLUTION_600" STRING="600 dpi"/>
-</ScanResolution>
-<FileFormat DefaultValue="FORMAT_PDF"><Format ID="FORMAT_PDF" STRING="PDF"/><Format ID="FORMAT_JPEG" STRING="JPEG"/>
-<Format ID="FORMAT_TIFF" STRING="TIFF"/></FileFormat>
+<ScanResolution><Resolution ID="RESOLUTION_300" STRING="300 dpi"/>
+<Resolution ID="RESOLUTION_600" STRING="600 dpi"/></ScanResolution>
+<FileFormat DefaultValue="FORMAT_PDF"><Format ID="FORMAT_PDF" STRING="PDF"/>
+<Format ID="FORMAT_JPEG" STRING="JPEG"/><Format ID="FORMAT_TIFF" STRING="TIFF"/></FileFormat>
 <ScannerType Value="FLATBED"/>
-<Quality DefaultValue="Q_NORMAL"><Quality ID="Q_NORMAL" STRING="Normal"/><Quality ID="Q_HIGH" STRING="High"/></Quality>
-<Darkness DefaultValue="D_3"><Darkness ID="D_1" STRING="Light"/><Darkness ID="D_3" STRING="Medium"/></Darkness>
+<Quality DefaultValue="Q_NORMAL"><Quality ID="Q_NORMAL" STRING="Normal"/>
+<Quality ID="Q_HIGH" STRING="High"/></Quality>
+<Darkness DefaultValue="D_3"><Darkness ID="D_1" STRING="Light"/>
+<Darkness ID="D_3" STRING="Medium"/></Darkness>
 <MaxProfileNo Value="3"/><MaxProfileNameLength Value="0"/>
 </Scan2PCInfo></Scan2PC>
 <Fax2PC InterfaceVersion="1.0"><Fax2PCInfo><SupportedPort><USB/></SupportedPort></Fax2PCInfo></Fax2PC>
@@ -87,15 +89,15 @@ const QByteArray kCapability = R"(<?xml version="1.0"?>
 QByteArray scanCapability(const QString& attributes, const QString& info)
 {
     return ("<root><DeviceCapability><SoftwareInterfaceInfo><Scan2PC " + attributes + "><Scan2PCInfo>" + info
-            + "</Scan2PCInfo></Scan2PC></SoftwareInterfaceInfo></DeviceCapability></root>")
+        + "</Scan2PCInfo></Scan2PC></SoftwareInterfaceInfo></DeviceCapability></root>")
         .toUtf8();
 }
 
 QVariantMap infoWithVersions()
 {
     QVariantMap info = ShellTestEnvironment::defaultInfo();
-    info.insert("SCAN2PC_SUPPORTED_VERSIONS", QVariantList{"1.0", "2.0"});
-    info.insert("FAX2PC_SUPPORTED_VERSIONS", QVariantList{"1.0"});
+    info.insert("SCAN2PC_SUPPORTED_VERSIONS", QVariantList {"1.0", "2.0"});
+    info.insert("FAX2PC_SUPPORTED_VERSIONS", QVariantList {"1.0"});
     return info;
 }
 
@@ -152,8 +154,8 @@ protected:
         for (QLabel* label : widget->findChildren<QLabel*>()) {
             if (!label->isVisibleTo(widget) || label->text().isEmpty() || label->wordWrap())
                 continue;
-            EXPECT_LE(label->sizeHint().width(), label->width() + 1) << name.toStdString() << " "
-                                                                      << label->objectName().toStdString();
+            EXPECT_LE(label->sizeHint().width(), label->width() + 1)
+                << name.toStdString() << " " << label->objectName().toStdString();
         }
         // Controls side by side in one view never overlap.
         QList<QWidget*> views = widget->findChildren<QWidget*>();
@@ -179,17 +181,18 @@ protected:
             const int needed = qobject_cast<QPushButton*>(button)
                 ? button->fontMetrics().horizontalAdvance(button->text()) + 12
                 : button->sizeHint().width();
-            EXPECT_LE(needed, button->width() + 1) << name.toStdString() << " " << button->objectName().toStdString();
+            EXPECT_LE(needed, button->width() + 1)
+                << name.toStdString() << " " << button->objectName().toStdString();
         }
     }
 
-    ShellTestEnvironment m_environment{infoWithVersions()};
+    ShellTestEnvironment m_environment {infoWithVersions()};
     RecordingDesktopServices m_desktop;
     SessionBus m_bus;
     std::unique_ptr<InstalledBusCenter> m_center;
     Features m_features;
     TMXAppController m_controller;
-    SimulatedDevice m_device{KorvaneDeviceProfile::colour()};
+    SimulatedDevice m_device {KorvaneDeviceProfile::colour()};
     std::shared_ptr<TMXPrinter> m_printer = std::make_shared<TMXPrinter>();
 };
 
@@ -211,9 +214,10 @@ TEST_F(FeaturePanesTest, ScanPresenceAndGuideScreen)
         {scanCapability("InterfaceVersion=\"9.9\"", ""), true, true, true},
         {scanCapability("InterfaceVersion=\"2.0\"", "<SupportedPort/>"), false, false, false},
         {scanCapability("InterfaceVersion=\"2.0\"", ""), true, true, false},
-        {scanCapability("InterfaceVersion=\"2.0\"", "<SupportedPort><USB/></SupportedPort>"), false, true, false},
-        {scanCapability("InterfaceVersion=\"2.0\"", "<SupportedPort><P Network=\"1\"/></SupportedPort>"), true, false,
-         false},
+        {scanCapability("InterfaceVersion=\"2.0\"", "<SupportedPort><USB/></SupportedPort>"), false, true,
+            false},
+        {scanCapability("InterfaceVersion=\"2.0\"", "<SupportedPort><P Network=\"1\"/></SupportedPort>"),
+            true, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pane.isScanPresent(c.capability, true), c.network) << c.capability.toStdString();
@@ -238,7 +242,7 @@ TEST_F(FeaturePanesTest, ScanPaneBuildsItsChoicesAndLayoutFromTheCapabilities)
     QStringList colours;
     for (int i = 0; i < colour->count(); ++i)
         colours << colour->itemText(i);
-    EXPECT_EQ(colours, (QStringList{"Gray", "Color"}));
+    EXPECT_EQ(colours, (QStringList {"Gray", "Color"}));
     EXPECT_EQ(pane.firstKeyItemDictionary().value("Color"), "COLOR_MONO");
     format->selectItemWithIdentifier("TIFF");
     EXPECT_FALSE(pane.checkForFileFormatQuality());
@@ -264,7 +268,8 @@ TEST_F(FeaturePanesTest, ScanPaneBuildsItsChoicesAndLayoutFromTheCapabilities)
     EXPECT_TRUE(pane.findChild<QLineEdit*>("customWidthTextField")->isVisibleTo(&pane));
     EXPECT_EQ(pane.findChild<QLabel*>("customSizeXaxisRangeLabel")->text(), "(0~216)mm");
     auto* width = pane.findChild<QLineEdit*>("customWidthTextField");
-    for (const auto& [typed, kept] : {std::pair{"300", "210"}, std::pair{"150", "150"}, std::pair{"", "0"}}) {
+    for (const auto& [typed, kept] :
+        {std::pair {"300", "210"}, std::pair {"150", "150"}, std::pair {"", "0"}}) {
         width->setText(typed);
         pane.controlTextDidChange(width);
         EXPECT_EQ(width->text(), kept) << typed;
@@ -321,7 +326,7 @@ TEST_F(FeaturePanesTest, ProfilesAddRefuseMoveAndDelete)
     pane.setCapXMLData(kCapability);
     pane.show();
     pane.loadAllScanSettings();
-    EXPECT_EQ(pane.profileList(), QStringList{"Default"});
+    EXPECT_EQ(pane.profileList(), QStringList {"Default"});
     EXPECT_EQ(pane.maximumProfileCount(), 3);
     EXPECT_EQ(pane.profileNameLengthLimit(), 15);
 
@@ -333,35 +338,33 @@ TEST_F(FeaturePanesTest, ProfilesAddRefuseMoveAndDelete)
         });
         pane.addprofile();
     };
-    const std::pair<QString, QString> refused[] = {
-        {"   ", "Profile name should not be empty."},
+    const std::pair<QString, QString> refused[] = {{"   ", "Profile name should not be empty."},
         {"a/b", "A profile name can not contain following characters\n&*:\"|',/\\<>?"},
         {"x,y", "A profile name can not contain following characters\n&*:\"|',/\\<>?"},
-        {"DEFAULT", "The profile name already exist"},
-        {"default", "The profile name already exist"}};
+        {"DEFAULT", "The profile name already exist"}, {"default", "The profile name already exist"}};
     for (const auto& [name, message] : refused) {
         m_desktop.alerts.clear();
         add(name);
-        EXPECT_EQ(alertMessages(), QStringList{message}) << name.toStdString();
+        EXPECT_EQ(alertMessages(), QStringList {message}) << name.toStdString();
     }
-    EXPECT_EQ(pane.profileList(), QStringList{"Default"});
+    EXPECT_EQ(pane.profileList(), QStringList {"Default"});
     add("  Photos  ");
     add("Documents");
-    EXPECT_EQ(pane.profileList(), (QStringList{"Default", "Photos", "Documents"}));
+    EXPECT_EQ(pane.profileList(), (QStringList {"Default", "Photos", "Documents"}));
     m_desktop.alerts.clear();
     add("Fourth");
-    EXPECT_EQ(alertMessages(), QStringList{"Number of user profiles that can be added cannot exceed 3 !"});
+    EXPECT_EQ(alertMessages(), QStringList {"Number of user profiles that can be added cannot exceed 3 !"});
 
     auto* deleteButton = pane.findChild<QPushButton*>("deleteProfileButton");
     pane.selectProfileRow(0);
     EXPECT_FALSE(deleteButton->isEnabled());
     pane.moveDown();
-    EXPECT_EQ(pane.profileList(), (QStringList{"Photos", "Default", "Documents"}));
+    EXPECT_EQ(pane.profileList(), (QStringList {"Photos", "Default", "Documents"}));
     EXPECT_FALSE(deleteButton->isEnabled());
     pane.selectProfileRow(2);
     m_desktop.answer = DesktopServices::kAlternateButton; // "Yes"
     pane.deleteprofile();
-    EXPECT_EQ(pane.profileList(), (QStringList{"Photos", "Default"}));
+    EXPECT_EQ(pane.profileList(), (QStringList {"Photos", "Default"}));
 
     // Stored per printer name; another printer starts with "Default" only.
     pane.selectProfileRow(0);
@@ -369,10 +372,10 @@ TEST_F(FeaturePanesTest, ProfilesAddRefuseMoveAndDelete)
     TMXPCScanSettingsView again;
     again.setCapXMLData(kCapability);
     again.loadAllScanSettings();
-    EXPECT_EQ(again.profileList(), (QStringList{"Photos", "Default"}));
+    EXPECT_EQ(again.profileList(), (QStringList {"Photos", "Default"}));
     m_printer->setPrinterName("Other MFP");
     again.loadAllScanSettings();
-    EXPECT_EQ(again.profileList(), QStringList{"Default"});
+    EXPECT_EQ(again.profileList(), QStringList {"Default"});
 }
 
 TEST_F(FeaturePanesTest, ScanSettingsExchangeWithTheService)
@@ -399,7 +402,7 @@ TEST_F(FeaturePanesTest, ScanSettingsExchangeWithTheService)
 
     // Save unchanged: stored, the message, nothing sent.
     pane.saveUserSettings();
-    EXPECT_EQ(alertMessages(), QStringList{"Scan to PC Settings have been saved successfully."});
+    EXPECT_EQ(alertMessages(), QStringList {"Scan to PC Settings have been saved successfully."});
     EXPECT_EQ(countLines(*service, "request ENABLE_SCAN2PC"), 0);
 
     // Enable on a network printer: the scan ID first, then the request.
@@ -414,8 +417,8 @@ TEST_F(FeaturePanesTest, ScanSettingsExchangeWithTheService)
     ASSERT_TRUE(waitForLine(*service, "reply ENABLE_SCAN2PC SUCCESS"));
     ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.scanStatus(); }, 10000));
     EXPECT_EQ(countLines(*service, "request CHANGE_IDPW"), 1);
-    EXPECT_EQ(alertMessages(), QStringList{"Scan to PC Settings have been saved successfully."});
-    EXPECT_EQ(m_features.daemonManager.calls, QStringList{"manage 1"});
+    EXPECT_EQ(alertMessages(), QStringList {"Scan to PC Settings have been saved successfully."});
+    EXPECT_EQ(m_features.daemonManager.calls, QStringList {"manage 1"});
     EXPECT_EQ(pane.scanIDDialog().currentScanIDPassword().value("ID"), "joe");
     EXPECT_TRUE(pane.commandString().isEmpty());
 }
@@ -433,14 +436,16 @@ TEST_F(FeaturePanesTest, ScanEnableRefusedOrUnanswered)
     pane.saveUserSettings();
     // The 15-second watch (scaled) ends the wait with the communication error.
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
-    EXPECT_EQ(alertMessages(), QStringList{"Communication error : Please close and open again this application."});
+    EXPECT_EQ(alertMessages(),
+        QStringList {"Communication error : Please close and open again this application."});
     EXPECT_FALSE(m_controller.isProgressIndicatorShown());
 
     // A refusal on a device with a display.
     m_desktop.alerts.clear();
     pane.updateCurrentSettings({{"Result", "FAIL"}, {"Reason", "REGI_FULL"}});
-    EXPECT_EQ(alertMessages(), QStringList{"It is not possible to enable scan from device panel because number of "
-                                           "users supported has exceeded."});
+    EXPECT_EQ(alertMessages(),
+        QStringList {"It is not possible to enable scan from device panel because number of "
+                     "users supported has exceeded."});
 }
 
 TEST_F(FeaturePanesTest, FaxSettingsExchangeWithTheService)
@@ -470,8 +475,8 @@ TEST_F(FeaturePanesTest, FaxSettingsExchangeWithTheService)
     ASSERT_TRUE(waitForLine(*service, "reply ENABLE_FAX2PC SUCCESS"));
     ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.faxStatus(); }, 10000));
     EXPECT_EQ(countLines(*service, "request CHANGE_FAXSETTING"), 1);
-    EXPECT_EQ(alertMessages(), QStringList{"Fax to PC Settings have been saved successfully."});
-    EXPECT_EQ(m_features.daemonManager.calls, QStringList{"manage 1"});
+    EXPECT_EQ(alertMessages(), QStringList {"Fax to PC Settings have been saved successfully."});
+    EXPECT_EQ(m_features.daemonManager.calls, QStringList {"manage 1"});
 
     // The stored setting comes back; the preview shows its path.
     send("GET_FAXSETTING");
@@ -490,10 +495,10 @@ TEST_F(FeaturePanesTest, FaxSettingsExchangeWithTheService)
     screenshot(&pane, "fax-pane");
 
     // An image type without "FORMAT_" still selects; an unknown one leaves PDF.
-    for (const auto& [type, shown] : {std::pair{"TIFF", "TIFF"}, std::pair{"JPEG", "PDF"}}) {
-        pane.updateCurrentSettings(
-            {{"Result", "SUCCESS"},
-             {"FaxSetting", QVariantMap{{"Enabled", true}, {"FaxSetting", QVariantMap{{"ImageType", type}}}}}});
+    for (const auto& [type, shown] : {std::pair {"TIFF", "TIFF"}, std::pair {"JPEG", "PDF"}}) {
+        pane.updateCurrentSettings({{"Result", "SUCCESS"},
+            {"FaxSetting",
+                QVariantMap {{"Enabled", true}, {"FaxSetting", QVariantMap {{"ImageType", type}}}}}});
         EXPECT_EQ(pane.findChild<TMXPopUpButton*>("imageTypePopup")->identifierOfSelectedItem(), shown);
     }
 }
@@ -506,7 +511,8 @@ TEST_F(FeaturePanesTest, ScreenPrintSwitchesThroughTheService)
     pane.show();
     pane.notifyScreenPrintMonitor("GET_SCRPRTSETTING", {}, {});
     ASSERT_TRUE(waitForLine(*service, "reply GET_SCRPRTSETTING SUCCESS"));
-    ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.currentSelectedRow() == TMXScreenPrintView::kRowOff; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&pane] { return pane.currentSelectedRow() == TMXScreenPrintView::kRowOff; }, 10000));
     auto* on = pane.findChild<QRadioButton*>("screenPrintOnButton");
     auto* off = pane.findChild<QRadioButton*>("screenPrintOffButton");
     EXPECT_TRUE(off->isChecked());
@@ -517,17 +523,19 @@ TEST_F(FeaturePanesTest, ScreenPrintSwitchesThroughTheService)
     EXPECT_TRUE(pane.findChild<QPushButton*>("saveButton")->isEnabled());
     pane.saveSettings();
     ASSERT_TRUE(waitForLine(*service, "reply ENABLE_SCRPRT SUCCESS"));
-    ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.currentSelectedRow() == TMXScreenPrintView::kRowOn; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&pane] { return pane.currentSelectedRow() == TMXScreenPrintView::kRowOn; }, 10000));
     EXPECT_EQ(countLines(*service, "request ENABLE_SCRPRT"), 1);
     EXPECT_EQ(countLines(*service, "request DISABLE_SCRPRT"), 0);
-    EXPECT_EQ(alertMessages(), QStringList{"Changed settings are saved to device successfully"});
+    EXPECT_EQ(alertMessages(), QStringList {"Changed settings are saved to device successfully"});
     screenshot(&pane, "screen-print-pane");
 
     // A refusal returns to the confirmed row; an unsuccessful settings answer changes nothing.
     off->setChecked(true);
     pane.checkNotificationState({{"Result", "FAIL"}});
     EXPECT_TRUE(on->isChecked());
-    pane.updateWithCurrentSettings({{"Result", "FAIL"}, {"ScrPrtSetting", QVariantMap{{"Enabled", false}}}});
+    pane.updateWithCurrentSettings(
+        {{"Result", "FAIL"}, {"ScrPrtSetting", QVariantMap {{"Enabled", false}}}});
     EXPECT_EQ(pane.currentSelectedRow(), TMXScreenPrintView::kRowOn);
 }
 

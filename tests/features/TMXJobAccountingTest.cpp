@@ -1,9 +1,9 @@
-#include "tests/app/ShellTestEnvironment.h"
 #include "app/TMXAppController.h"
 #include "features/TMXJobAccountingController.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
+#include "tests/app/ShellTestEnvironment.h"
 #include "tests/support/SimulatedDevice.h"
 
 #include <QLineEdit>
@@ -81,7 +81,7 @@ protected:
     ShellTestEnvironment m_environment;
     RecordingDesktopServices m_desktop;
     TMXAppController m_controller;
-    SimulatedDevice m_device{KorvaneDeviceProfile::colour()};
+    SimulatedDevice m_device {KorvaneDeviceProfile::colour()};
     std::shared_ptr<TMXPrinter> m_printer = std::make_shared<TMXPrinter>();
 };
 
@@ -97,7 +97,8 @@ TEST(JobAccountingRequest, CarriesTheAccountInItsFixedFields)
     EXPECT_EQ(request.mid(176), QByteArray(17, '\0'));
 
     // Too long: cut to leave the terminating zero, never in the middle of a character.
-    const QByteArray longRequest = TMXJobAccountingController::getBuffer(QString(30, 'a') + "é", QString(200, 'p'));
+    const QByteArray longRequest
+        = TMXJobAccountingController::getBuffer(QString(30, 'a') + "é", QString(200, 'p'));
     EXPECT_EQ(longRequest.size(), 193);
     EXPECT_EQ(longRequest.mid(16, 32), QByteArray(30, 'a').leftJustified(32, '\0'));
     EXPECT_EQ(longRequest.mid(48, 128), QByteArray(127, 'p') + QByteArray(1, '\0'));
@@ -110,31 +111,31 @@ TEST_F(JobAccountingTest, QuotaTextsFollowPermissionAndLimit)
     EXPECT_EQ(controller.quotaArray(), QStringList(6, notAvailable));
 
     // Colour copy, mono copy, colour print, mono print, scan, fax.
-    controller.storeAccountInfo(bytes(payload({Quota{50, 20}, Quota{0, 0, 0}, Quota{100, 0, 1, 0}, Quota{7, 9},
-                                               Quota{1, 1}, Quota{0, 0, 0}})));
-    const QStringList expected{"- / Unlimited", "-2 / 7", "30 / 50", notAvailable, "0 / 1", notAvailable};
+    controller.storeAccountInfo(bytes(payload({Quota {50, 20}, Quota {0, 0, 0}, Quota {100, 0, 1, 0},
+        Quota {7, 9}, Quota {1, 1}, Quota {0, 0, 0}})));
+    const QStringList expected {"- / Unlimited", "-2 / 7", "30 / 50", notAvailable, "0 / 1", notAvailable};
     EXPECT_EQ(controller.quotaArray(), expected);
     EXPECT_EQ(controller.quotaInformation().value("ColorCopy"), "30 / 50");
     EXPECT_EQ(controller.quotaInformation().value("ColorPrint"), "- / Unlimited");
     EXPECT_FALSE(controller.quotaInformation().contains("MonoCopy"));
 
     // A row without permission keeps its text; no permission at all resets every row.
-    controller.storeAccountInfo(bytes(payload({Quota{5, 1}, Quota{0, 0, 0}, Quota{0, 0, 0}, Quota{0, 0, 0},
-                                               Quota{0, 0, 0}, Quota{0, 0, 0}})));
+    controller.storeAccountInfo(bytes(payload({Quota {5, 1}, Quota {0, 0, 0}, Quota {0, 0, 0},
+        Quota {0, 0, 0}, Quota {0, 0, 0}, Quota {0, 0, 0}})));
     EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorCopy), "4 / 5");
     EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorPrint), "- / Unlimited");
-    controller.storeAccountInfo(bytes(payload({Quota{0, 0, 0}, Quota{0, 0, 0}, Quota{0, 0, 0}, Quota{0, 0, 0},
-                                               Quota{0, 0, 0}, Quota{0, 0, 0}})));
+    controller.storeAccountInfo(bytes(payload({Quota {0, 0, 0}, Quota {0, 0, 0}, Quota {0, 0, 0},
+        Quota {0, 0, 0}, Quota {0, 0, 0}, Quota {0, 0, 0}})));
     EXPECT_EQ(controller.quotaArray(), QStringList(6, notAvailable));
 
     // A payload too short for its flags reads them as zero.
-    controller.storeAccountInfo(bytes(payload({Quota{50, 20}, {}, {}, {}, {}, {}}, 60)));
+    controller.storeAccountInfo(bytes(payload({Quota {50, 20}, {}, {}, {}, {}, {}}, 60)));
     EXPECT_EQ(controller.quotaArray(), QStringList(6, notAvailable));
 }
 
 TEST_F(JobAccountingTest, NetworkExchangeWithTheDevice)
 {
-    const std::string body = payload({Quota{50, 20}, Quota{10, 0}, Quota{0, 0, 1, 0}, {}, {}, {}});
+    const std::string body = payload({Quota {50, 20}, Quota {10, 0}, Quota {0, 0, 1, 0}, {}, {}, {}});
     m_device.pjl().setJobAccountingReply(reply(body));
     const QByteArray request = TMXJobAccountingController::getBuffer("jdoe", "1234");
     const auto exchange = TMXJobAccountingController::getJobAccountInfoNW(address(), request);
@@ -146,10 +147,10 @@ TEST_F(JobAccountingTest, NetworkExchangeWithTheDevice)
     // A length beyond 100, and a device that stays silent: not responding.
     m_device.pjl().setJobAccountingReply(reply(std::string(101, '\0')));
     EXPECT_EQ(TMXJobAccountingController::getJobAccountInfoNW(address(), request).failure,
-              TMXJobAccountingController::Failure::NotResponding);
+        TMXJobAccountingController::Failure::NotResponding);
     m_device.pjl().setJobAccountingReply({});
     EXPECT_EQ(TMXJobAccountingController::getJobAccountInfoNW(address(), request).failure,
-              TMXJobAccountingController::Failure::NotResponding);
+        TMXJobAccountingController::Failure::NotResponding);
 }
 
 TEST_F(JobAccountingTest, GetQuotaShowsTheDeviceCountersOrTheNotRespondingMessage)
@@ -159,7 +160,7 @@ TEST_F(JobAccountingTest, GetQuotaShowsTheDeviceCountersOrTheNotRespondingMessag
     ASSERT_NE(view, nullptr);
     view->findChild<QLineEdit*>("jobAccountIDField")->setText("jdoe");
     view->findChild<QLineEdit*>("jobAccountPasswordField")->setText("1234");
-    m_device.pjl().setJobAccountingReply(reply(payload({Quota{50, 20}, {}, {}, {}, {}, {}})));
+    m_device.pjl().setJobAccountingReply(reply(payload({Quota {50, 20}, {}, {}, {}, {}, {}})));
     controller.getQuotaInformation();
     EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorCopy), "30 / 50");
     EXPECT_TRUE(m_desktop.alerts.isEmpty());
@@ -168,14 +169,14 @@ TEST_F(JobAccountingTest, GetQuotaShowsTheDeviceCountersOrTheNotRespondingMessag
     controller.getQuotaInformation();
     ASSERT_EQ(m_desktop.alerts.size(), 1);
     EXPECT_EQ(m_desktop.alerts.at(0).message,
-              "Device is not responding. Please check that it is turned on and it's connection status.");
+        "Device is not responding. Please check that it is turned on and it's connection status.");
     EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorCopy), "30 / 50");
 }
 
 TEST_F(JobAccountingTest, PresenceIsTheDeviceFlagByte)
 {
-    const std::pair<std::optional<SnmpValue>, bool> cases[] = {
-        {SnmpValue::bytes({2}), true}, {SnmpValue::bytes({1}), false}, {std::nullopt, false}};
+    const std::pair<std::optional<SnmpValue>, bool> cases[]
+        = {{SnmpValue::bytes({2}), true}, {SnmpValue::bytes({1}), false}, {std::nullopt, false}};
     for (const auto& [value, present] : cases) {
         if (value)
             m_device.setSnmpValue(kJobAccountingOID, *value);

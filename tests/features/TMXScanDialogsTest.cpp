@@ -1,7 +1,7 @@
-#include "tests/app/ShellTestEnvironment.h"
 #include "app/TMXAppController.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXPopUpButton.h"
+#include "app/TMXServiceReplyRouter.h"
 #include "app/TMXTextView.h"
 #include "features/TMXPCScanSettingsView.h"
 #include "features/TMXScanFileSettingsController.h"
@@ -12,7 +12,7 @@
 #include "model/TMXPrinterList.h"
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/UserDefaults.h"
-#include "app/TMXServiceReplyRouter.h"
+#include "tests/app/ShellTestEnvironment.h"
 #include "tests/support/ScaledClock.h"
 
 #include <QButtonGroup>
@@ -53,7 +53,7 @@ public:
 QByteArray capability(const QString& info)
 {
     return ("<root><DeviceCapability><SoftwareInterfaceInfo><Scan2PC InterfaceVersion=\"2.0\"><Scan2PCInfo>"
-            + info + "</Scan2PCInfo></Scan2PC></SoftwareInterfaceInfo></DeviceCapability></root>")
+        + info + "</Scan2PCInfo></Scan2PC></SoftwareInterfaceInfo></DeviceCapability></root>")
         .toUtf8();
 }
 
@@ -75,8 +75,7 @@ protected:
         gChangeScanIDNotify = false;
     }
 
-    template <typename T>
-    T* child(QWidget* parent, const char* name)
+    template <typename T> T* child(QWidget* parent, const char* name)
     {
         T* found = parent->findChild<T*>(name);
         EXPECT_NE(found, nullptr) << name;
@@ -112,7 +111,7 @@ TEST_F(ScanDialogsTest, PinFieldsKeepAtMostFourDigits)
         QString shown;
     };
     const Case cases[] = {{"1", "1"}, {"12", "12"}, {"12a", "12"}, {"1234", "1234"}, {"12345", "1234"},
-                          {"", ""},   {"9", "9"},   {"9-", "9"}};
+        {"", ""}, {"9", "9"}, {"9-", "9"}};
     for (const Case& c : cases) {
         pin->setText(c.typed);
         controller.controlTextDidChange(pin);
@@ -132,8 +131,9 @@ TEST_F(ScanDialogsTest, OkChecksTheIDAndPinThenSendsThem)
         QString message; // empty: sent
         QString sentID;
     };
-    const QString invalidID = "Please enter valid Scan ID (1 to 15  characters). Scan Id cannot contain \"/&<> "
-                              "characters";
+    const QString invalidID
+        = "Please enter valid Scan ID (1 to 15  characters). Scan Id cannot contain \"/&<> "
+          "characters";
     const Case cases[] = {
         {"   ", false, {}, {}, invalidID, {}},
         {"", false, {}, {}, invalidID, {}},
@@ -155,16 +155,16 @@ TEST_F(ScanDialogsTest, OkChecksTheIDAndPinThenSendsThem)
         QTimer::singleShot(0, [] { TMXAppController::endShownProgressIndicator(); });
         controller.saveAccountInformation(TMXScanIDController::kOkTag);
         if (!c.message.isEmpty()) {
-            EXPECT_EQ(alertMessages(), QStringList{c.message}) << c.id.toStdString();
+            EXPECT_EQ(alertMessages(), QStringList {c.message}) << c.id.toStdString();
             EXPECT_TRUE(m_center.posts.isEmpty());
             continue;
         }
         EXPECT_TRUE(m_desktop.alerts.isEmpty()) << alertMessages().join('|').toStdString();
         ASSERT_EQ(m_center.posts.size(), 1);
         EXPECT_EQ(m_center.posts.at(0).first, "_Dev2PC_Notification_Center_");
-        const QVariantMap expected{
-            {"Command", "CHANGE_IDPW"},
-            {"Data", QVariantMap{{"PrinterName", "Office Scanner"}, {"ID", c.sentID}, {"Password", c.pin}}}};
+        const QVariantMap expected {{"Command", "CHANGE_IDPW"},
+            {"Data",
+                QVariantMap {{"PrinterName", "Office Scanner"}, {"ID", c.sentID}, {"Password", c.pin}}}};
         EXPECT_EQ(m_center.posts.at(0).second, expected);
         EXPECT_TRUE(gChangeScanIDNotify);
         m_controller.serviceReplyRouter().setIsDaemonNotificationReceived(true); // ends the watch
@@ -219,9 +219,8 @@ TEST_F(ScanDialogsTest, FileNamingPreviewAndStoredPrefix)
     };
     // No format is selected: the extension is empty.
     const Case cases[] = {{"SCAN", 0, "/home/a/Scans/SCAN_20100305_140709."},
-                          {"SCAN", 1, "/home/a/Scans/20100305/SCAN_20100305_140709."},
-                          {"Ab", 2, "/home/a/Scans/Ab/Ab_20100305_140709."},
-                          {"", 0, "/home/a/Scans/_20100305_140709."}};
+        {"SCAN", 1, "/home/a/Scans/20100305/SCAN_20100305_140709."},
+        {"Ab", 2, "/home/a/Scans/Ab/Ab_20100305_140709."}, {"", 0, "/home/a/Scans/_20100305_140709."}};
     for (const Case& c : cases) {
         prefix->setText(c.prefix);
         matrix->button(c.row)->setChecked(true);
@@ -235,7 +234,7 @@ TEST_F(ScanDialogsTest, FileNamingPreviewAndStoredPrefix)
     matrix->button(1)->setChecked(true);
     files.finishWindow(true);
     EXPECT_EQ(UserDefaults::standard().objectForKey("Prefix").toMap(),
-              (QVariantMap{{"PrefixString", "SCAN"}, {"PrefixType", "DATE_FOLDER"}}));
+        (QVariantMap {{"PrefixString", "SCAN"}, {"PrefixType", "DATE_FOLDER"}}));
     EXPECT_EQ(m_pane.getScannedImageSaveLocationPath(), "/home/a/Scans");
 
     // Cancel leaves the stored record.
@@ -247,18 +246,12 @@ TEST_F(ScanDialogsTest, FileNamingPreviewAndStoredPrefix)
 
 TEST_F(ScanDialogsTest, WatermarkRecordRoundTrip)
 {
-    const QVariantMap record{
-        {"Value", true},
-        {"Mode", "TEXT"},
-        {"Text", QVariantMap{{"Angle_Degree", 30},
-                             {"Angle_Mode", "DEFINED"},
-                             {"TextFont", "_SYSTEMFONT_"},
-                             {"TextSize", 24},
-                             {"TextStyle", "NORMAL"},
-                             {"TextString", QStringList{"DRAFT", "COPY"}},
-                             {"TextIndex", -1}}},
-        {"Image", QVariantMap{{"Image_Location", "/tmp/logo.png"}}},
-        {"FirstPageOnly", true}};
+    const QVariantMap record {{"Value", true}, {"Mode", "TEXT"},
+        {"Text",
+            QVariantMap {{"Angle_Degree", 30}, {"Angle_Mode", "DEFINED"}, {"TextFont", "_SYSTEMFONT_"},
+                {"TextSize", 24}, {"TextStyle", "NORMAL"}, {"TextString", QStringList {"DRAFT", "COPY"}},
+                {"TextIndex", -1}}},
+        {"Image", QVariantMap {{"Image_Location", "/tmp/logo.png"}}}, {"FirstPageOnly", true}};
     m_pane.loadAllScanSettings();
     m_pane.updateWatermarkView(record);
     QDialog* window = m_pane.watermarkWindow();
@@ -277,21 +270,21 @@ TEST_F(ScanDialogsTest, WatermarkRecordRoundTrip)
     EXPECT_EQ(text.value("Angle_Mode"), "DEFINED");
     EXPECT_EQ(text.value("TextSize"), 24);
     EXPECT_EQ(text.value("TextStyle"), "NORMAL");
-    EXPECT_EQ(text.value("TextString").toStringList(), (QStringList{"DRAFT", "COPY"}));
+    EXPECT_EQ(text.value("TextString").toStringList(), (QStringList {"DRAFT", "COPY"}));
     EXPECT_EQ(text.value("TextIndex"), 0);
     EXPECT_EQ(saved.value("Image").toMap().value("Image_Location"), "/tmp/logo.png");
 
     // OK refuses an empty text list in text mode and an empty image in image mode.
-    m_pane.updateWatermarkView(QVariantMap{{"Mode", "TEXT"}, {"Text", QVariantMap{}}});
+    m_pane.updateWatermarkView(QVariantMap {{"Mode", "TEXT"}, {"Text", QVariantMap {}}});
     child<QComboBox>(window, "textProfilePopup")->setEditText("typed");
     EXPECT_FALSE(m_pane.saveWatermark());
-    m_pane.updateWatermarkView(QVariantMap{{"Mode", "IMAGE"}});
+    m_pane.updateWatermarkView(QVariantMap {{"Mode", "IMAGE"}});
     child<QLineEdit>(window, "imageLocationField")->clear();
     EXPECT_FALSE(m_pane.saveWatermark());
     EXPECT_EQ(alertMessages(),
-              (QStringList{"Please select a text to continue.", "Please select an image to continue."}));
+        (QStringList {"Please select a text to continue.", "Please select an image to continue."}));
 
-    EXPECT_EQ(TMXPCScanSettingsView::stylesForFontFamily("No Such Family"), QStringList{"Normal"});
+    EXPECT_EQ(TMXPCScanSettingsView::stylesForFontFamily("No Such Family"), QStringList {"Normal"});
     EXPECT_EQ(TMXPCScanSettingsView::getIndexFromString("VERTICAL"), 1);
     EXPECT_EQ(TMXPCScanSettingsView::getIndexFromString("SIDEWAYS"), 0);
 }
