@@ -2,12 +2,17 @@
 
 #include "app/TMXFeatureServices.h"
 
-// The features' answers to the shell (TMXFeatureServices), installed once at start. The panes that are not
-// built yet keep the shell's least behaviour.
+// The features' answers to the shell (TMXFeatureServices), installed once at start.
 class FeatureServices : public TMXFeatureServices
 {
 public:
     TMXDaemonManagerControl& sharedDaemonManager() override;
     TMXDeviceSettingsPane* createDeviceSettingsView(QWidget* parent) override;
     QString deviceSettingLocation() override;
+    TMXScanPane* createPCScanSettingsView(QWidget* parent) override;
+    TMXFaxPane* createPCFaxSettingsView(QWidget* parent) override;
+    TMXScreenPrintPane* createScreenPrintView(QWidget* parent) override;
+    TMXJobAccountingPane& jobAccountingController() override;
+    bool isJACEnabledUSBDevice(int vendorID, int productID) override;
+    bool isJACEnabledNwDevice(const QString& ipAddress) override;
 };

@@ -7,6 +7,9 @@ namespace nexolt::testsupport {
 namespace {
 
 constexpr std::string_view kUEL = "\x1B%-12345X";
+// A job-accounting request: its first two bytes and its size.
+constexpr std::string_view kJobAccountingSignature = "\x1B\x91";
+constexpr size_t kJobAccountingRequestSize = 193;
 // Bytes of a download that hold no line end are dropped beyond this.
 constexpr size_t kLineCap = 1 << 20;
 
@@ -42,6 +45,19 @@ void PjlResponder::serve(TcpConnection& connection)
         if (chunk.empty())
             return;
         pending += chunk;
+        if (pending.starts_with(kJobAccountingSignature)) {
+            if (pending.size() < kJobAccountingRequestSize)
+                continue;
+            pending.erase(0, kJobAccountingRequestSize);
+            std::string reply;
+            {
+                std::lock_guard lock(m_mutex);
+                reply = m_silent ? std::string() : m_jobAccountingReply;
+            }
+            if (!reply.empty() && !connection.write(reply))
+                return;
+            continue;
+        }
         size_t end = 0;
         while ((end = pending.find('\n')) != std::string::npos) {
             std::string_view line(pending.data(), end);
@@ -57,6 +73,12 @@ void PjlResponder::serve(TcpConnection& connection)
         if (pending.size() > kLineCap)
             pending.clear();
     }
+}
+
+void PjlResponder::setJobAccountingReply(std::string bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_jobAccountingReply = std::move(bytes);
 }
 
 std::optional<std::string> PjlResponder::answer(std::string_view line) const

@@ -46,6 +46,9 @@ public:
     void setMacros(uint16_t enabled, std::vector<uint16_t> ids);
     // The FSFONTINFO answer: the count, then the records.
     void setPclFonts(std::vector<PclFont> fonts);
+    // The reply to a job-accounting request (a 193-byte frame that starts with 1B 91): the 16-byte header
+    // and payload, sent as given. Empty: such a request gets no answer.
+    void setJobAccountingReply(std::string bytes);
     // Silent: jobs are received and recorded, queries are not answered.
     void setSilent(bool silent);
 
@@ -69,6 +72,7 @@ private:
     uint16_t m_enabledMacro = 0;
     std::vector<uint16_t> m_macros;
     std::vector<PclFont> m_pclFonts;
+    std::string m_jobAccountingReply;
     bool m_silent = false;
 };
 

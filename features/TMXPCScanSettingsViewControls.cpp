@@ -1,0 +1,35 @@
+#include "features/TMXPCScanSettingsViewControls.h"
+
+#include "app/TMXHoverButton.h"
+#include "app/TMXPopUpButton.h"
+#include "features/TMXStepper.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+
+QList<QWidget*> TMXPCScanSettingsViewControls::customSizeControls() const
+{
+    return {customWidthLabel, customWidthTextField, customWidthStepper, customHeightLabel,
+        customHeightTextField, customHeightStepper, customSizeXaxisRangeLabel, customSizeYaxisRangeLabel};
+}
+
+QList<QWidget*> TMXPCScanSettingsViewControls::amountControls() const
+{
+    return {backGroudRemovalSlider, backgroundRemovalValueField, backgroundRemovalStepper};
+}
+
+QList<QWidget*> TMXPCScanSettingsViewControls::previewViews() const
+{
+    return {imageEnhancementTitle, beforeLabel, afterLabel, beforeImageView, afterImageView,
+        descriptionTextField};
+}
+
+QList<QWidget*> TMXPCScanSettingsViewControls::watermarkTextControls() const
+{
+    return {fontPopup, sizePopup, colorWell, stylePopup, anglePopup, angleValueField, angleStepper,
+        textProfilePopup, addTextButton, deleteTextButton};
+}

@@ -1,0 +1,259 @@
+#include "features/TMXScanIDController.h"
+
+#include "app/TMXAppController.h"
+#include "app/TMXFeatureServices.h"
+#include "app/TMXServiceReplyRouter.h"
+#include "app/TMXShellConstants.h"
+#include "app/TMXTextView.h"
+#include "features/TMXFeatureConstants.h"
+#include "features/TMXPCScanSettingsView.h"
+#include "features/TMXPaneSupport.h"
+#include "features/TMXScanFaxTexts.h"
+#include "platform/core/DistributedNotificationCenter.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace TMXShell;
+
+namespace {
+
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+TMXScanIDController::TMXScanIDController(TMXPCScanSettingsView* scanPane) : m_scanPane(scanPane)
+{ }
+
+TMXScanIDController::~TMXScanIDController()
+{
+    delete m_scanIDWindow;
+}
+
+QDialog* TMXScanIDController::scanIDWindow()
+{
+    if (!m_scanIDWindow)
+        createWindow();
+    return m_scanIDWindow;
+}
+
+bool TMXScanIDController::isWindowVisible() const
+{
+    return m_scanIDWindow && m_scanIDWindow->isVisible();
+}
+
+void TMXScanIDController::createWindow()
+{
+    auto* window = new QDialog(m_scanPane ? m_scanPane->window() : nullptr);
+    window->setObjectName("scanIDWindow");
+    window->setWindowTitle(TMXAppController::translated("Scan ID"));
+    window->setFixedSize(460, 250);
+    const auto label = [window](const QString& name, const QString& text, const QRectF& frame) {
+        return TMXPaneSupport::label(window, name, text, frame);
+    };
+    m_registerStringLabel = label("registerStringLabel",
+        TMXAppController::translated("Register the Scan ID used on the device"), {20, 215, 420, 20});
+    m_scanIDLabel = label("scanIDLabel", TMXAppController::translated("Scan Id", " :"), {20, 180, 150, 20});
+    m_scanIDTextView = new TMXTextView(window);
+    m_scanIDTextView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_scanIDTextView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scanIDTextView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TMXPaneSupport::place(m_scanIDTextView, "scanIDTextView", {180, 176, 160, 26});
+    m_maxCharTextLabel = label("maxCharTextLabel",
+        "(" + TMXAppController::translated("Max 15 characters") + ")", {345, 180, 110, 20});
+    m_enablePasswordButton = new QCheckBox(TMXAppController::translated("Use PIN"), window);
+    TMXPaneSupport::place(m_enablePasswordButton, "enablePasswordButton", {20, 140, 300, 22});
+    QObject::connect(m_enablePasswordButton, &QCheckBox::clicked, [this] { enablePassword(); });
+    m_passwordLabel = label("passwordLabel", TMXAppController::translated("PIN", " :"), {20, 108, 150, 20});
+    m_scanIDPasswordField = new QLineEdit(window);
+    m_scanIDPasswordField->setEchoMode(QLineEdit::Password);
+    TMXPaneSupport::place(m_scanIDPasswordField, "scanIDPasswordField", {180, 105, 160, 24});
+    m_confirmPasswordLabel = label(
+        "confirmPasswordLabel", TMXAppController::translated("Confirm PIN", " :"), {20, 76, 150, 20});
+    m_scanIDConfirmPasswordField = new QLineEdit(window);
+    m_scanIDConfirmPasswordField->setEchoMode(QLineEdit::Password);
+    TMXPaneSupport::place(m_scanIDConfirmPasswordField, "scanIDConfirmPasswordField", {180, 73, 160, 24});
+    for (QLineEdit* field : {m_scanIDPasswordField, m_scanIDConfirmPasswordField})
+        QObject::connect(field, &QLineEdit::textEdited, [this, field] { controlTextDidChange(field); });
+    m_cancelButton = new QPushButton(TMXAppController::translated("Cancel"), window);
+    TMXPaneSupport::place(m_cancelButton, "cancelButton", {240, 15, 100, 28});
+    QObject::connect(m_cancelButton, &QPushButton::clicked, [this] { saveAccountInformation(kCancelTag); });
+    m_okButton = new QPushButton(TMXAppController::translated("OK"), window);
+    TMXPaneSupport::place(m_okButton, "okButton", {345, 15, 100, 28});
+    m_okButton->setDefault(true);
+    QObject::connect(m_okButton, &QPushButton::clicked, [this] { saveAccountInformation(kOkTag); });
+    m_scanIDWindow = window;
+}
+
+void TMXScanIDController::prepareScanIDWindow()
+{
+    scanIDWindow();
+    m_previousString.clear();
+    m_scanIDTextView->setUnallowedCharacters(TMXScanFaxTexts::kScanIDRefusedCharacters);
+    updateScanIDandPasswordLength();
+    m_scanIDTextView->setLengthLimit(m_idLengthLimit);
+    m_scanIDTextView->setPlainText(userID());
+    m_scanIDTextView->setShouldHandleInputSource(true);
+    if (m_scanPane && m_scanPane->isSelectedPrinterIsLEDModel()) {
+        m_enablePasswordButton->setChecked(false);
+        showPasswordBox(false);
+        return;
+    }
+    showPasswordBox(true);
+    if (isBlank(password())) {
+        m_enablePasswordButton->setChecked(false);
+        clearPasswordFields();
+    } else {
+        m_scanIDPasswordField->setText(password());
+        m_scanIDConfirmPasswordField->setText(password());
+        m_previousString = password();
+        m_enablePasswordButton->setChecked(true);
+    }
+    updateControls(m_enablePasswordButton->isChecked());
+}
+
+void TMXScanIDController::showScanIDWindow()
+{
+    prepareScanIDWindow();
+    m_scanIDWindow->exec();
+}
+
+void TMXScanIDController::updateScanIDandPasswordLength()
+{
+    if (!m_scanPane)
+        return;
+    const QVariantMap idLength = TMXPaneSupport::attributesForPath(
+        m_scanPane->capXMLData(), TMXFeature::kScan2PCInfoPath + "/MaxUserIDLength");
+    if (!idLength.isEmpty()) {
+        const int limit = idLength.value(TMXShell::kValueKey).toInt();
+        m_idLengthLimit = limit > 0 ? limit : kDefaultIDLength;
+    }
+    // The PIN is 4 digits whatever the device declares.
+    m_passwordLength = kPasswordLength;
+}
+
+void TMXScanIDController::showPasswordBox(bool show)
+{
+    m_enablePasswordButton->setEnabled(show);
+    m_scanIDPasswordField->setEnabled(show);
+    m_scanIDConfirmPasswordField->setEnabled(show);
+    m_passwordLabel->setEnabled(show);
+    m_confirmPasswordLabel->setEnabled(show);
+}
+
+void TMXScanIDController::enablePassword()
+{
+    updateControls(m_enablePasswordButton->isChecked());
+}
+
+void TMXScanIDController::updateControls(int state)
+{
+    m_scanIDPasswordField->setEnabled(state != 0);
+    m_scanIDConfirmPasswordField->setEnabled(state != 0);
+}
+
+void TMXScanIDController::clearPasswordFields()
+{
+    m_scanIDPasswordField->clear();
+    m_scanIDConfirmPasswordField->clear();
+}
+
+bool TMXScanIDController::stringIsNumeric(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= '0' && c <= '9'; });
+}
+
+void TMXScanIDController::setPreviousString(const QString& text)
+{
+    if (stringIsNumeric(text))
+        m_previousString = text;
+}
+
+void TMXScanIDController::controlTextDidChange(QLineEdit* field)
+{
+    if (field != m_scanIDPasswordField && field != m_scanIDConfirmPasswordField)
+        return;
+    const QString text = field->text();
+    if (stringIsNumeric(text) && text.size() <= m_passwordLength) {
+        setPreviousString(text);
+        return;
+    }
+    if (text.size() > m_passwordLength) {
+        const QString cut = text.left(m_passwordLength);
+        field->setText(stringIsNumeric(cut) ? cut : m_previousString);
+        setPreviousString(field->text());
+        return;
+    }
+    field->setText(m_previousString);
+}
+
+void TMXScanIDController::runScanIDAlert()
+{
+    QString range = TMXAppController::translated(TMXScanFaxTexts::kScanIDRangeMessage);
+    range.replace("^[COUNT]^", QString::number(m_idLengthLimit));
+    QString characters = TMXAppController::translated(TMXScanFaxTexts::kScanIDCharactersMessage);
+    characters.replace("^[CONTROL]^", TMXAppController::translated("Scan Id"));
+    characters.replace("^[CHARACTERS]^", TMXScanFaxTexts::kScanIDRefusedCharacters);
+    characters.replace("^[LITERAL]^", "characters");
+    TMXAppController::runTMXAlertPanelWithMessage(range + ". " + characters);
+}
+
+void TMXScanIDController::saveAccountInformation(int tag)
+{
+    if (tag != kOkTag) {
+        if (m_scanPane)
+            m_scanPane->SetScanUpdate(2);
+        endDialog(false);
+        return;
+    }
+    const QString typed = TMXTextView::getString(m_scanIDTextView);
+    if (isBlank(typed) || typed.contains('"')) {
+        runScanIDAlert();
+        return;
+    }
+    const QString id = typed.trimmed();
+    QString pin;
+    if (m_enablePasswordButton->isChecked() && m_enablePasswordButton->isEnabled()) {
+        const QString first = m_scanIDPasswordField->text();
+        const QString second = m_scanIDConfirmPasswordField->text();
+        if (!stringIsNumeric(first) || !stringIsNumeric(second) || first.size() < m_passwordLength
+            || second.size() < m_passwordLength) {
+            TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kPinLengthMessage);
+            return;
+        }
+        if (first != second) {
+            TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kPinMismatchMessage);
+            return;
+        }
+        pin = first;
+    }
+    setUserID(id);
+    setPassword(pin);
+    gChangeScanIDNotify = true;
+    const QVariantMap data {
+        {kPrinterNameKey, TMXPaneSupport::selectedPrinterName()}, {kIDKey, id}, {kPasswordKey, pin}};
+    DistributedNotificationCenter::defaultCenter().postNotificationName(kDev2PCNotificationCenter, QString(),
+        {{kCommandKey, QString(kChangeIDPWCommand)}, {kDataKey, data}});
+    endDialog(true);
+    if (TMXAppController* controller = TMXAppController::sharedAppController()) {
+        controller->serviceReplyRouter().startTimeOutThread();
+        controller->showProgressIndicatorOnWindow(m_scanPane ? m_scanPane->window() : nullptr);
+    }
+}
+
+void TMXScanIDController::endDialog(bool accepted)
+{
+    if (!m_scanIDWindow)
+        return;
+    if (accepted)
+        m_scanIDWindow->accept();
+    else
+        m_scanIDWindow->reject();
+    m_scanIDWindow->hide();
+}

@@ -1,0 +1,548 @@
+#include "app/TMXAppController.h"
+#include "app/TMXDaemonManagerControl.h"
+#include "app/TMXFeatureServices.h"
+#include "app/TMXPopUpButton.h"
+#include "app/TMXServiceReplyRouter.h"
+#include "app/TMXServiceRequest.h"
+#include "app/TMXStatusLabelView.h"
+#include "app/TMXTextView.h"
+#include "features/TMXJobAccountingController.h"
+#include "features/TMXPCFaxSettingsView.h"
+#include "features/TMXPCScanSettingsView.h"
+#include "features/TMXScanIDController.h"
+#include "features/TMXScreenPrintView.h"
+#include "model/TMXPrinter.h"
+#include "model/TMXPrinterInfo.h"
+#include "model/TMXPrinterList.h"
+#include "tests/app/ShellTestEnvironment.h"
+#include "tests/fakes/FakeProcesses.h"
+#include "tests/support/ScaledClock.h"
+#include "tests/support/SimulatedDevice.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace nexolt::testsupport;
+
+namespace {
+
+// Waits of seconds run 20 times faster: a silent service is answered by the 15-second watch in 0.75 s.
+ScaledClock* const gClock = [] {
+    auto* clock = new ScaledClock(20);
+    KorvaneFramework::Common::ISClock::install(clock);
+    return clock;
+}();
+
+class RecordingDaemonManager : public TMXDaemonManagerControl
+{
+public:
+    void manageDaemon(int mode) override { calls << "manage " + QString::number(mode); }
+    void queryDaemon(int mode) override { calls << "query " + QString::number(mode); }
+    bool checkIfDaemonRunning() override { return running; }
+    bool running = true;
+    QStringList calls;
+};
+
+class Features : public TMXFeatureServices
+{
+public:
+    TMXDaemonManagerControl& sharedDaemonManager() override { return daemonManager; }
+    RecordingDaemonManager daemonManager;
+};
+
+const QByteArray kCapability = R"(<?xml version="1.0"?>
+<root><DeviceCapability><SoftwareInterfaceInfo>
+<Scan2PC InterfaceVersion="2.0"><Scan2PCInfo>
+<SupportedPort><Network/><USB/></SupportedPort>
+<ScanSize DefaultValue="SIZE_A4"><Size ID="SIZE_A4" STRING="A4"/><Size ID="SIZE_LETTER" STRING="Letter"/>
+<Size ID="SIZE_CUSTOM" STRING="Custom" DefaultWidth="210" DefaultHeight="297" HeightMIN="100"
+ WidthMAX="216" HeightMAX="356" UNIT="mm"/></ScanSize>
+<ScanColor DefaultValue="COLOR_FULLCOLOR"><Color ID="COLOR_FULLCOLOR" STRING="Color"/>
+<Color ID="COLOR_GRAY" STRING="Gray"/><Color ID="COLOR_MONO" STRING="Mono"/></ScanColor>
+<ScanResolution><Resolution ID="RESOLUTION_300" STRING="300 dpi"/>
+<Resolution ID="RESOLUTION_600" STRING="600 dpi"/></ScanResolution>
+<FileFormat DefaultValue="FORMAT_PDF"><Format ID="FORMAT_PDF" STRING="PDF"/>
+<Format ID="FORMAT_JPEG" STRING="JPEG"/><Format ID="FORMAT_TIFF" STRING="TIFF"/></FileFormat>
+<ScannerType Value="FLATBED"/>
+<Quality DefaultValue="Q_NORMAL"><Quality ID="Q_NORMAL" STRING="Normal"/>
+<Quality ID="Q_HIGH" STRING="High"/></Quality>
+<Darkness DefaultValue="D_3"><Darkness ID="D_1" STRING="Light"/>
+<Darkness ID="D_3" STRING="Medium"/></Darkness>
+<MaxProfileNo Value="3"/><MaxProfileNameLength Value="0"/>
+</Scan2PCInfo></Scan2PC>
+<Fax2PC InterfaceVersion="1.0"><Fax2PCInfo><SupportedPort><USB/></SupportedPort></Fax2PCInfo></Fax2PC>
+</SoftwareInterfaceInfo></DeviceCapability></root>)";
+
+QByteArray scanCapability(const QString& attributes, const QString& info)
+{
+    return ("<root><DeviceCapability><SoftwareInterfaceInfo><Scan2PC " + attributes + "><Scan2PCInfo>" + info
+        + "</Scan2PCInfo></Scan2PC></SoftwareInterfaceInfo></DeviceCapability></root>")
+        .toUtf8();
+}
+
+QVariantMap infoWithVersions()
+{
+    QVariantMap info = ShellTestEnvironment::defaultInfo();
+    info.insert("SCAN2PC_SUPPORTED_VERSIONS", QVariantList {"1.0", "2.0"});
+    info.insert("FAX2PC_SUPPORTED_VERSIONS", QVariantList {"1.0"});
+    return info;
+}
+
+class FeaturePanesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_environment.linkBuildResources();
+        m_bus.exportAddress();
+        m_center = std::make_unique<InstalledBusCenter>(m_bus, "application");
+        TMXFeatureServices::install(&m_features);
+        auto info = std::make_shared<TMXPrinterInfo>();
+        info->setIpAddressArray({QString::fromStdString(m_device.address())});
+        m_printer->setPrinterInfo(info);
+        m_printer->setPrinterName("Office MFP");
+        TMXPrinterList::sharedPrinterList().setSelectedPrinter(m_printer);
+        TMXServiceRequest::setKeptCommand("");
+        gChangeScanIDNotify = false;
+    }
+    void TearDown() override
+    {
+        TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
+        TMXFeatureServices::install(nullptr);
+    }
+
+    // The panes in a window of their own, with the replies routed to them.
+    void route(TMXScanPane* scan, TMXFaxPane* fax, TMXScreenPrintPane* screenPrint)
+    {
+        m_controller.serviceReplyRouter().setPanes(scan, fax, screenPrint);
+        m_controller.serviceReplyRouter().observeReplyChannels();
+    }
+    void send(const QString& command)
+    {
+        m_controller.notifyDeamon(command, {}, {});
+        m_controller.serviceReplyRouter().startTimeOutThread();
+    }
+    QStringList alertMessages() const
+    {
+        QStringList messages;
+        for (const DesktopServices::Alert& alert : m_desktop.alerts)
+            messages << alert.message;
+        return messages;
+    }
+    static bool waitForLine(const ChildProcess& fake, const std::string& line, int count = 1)
+    {
+        return QTest::qWaitFor([&] { return countLines(fake, line) >= count; }, 10000);
+    }
+    // Saves the widget's look for review and checks that no visible text is cut off.
+    static void screenshot(QWidget* widget, const QString& name)
+    {
+        QDir().mkpath(NEXOLT_SCREENSHOT_DIR);
+        widget->grab().save(QString(NEXOLT_SCREENSHOT_DIR) + "/" + name + ".png");
+        for (QLabel* label : widget->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(widget) || label->text().isEmpty() || label->wordWrap())
+                continue;
+            EXPECT_LE(label->sizeHint().width(), label->width() + 1)
+                << name.toStdString() << " " << label->objectName().toStdString();
+        }
+        // Controls side by side in one view never overlap.
+        QList<QWidget*> views = widget->findChildren<QWidget*>();
+        views.prepend(widget);
+        for (QWidget* view : views) {
+            QList<QWidget*> controls;
+            for (QWidget* child : view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (child->isVisibleTo(widget) && !child->objectName().isEmpty()
+                    && (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child)
+                        || qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child)))
+                    controls << child;
+            }
+            for (int i = 0; i < controls.size(); ++i)
+                for (int j = i + 1; j < controls.size(); ++j)
+                    EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                        << name.toStdString() << " " << controls[i]->objectName().toStdString() << " / "
+                        << controls[j]->objectName().toStdString();
+        }
+        for (QAbstractButton* button : widget->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(widget) || button->text().isEmpty())
+                continue;
+            // A push button's hint has a minimum width of its own; its text must fit.
+            const int needed = qobject_cast<QPushButton*>(button)
+                ? button->fontMetrics().horizontalAdvance(button->text()) + 12
+                : button->sizeHint().width();
+            EXPECT_LE(needed, button->width() + 1)
+                << name.toStdString() << " " << button->objectName().toStdString();
+        }
+    }
+
+    ShellTestEnvironment m_environment {infoWithVersions()};
+    RecordingDesktopServices m_desktop;
+    SessionBus m_bus;
+    std::unique_ptr<InstalledBusCenter> m_center;
+    Features m_features;
+    TMXAppController m_controller;
+    SimulatedDevice m_device {KorvaneDeviceProfile::colour()};
+    std::shared_ptr<TMXPrinter> m_printer = std::make_shared<TMXPrinter>();
+};
+
+} // namespace
+
+TEST_F(FeaturePanesTest, ScanPresenceAndGuideScreen)
+{
+    TMXPCScanSettingsView pane;
+    struct Case
+    {
+        QByteArray capability;
+        bool network;
+        bool usb;
+        bool guide;
+    };
+    const Case cases[] = {
+        {{}, false, false, false},
+        {scanCapability("", ""), false, false, false},
+        {scanCapability("InterfaceVersion=\"9.9\"", ""), true, true, true},
+        {scanCapability("InterfaceVersion=\"2.0\"", "<SupportedPort/>"), false, false, false},
+        {scanCapability("InterfaceVersion=\"2.0\"", ""), true, true, false},
+        {scanCapability("InterfaceVersion=\"2.0\"", "<SupportedPort><USB/></SupportedPort>"), false, true,
+            false},
+        {scanCapability("InterfaceVersion=\"2.0\"", "<SupportedPort><P Network=\"1\"/></SupportedPort>"),
+            true, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pane.isScanPresent(c.capability, true), c.network) << c.capability.toStdString();
+        EXPECT_EQ(pane.isScanPresent(c.capability, false), c.usb) << c.capability.toStdString();
+        pane.setCapXMLData(c.capability);
+        EXPECT_EQ(pane.shouldShowGuideScreen(), c.guide) << c.capability.toStdString();
+    }
+    TMXPCFaxSettingsView fax;
+    EXPECT_FALSE(fax.isFaxPresent(kCapability, true));
+    EXPECT_TRUE(fax.isFaxPresent(kCapability, false));
+}
+
+TEST_F(FeaturePanesTest, ScanPaneBuildsItsChoicesAndLayoutFromTheCapabilities)
+{
+    TMXPCScanSettingsView pane;
+    pane.setCapXMLData(kCapability);
+    pane.show();
+    pane.loadAllScanSettings();
+    auto* colour = pane.findChild<TMXPopUpButton*>("imageTypePopUpButton");
+    auto* format = pane.findChild<TMXPopUpButton*>("formatTypePopUpButton");
+    // Colours in reverse document order; PDF is selected, so the first colour (Mono) is taken away.
+    QStringList colours;
+    for (int i = 0; i < colour->count(); ++i)
+        colours << colour->itemText(i);
+    EXPECT_EQ(colours, (QStringList {"Gray", "Color"}));
+    EXPECT_EQ(pane.firstKeyItemDictionary().value("Color"), "COLOR_MONO");
+    format->selectItemWithIdentifier("TIFF");
+    EXPECT_FALSE(pane.checkForFileFormatQuality());
+    EXPECT_EQ(colour->itemText(0), "Mono");
+    format->selectItemWithIdentifier("JPEG");
+    EXPECT_TRUE(pane.checkForFileFormatQuality());
+    EXPECT_EQ(colour->itemText(0), "Gray");
+
+    // Quality and darkness supported: two rows, 55 points high; the flatbed disables duplex and first page.
+    QWidget* features = pane.findChild<QWidget*>("extraFeatureView");
+    EXPECT_EQ(features->height(), 55);
+    EXPECT_EQ(pane.findChild<TMXPopUpButton*>("qualityTypePopup")->geometry().bottom() + 1, 55);
+    EXPECT_FALSE(pane.findChild<TMXPopUpButton*>("duplexScanPopUpButton")->isEnabled());
+    EXPECT_FALSE(pane.findChild<QCheckBox*>("firstPageCheckBox")->isEnabled());
+
+    // Custom size: the pane widens and shows the range; the width range has no minimum.
+    auto* size = pane.findChild<TMXPopUpButton*>("scanSizeTypePopUpButton");
+    QWidget* document = pane.findChild<QWidget*>("basicScanSettingsView");
+    EXPECT_EQ(document->width(), 660);
+    size->selectItemWithIdentifier("Custom");
+    emit size->activated(size->currentIndex());
+    EXPECT_EQ(document->width(), 800);
+    EXPECT_TRUE(pane.findChild<QLineEdit*>("customWidthTextField")->isVisibleTo(&pane));
+    EXPECT_EQ(pane.findChild<QLabel*>("customSizeXaxisRangeLabel")->text(), "(0~216)mm");
+    auto* width = pane.findChild<QLineEdit*>("customWidthTextField");
+    for (const auto& [typed, kept] :
+        {std::pair {"300", "210"}, std::pair {"150", "150"}, std::pair {"", "0"}}) {
+        width->setText(typed);
+        pane.controlTextDidChange(width);
+        EXPECT_EQ(width->text(), kept) << typed;
+    }
+    screenshot(&pane, "scan-pane-custom-size");
+    size->selectItemWithIdentifier("A4");
+    emit size->activated(size->currentIndex());
+    EXPECT_EQ(document->width(), 660);
+    EXPECT_TRUE(pane.isSaveButtonEnabled()); // the user chose
+    screenshot(&pane, "scan-pane-basic");
+    pane.findChild<QTabWidget*>("tabViewScanSettings")->setCurrentIndex(1);
+    screenshot(&pane, "scan-pane-image");
+
+    // The default record follows the device.
+    const QVariantMap defaults = TMXPCScanSettingsView::defaultScanSettings();
+    EXPECT_EQ(defaults.value("ScanSize"), "SIZE_A4");
+    EXPECT_EQ(defaults.value("Resolution"), "RESOLUTION_300");
+    EXPECT_EQ(defaults.value("Darkness"), "D_3");
+    EXPECT_EQ(defaults.value("CustomSizeWidth"), 210);
+}
+
+TEST_F(FeaturePanesTest, ScanRecordKeepsUnknownKeysAndMovesOldQualityKeys)
+{
+    TMXPCScanSettingsView pane;
+    pane.setCapXMLData(kCapability);
+    pane.show();
+    pane.loadAllScanSettings();
+    QVariantMap record = TMXPCScanSettingsView::defaultScanSettings();
+    record.insert("FileFormat", "FORMAT_JPEG");
+    record.insert("FileFormat_Quality", 70);
+    record.insert("JPEG_Quality", 40);
+    record.insert("PDF_Quality", 10);
+    record.insert("SaveTo", "_PICTURES_");
+    record.insert("Resolution", "RESOLUTION_600");
+    record.insert("Vendor_Extension", "kept");
+    pane.updateWithCurrentSettings(record);
+    EXPECT_EQ(pane.findChild<QLineEdit*>("fileNameField")->text(), QDir::homePath() + "/Documents/");
+    // The shown record becomes the selected profile's, as a stored one would.
+    pane.saveScanSettingDictionary();
+    const QVariantMap built = pane.getSettingsDictionary();
+    EXPECT_EQ(built.value("JPEG_Quality"), 70);
+    EXPECT_FALSE(built.contains("FileFormat_Quality"));
+    EXPECT_FALSE(built.contains("PDF_Quality"));
+    EXPECT_EQ(built.value("Resolution"), "RESOLUTION_600");
+    EXPECT_EQ(built.value("FileFormat"), "FORMAT_JPEG");
+    EXPECT_EQ(built.value("Name"), "Default");
+    EXPECT_EQ(built.value("Darkness"), "D_3");
+    EXPECT_FALSE(built.contains("OriginalType"));
+}
+
+TEST_F(FeaturePanesTest, ProfilesAddRefuseMoveAndDelete)
+{
+    TMXPCScanSettingsView pane;
+    pane.setCapXMLData(kCapability);
+    pane.show();
+    pane.loadAllScanSettings();
+    EXPECT_EQ(pane.profileList(), QStringList {"Default"});
+    EXPECT_EQ(pane.maximumProfileCount(), 3);
+    EXPECT_EQ(pane.profileNameLengthLimit(), 15);
+
+    const auto add = [&pane](const QString& name) {
+        QTimer::singleShot(0, &pane, [&pane, name] {
+            pane.profileNameView()->setPlainText(name);
+            if (!pane.ok())
+                pane.cancel();
+        });
+        pane.addprofile();
+    };
+    const std::pair<QString, QString> refused[] = {{"   ", "Profile name should not be empty."},
+        {"a/b", "A profile name can not contain following characters\n&*:\"|',/\\<>?"},
+        {"x,y", "A profile name can not contain following characters\n&*:\"|',/\\<>?"},
+        {"DEFAULT", "The profile name already exist"}, {"default", "The profile name already exist"}};
+    for (const auto& [name, message] : refused) {
+        m_desktop.alerts.clear();
+        add(name);
+        EXPECT_EQ(alertMessages(), QStringList {message}) << name.toStdString();
+    }
+    EXPECT_EQ(pane.profileList(), QStringList {"Default"});
+    add("  Photos  ");
+    add("Documents");
+    EXPECT_EQ(pane.profileList(), (QStringList {"Default", "Photos", "Documents"}));
+    m_desktop.alerts.clear();
+    add("Fourth");
+    EXPECT_EQ(alertMessages(), QStringList {"Number of user profiles that can be added cannot exceed 3 !"});
+
+    auto* deleteButton = pane.findChild<QPushButton*>("deleteProfileButton");
+    pane.selectProfileRow(0);
+    EXPECT_FALSE(deleteButton->isEnabled());
+    pane.moveDown();
+    EXPECT_EQ(pane.profileList(), (QStringList {"Photos", "Default", "Documents"}));
+    EXPECT_FALSE(deleteButton->isEnabled());
+    pane.selectProfileRow(2);
+    m_desktop.answer = DesktopServices::kAlternateButton; // "Yes"
+    pane.deleteprofile();
+    EXPECT_EQ(pane.profileList(), (QStringList {"Photos", "Default"}));
+
+    // Stored per printer name; another printer starts with "Default" only.
+    pane.selectProfileRow(0);
+    pane.saveScanSettingDictionary();
+    TMXPCScanSettingsView again;
+    again.setCapXMLData(kCapability);
+    again.loadAllScanSettings();
+    EXPECT_EQ(again.profileList(), (QStringList {"Photos", "Default"}));
+    m_printer->setPrinterName("Other MFP");
+    again.loadAllScanSettings();
+    EXPECT_EQ(again.profileList(), QStringList {"Default"});
+}
+
+TEST_F(FeaturePanesTest, ScanSettingsExchangeWithTheService)
+{
+    auto service = startFake(kFakeScanFaxService);
+    TMXPCScanSettingsView pane;
+    route(&pane, nullptr, nullptr);
+    pane.setCapXMLData(kCapability);
+    pane.show();
+    pane.loadAllScanSettings();
+
+    // The settings query: disabled, so the matrix shows "disabled" and no scan ID.
+    send("GET_SCANSETTING");
+    ASSERT_TRUE(waitForLine(*service, "reply GET_SCANSETTING SUCCESS"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&pane] {
+            QLabel* status = pane.findChild<TMXStatusLabelView*>("statusLabelView")->valueField();
+            return status && !status->text().isEmpty();
+        },
+        10000));
+    EXPECT_FALSE(pane.scanStatus());
+    EXPECT_TRUE(pane.findChild<QRadioButton*>("scanDisabledCell")->isChecked());
+    EXPECT_FALSE(pane.isSaveButtonEnabled());
+
+    // Save unchanged: stored, the message, nothing sent.
+    pane.saveUserSettings();
+    EXPECT_EQ(alertMessages(), QStringList {"Scan to PC Settings have been saved successfully."});
+    EXPECT_EQ(countLines(*service, "request ENABLE_SCAN2PC"), 0);
+
+    // Enable on a network printer: the scan ID first, then the request.
+    m_desktop.alerts.clear();
+    pane.findChild<QRadioButton*>("scanEnabledCell")->click();
+    QTimer::singleShot(0, &pane, [&pane] {
+        QDialog* window = pane.scanIDDialog().scanIDWindow();
+        window->findChild<TMXTextView*>("scanIDTextView")->setPlainText("joe");
+        pane.scanIDDialog().saveAccountInformation(TMXScanIDController::kOkTag);
+    });
+    pane.saveUserSettings();
+    ASSERT_TRUE(waitForLine(*service, "reply ENABLE_SCAN2PC SUCCESS"));
+    ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.scanStatus(); }, 10000));
+    EXPECT_EQ(countLines(*service, "request CHANGE_IDPW"), 1);
+    EXPECT_EQ(alertMessages(), QStringList {"Scan to PC Settings have been saved successfully."});
+    EXPECT_EQ(m_features.daemonManager.calls, QStringList {"manage 1"});
+    EXPECT_EQ(pane.scanIDDialog().currentScanIDPassword().value("ID"), "joe");
+    EXPECT_TRUE(pane.commandString().isEmpty());
+}
+
+TEST_F(FeaturePanesTest, ScanEnableRefusedOrUnanswered)
+{
+    auto service = startFake(kFakeScanFaxService, {"--silent"});
+    TMXPCScanSettingsView pane;
+    route(&pane, nullptr, nullptr);
+    pane.setCapXMLData(kCapability);
+    pane.show();
+    pane.loadAllScanSettings();
+    pane.findChild<QRadioButton*>("scanEnabledCell")->click();
+    pane.findChild<QPushButton*>("editScanIDButton")->show(); // a scan ID is already shown
+    pane.saveUserSettings();
+    // The 15-second watch (scaled) ends the wait with the communication error.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
+    EXPECT_EQ(alertMessages(),
+        QStringList {"Communication error : Please close and open again this application."});
+    EXPECT_FALSE(m_controller.isProgressIndicatorShown());
+
+    // A refusal on a device with a display.
+    m_desktop.alerts.clear();
+    pane.updateCurrentSettings({{"Result", "FAIL"}, {"Reason", "REGI_FULL"}});
+    EXPECT_EQ(alertMessages(),
+        QStringList {"It is not possible to enable scan from device panel because number of "
+                     "users supported has exceeded."});
+}
+
+TEST_F(FeaturePanesTest, FaxSettingsExchangeWithTheService)
+{
+    auto service = startFake(kFakeScanFaxService);
+    TMXPCFaxSettingsView pane;
+    route(nullptr, &pane, nullptr);
+    pane.setCapXMLData(kCapability);
+    pane.resize(660, 470);
+    pane.show();
+
+    send("GET_FAXSETTING");
+    ASSERT_TRUE(waitForLine(*service, "reply GET_FAXSETTING SUCCESS"));
+    ASSERT_TRUE(QTest::qWaitFor([&pane] { return !pane.currentPrinterSettingsDict().isEmpty(); }, 10000));
+    EXPECT_FALSE(pane.faxStatus());
+    EXPECT_FALSE(pane.isSaveButtonEnabled());
+
+    // Switch reception on, empty the prefix: the change goes out with "FAX", then the enable.
+    pane.findChild<QButtonGroup*>("faxSettingMatrix")->button(1)->click();
+    EXPECT_TRUE(pane.isSaveButtonEnabled());
+    pane.findChild<TMXTextView*>("prefixField")->setPlainText("");
+    const QVariantMap record = pane.faxSettingRecord();
+    EXPECT_EQ(record.value("Enabled"), 1);
+    EXPECT_EQ(record.value("FaxSetting").toMap().value("Prefix").toMap().value("PrefixString"), "FAX");
+    EXPECT_EQ(record.value("FaxSetting").toMap().value("ImageType"), "FORMAT_PDF");
+    pane.saveFaxSettings();
+    ASSERT_TRUE(waitForLine(*service, "reply ENABLE_FAX2PC SUCCESS"));
+    ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.faxStatus(); }, 10000));
+    EXPECT_EQ(countLines(*service, "request CHANGE_FAXSETTING"), 1);
+    EXPECT_EQ(alertMessages(), QStringList {"Fax to PC Settings have been saved successfully."});
+    EXPECT_EQ(m_features.daemonManager.calls, QStringList {"manage 1"});
+
+    // The stored setting comes back; the preview shows its path.
+    send("GET_FAXSETTING");
+    ASSERT_TRUE(waitForLine(*service, "reply GET_FAXSETTING SUCCESS", 2));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&pane] {
+            return pane.currentPrinterSettingsDict().value("FaxSetting").toMap().value("Enabled").toBool()
+                && !pane.isSaveButtonEnabled();
+        },
+        10000));
+    EXPECT_EQ(pane.findChild<TMXTextView*>("prefixField")->toPlainText(), "FAX");
+    const QDateTime time(QDate(2010, 3, 5), QTime(14, 7, 9));
+    pane.findChild<QButtonGroup*>("saveNameFormatMatrix")->button(1)->setChecked(true);
+    const QString folder = pane.findChild<QLineEdit*>("saveLocationField")->text();
+    EXPECT_EQ(pane.fileNamePreview(time), folder + "/2010Y-03M-05D/FAX_2010Y-03M-05D-14h_07m_09s.pdf");
+    screenshot(&pane, "fax-pane");
+
+    // An image type without "FORMAT_" still selects; an unknown one leaves PDF.
+    for (const auto& [type, shown] : {std::pair {"TIFF", "TIFF"}, std::pair {"JPEG", "PDF"}}) {
+        pane.updateCurrentSettings({{"Result", "SUCCESS"},
+            {"FaxSetting",
+                QVariantMap {{"Enabled", true}, {"FaxSetting", QVariantMap {{"ImageType", type}}}}}});
+        EXPECT_EQ(pane.findChild<TMXPopUpButton*>("imageTypePopup")->identifierOfSelectedItem(), shown);
+    }
+}
+
+TEST_F(FeaturePanesTest, ScreenPrintSwitchesThroughTheService)
+{
+    auto service = startFake(kFakeScreenPrintService);
+    TMXScreenPrintView pane;
+    route(nullptr, nullptr, &pane);
+    pane.show();
+    pane.notifyScreenPrintMonitor("GET_SCRPRTSETTING", {}, {});
+    ASSERT_TRUE(waitForLine(*service, "reply GET_SCRPRTSETTING SUCCESS"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&pane] { return pane.currentSelectedRow() == TMXScreenPrintView::kRowOff; }, 10000));
+    auto* on = pane.findChild<QRadioButton*>("screenPrintOnButton");
+    auto* off = pane.findChild<QRadioButton*>("screenPrintOffButton");
+    EXPECT_TRUE(off->isChecked());
+
+    // Save on the confirmed row sends nothing; switching on goes out and is confirmed.
+    pane.saveSettings();
+    on->click();
+    EXPECT_TRUE(pane.findChild<QPushButton*>("saveButton")->isEnabled());
+    pane.saveSettings();
+    ASSERT_TRUE(waitForLine(*service, "reply ENABLE_SCRPRT SUCCESS"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&pane] { return pane.currentSelectedRow() == TMXScreenPrintView::kRowOn; }, 10000));
+    EXPECT_EQ(countLines(*service, "request ENABLE_SCRPRT"), 1);
+    EXPECT_EQ(countLines(*service, "request DISABLE_SCRPRT"), 0);
+    EXPECT_EQ(alertMessages(), QStringList {"Changed settings are saved to device successfully"});
+    screenshot(&pane, "screen-print-pane");
+
+    // A refusal returns to the confirmed row; an unsuccessful settings answer changes nothing.
+    off->setChecked(true);
+    pane.checkNotificationState({{"Result", "FAIL"}});
+    EXPECT_TRUE(on->isChecked());
+    pane.updateWithCurrentSettings(
+        {{"Result", "FAIL"}, {"ScrPrtSetting", QVariantMap {{"Enabled", false}}}});
+    EXPECT_EQ(pane.currentSelectedRow(), TMXScreenPrintView::kRowOn);
+}
+
+TEST_F(FeaturePanesTest, JobAccountingPaneLook)
+{
+    TMXJobAccountingController controller;
+    QWidget* view = controller.jobAccountingView();
+    view->show();
+    screenshot(view, "job-accounting-pane");
+}

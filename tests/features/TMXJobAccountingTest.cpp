@@ -1,0 +1,187 @@
+#include "app/TMXAppController.h"
+#include "features/TMXJobAccountingController.h"
+#include "model/TMXPrinter.h"
+#include "model/TMXPrinterInfo.h"
+#include "model/TMXPrinterList.h"
+#include "tests/app/ShellTestEnvironment.h"
+#include "tests/support/SimulatedDevice.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace nexolt::testsupport;
+
+namespace {
+
+constexpr const char* kJobAccountingOID = "1.3.6.1.4.1.236.11.5.11.81.3.2.14.0";
+
+void putBigEndian(std::string& bytes, size_t offset, int32_t value)
+{
+    const auto v = static_cast<uint32_t>(value);
+    bytes[offset] = char(v >> 24);
+    bytes[offset + 1] = char(v >> 16);
+    bytes[offset + 2] = char(v >> 8);
+    bytes[offset + 3] = char(v);
+}
+
+// A quota payload: per entry (colour copy, mono copy, colour print, mono print, scan, fax) total, used,
+// permission and limit flag; the flags are laid out in the device's own order.
+struct Quota
+{
+    int32_t total = 0;
+    int32_t used = 0;
+    char permission = 1;
+    char limit = 1;
+};
+std::string payload(const std::array<Quota, 6>& entries, size_t size = 80)
+{
+    std::string bytes(std::max<size_t>(size, 80), '\0');
+    const int flagIndex[] = {0, 2, 1, 3, 4, 5};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        putBigEndian(bytes, 4 + 8 * i, entries[i].total);
+        putBigEndian(bytes, 8 + 8 * i, entries[i].used);
+        bytes[68 + size_t(flagIndex[i])] = entries[i].permission;
+        bytes[74 + size_t(flagIndex[i])] = entries[i].limit;
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+std::string reply(const std::string& body, int32_t declared = -1)
+{
+    std::string header(16, '\0');
+    header[0] = '\x1B';
+    header[1] = '\x91';
+    putBigEndian(header, 12, declared < 0 ? int32_t(body.size()) : declared);
+    return header + body;
+}
+
+QByteArray bytes(const std::string& text)
+{
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+class JobAccountingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto info = std::make_shared<TMXPrinterInfo>();
+        info->setIpAddressArray({QString::fromStdString(m_device.address())});
+        m_printer->setPrinterInfo(info);
+        m_printer->setPrinterName("Accounts");
+        TMXPrinterList::sharedPrinterList().setSelectedPrinter(m_printer);
+    }
+    void TearDown() override { TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr); }
+
+    QString address() const { return QString::fromStdString(m_device.address()); }
+
+    ShellTestEnvironment m_environment;
+    RecordingDesktopServices m_desktop;
+    TMXAppController m_controller;
+    SimulatedDevice m_device {KorvaneDeviceProfile::colour()};
+    std::shared_ptr<TMXPrinter> m_printer = std::make_shared<TMXPrinter>();
+};
+
+} // namespace
+
+TEST(JobAccountingRequest, CarriesTheAccountInItsFixedFields)
+{
+    const QByteArray request = TMXJobAccountingController::getBuffer("jdoe", "s3cret");
+    ASSERT_EQ(request.size(), 193);
+    EXPECT_EQ(request.left(16), QByteArray("\x1B\x91\0\0\0\0\0\x04\0\0\0\x01\0\0\0\xB1", 16));
+    EXPECT_EQ(request.mid(16, 32), QByteArray("jdoe").leftJustified(32, '\0'));
+    EXPECT_EQ(request.mid(48, 128), QByteArray("s3cret").leftJustified(128, '\0'));
+    EXPECT_EQ(request.mid(176), QByteArray(17, '\0'));
+
+    // Too long: cut to leave the terminating zero, never in the middle of a character.
+    const QByteArray longRequest
+        = TMXJobAccountingController::getBuffer(QString(30, 'a') + "é", QString(200, 'p'));
+    EXPECT_EQ(longRequest.size(), 193);
+    EXPECT_EQ(longRequest.mid(16, 32), QByteArray(30, 'a').leftJustified(32, '\0'));
+    EXPECT_EQ(longRequest.mid(48, 128), QByteArray(127, 'p') + QByteArray(1, '\0'));
+}
+
+TEST_F(JobAccountingTest, QuotaTextsFollowPermissionAndLimit)
+{
+    TMXJobAccountingController controller;
+    const QString notAvailable = "Not Available / Not Available";
+    EXPECT_EQ(controller.quotaArray(), QStringList(6, notAvailable));
+
+    // Colour copy, mono copy, colour print, mono print, scan, fax.
+    controller.storeAccountInfo(bytes(payload({Quota {50, 20}, Quota {0, 0, 0}, Quota {100, 0, 1, 0},
+        Quota {7, 9}, Quota {1, 1}, Quota {0, 0, 0}})));
+    const QStringList expected {"- / Unlimited", "-2 / 7", "30 / 50", notAvailable, "0 / 1", notAvailable};
+    EXPECT_EQ(controller.quotaArray(), expected);
+    EXPECT_EQ(controller.quotaInformation().value("ColorCopy"), "30 / 50");
+    EXPECT_EQ(controller.quotaInformation().value("ColorPrint"), "- / Unlimited");
+    EXPECT_FALSE(controller.quotaInformation().contains("MonoCopy"));
+
+    // A row without permission keeps its text; no permission at all resets every row.
+    controller.storeAccountInfo(bytes(payload({Quota {5, 1}, Quota {0, 0, 0}, Quota {0, 0, 0},
+        Quota {0, 0, 0}, Quota {0, 0, 0}, Quota {0, 0, 0}})));
+    EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorCopy), "4 / 5");
+    EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorPrint), "- / Unlimited");
+    controller.storeAccountInfo(bytes(payload({Quota {0, 0, 0}, Quota {0, 0, 0}, Quota {0, 0, 0},
+        Quota {0, 0, 0}, Quota {0, 0, 0}, Quota {0, 0, 0}})));
+    EXPECT_EQ(controller.quotaArray(), QStringList(6, notAvailable));
+
+    // A payload too short for its flags reads them as zero.
+    controller.storeAccountInfo(bytes(payload({Quota {50, 20}, {}, {}, {}, {}, {}}, 60)));
+    EXPECT_EQ(controller.quotaArray(), QStringList(6, notAvailable));
+}
+
+TEST_F(JobAccountingTest, NetworkExchangeWithTheDevice)
+{
+    const std::string body = payload({Quota {50, 20}, Quota {10, 0}, Quota {0, 0, 1, 0}, {}, {}, {}});
+    m_device.pjl().setJobAccountingReply(reply(body));
+    const QByteArray request = TMXJobAccountingController::getBuffer("jdoe", "1234");
+    const auto exchange = TMXJobAccountingController::getJobAccountInfoNW(address(), request);
+    EXPECT_EQ(exchange.failure, TMXJobAccountingController::Failure::None);
+    EXPECT_EQ(exchange.payload, bytes(body));
+    ASSERT_TRUE(m_device.waitForPjlJobs(1));
+    EXPECT_EQ(bytes(m_device.pjlJobs().at(0)), request);
+
+    // A length beyond 100, and a device that stays silent: not responding.
+    m_device.pjl().setJobAccountingReply(reply(std::string(101, '\0')));
+    EXPECT_EQ(TMXJobAccountingController::getJobAccountInfoNW(address(), request).failure,
+        TMXJobAccountingController::Failure::NotResponding);
+    m_device.pjl().setJobAccountingReply({});
+    EXPECT_EQ(TMXJobAccountingController::getJobAccountInfoNW(address(), request).failure,
+        TMXJobAccountingController::Failure::NotResponding);
+}
+
+TEST_F(JobAccountingTest, GetQuotaShowsTheDeviceCountersOrTheNotRespondingMessage)
+{
+    TMXJobAccountingController controller;
+    QWidget* view = controller.jobAccountingView();
+    ASSERT_NE(view, nullptr);
+    view->findChild<QLineEdit*>("jobAccountIDField")->setText("jdoe");
+    view->findChild<QLineEdit*>("jobAccountPasswordField")->setText("1234");
+    m_device.pjl().setJobAccountingReply(reply(payload({Quota {50, 20}, {}, {}, {}, {}, {}})));
+    controller.getQuotaInformation();
+    EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorCopy), "30 / 50");
+    EXPECT_TRUE(m_desktop.alerts.isEmpty());
+
+    m_device.pjl().setJobAccountingReply(reply(std::string(101, '\0')));
+    controller.getQuotaInformation();
+    ASSERT_EQ(m_desktop.alerts.size(), 1);
+    EXPECT_EQ(m_desktop.alerts.at(0).message,
+        "Device is not responding. Please check that it is turned on and it's connection status.");
+    EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorCopy), "30 / 50");
+}
+
+TEST_F(JobAccountingTest, PresenceIsTheDeviceFlagByte)
+{
+    const std::pair<std::optional<SnmpValue>, bool> cases[]
+        = {{SnmpValue::bytes({2}), true}, {SnmpValue::bytes({1}), false}, {std::nullopt, false}};
+    for (const auto& [value, present] : cases) {
+        if (value)
+            m_device.setSnmpValue(kJobAccountingOID, *value);
+        else
+            m_device.removeSnmpValue(kJobAccountingOID);
+        EXPECT_EQ(TMXJobAccountingController::isJACEnabledNwDevice(address()), present);
+    }
+}

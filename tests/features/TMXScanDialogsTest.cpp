@@ -1,0 +1,290 @@
+#include "app/TMXAppController.h"
+#include "app/TMXFeatureServices.h"
+#include "app/TMXPopUpButton.h"
+#include "app/TMXServiceReplyRouter.h"
+#include "app/TMXTextView.h"
+#include "features/TMXPCScanSettingsView.h"
+#include "features/TMXScanFileSettingsController.h"
+#include "features/TMXScanIDController.h"
+#include "features/TMXStepper.h"
+#include "model/TMXPrinter.h"
+#include "model/TMXPrinterInfo.h"
+#include "model/TMXPrinterList.h"
+#include "platform/core/DistributedNotificationCenter.h"
+#include "platform/core/UserDefaults.h"
+#include "tests/app/ShellTestEnvironment.h"
+#include "tests/support/ScaledClock.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The reply watches that OK starts sleep on this clock, which outlives them (real speed).
+KorvaneFramework::Common::ISClock* const gClock = [] {
+    auto* clock = new nexolt::testsupport::ScaledClock(1);
+    KorvaneFramework::Common::ISClock::install(clock);
+    return clock;
+}();
+
+// Keeps the posts of this process instead of sending them.
+class RecordingCenter : public DistributedNotificationCenter
+{
+public:
+    RecordingCenter() { DistributedNotificationCenter::install(this); }
+    ~RecordingCenter() override { DistributedNotificationCenter::install(nullptr); }
+    void postNotificationName(const QString& name, const QString&, const QVariantMap& userInfo) override
+    {
+        posts.append({name, userInfo});
+    }
+    void addObserver(const void*, const QString&, const QString&, Callback) override { }
+    QList<std::pair<QString, QVariantMap>> posts;
+};
+
+QByteArray capability(const QString& info)
+{
+    return ("<root><DeviceCapability><SoftwareInterfaceInfo><Scan2PC InterfaceVersion=\"2.0\"><Scan2PCInfo>"
+        + info + "</Scan2PCInfo></Scan2PC></SoftwareInterfaceInfo></DeviceCapability></root>")
+        .toUtf8();
+}
+
+class ScanDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto info = std::make_shared<TMXPrinterInfo>();
+        info->setIpAddressArray({"127.0.0.1"});
+        m_printer->setPrinterInfo(info);
+        m_printer->setPrinterName("Office Scanner");
+        TMXPrinterList::sharedPrinterList().setSelectedPrinter(m_printer);
+        gChangeScanIDNotify = false;
+    }
+    void TearDown() override
+    {
+        TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
+        gChangeScanIDNotify = false;
+    }
+
+    template <typename T> T* child(QWidget* parent, const char* name)
+    {
+        T* found = parent->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QStringList alertMessages() const
+    {
+        QStringList messages;
+        for (const DesktopServices::Alert& alert : m_desktop.alerts)
+            messages << alert.message;
+        return messages;
+    }
+
+    ShellTestEnvironment m_environment;
+    RecordingDesktopServices m_desktop;
+    RecordingCenter m_center;
+    TMXAppController m_controller;
+    std::shared_ptr<TMXPrinter> m_printer = std::make_shared<TMXPrinter>();
+    TMXPCScanSettingsView m_pane;
+};
+
+} // namespace
+
+TEST_F(ScanDialogsTest, PinFieldsKeepAtMostFourDigits)
+{
+    TMXScanIDController& controller = m_pane.scanIDDialog();
+    controller.prepareScanIDWindow();
+    QDialog* window = controller.scanIDWindow();
+    auto* pin = child<QLineEdit>(window, "scanIDPasswordField");
+    struct Case
+    {
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {{"1", "1"}, {"12", "12"}, {"12a", "12"}, {"1234", "1234"}, {"12345", "1234"},
+        {"", ""}, {"9", "9"}, {"9-", "9"}};
+    for (const Case& c : cases) {
+        pin->setText(c.typed);
+        controller.controlTextDidChange(pin);
+        EXPECT_EQ(pin->text(), c.shown) << c.typed.toStdString();
+    }
+}
+
+TEST_F(ScanDialogsTest, OkChecksTheIDAndPinThenSendsThem)
+{
+    TMXScanIDController& controller = m_pane.scanIDDialog();
+    struct Case
+    {
+        QString id;
+        bool usePin;
+        QString pin;
+        QString confirm;
+        QString message; // empty: sent
+        QString sentID;
+    };
+    const QString invalidID
+        = "Please enter valid Scan ID (1 to 15  characters). Scan Id cannot contain \"/&<> "
+          "characters";
+    const Case cases[] = {
+        {"   ", false, {}, {}, invalidID, {}},
+        {"", false, {}, {}, invalidID, {}},
+        {"jo\"e", false, {}, {}, invalidID, {}},
+        {"joe", true, "12", "12", "Password length should be 4.", {}},
+        {"joe", true, "1234", "1235", "Password and re-enter password do not match,please verify", {}},
+        {"  joe  ", false, {}, {}, {}, "joe"},
+        {"ann", true, "0042", "0042", {}, "ann"},
+    };
+    for (const Case& c : cases) {
+        m_desktop.alerts.clear();
+        m_center.posts.clear();
+        controller.prepareScanIDWindow();
+        QDialog* window = controller.scanIDWindow();
+        child<TMXTextView>(window, "scanIDTextView")->setPlainText(c.id);
+        child<QCheckBox>(window, "enablePasswordButton")->setChecked(c.usePin);
+        child<QLineEdit>(window, "scanIDPasswordField")->setText(c.pin);
+        child<QLineEdit>(window, "scanIDConfirmPasswordField")->setText(c.confirm);
+        QTimer::singleShot(0, [] { TMXAppController::endShownProgressIndicator(); });
+        controller.saveAccountInformation(TMXScanIDController::kOkTag);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(alertMessages(), QStringList {c.message}) << c.id.toStdString();
+            EXPECT_TRUE(m_center.posts.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(m_desktop.alerts.isEmpty()) << alertMessages().join('|').toStdString();
+        ASSERT_EQ(m_center.posts.size(), 1);
+        EXPECT_EQ(m_center.posts.at(0).first, "_Dev2PC_Notification_Center_");
+        const QVariantMap expected {{"Command", "CHANGE_IDPW"},
+            {"Data",
+                QVariantMap {{"PrinterName", "Office Scanner"}, {"ID", c.sentID}, {"Password", c.pin}}}};
+        EXPECT_EQ(m_center.posts.at(0).second, expected);
+        EXPECT_TRUE(gChangeScanIDNotify);
+        m_controller.serviceReplyRouter().setIsDaemonNotificationReceived(true); // ends the watch
+        EXPECT_EQ(controller.userID(), c.sentID);
+        EXPECT_EQ(controller.password(), c.pin);
+        gChangeScanIDNotify = false;
+    }
+}
+
+TEST_F(ScanDialogsTest, DeviceLimitsAndDevicesWithoutDisplay)
+{
+    m_pane.setCapXMLData(capability("<MaxUserIDLength Value=\"8\"/><UIType Value=\"NoneLCD\"/>"));
+    TMXScanIDController& controller = m_pane.scanIDDialog();
+    controller.setPassword("1234");
+    controller.prepareScanIDWindow();
+    QDialog* window = controller.scanIDWindow();
+    EXPECT_EQ(controller.idLengthLimit(), 8);
+    EXPECT_FALSE(child<QCheckBox>(window, "enablePasswordButton")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(window, "scanIDPasswordField")->isEnabled());
+    EXPECT_EQ(child<QLabel>(window, "maxCharTextLabel")->text(), "(Max 15 characters)");
+    child<TMXTextView>(window, "scanIDTextView")->setPlainText(" ");
+    controller.saveAccountInformation(TMXScanIDController::kOkTag);
+    ASSERT_EQ(alertMessages().size(), 1);
+    EXPECT_TRUE(alertMessages().at(0).startsWith("Please enter valid Scan ID (1 to 8  characters)"));
+
+    // Cancel sends nothing and tells the pane.
+    m_pane.SetScanUpdate(0);
+    controller.saveAccountInformation(TMXScanIDController::kCancelTag);
+    EXPECT_EQ(m_pane.scanUpdate(), 2);
+    EXPECT_TRUE(m_center.posts.isEmpty());
+}
+
+TEST_F(ScanDialogsTest, FileNamingPreviewAndStoredPrefix)
+{
+    UserDefaults::standard().removeObjectForKey("Prefix");
+    TMXScanFileSettingsController& files = m_pane.fileSettingsController();
+    m_pane.updateSaveToLocation("/home/a/Scans");
+    files.prepareWindow();
+    QDialog* window = files.fileSettingWindow();
+    auto* prefix = child<QLineEdit>(window, "prefixField");
+    auto* matrix = window->findChild<QButtonGroup*>("prefixNameMatrix");
+    EXPECT_EQ(prefix->text(), "SCAN");
+    EXPECT_EQ(matrix->checkedId(), 0);
+    EXPECT_FALSE(files.fileSettingsSaveEnabled());
+
+    const QDateTime time(QDate(2010, 3, 5), QTime(14, 7, 9));
+    struct Case
+    {
+        QString prefix;
+        int row;
+        QString path;
+    };
+    // No format is selected: the extension is empty.
+    const Case cases[] = {{"SCAN", 0, "/home/a/Scans/SCAN_20100305_140709."},
+        {"SCAN", 1, "/home/a/Scans/20100305/SCAN_20100305_140709."},
+        {"Ab", 2, "/home/a/Scans/Ab/Ab_20100305_140709."}, {"", 0, "/home/a/Scans/_20100305_140709."}};
+    for (const Case& c : cases) {
+        prefix->setText(c.prefix);
+        matrix->button(c.row)->setChecked(true);
+        EXPECT_EQ(files.previewPath(time), c.path);
+    }
+    EXPECT_EQ(TMXScanFileSettingsController::rowForString("SENDER_FOLDER"), 0);
+    EXPECT_EQ(TMXScanFileSettingsController::rowForString("PREFIX_FOLDER"), 2);
+
+    // Save with an empty prefix stores SCAN; the pane takes the folder.
+    prefix->setText("");
+    matrix->button(1)->setChecked(true);
+    files.finishWindow(true);
+    EXPECT_EQ(UserDefaults::standard().objectForKey("Prefix").toMap(),
+        (QVariantMap {{"PrefixString", "SCAN"}, {"PrefixType", "DATE_FOLDER"}}));
+    EXPECT_EQ(m_pane.getScannedImageSaveLocationPath(), "/home/a/Scans");
+
+    // Cancel leaves the stored record.
+    files.prepareWindow();
+    prefix->setText("Other");
+    files.finishWindow(false);
+    EXPECT_EQ(UserDefaults::standard().objectForKey("Prefix").toMap().value("PrefixString"), "SCAN");
+}
+
+TEST_F(ScanDialogsTest, WatermarkRecordRoundTrip)
+{
+    const QVariantMap record {{"Value", true}, {"Mode", "TEXT"},
+        {"Text",
+            QVariantMap {{"Angle_Degree", 30}, {"Angle_Mode", "DEFINED"}, {"TextFont", "_SYSTEMFONT_"},
+                {"TextSize", 24}, {"TextStyle", "NORMAL"}, {"TextString", QStringList {"DRAFT", "COPY"}},
+                {"TextIndex", -1}}},
+        {"Image", QVariantMap {{"Image_Location", "/tmp/logo.png"}}}, {"FirstPageOnly", true}};
+    m_pane.loadAllScanSettings();
+    m_pane.updateWatermarkView(record);
+    QDialog* window = m_pane.watermarkWindow();
+    EXPECT_TRUE(child<QRadioButton>(window, "textRadioButton")->isChecked());
+    EXPECT_EQ(child<QComboBox>(window, "textProfilePopup")->currentText(), "DRAFT"); // -1 selects the first
+    EXPECT_TRUE(child<QLineEdit>(window, "angleValueField")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(window, "imageLocationField")->isEnabled());
+    EXPECT_EQ(child<TMXPopUpButton>(window, "sizePopup")->currentText(), "24");
+
+    m_pane.saveWatermarkPreferences();
+    const QVariantMap saved = m_pane.watermarkDictionary();
+    EXPECT_EQ(saved.value("Mode"), "TEXT");
+    EXPECT_EQ(saved.value("FirstPageOnly"), true);
+    const QVariantMap text = saved.value("Text").toMap();
+    EXPECT_EQ(text.value("Angle_Degree"), 30);
+    EXPECT_EQ(text.value("Angle_Mode"), "DEFINED");
+    EXPECT_EQ(text.value("TextSize"), 24);
+    EXPECT_EQ(text.value("TextStyle"), "NORMAL");
+    EXPECT_EQ(text.value("TextString").toStringList(), (QStringList {"DRAFT", "COPY"}));
+    EXPECT_EQ(text.value("TextIndex"), 0);
+    EXPECT_EQ(saved.value("Image").toMap().value("Image_Location"), "/tmp/logo.png");
+
+    // OK refuses an empty text list in text mode and an empty image in image mode.
+    m_pane.updateWatermarkView(QVariantMap {{"Mode", "TEXT"}, {"Text", QVariantMap {}}});
+    child<QComboBox>(window, "textProfilePopup")->setEditText("typed");
+    EXPECT_FALSE(m_pane.saveWatermark());
+    m_pane.updateWatermarkView(QVariantMap {{"Mode", "IMAGE"}});
+    child<QLineEdit>(window, "imageLocationField")->clear();
+    EXPECT_FALSE(m_pane.saveWatermark());
+    EXPECT_EQ(alertMessages(),
+        (QStringList {"Please select a text to continue.", "Please select an image to continue."}));
+
+    EXPECT_EQ(TMXPCScanSettingsView::stylesForFontFamily("No Such Family"), QStringList {"Normal"});
+    EXPECT_EQ(TMXPCScanSettingsView::getIndexFromString("VERTICAL"), 1);
+    EXPECT_EQ(TMXPCScanSettingsView::getIndexFromString("SIDEWAYS"), 0);
+}
