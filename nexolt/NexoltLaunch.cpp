@@ -10,6 +10,7 @@
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/OpenApplicationChannel.h"
 #include "platform/gui/NamedImage.h"
+#include "settings/TMXSettingXML.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -57,6 +58,7 @@ NexoltLaunch::~NexoltLaunch()
     m_tour.reset();
     // The daemon-manager control outlives us; it stops listening before the bus centre may go.
     TMXDaemonManagerSettings::sharedDaemonManager().removeObserverIfNotBasic();
+    TMXSettingXML::setLoginPrompt(nullptr);
     m_advanceWindow.reset();
     if (m_window && m_controller)
         m_window->removeEventFilter(m_controller);
@@ -95,6 +97,8 @@ NexoltLaunch::Start NexoltLaunch::start()
     m_controller->awakeFromNib(m_window);
     // Registers itself with the controller; it shows when the advanced mode is chosen.
     m_advanceWindow = std::make_unique<TMXAdvanceWindowController>();
+    // A settings upload that the device refuses asks for the login through the advanced window's dialog.
+    TMXSettingXML::setLoginPrompt(&m_controller->loginPrompt());
     m_controller->applicationWillFinishLaunching(m_options.queueId);
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, m_controller,
                      [controller = m_controller] { controller->terminate(); });

@@ -21,7 +21,13 @@ public:
     }
 };
 
-SystemClock gSystemClock;
+// Never destroyed: a worker may still be sleeping on it while the process exits.
+ISClock& systemClock()
+{
+    static auto* const clock = new SystemClock;
+    return *clock;
+}
+
 std::atomic<ISClock*> gInstalled{nullptr};
 
 } // namespace
@@ -29,7 +35,7 @@ std::atomic<ISClock*> gInstalled{nullptr};
 ISClock& ISClock::instance()
 {
     ISClock* installed = gInstalled.load(std::memory_order_acquire);
-    return installed ? *installed : static_cast<ISClock&>(gSystemClock);
+    return installed ? *installed : systemClock();
 }
 
 void ISClock::install(ISClock* clock)
