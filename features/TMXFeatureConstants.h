@@ -18,8 +18,4 @@ inline constexpr QLatin1String kExitObject("EXIT");
 inline constexpr int kQuitGuardSeconds = 8;
 inline constexpr int kExitExchangeSlices = 32;
 
-// Login-item properties of CopyLoginItemPropertyAtIndex; any other asks for "Hide" as "Yes" or "No".
-inline constexpr int kLoginItemPathProperty = 1;
-inline constexpr int kLoginItemExecutableNameProperty = 2;
-
 } // namespace TMXFeature
