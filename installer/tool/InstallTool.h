@@ -15,7 +15,8 @@
 //   enable BUNDLE-ID
 // It writes "cricket<PID>bat" first and "oK" or "FailUrE ERRNO" last, each on a line of its own. Every
 // operation whose kind is not on its list, whose file cannot be read, or that names a path outside the
-// trusted folders is refused; the rest of the list goes on, and the last line is then "FailUrE 1".
+// trusted folders is refused; the rest of the list goes on, and the last line is then "FailUrE 1". A bad
+// command line gives "FailUrE 22", operations or parameter files that are not the caller's "FailUrE 13".
 class InstallTool
 {
 public:
@@ -40,6 +41,8 @@ private:
     using Handler = std::function<void(const QVariantMap&)>;
 
     int install(const QStringList& arguments);
+    // The "Operations" array of a list file; empty (and refused) when it cannot be read or is too long.
+    QVariantList readOperations(const QString& path);
     void perform(const QVariantList& operations, int depth);
     void finish(int error);
 
@@ -48,5 +51,6 @@ private:
     FILE* m_output;
     QString m_applicationFolder;
     QString m_parameterFile;
+    QString m_listFolder;
     std::map<QString, Handler> m_handlers;
 };

@@ -20,9 +20,12 @@ inline constexpr QLatin1String kChangeOwnerOperation("ChangeOwner");
 
 // Kinds that only make sense in the user's own session (they open programs or touch the user's Dock or
 // folders); as root they are skipped without counting as refused.
-inline constexpr std::array<QLatin1String, 4> kSessionOnlyOperations{
+// The uninstaller quits the applications and the daemon manager itself, in the user's session, before it
+// runs the tool.
+inline constexpr std::array<QLatin1String, 6> kSessionOnlyOperations{
     QLatin1String("Launch"), QLatin1String("PrinterDriverUserOptions"), QLatin1String("NXMUserOptions"),
-    QLatin1String("DeleteNXMApplicationData")};
+    QLatin1String("DeleteNXMApplicationData"), QLatin1String("KillApplications"),
+    QLatin1String("KillDaemonManager")};
 
 inline constexpr const char* kEnvironmentPath = "/usr/sbin:/usr/bin:/sbin:/bin";
 inline constexpr const char* kCallerVariable = "PKEXEC_UID";
