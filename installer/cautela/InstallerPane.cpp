@@ -52,9 +52,13 @@ bool InstallerPane::validatePage()
 
 void InstallerPane::watchWizard()
 {
-    if (m_watched || !wizard())
+    // The wizard reparents its page before it records itself as the page's wizard.
+    QWizard* owner = nullptr;
+    for (QWidget* parent = parentWidget(); parent && !owner; parent = parent->parentWidget())
+        owner = qobject_cast<QWizard*>(parent);
+    if (m_watched || !owner)
         return;
-    m_watched = wizard();
+    m_watched = owner;
     m_previousId = m_watched->currentId();
     connect(m_watched, &QWizard::currentIdChanged, this, &InstallerPane::currentIdChanged);
 }

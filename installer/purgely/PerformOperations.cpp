@@ -205,7 +205,7 @@ void PerformOperations::uninstall()
             return;
         const QString bundleID
             = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
-        PrivilegedInstall::InstallFiles(m_authorization, bundleID, Installer::kInstallToolName,
+        m_lastResult = PrivilegedInstall::InstallFiles(m_authorization, bundleID, Installer::kInstallToolName,
                                         Installer::kHelperToolName, operationsList,
                                         QFile::decodeName(parameterFile), applicationFolder,
                                         Installer::kUninstallMode, *this);

@@ -88,6 +88,8 @@ public:
     void kill() override;
     bool isTerminating() const override { return m_terminating; }
 
+    // The install tool's result in the last run; 1 (none) before the tool was asked for.
+    int32_t lastResult() const { return m_lastResult; }
     // The private folder that the archive is staged in during the run; empty outside it.
     const QString& stagingFolder() const { return m_stagingFolder; }
 
@@ -103,4 +105,5 @@ private:
     ModalRun m_chooserRun;
     QString m_stagingFolder;
     bool m_terminating = false;
+    int32_t m_lastResult = 1;
 };
