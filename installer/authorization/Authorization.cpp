@@ -9,7 +9,8 @@ QString Authorization::actionForRight(const QString& right)
 
 QString Authorization::actionFilePath(const QString& right)
 {
-    return QStringLiteral("/usr/share/polkit-1/actions/") + actionForRight(right) + QStringLiteral(".policy");
+    return QStringLiteral("/usr/share/polkit-1/actions/") + actionForRight(right)
+        + QStringLiteral(".policy");
 }
 
 void Authorization::free(bool destroyRights)

@@ -4,8 +4,8 @@
 
 // The uninstaller's authorization for its one privileged command. The rights themselves are polkit's: the
 // shipped action file holds the default rule, and polkit keeps an administrator's authentication for a short
-// while ("auth_admin_keep"). This object is what the run holds on to, and freeing it with its rights destroyed
-// makes polkit forget that kept authentication.
+// while ("auth_admin_keep"). This object is what the run holds on to, and freeing it with its rights
+// destroyed makes polkit forget that kept authentication.
 class Authorization
 {
 public:

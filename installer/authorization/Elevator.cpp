@@ -6,14 +6,15 @@
 
 namespace {
 
-std::atomic<const Elevator*> gInstalled{nullptr};
+std::atomic<const Elevator*> gInstalled {nullptr};
 
 } // namespace
 
 QStringList Elevator::commandFor(const QString& tool, const QStringList& arguments) const
 {
-    // pkexec finds no program on $PATH for us: the tool's absolute, root-owned path is what the action names.
-    return QStringList{QStringLiteral("/usr/bin/pkexec"), tool} + arguments;
+    // pkexec finds no program on $PATH for us: the tool's absolute, root-owned path is what the action
+    // names.
+    return QStringList {QStringLiteral("/usr/bin/pkexec"), tool} + arguments;
 }
 
 bool Elevator::isRefusal(int exitStatus) const

@@ -63,9 +63,9 @@ int BASWriteDictionary(const QVariantMap& dictionary, int fd)
     if (static_cast<size_t>(body.size()) > Installer::kLargestFrame)
         return EINVAL;
     const uint32_t length = static_cast<uint32_t>(body.size());
-    const unsigned char header[4] = {static_cast<unsigned char>(length >> 24),
-                                     static_cast<unsigned char>(length >> 16),
-                                     static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
+    const unsigned char header[4]
+        = {static_cast<unsigned char>(length >> 24), static_cast<unsigned char>(length >> 16),
+            static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
     if (const int error = BASWrite(fd, header, sizeof header, nullptr))
         return error;
     return BASWrite(fd, body.constData(), static_cast<size_t>(body.size()), nullptr);
@@ -76,14 +76,15 @@ int BASReadDictionary(int fd, QVariantMap* dictionary)
     unsigned char header[4];
     if (const int error = BASRead(fd, header, sizeof header, nullptr))
         return error;
-    const uint32_t length = (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16) | (uint32_t(header[2]) << 8)
-                            | uint32_t(header[3]);
+    const uint32_t length = (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16)
+        | (uint32_t(header[2]) << 8) | uint32_t(header[3]);
     if (length > Installer::kLargestFrame)
         return EINVAL;
     QByteArray body(static_cast<qsizetype>(length), Qt::Uninitialized);
     if (const int error = BASRead(fd, body.data(), length, nullptr))
         return error;
-    if (body.startsWith(QByteArray(Installer::kBinaryPlistMagic.data(), Installer::kBinaryPlistMagic.size())))
+    if (body.startsWith(
+            QByteArray(Installer::kBinaryPlistMagic.data(), Installer::kBinaryPlistMagic.size())))
         return EINVAL;
     const QVariant tree = PropertyList::fromData(body);
     if (tree.typeId() != QMetaType::QVariantMap)
@@ -142,16 +143,17 @@ int SetNonBlocking(int fd, bool nonBlocking)
 
 int BASDiagnoseFailure(const QString& bundleID)
 {
-    const bool tool = QFileInfo::exists(SystemRoot::resolve(Installer::kPrivilegedHelperToolsFolder + bundleID));
+    const bool tool
+        = QFileInfo::exists(SystemRoot::resolve(Installer::kPrivilegedHelperToolsFolder + bundleID));
     const bool job = QFileInfo::exists(
         SystemRoot::resolve(Installer::kLaunchDaemonsFolder + bundleID + QStringLiteral(".plist")));
     if (!tool && !job)
         return 3;
     if (!tool || !job)
         return 2;
-    const QByteArray socketPath = QFile::encodeName(
-        SystemRoot::resolve(QString(Installer::kHelperSocketFormat).arg(bundleID)));
-    sockaddr_un address{};
+    const QByteArray socketPath
+        = QFile::encodeName(SystemRoot::resolve(QString(Installer::kHelperSocketFormat).arg(bundleID)));
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     if (static_cast<size_t>(socketPath.size()) >= sizeof address.sun_path)
         return 0;
@@ -160,7 +162,7 @@ int BASDiagnoseFailure(const QString& bundleID)
     if (fd < 0)
         return 0;
     const bool refused = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0
-                         && (errno == ECONNREFUSED || errno == ENOENT);
+        && (errno == ECONNREFUSED || errno == ENOENT);
     ::close(fd);
     return refused ? 1 : 0;
 }

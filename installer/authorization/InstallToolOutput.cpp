@@ -22,7 +22,8 @@ std::optional<int32_t> InstallToolOutput::take(const QByteArray& line)
         }
         return std::nullopt;
     }
-    if (m_pid == -1 && line.startsWith(Installer::kPidLinePrefix) && line.endsWith(Installer::kPidLineSuffix)) {
+    if (m_pid == -1 && line.startsWith(Installer::kPidLinePrefix)
+        && line.endsWith(Installer::kPidLineSuffix)) {
         long pid = 0;
         int end = 0;
         if (std::sscanf(line.constData(), "cricket<%ld>bat\n%n", &pid, &end) == 1 && end == line.size())

@@ -96,7 +96,8 @@ std::optional<QString> writeJobDescription(const QString& bundleID, const QStrin
     const QByteArray text = PrivilegedInstall::jobDescription(bundleID);
     qsizetype written = 0;
     while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.constData() + written, static_cast<size_t>(text.size() - written));
+        const ssize_t n
+            = ::write(fd, text.constData() + written, static_cast<size_t>(text.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -156,11 +157,10 @@ Launch launchElevated(const QStringList& command)
     return launch;
 }
 
-
-int32_t runTool(const QString& toolPath, const QString& command, const QStringList& arguments,
-                InstallDelegate* delegate)
+int32_t runTool(
+    const QString& toolPath, const QString& command, const QStringList& arguments, InstallDelegate* delegate)
 {
-    const QStringList args = QStringList{toolPath, command} + arguments;
+    const QStringList args = QStringList {toolPath, command} + arguments;
     if (logInteractions())
         for (qsizetype i = 0; i < args.size(); ++i)
             std::fprintf(stderr, "args[%zd] = %s\n", static_cast<ssize_t>(i), qUtf8Printable(args.at(i)));
@@ -207,10 +207,12 @@ int32_t runTool(const QString& toolPath, const QString& command, const QStringLi
     // The announced id is the tool's, which pkexec became; only our own child is ever waited for.
     std::fclose(launch.output);
     int status = 0;
-    while (::waitpid(launch.pid, &status, 0) < 0 && errno == EINTR) { }
+    while (::waitpid(launch.pid, &status, 0) < 0 && errno == EINTR) {
+    }
 
     int32_t result = output.result();
-    if (result == Installer::kNoResultLineErr && WIFEXITED(status) && elevator.isRefusal(WEXITSTATUS(status))) {
+    if (result == Installer::kNoResultLineErr && WIFEXITED(status)
+        && elevator.isRefusal(WEXITSTATUS(status))) {
         result = Installer::kUserCanceledErr;
         if (delegate)
             delegate->kill();
@@ -228,7 +230,7 @@ std::span<const BASCommandSpec> commandSet()
 }
 
 void BASSetDefaultRules(Authorization&, std::span<const BASCommandSpec> commands, const QString& bundleID,
-                        const QString& promptTable)
+    const QString& promptTable)
 {
     for (const BASCommandSpec& command : commands) {
         if (!command.commandName)
@@ -238,7 +240,7 @@ void BASSetDefaultRules(Authorization&, std::span<const BASCommandSpec> commands
         const QString action = Authorization::actionFilePath(QString::fromLatin1(command.rightName));
         if (!QFileInfo::exists(action))
             std::fprintf(stderr, "%s: the right %s is not registered (%s is missing)\n",
-                         qUtf8Printable(bundleID), command.rightName, qUtf8Printable(action));
+                qUtf8Printable(bundleID), command.rightName, qUtf8Printable(action));
     }
 }
 
@@ -246,8 +248,8 @@ int32_t GetToolPath(const QString& bundleID, const QString& toolName, QString* t
 {
     if (bundleID.isEmpty() || bundleID.contains(QLatin1Char('/')) || toolName.contains(QLatin1Char('/')))
         return Installer::kCoreFoundationUnknownErr;
-    const QString path = SystemRoot::resolve(Installer::kPrivilegedHelperToolsFolder + bundleID
-                                             + QLatin1Char('/') + toolName);
+    const QString path = SystemRoot::resolve(
+        Installer::kPrivilegedHelperToolsFolder + bundleID + QLatin1Char('/') + toolName);
     const QFileInfo tool(path);
     if (QFile::encodeName(path).size() >= kLargestPath || !tool.isFile() || !tool.isExecutable())
         return Installer::kCoreFoundationUnknownErr;
@@ -257,8 +259,8 @@ int32_t GetToolPath(const QString& bundleID, const QString& toolName, QString* t
 }
 
 int32_t InstallFiles(Authorization& authorization, const QString& bundleID, const QString& installToolName,
-                     const QString& helperToolName, const QString& operationsList, const QString& parameterFile,
-                     const QString& applicationFolder, int mode, InstallDelegate& delegate)
+    const QString& helperToolName, const QString& operationsList, const QString& parameterFile,
+    const QString& applicationFolder, int mode, InstallDelegate& delegate)
 {
     if (QFile::encodeName(bundleID).size() >= kLargestPath)
         return Installer::kCoreFoundationUnknownErr;
@@ -267,7 +269,8 @@ int32_t InstallFiles(Authorization& authorization, const QString& bundleID, cons
         return found;
 
     if (mode == Installer::kEnableMode)
-        return PerformInstallAsRoot(authorization, toolPath, Installer::kEnableCommand, {bundleID}, delegate);
+        return PerformInstallAsRoot(
+            authorization, toolPath, Installer::kEnableCommand, {bundleID}, delegate);
 
     const std::optional<QString> job = writeJobDescription(bundleID, Installer::kJobDescriptionTemplate);
     if (!job)
@@ -279,23 +282,24 @@ int32_t InstallFiles(Authorization& authorization, const QString& bundleID, cons
 }
 
 int32_t PerformInstallAsRoot(Authorization&, const QString& toolPath, const QString& command,
-                             const QStringList& arguments, InstallDelegate& delegate)
+    const QStringList& arguments, InstallDelegate& delegate)
 {
     return runTool(toolPath, command, arguments, &delegate);
 }
 
-int32_t RunInstallToolAsRoot(Authorization&, const QString& toolPath, const QString& command,
-                             const QStringList& arguments)
+int32_t RunInstallToolAsRoot(
+    Authorization&, const QString& toolPath, const QString& command, const QStringList& arguments)
 {
     return runTool(toolPath, command, arguments, nullptr);
 }
 
 int32_t BASFixFailure(Authorization& authorization, const QString& bundleID, const QString& installToolName,
-                      const QString& helperToolName, int failCode)
+    const QString& helperToolName, int failCode)
 {
     QString installTool;
     QString helperTool;
-    if (const int32_t found = GetToolPath(bundleID, installToolName, &installTool); found != Installer::kNoErr)
+    if (const int32_t found = GetToolPath(bundleID, installToolName, &installTool);
+        found != Installer::kNoErr)
         return found;
     if (const int32_t found = GetToolPath(bundleID, helperToolName, &helperTool); found != Installer::kNoErr)
         return found;
@@ -304,8 +308,8 @@ int32_t BASFixFailure(Authorization& authorization, const QString& bundleID, con
     const std::optional<QString> job = writeJobDescription(bundleID, Installer::kFixJobDescriptionTemplate);
     if (!job)
         return ResultCodes::BASErrnoToOSStatus(errno);
-    const int32_t result = RunInstallToolAsRoot(authorization, installTool, Installer::kInstallCommand,
-                                                {bundleID, helperTool, *job});
+    const int32_t result = RunInstallToolAsRoot(
+        authorization, installTool, Installer::kInstallCommand, {bundleID, helperTool, *job});
     QFile::remove(*job);
     return result;
 }

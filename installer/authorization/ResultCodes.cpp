@@ -8,9 +8,9 @@
 namespace {
 
 // Network codes whose errno value is not -3199 - code.
-constexpr std::array<std::pair<int32_t, int>, 14> kNetworkExceptions{{{-3202, 3}, {-3210, 35}, {-3234, 11},
-    {-3244, 45}, {-3269, 100}, {-3270, 101}, {-3271, 98}, {-3272, 94}, {-3273, 89}, {-3274, 99}, {-3275, 96},
-    {-3276, 36}, {-3277, 3}, {-3278, 91}}};
+constexpr std::array<std::pair<int32_t, int>, 14> kNetworkExceptions {
+    {{-3202, 3}, {-3210, 35}, {-3234, 11}, {-3244, 45}, {-3269, 100}, {-3270, 101}, {-3271, 98}, {-3272, 94},
+        {-3273, 89}, {-3274, 99}, {-3275, 96}, {-3276, 36}, {-3277, 3}, {-3278, 91}}};
 constexpr int32_t kFirstNetworkCode = -3278;
 constexpr int32_t kLastNetworkCode = -3200;
 constexpr int kENOMEM = 12;

@@ -17,8 +17,7 @@
 #include <dlfcn.h>
 
 CautelaPane::CautelaPane(QWidget* parent, const QString& bundlePath)
-    : InstallerPane(parent)
-    , m_bundle(std::make_unique<Bundle>(bundlePath))
+    : InstallerPane(parent), m_bundle(std::make_unique<Bundle>(bundlePath))
 {
     warningWindow = new QDialog(nullptr, Qt::Sheet);
     warningWindow->setObjectName(QStringLiteral("warningWindow"));
@@ -95,13 +94,14 @@ void CautelaPane::localizeStrings()
 
 QString CautelaPane::pluginBundlePath()
 {
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<const void*>(&CautelaPane::pluginBundlePath), &info) == 0 || !info.dli_fname)
+    Dl_info info {};
+    if (::dladdr(reinterpret_cast<const void*>(&CautelaPane::pluginBundlePath), &info) == 0
+        || !info.dli_fname)
         return {};
     // <bundle>/Contents/MacOS/<library>
     QDir folder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir();
-    if (folder.dirName() != QLatin1String("MacOS") || !folder.cdUp() || folder.dirName() != QLatin1String("Contents")
-        || !folder.cdUp())
+    if (folder.dirName() != QLatin1String("MacOS") || !folder.cdUp()
+        || folder.dirName() != QLatin1String("Contents") || !folder.cdUp())
         return {};
     return folder.absolutePath();
 }
@@ -116,8 +116,10 @@ void CautelaPane::beginSheet()
     QWidget* mainWindow = window();
     warningWindow->setParent(mainWindow, Qt::Sheet);
     warningWindow->setWindowModality(Qt::WindowModal);
+    // A sheet hangs from the top of its window, centred.
     if (mainWindow)
-        warningWindow->move(mainWindow->geometry().center() - warningWindow->rect().center());
+        warningWindow->move(mainWindow->geometry().x() + (mainWindow->width() - warningWindow->width()) / 2,
+            mainWindow->geometry().y());
     warningWindow->show();
     warningWindow->raise();
 }

@@ -33,7 +33,7 @@ bool saveScreenshot(QWidget& wizard, const QString& path)
     for (QWidget* sheet : wizard.findChildren<QWidget*>(QStringLiteral("warningWindow")))
         if (sheet->isVisible()) {
             QPainter painter(&picture);
-            painter.drawPixmap(sheet->mapTo(&wizard, QPoint(0, 0)), sheet->grab());
+            painter.drawPixmap(sheet->geometry().topLeft() - wizard.geometry().topLeft(), sheet->grab());
         }
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
@@ -54,7 +54,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: cautela-host [--screenshot FILE] BUNDLE\n");
         return 2;
     }
-    const QByteArray library = QFile::encodeName(arguments.first() + QStringLiteral("/Contents/MacOS/libcautela.so"));
+    const QByteArray library
+        = QFile::encodeName(arguments.first() + QStringLiteral("/Contents/MacOS/libcautela.so"));
     void* handle = ::dlopen(library.constData(), RTLD_NOW | RTLD_LOCAL);
     using Factory = QWizardPage* (*)(QWidget*);
     const auto create = handle ? reinterpret_cast<Factory>(::dlsym(handle, "cautelaCreatePane")) : nullptr;

@@ -3,10 +3,8 @@
 #include <QEvent>
 #include <QWizard>
 
-InstallerPane::InstallerPane(QWidget* parent)
-    : QWizardPage(parent)
-{
-}
+InstallerPane::InstallerPane(QWidget* parent) : QWizardPage(parent)
+{ }
 
 void InstallerPane::setNextEnabled(bool enabled)
 {
@@ -19,18 +17,24 @@ void InstallerPane::setNextEnabled(bool enabled)
 // Both are queued: the pane asks for them while the wizard is still switching to it.
 void InstallerPane::gotoNextPane()
 {
-    QMetaObject::invokeMethod(this, [this] {
-        if (wizard() && wizard()->currentPage() == this && m_nextEnabled)
-            wizard()->next();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (wizard() && wizard()->currentPage() == this && m_nextEnabled)
+                wizard()->next();
+        },
+        Qt::QueuedConnection);
 }
 
 void InstallerPane::gotoPreviousPane()
 {
-    QMetaObject::invokeMethod(this, [this] {
-        if (wizard() && wizard()->currentPage() == this)
-            wizard()->back();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (wizard() && wizard()->currentPage() == this)
+                wizard()->back();
+        },
+        Qt::QueuedConnection);
 }
 
 bool InstallerPane::event(QEvent* event)

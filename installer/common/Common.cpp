@@ -30,7 +30,7 @@ using KorvaneFramework::Common::ISClock;
 
 namespace {
 
-std::atomic<bool> gExitReceived{false};
+std::atomic<bool> gExitReceived {false};
 
 QString text(const QVariantMap& operation, QLatin1String key)
 {
@@ -103,7 +103,8 @@ QString tileLocation(const QVariant& tile)
 
 void reportDockUnsupported(const char* operation, const QString& path)
 {
-    std::fprintf(stderr, "%s %s: the Dock is not supported on this system\n", operation, qUtf8Printable(path));
+    std::fprintf(
+        stderr, "%s %s: the Dock is not supported on this system\n", operation, qUtf8Printable(path));
 }
 
 // Opens a document or an application as the desktop does; never as root.
@@ -154,8 +155,8 @@ void Common::copyFile(const QString& source, const QString& Destination)
     const std::optional<QString> to = OperationGuard::check(Destination, Access::Change);
     if (from && to)
         ToolRunner::run(QString::fromLatin1(Installer::kCopyTool),
-                        {QStringLiteral("-f"), QStringLiteral("-R"), QStringLiteral("-P"), QStringLiteral("--"),
-                         *from, *to});
+            {QStringLiteral("-f"), QStringLiteral("-R"), QStringLiteral("-P"), QStringLiteral("--"), *from,
+                *to});
 }
 
 void Common::unzip(const QString& archive, const QString& ExtractPath)
@@ -206,9 +207,8 @@ void Common::runScript(const QString& path)
 bool Common::isProcessRunning(const QString& nameFragment)
 {
     const QList<RunningApplications::Application> running = RunningApplications::list();
-    return std::any_of(running.cbegin(), running.cend(), [&nameFragment](const auto& application) {
-        return application.name.contains(nameFragment);
-    });
+    return std::any_of(running.cbegin(), running.cend(),
+        [&nameFragment](const auto& application) { return application.name.contains(nameFragment); });
 }
 
 void Common::KillProcessByName(const QString& nameFragment)
@@ -222,10 +222,9 @@ void Common::performKillAllProcess(const QVariant&)
 {
     for (const RunningApplications::Application& application : RunningApplications::list()) {
         const bool spared = application.pid == ::getpid()
-                            || std::any_of(Installer::kKillList.cbegin(), Installer::kKillList.cend(),
-                                           [&application](const char* fragment) {
-                                               return application.name.contains(QLatin1String(fragment));
-                                           });
+            || std::any_of(Installer::kKillList.cbegin(), Installer::kKillList.cend(),
+                [&application](
+                    const char* fragment) { return application.name.contains(QLatin1String(fragment)); });
         if (!spared)
             RunningApplications::terminate(application.pid);
     }
@@ -233,7 +232,8 @@ void Common::performKillAllProcess(const QVariant&)
 
 void Common::killAllProcess(const QString& operationsListPath)
 {
-    const QVariantList operations = readDictionary(operationsListPath).value(Installer::kOperationsKey).toList();
+    const QVariantList operations
+        = readDictionary(operationsListPath).value(Installer::kOperationsKey).toList();
     for (const QVariant& operation : operations)
         if (text(operation.toMap(), Installer::kOperationKey) == Installer::kKillApplicationsOperation)
             performKillAllProcess();
@@ -267,7 +267,8 @@ QString Common::dockTileText(const QString& path)
         .arg(path.toHtmlEscaped());
 }
 
-QVariantList Common::tilesWithoutPrefix(const QVariantList& tiles, const QString& prefix, int* droppedForPrefix)
+QVariantList Common::tilesWithoutPrefix(
+    const QVariantList& tiles, const QString& prefix, int* droppedForPrefix)
 {
     QVariantList kept;
     int dropped = 0;
@@ -295,12 +296,11 @@ void Common::addEntryInloginwindowplist(const QString& path)
     std::optional<QVariantList> list = LoginItemAPI::CopyLoginItemsArray(LoginItemUser::AllUsers);
     if (!list)
         return;
-    const bool present = std::any_of(list->cbegin(), list->cend(), [&path](const QVariant& entry) {
-        return text(entry.toMap(), Installer::kPathKey) == path;
-    });
+    const bool present = std::any_of(list->cbegin(), list->cend(),
+        [&path](const QVariant& entry) { return text(entry.toMap(), Installer::kPathKey) == path; });
     if (present)
         return;
-    list->append(QVariantMap{{Installer::kHideKey, false}, {Installer::kPathKey, path}});
+    list->append(QVariantMap {{Installer::kHideKey, false}, {Installer::kPathKey, path}});
     LoginItemAPI::WriteLoginItemsArray(LoginItemUser::AllUsers, *list);
 }
 
@@ -400,7 +400,8 @@ bool Common::isHigherVersionBundle(const QString&, const QString&)
     return true;
 }
 
-void Common::writeDebugMessage(const QString&) { }
+void Common::writeDebugMessage(const QString&)
+{ }
 
 // Operation handlers.
 
@@ -456,7 +457,7 @@ void Common::performRunScript(const QVariantMap& operation)
 {
     if (operation.contains(Installer::kPathKey) && operation.contains(Installer::kInstallerPathKey))
         runScript(text(operation, Installer::kInstallerPathKey) + QLatin1Char('/')
-                  + text(operation, Installer::kPathKey));
+            + text(operation, Installer::kPathKey));
 }
 
 void Common::performDeleteModelFolder(const QVariantMap& operation)
@@ -464,7 +465,7 @@ void Common::performDeleteModelFolder(const QVariantMap& operation)
     if (operation.isEmpty())
         return;
     const QString options = getUnInstallFilesPath(text(operation, Installer::kInstallerPathKey))
-                            + QLatin1Char('/') + Installer::kInstallOptionsFile;
+        + QLatin1Char('/') + Installer::kInstallOptionsFile;
     if (!exists(options))
         return;
     const QString model = readDictionary(options).value(Installer::kModelFolderKey).toString();
@@ -501,8 +502,8 @@ void Common::performChangeOwner(const QVariantMap& operation, const QString& par
         = OperationGuard::check(text(operation, Installer::kPathKey), Access::Change);
     if (path && FileTree::exists(*path))
         ToolRunner::run(QString::fromLatin1(Installer::kChownTool),
-                        {QStringLiteral("-R"), QStringLiteral("-h"), QStringLiteral("--"),
-                         owner + QLatin1Char(':') + group, *path});
+            {QStringLiteral("-R"), QStringLiteral("-h"), QStringLiteral("--"),
+                owner + QLatin1Char(':') + group, *path});
 }
 
 void Common::performSetPermission(const QVariantMap& operation)
@@ -514,7 +515,7 @@ void Common::performSetPermission(const QVariantMap& operation)
         = OperationGuard::check(text(operation, Installer::kPathKey), Access::Change);
     if (isModeText(mode) && path && FileTree::exists(*path))
         ToolRunner::run(QString::fromLatin1(Installer::kChmodTool),
-                        {QStringLiteral("-R"), QStringLiteral("--"), mode, *path});
+            {QStringLiteral("-R"), QStringLiteral("--"), mode, *path});
 }
 
 void Common::performPrinterDriverUserOptions(const QVariantMap& operation)
@@ -526,7 +527,7 @@ void Common::performPrinterDriverUserOptions(const QVariantMap& operation)
     if (driver.value(Installer::kInstallationTypeKey).toString() != Installer::kNetworkInstallation)
         return;
     performCopy({{Installer::kSourceKey, QString(Installer::kZarvinSource)},
-                 {Installer::kDestinationKey, QString(Installer::kZarvinDestination)}});
+        {Installer::kDestinationKey, QString(Installer::kZarvinDestination)}});
     openWithWorkspace(Installer::kZarvinApplet);
 }
 
@@ -579,7 +580,8 @@ void Common::performDeleteIfFolderIsEmpty(const QVariantMap& operation)
     if (!admitted || !FileTree::isDirectory(*admitted))
         return;
     const QStringList names = FileTree::entries(*admitted);
-    if (std::all_of(names.cbegin(), names.cend(), [](const QString& name) { return name == Installer::kDSStore; }))
+    if (std::all_of(
+            names.cbegin(), names.cend(), [](const QString& name) { return name == Installer::kDSStore; }))
         deleteFile(path);
 }
 
@@ -587,7 +589,8 @@ void Common::performDeleteNXMApplicationData(const QVariantMap&)
 {
     const QString data = UserFolders::resolveHomePath(Installer::kNXMApplicationData);
     deleteFile(data);
-    performDeleteIfFolderIsEmpty({{Installer::kPathKey, deletingLastPathComponent(data) + QLatin1Char('/')}});
+    performDeleteIfFolderIsEmpty(
+        {{Installer::kPathKey, deletingLastPathComponent(data) + QLatin1Char('/')}});
 }
 
 void Common::performDeleteNXM(const QVariantMap& operation)
@@ -609,7 +612,7 @@ void Common::performKillDaemonManager(const QVariantMap& operation)
         = OperationGuard::check(text(operation, Installer::kPathKey), Access::Inspect);
     const QStringList names = folder ? FileTree::entries(*folder) : QStringList();
     if (std::none_of(names.cbegin(), names.cend(),
-                     [](const QString& name) { return name.contains(Installer::kPlistFragment); }))
+            [](const QString& name) { return name.contains(Installer::kPlistFragment); }))
         exitDaemon(Installer::kExitObject, Installer::kDaemonManagerNotification);
 }
 
@@ -630,10 +633,11 @@ void Common::performCopyInstallFiles(const QVariantMap& operation)
 {
     if (operation.contains(Installer::kSourceKey))
         copyInstallFiles(text(operation, Installer::kSourceKey), text(operation, Installer::kDestinationKey),
-                         text(operation, Installer::kInstallerPathKey));
+            text(operation, Installer::kInstallerPathKey));
 }
 
-void Common::copyInstallFiles(const QString& source, const QString& destination, const QString& installerPath)
+void Common::copyInstallFiles(
+    const QString& source, const QString& destination, const QString& installerPath)
 {
     const QString path = getUnInstallFilesPath(installerPath) + QLatin1Char('/') + source;
     if (exists(path))
@@ -648,7 +652,7 @@ bool Common::isAccountText(const QString& text)
 
 bool Common::isModeText(const QString& text)
 {
-    static const QRegularExpression mode(
-        QStringLiteral("^([0-7]{1,4}|[ugoa]*([-+=]([rwxXst]*|[ugo]))+(,[ugoa]*([-+=]([rwxXst]*|[ugo]))+)*)$"));
+    static const QRegularExpression mode(QStringLiteral(
+        "^([0-7]{1,4}|[ugoa]*([-+=]([rwxXst]*|[ugo]))+(,[ugoa]*([-+=]([rwxXst]*|[ugo]))+)*)$"));
     return mode.match(text).hasMatch();
 }

@@ -48,8 +48,8 @@ public:
     static QString dockTileText(const QString& path);
     // The tiles that removeFromDock keeps: tiles with entries whose location text does not begin with the
     // prefix; droppedForPrefix counts those that did.
-    static QVariantList tilesWithoutPrefix(const QVariantList& tiles, const QString& prefix,
-                                           int* droppedForPrefix);
+    static QVariantList tilesWithoutPrefix(
+        const QVariantList& tiles, const QString& prefix, int* droppedForPrefix);
 
     // The all-users list of applications opened at login (the original's login-window file).
     static void addEntryInloginwindowplist(const QString& path);
@@ -100,8 +100,8 @@ public:
     static void performRemoveLoginItem(const QVariantMap& operation);
     static void performRemoveFromDock(const QVariantMap& operation);
     static void performCopyInstallFiles(const QVariantMap& operation);
-    static void copyInstallFiles(const QString& source, const QString& destination,
-                                 const QString& installerPath);
+    static void copyInstallFiles(
+        const QString& source, const QString& destination, const QString& installerPath);
 
     // Texts that the ownership and permission tools take: a user or group name or number, and a mode.
     static bool isAccountText(const QString& text);

@@ -20,10 +20,7 @@ constexpr int kDeepestTree = 256;
 class Descriptor
 {
 public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
+    explicit Descriptor(int fd) : m_fd(fd) { }
     ~Descriptor()
     {
         if (m_fd >= 0)
@@ -79,8 +76,8 @@ bool emptyFolder(int folderFd, int depth)
             removed = removed && errno == ENOENT;
             continue;
         }
-        const int child = ::openat(folder.get(), name.constData(),
-                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int child
+            = ::openat(folder.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (child < 0 || !emptyFolder(child, depth + 1)
             || ::unlinkat(folder.get(), name.constData(), AT_REMOVEDIR) != 0)
             removed = false;
@@ -92,7 +89,8 @@ bool emptyFolder(int folderFd, int depth)
 
 std::optional<struct stat> FileTree::status(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    { };
     if (path.isEmpty() || ::lstat(encoded(path).constData(), &info) != 0)
         return std::nullopt;
     return info;
@@ -159,13 +157,16 @@ bool FileTree::makeDirectories(const QString& path)
 std::optional<QByteArray> FileTree::readFile(const QString& path, qint64 largest)
 {
     Descriptor file(::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    struct stat info {};
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > largest)
+    struct stat info
+    { };
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)
+        || info.st_size > largest)
         return std::nullopt;
     QByteArray bytes(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
     qsizetype filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+        const ssize_t got
+            = ::read(file.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)

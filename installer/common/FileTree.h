@@ -23,8 +23,8 @@ public:
     static QStringList entries(const QString& folder);
     // Removes the file, link or folder with everything below it; true when nothing is left.
     static bool removeTree(const QString& path);
-    // Makes the folder and its missing parents (mode 0755 less the umask); false when the path exists already
-    // or a folder cannot be made.
+    // Makes the folder and its missing parents (mode 0755 less the umask); false when the path exists
+    // already or a folder cannot be made.
     static bool makeDirectories(const QString& path);
     // The bytes of a regular file that is no link and holds at most `largest` bytes.
     static std::optional<QByteArray> readFile(const QString& path, qint64 largest);

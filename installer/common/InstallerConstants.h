@@ -94,9 +94,9 @@ inline constexpr QLatin1String kQuitApplicationsText(
 inline constexpr QLatin1String kMACInstallerFolder("MAC_Installer");
 inline constexpr QLatin1String kInstallFilesFolder("InstallFiles");
 inline constexpr QLatin1String kUninstallFolder("Uninstall");
-inline constexpr std::array<QLatin1String, 6> kInstallOptionsComponents{
-    QLatin1String("Wendaro.mpkg"), QLatin1String("Contents"), QLatin1String("Plugins"),
-    QLatin1String("UserOptions.bundle"), QLatin1String("Contents"), QLatin1String("Resources")};
+inline constexpr std::array<QLatin1String, 6> kInstallOptionsComponents {QLatin1String("Wendaro.mpkg"),
+    QLatin1String("Contents"), QLatin1String("Plugins"), QLatin1String("UserOptions.bundle"),
+    QLatin1String("Contents"), QLatin1String("Resources")};
 inline constexpr QLatin1String kInstallOptionsFile("InstallOptions.plist");
 inline constexpr QLatin1String kModelFolderKey("MODELFOLDER");
 inline constexpr QLatin1String kBundleContents("Contents");
@@ -170,20 +170,21 @@ inline constexpr QLatin1String kURLStringKey("_CFURLString");
 inline constexpr QLatin1String kURLStringTypeKey("_CFURLStringType");
 
 // The tools that the file routines run, found on the standard search path.
-inline constexpr const char* kStandardSearchPath = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
+inline constexpr const char* kStandardSearchPath
+    = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
 inline constexpr const char* kCopyTool = "cp";
 inline constexpr const char* kChownTool = "chown";
 inline constexpr const char* kChmodTool = "chmod";
 inline constexpr const char* kScriptInterpreter = "/bin/sh";
 
 // Processes spared when the other applications are quit, in the order they are tested; two stand twice.
-inline constexpr std::array<const char*, 49> kKillList{"loginwindow", "launchd", "AirPort Base Station Agent",
-    "Spotlight", "UserEventAgent", "pboard", "Dock", "ATSServer", "Finder", "cupsd", "Installer",
-    "mDNSResponder", "mdworker", "SystemUIServer", "PerformOperations", "SecurityAgent", "DashboardClient",
-    "AppleSpell.service", "authorizationhos", "kernel_task", "kextd", "DirectoryService", "notifyd",
-    "syslogd", "configd", "distnoted", "securityd", "ntpd", "nmbd", "update", "mds", "KernelEventAgent",
-    "kdcmond", "hidd", "fseventsd", "KernelEventAgent", "fseventsd", "dynamic_pager", "diskarbitrationd",
-    "blued", "autofsd", "socketilterfw", "krb5kdc", "coreservicesd", "WindowServer", "coreaudiod", "pmTool",
-    "smbd", "purgely"};
+inline constexpr std::array<const char*, 49> kKillList {"loginwindow", "launchd",
+    "AirPort Base Station Agent", "Spotlight", "UserEventAgent", "pboard", "Dock", "ATSServer", "Finder",
+    "cupsd", "Installer", "mDNSResponder", "mdworker", "SystemUIServer", "PerformOperations",
+    "SecurityAgent", "DashboardClient", "AppleSpell.service", "authorizationhos", "kernel_task", "kextd",
+    "DirectoryService", "notifyd", "syslogd", "configd", "distnoted", "securityd", "ntpd", "nmbd", "update",
+    "mds", "KernelEventAgent", "kdcmond", "hidd", "fseventsd", "KernelEventAgent", "fseventsd",
+    "dynamic_pager", "diskarbitrationd", "blued", "autofsd", "socketilterfw", "krb5kdc", "coreservicesd",
+    "WindowServer", "coreaudiod", "pmTool", "smbd", "purgely"};
 
 } // namespace Installer

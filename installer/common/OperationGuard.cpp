@@ -4,7 +4,7 @@
 
 namespace {
 
-std::atomic<OperationGuard*> gInstalled{nullptr};
+std::atomic<OperationGuard*> gInstalled {nullptr};
 
 } // namespace
 

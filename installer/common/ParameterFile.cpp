@@ -14,7 +14,7 @@ constexpr QLatin1String kSuffix(".plist");
 bool isBareCharacter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.'
-           || c == '$' || c == '/' || c == ':' || c == '-';
+        || c == '$' || c == '/' || c == ':' || c == '-';
 }
 
 QByteArray quoted(const QString& value)
@@ -37,10 +37,7 @@ QByteArray quoted(const QString& value)
 class Reader
 {
 public:
-    explicit Reader(const QByteArray& text)
-        : m_text(text)
-    {
-    }
+    explicit Reader(const QByteArray& text) : m_text(text) { }
 
     QVariantMap dictionary()
     {
@@ -106,7 +103,7 @@ private:
 QByteArray ParameterFile::text(const QString& user, gid_t group)
 {
     return "{\n    CurrentUser = " + quoted(user) + ";\n    CurrentUserGroup = " + QByteArray::number(group)
-           + ";\n}\n";
+        + ";\n}\n";
 }
 
 QVariantMap ParameterFile::parse(const QByteArray& text)
@@ -117,7 +114,7 @@ QVariantMap ParameterFile::parse(const QByteArray& text)
 }
 
 bool ParameterFile::create(char* buffer, size_t bufferSize, const QString& folder,
-                           const QString& fileTemplate, const QByteArray& contents)
+    const QString& fileTemplate, const QByteArray& contents)
 {
     const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + fileTemplate);
     if (!buffer || path.size() + 1 > static_cast<qsizetype>(bufferSize) || !fileTemplate.endsWith(kSuffix))
@@ -128,7 +125,8 @@ bool ParameterFile::create(char* buffer, size_t bufferSize, const QString& folde
         return false;
     qsizetype written = 0;
     while (written < contents.size()) {
-        const ssize_t n = ::write(fd, contents.constData() + written, static_cast<size_t>(contents.size() - written));
+        const ssize_t n
+            = ::write(fd, contents.constData() + written, static_cast<size_t>(contents.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -20,5 +20,5 @@ public:
     // Writes the file from a template ending in "XXXXXXXX.plist" into buffer (at most bufferSize bytes with
     // its terminator); true when the file was made and every byte written. The path stays in the buffer.
     static bool create(char* buffer, size_t bufferSize, const QString& folder, const QString& fileTemplate,
-                       const QByteArray& contents);
+        const QByteArray& contents);
 };

@@ -33,7 +33,7 @@ std::optional<int> ToolRunner::run(const QString& program, const QStringList& ar
     const QString path = findTool(program);
     if (path.isEmpty())
         return std::nullopt;
-    std::vector<QByteArray> words{QFile::encodeName(path)};
+    std::vector<QByteArray> words {QFile::encodeName(path)};
     for (const QString& argument : arguments)
         words.push_back(QFile::encodeName(argument));
     std::vector<char*> argv;

@@ -55,9 +55,9 @@ bool ZipArchive::extract(const QString& archivePath, const QString& destination)
     if (!in || !out)
         return false;
     archive_read_support_format_zip(in.get());
-    archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM
-                                                  | ARCHIVE_EXTRACT_SECURE_SYMLINKS
-                                                  | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+    archive_write_disk_set_options(out.get(),
+        ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS
+            | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
     const QByteArray path = QFile::encodeName(archivePath);
     if (archive_read_open_filename(in.get(), path.constData(), 64 * 1024) != ARCHIVE_OK)
         return false;

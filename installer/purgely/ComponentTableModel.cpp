@@ -4,10 +4,8 @@
 #include "installer/purgely/PerformOperations.h"
 
 ComponentTableModel::ComponentTableModel(PerformOperations& controller, QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_controller(controller)
-{
-}
+    : QAbstractTableModel(parent), m_controller(controller)
+{ }
 
 void ComponentTableModel::reloadData()
 {
@@ -33,8 +31,8 @@ QVariant ComponentTableModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole)
         return m_controller.componentsArray.value(index.row());
     if (role == Qt::CheckStateRole) {
-        const QVariant mark = m_controller.objectValueForTableColumnRow(nullptr, Installer::kPackageNameColumn,
-                                                                       index.row());
+        const QVariant mark
+            = m_controller.objectValueForTableColumnRow(nullptr, Installer::kPackageNameColumn, index.row());
         return mark.toString() == Installer::kSelected ? Qt::Checked : Qt::Unchecked;
     }
     return {};

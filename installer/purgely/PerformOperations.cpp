@@ -42,7 +42,7 @@ struct Component
 };
 
 // "Printer Driver" also takes the model folder in its name; "Scan Driver" stands for three folders.
-const std::array<Component, 7> kComponents{{
+const std::array<Component, 7> kComponents {{
     {Installer::kPrinterDriverName, {Installer::kPrinterDriverFolder}, {Installer::kPrinterDriverFolder}},
     {Installer::kPrinterManagerName, {Installer::kPrinterManagerFolder}, {Installer::kPrinterManagerFolder}},
     {Installer::kFaxUtilitiesName, {Installer::kFaxFolder}, {Installer::kFaxFolder}},
@@ -50,8 +50,8 @@ const std::array<Component, 7> kComponents{{
     {Installer::kOrderSupplyName, {Installer::kOrderSupplyFolder}, {Installer::kOrderSupplyFolder}},
     {Installer::kPictoraName, {Installer::kPictoraFolder}, {Installer::kPictoraFolder}},
     {Installer::kScanDriverName,
-     {Installer::kTwainFolder, Installer::kQuillonFolder, Installer::kICDMFolder},
-     {Installer::kQuillonFolder, Installer::kTwainFolder, Installer::kICDMFolder}},
+        {Installer::kTwainFolder, Installer::kQuillonFolder, Installer::kICDMFolder},
+        {Installer::kQuillonFolder, Installer::kTwainFolder, Installer::kICDMFolder}},
 }};
 
 const Component* componentOfFolder(const QString& folder)
@@ -87,8 +87,7 @@ QString userShortName()
 } // namespace
 
 PerformOperations::PerformOperations(Authorization& authorization, QObject* parent)
-    : QObject(parent)
-    , m_authorization(authorization)
+    : QObject(parent), m_authorization(authorization)
 {
     buildWindows();
 }
@@ -180,7 +179,7 @@ void PerformOperations::uninstall()
 {
     const QString applicationFolder = getAppPath();
     const QString archive = Common::getUnInstallFilesPath(applicationFolder) + QLatin1Char('/')
-                            + Installer::kCommonInstallerArchive;
+        + Installer::kCommonInstallerArchive;
 
     // Staged in a folder of our own rather than under fixed names in the shared temporary folder, which the
     // install tool, running as root, then reads.
@@ -205,10 +204,9 @@ void PerformOperations::uninstall()
             return;
         const QString bundleID
             = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
-        m_lastResult = PrivilegedInstall::InstallFiles(m_authorization, bundleID, Installer::kInstallToolName,
-                                        Installer::kHelperToolName, operationsList,
-                                        QFile::decodeName(parameterFile), applicationFolder,
-                                        Installer::kUninstallMode, *this);
+        m_lastResult = PrivilegedInstall::InstallFiles(m_authorization, bundleID,
+            Installer::kInstallToolName, Installer::kHelperToolName, operationsList,
+            QFile::decodeName(parameterFile), applicationFolder, Installer::kUninstallMode, *this);
         destroyRights();
     }();
     removeStagedFiles(parameterFile);
@@ -225,8 +223,7 @@ void PerformOperations::removeStagedFiles(const char* parameterFile)
 bool PerformOperations::createParameterPlistFile(char* buffer)
 {
     return ParameterFile::create(buffer, kParameterPathBufferSize, QDir::tempPath(),
-                                 Installer::kParameterFileTemplate,
-                                 ParameterFile::text(userShortName(), ::getgid()));
+        Installer::kParameterFileTemplate, ParameterFile::text(userShortName(), ::getgid()));
 }
 
 QString PerformOperations::getOperationPlistPath()
@@ -245,7 +242,7 @@ int PerformOperations::getOSVersion()
 QString PerformOperations::getOSVersionOperationPlistPath(const QString& version)
 {
     return getOperationsFolderPath() + Installer::kOperationPlistPrefix + version
-           + Installer::kOperationPlistSuffix;
+        + Installer::kOperationPlistSuffix;
 }
 
 QString PerformOperations::versionText(int version)
@@ -258,7 +255,7 @@ QString PerformOperations::operationPlistPathForVersion(int version, const QStri
 {
     for (int n = version; n >= Installer::kOldestOperationsVersion; --n) {
         const QString candidate = operationsFolder + Installer::kOperationPlistPrefix + versionText(n)
-                                  + Installer::kOperationPlistSuffix;
+            + Installer::kOperationPlistSuffix;
         if (FileTree::exists(candidate))
             return candidate;
     }
@@ -267,7 +264,8 @@ QString PerformOperations::operationPlistPathForVersion(int version, const QStri
 
 QString PerformOperations::getOperationsFolderPath()
 {
-    return m_stagingFolder + QLatin1Char('/') + Installer::kCommonInstallerFolder + Installer::kOperationsFolder;
+    return m_stagingFolder + QLatin1Char('/') + Installer::kCommonInstallerFolder
+        + Installer::kOperationsFolder;
 }
 
 QString PerformOperations::getAppPath()
@@ -315,8 +313,8 @@ QStringList PerformOperations::getUninstallComponents()
         if (component == &kComponents.front()) {
             const QString model = getModelName();
             if (!model.isEmpty())
-                displayName = QStringLiteral("%1 %2%3%4").arg(component->name, QStringLiteral("("), model,
-                                                              QStringLiteral(")"));
+                displayName = QStringLiteral("%1 %2%3%4")
+                                  .arg(component->name, QStringLiteral("("), model, QStringLiteral(")"));
         }
         if (!components.contains(displayName))
             components.append(displayName);
@@ -377,8 +375,8 @@ QVariantMap PerformOperations::getItem(const QString& item, const QVariantList& 
     return {};
 }
 
-void PerformOperations::addItemToUserOptionsArray(const QString& item, QVariantList& userOptionsArray,
-                                                  const QVariantList& operationsArray)
+void PerformOperations::addItemToUserOptionsArray(
+    const QString& item, QVariantList& userOptionsArray, const QVariantList& operationsArray)
 {
     const Component* component = componentOfName(item);
     if (!component)
@@ -413,15 +411,15 @@ QVariant PerformOperations::objectValueForTableColumnRow(QTableView*, const QStr
     return selectedItemsDict.value(componentsArray.at(row));
 }
 
-void PerformOperations::setObjectValueForTableColumnRow(QTableView*, const QVariant&, const QString& column,
-                                                        int row)
+void PerformOperations::setObjectValueForTableColumnRow(
+    QTableView*, const QVariant&, const QString& column, int row)
 {
     if (column != Installer::kPackageNameColumn || row < 0 || row >= componentsArray.size())
         return;
     const QString& component = componentsArray.at(row);
-    selectedItemsDict.insert(component, selectedItemsDict.value(component) == Installer::kNotSelected
-                                            ? QString(Installer::kSelected)
-                                            : QString(Installer::kNotSelected));
+    selectedItemsDict.insert(component,
+        selectedItemsDict.value(component) == Installer::kNotSelected ? QString(Installer::kSelected)
+                                                                      : QString(Installer::kNotSelected));
     m_tableModel->reloadData();
     setEnabled(isItemSelected());
 }

@@ -71,15 +71,15 @@ public:
     // The first operation, in list order, whose "Path" contains item; empty when none does.
     static QVariantMap getItem(const QString& item, const QVariantList& operationsArray);
     // Appends the operations kept for a component (by display name) to userOptionsArray.
-    static void addItemToUserOptionsArray(const QString& item, QVariantList& userOptionsArray,
-                                          const QVariantList& operationsArray);
+    static void addItemToUserOptionsArray(
+        const QString& item, QVariantList& userOptionsArray, const QVariantList& operationsArray);
     void showProgressWindow() override;
 
     // The table's data source.
     int numberOfRowsInTableView(QTableView* table) const;
     QVariant objectValueForTableColumnRow(QTableView* table, const QString& column, int row) const;
-    void setObjectValueForTableColumnRow(QTableView* table, const QVariant& value, const QString& column,
-                                         int row);
+    void setObjectValueForTableColumnRow(
+        QTableView* table, const QVariant& value, const QString& column, int row);
 
     void uninstallButtonClicked();
     void cancelButtonClicked();

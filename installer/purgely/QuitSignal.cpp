@@ -27,8 +27,7 @@ void QuitSignal::block()
 }
 
 QuitSignal::QuitSignal(std::function<void()> onSignal, QObject* parent)
-    : QObject(parent)
-    , m_onSignal(std::move(onSignal))
+    : QObject(parent), m_onSignal(std::move(onSignal))
 {
     const sigset_t set = quitSignals();
     m_fd = ::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
@@ -36,8 +35,9 @@ QuitSignal::QuitSignal(std::function<void()> onSignal, QObject* parent)
         return;
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
-        signalfd_siginfo info{};
-        while (::read(m_fd, &info, sizeof info) == sizeof info) { }
+        signalfd_siginfo info {};
+        while (::read(m_fd, &info, sizeof info) == sizeof info) {
+        }
         if (m_onSignal)
             m_onSignal();
     });

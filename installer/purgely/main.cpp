@@ -18,14 +18,13 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     const QString bundleID
         = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
-    PrivilegedInstall::BASSetDefaultRules(gAuth, PrivilegedInstall::commandSet(), bundleID,
-                                          Installer::kPromptTable);
+    PrivilegedInstall::BASSetDefaultRules(
+        gAuth, PrivilegedInstall::commandSet(), bundleID, Installer::kPromptTable);
 
     PerformOperations controller(gAuth);
     QuitSignal quit([] { QCoreApplication::quit(); });
-    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &controller, [&controller] {
-        controller.kill();
-    });
+    QObject::connect(
+        &application, &QGuiApplication::lastWindowClosed, &controller, [&controller] { controller.kill(); });
     controller.awakeFromNib();
     return application.exec();
 }

@@ -70,9 +70,9 @@ void InstallTool::replaceEnvironment(const QString& systemRoot)
 
 InstallTool::InstallTool(QString systemRoot, uid_t caller, FILE* output)
     : m_guard(std::move(systemRoot),
-              QStringList(InstallToolPolicy::kTrustedPrefixes.cbegin(), InstallToolPolicy::kTrustedPrefixes.cend()))
-    , m_caller(caller)
-    , m_output(output)
+        QStringList(
+            InstallToolPolicy::kTrustedPrefixes.cbegin(), InstallToolPolicy::kTrustedPrefixes.cend())),
+      m_caller(caller), m_output(output)
 {
     const auto plain = [](void (*handler)(const QVariantMap&)) { return Handler(handler); };
     m_handlers = {
@@ -84,7 +84,8 @@ InstallTool::InstallTool(QString systemRoot, uid_t caller, FILE* output)
         {QStringLiteral("DeleteShortcut"), plain(&Common::performDeleteShortcut)},
         {QStringLiteral("CreateFolder"), plain(&Common::performCreateFolder)},
         {InstallToolPolicy::kChangeOwnerOperation,
-         [this](const QVariantMap& operation) { Common::performChangeOwner(operation, m_parameterFile); }},
+            [this](
+                const QVariantMap& operation) { Common::performChangeOwner(operation, m_parameterFile); }},
         {QStringLiteral("SetPermission"), plain(&Common::performSetPermission)},
         {QStringLiteral("UninstallQuillon"), plain(&Common::performUninstallQuillon)},
         {QStringLiteral("DeleteAutoSetup"), plain(&Common::performDeleteAutoSetup)},
@@ -126,14 +127,17 @@ int InstallTool::install(const QStringList& arguments)
     m_applicationFolder = arguments.at(6);
     if (!isBundleIdentifier(arguments.at(1)) || !arguments.at(2).isEmpty())
         return EINVAL;
-    if (!m_guard.admitCallerFile(operationsList, m_caller) || !m_guard.admitCallerFile(m_parameterFile, m_caller))
+    if (!m_guard.admitCallerFile(operationsList, m_caller)
+        || !m_guard.admitCallerFile(m_parameterFile, m_caller))
         return EACCES;
 
     // The parameter file names the user the files are handed back to: it must be the caller.
-    const std::optional<QByteArray> parameterText = FileTree::readFile(m_parameterFile, ParameterFile::kLargestFile);
+    const std::optional<QByteArray> parameterText
+        = FileTree::readFile(m_parameterFile, ParameterFile::kLargestFile);
     const QVariantMap parameters = ParameterFile::parse(parameterText.value_or(QByteArray()));
     if (parameters.value(Installer::kCurrentUserKey).toString() != userName(m_caller)
-        || parameters.value(Installer::kCurrentUserGroupKey).toString() != QString::number(groupOf(m_caller))) {
+        || parameters.value(Installer::kCurrentUserGroupKey).toString()
+            != QString::number(groupOf(m_caller))) {
         m_guard.refuse(QStringLiteral("parameters ") + m_parameterFile);
         return EACCES;
     }
@@ -172,7 +176,8 @@ void InstallTool::perform(const QVariantList& operations, int depth)
             operation.insert(Installer::kInstallerPathKey, m_applicationFolder);
 
         if (kind == InstallToolPolicy::kOperationsOperation && depth == 0) {
-            // A component's own list, named relative to the common list's folder or by a path of the caller's.
+            // A component's own list, named relative to the common list's folder or by a path of the
+            // caller's.
             QString path = operation.value(Installer::kPathKey).toString();
             if (!path.startsWith(QLatin1Char('/')))
                 path = m_listFolder + QLatin1Char('/') + path;
@@ -184,7 +189,7 @@ void InstallTool::perform(const QVariantList& operations, int depth)
             continue;
         }
         if (std::find(InstallToolPolicy::kSessionOnlyOperations.cbegin(),
-                      InstallToolPolicy::kSessionOnlyOperations.cend(), kind)
+                InstallToolPolicy::kSessionOnlyOperations.cend(), kind)
             != InstallToolPolicy::kSessionOnlyOperations.cend())
             continue;
         const auto handler = m_handlers.find(kind);

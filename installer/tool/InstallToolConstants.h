@@ -8,8 +8,8 @@
 // of operations it carries out.
 namespace InstallToolPolicy {
 
-inline constexpr std::array<QLatin1String, 2> kTrustedPrefixes{QLatin1String("/Applications/"),
-                                                                QLatin1String("/Library/Printers/")};
+inline constexpr std::array<QLatin1String, 2> kTrustedPrefixes {
+    QLatin1String("/Applications/"), QLatin1String("/Library/Printers/")};
 inline constexpr int kInstallArgumentCount = 7;
 inline constexpr int kEnableArgumentCount = 2;
 inline constexpr int kLongestBundleIdentifier = 255;
@@ -22,8 +22,8 @@ inline constexpr QLatin1String kChangeOwnerOperation("ChangeOwner");
 // folders); as root they are skipped without counting as refused.
 // The uninstaller quits the applications and the daemon manager itself, in the user's session, before it
 // runs the tool.
-inline constexpr std::array<QLatin1String, 6> kSessionOnlyOperations{
-    QLatin1String("Launch"), QLatin1String("PrinterDriverUserOptions"), QLatin1String("NXMUserOptions"),
+inline constexpr std::array<QLatin1String, 6> kSessionOnlyOperations {QLatin1String("Launch"),
+    QLatin1String("PrinterDriverUserOptions"), QLatin1String("NXMUserOptions"),
     QLatin1String("DeleteNXMApplicationData"), QLatin1String("KillApplications"),
     QLatin1String("KillDaemonManager")};
 

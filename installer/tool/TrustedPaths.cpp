@@ -13,7 +13,8 @@ namespace {
 
 bool hasControlCharacter(const QString& text)
 {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return std::any_of(
+        text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
 bool isTrustedOwner(const struct stat& info)
@@ -112,15 +113,15 @@ std::optional<QString> TrustedPaths::admit(const QString& path, Access access)
         break;
     case Access::Change:
         admitted = admitted
-                   && std::any_of(m_trustedPrefixes.cbegin(), m_trustedPrefixes.cend(),
-                                  [&](const QString& prefix) { return isBelow(real, prefix); })
-                   && hasNoLinksBelowRoot(real, false);
+            && std::any_of(m_trustedPrefixes.cbegin(), m_trustedPrefixes.cend(),
+                [&](const QString& prefix) { return isBelow(real, prefix); })
+            && hasNoLinksBelowRoot(real, false);
         break;
     case Access::Run:
         admitted = admitted
-                   && std::any_of(m_trustedPrefixes.cbegin(), m_trustedPrefixes.cend(),
-                                  [&](const QString& prefix) { return isBelow(real, prefix); })
-                   && hasNoLinksBelowRoot(real, false) && isTrustedProgram(real);
+            && std::any_of(m_trustedPrefixes.cbegin(), m_trustedPrefixes.cend(),
+                [&](const QString& prefix) { return isBelow(real, prefix); })
+            && hasNoLinksBelowRoot(real, false) && isTrustedProgram(real);
         break;
     }
     if (admitted)

@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     const QString root = InstallTool::systemRootOfTool(self);
     if (root.isEmpty()) {
-        std::fprintf(stderr, "InstallTool: not in its place under a system root: %s\n", qUtf8Printable(self));
+        std::fprintf(
+            stderr, "InstallTool: not in its place under a system root: %s\n", qUtf8Printable(self));
         std::printf("FailUrE %d\n", EACCES);
         return 1;
     }

@@ -36,8 +36,8 @@ void collectBundles(const QString& folder, int depth, int& visited, QMap<QString
             continue;
         if (entry.fileName().endsWith(QLatin1String(".app"))) {
             const Bundle bundle(entry.absoluteFilePath());
-            const QString identifier = bundle.objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier"))
-                                           .toString();
+            const QString identifier
+                = bundle.objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
             const QString executable = QFileInfo(bundle.executablePath()).canonicalFilePath();
             if (!identifier.isEmpty() && !executable.isEmpty())
                 table.insert(identifier, executable);
@@ -58,7 +58,8 @@ QString executableOf(const QString& pid)
 
 bool ownedByCurrentUser(pid_t pid)
 {
-    struct stat info {};
+    struct stat info
+    { };
     const QByteArray path = QStringLiteral("/proc/%1").arg(pid).toLatin1();
     return ::stat(path.constData(), &info) == 0 && info.st_uid == ::getuid();
 }

@@ -29,7 +29,11 @@ protected:
         m_wizard.show();
     }
 
-    void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
     bool sheetShown() const { return m_pane->warningWindow->isVisible(); }
 
     QWizard m_wizard;
@@ -48,16 +52,17 @@ TEST_F(CautelaPaneTest, ForwardShowsTheWarningAndContinueOpensTheWayOn)
     ASSERT_TRUE(sheetShown());
     EXPECT_FALSE(m_pane->isComplete());
     EXPECT_EQ(m_pane->warningMsgTextField->text(),
-              "No other applications can be running during this installation. Click Continue to automatically "
-              "quit all other running applications. Click Cancel to leave your disks untouched.");
+        "No other applications can be running during this installation. Click Continue to automatically "
+        "quit all other running applications. Click Cancel to leave your disks untouched.");
     EXPECT_EQ(m_pane->continueButton->text(), "Continue");
     EXPECT_EQ(m_pane->cancelButton->text(), "Cancel");
     EXPECT_EQ(m_pane->title(), "Important Information");
 
     QDir().mkpath(QStringLiteral(NEXOLT_SCREENSHOTS_DIR));
     QPixmap picture = m_wizard.grab();
-    QPainter(&picture).drawPixmap(m_pane->warningWindow->mapTo(&m_wizard, QPoint(0, 0)),
-                                  m_pane->warningWindow->grab());
+    QPainter(&picture).drawPixmap(
+        m_pane->warningWindow->geometry().topLeft() - m_wizard.geometry().topLeft(),
+        m_pane->warningWindow->grab());
     EXPECT_TRUE(picture.save(QStringLiteral(NEXOLT_SCREENSHOTS_DIR "/cautela-pane.png")));
 
     m_wizard.next();
@@ -103,8 +108,8 @@ TEST(CautelaPaneTexts, AMissingTitleShowsItsKey)
     nexolt::testsupport::TempFolder bundle("cautela-bundle");
     const QString path = QString::fromStdString(bundle.path().string());
     installer::test::writeFile(path + "/Contents/Resources/en.lproj/Localizable.plist",
-                               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Continue</key>"
-                               "<string>Weiter</string></dict></plist>");
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Continue</key>"
+        "<string>Weiter</string></dict></plist>");
     CautelaPane pane(nullptr, path);
     EXPECT_EQ(pane.title(), "PaneTitle");
     pane.localizeStrings();

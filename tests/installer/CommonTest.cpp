@@ -24,7 +24,7 @@ class CommonTest : public ::testing::Test
 protected:
     QString at(const QString& relative) const { return m_root + "/" + relative; }
 
-    TempFolder m_folder{"installer-common"};
+    TempFolder m_folder {"installer-common"};
     QString m_root = QString::fromStdString(m_folder.path().string());
 };
 
@@ -40,9 +40,9 @@ TEST(CommonPaths, FindTheInstallationFolders)
     };
     const Case cases[] = {
         {"/Volumes/Disk/MAC_Installer/purgely.app", "/Volumes/Disk/MAC_Installer/InstallFiles/Uninstall",
-         "/Volumes/Disk/MAC_Installer"},
+            "/Volumes/Disk/MAC_Installer"},
         {"/a/MAC_Installer/b/MAC_Installer/c", "/a/MAC_Installer/b/MAC_Installer/InstallFiles/Uninstall",
-         "/a/MAC_Installer/b/MAC_Installer"},
+            "/a/MAC_Installer/b/MAC_Installer"},
         {"/Applications/Korvane/purgely.app", "InstallFiles/Uninstall", ""},
     };
     for (const Case& c : cases) {
@@ -50,8 +50,8 @@ TEST(CommonPaths, FindTheInstallationFolders)
         EXPECT_EQ(Common::getMACInstallerFolder(c.path), c.macInstaller) << c.path;
     }
     EXPECT_EQ(Common::getInstallOptionsFilePath("/d/MAC_Installer/x.app"),
-              "/d/MAC_Installer/Wendaro.mpkg/Contents/Plugins/UserOptions.bundle/Contents/Resources/"
-              "InstallOptions.plist");
+        "/d/MAC_Installer/Wendaro.mpkg/Contents/Plugins/UserOptions.bundle/Contents/Resources/"
+        "InstallOptions.plist");
 }
 
 TEST_F(CommonTest, CopiesAFolderEntryByEntryAndABundleWhole)
@@ -100,8 +100,8 @@ TEST_F(CommonTest, DeletesFoldersThatHoldNothingButTheFinderFile)
 
 TEST_F(CommonTest, UnpacksZipArchivesOnlyBelowTheirDestination)
 {
-    writeZip(at("a.zip"), {{"top/", {}}, {"top/inner.txt", "inside"}, {"../escape.txt", "no"},
-                           {"/abs.txt", "no"}});
+    writeZip(at("a.zip"),
+        {{"top/", {}}, {"top/inner.txt", "inside"}, {"../escape.txt", "no"}, {"/abs.txt", "no"}});
     Common::performUnzip({{"Path", at("a.zip")}, {"Extract to", at("out")}});
     EXPECT_TRUE(exists(at("out/top/inner.txt")));
     EXPECT_FALSE(exists(at("escape.txt")));
@@ -117,8 +117,8 @@ TEST_F(CommonTest, DependentDeletesAndQuillonCount)
     // Two model folders left: only this model's folder goes.
     for (const char* name : {"scan/KC-1/x", "scan/KC-2/x", "scan/Tool.app/Contents/x", "short", "s2p"})
         writeFile(at(name));
-    const QVariantMap quillon{{"Path", at("scan/")}, {"ModelName", "KC-1"}, {"ShortcutPath", at("short")},
-                              {"Scan2PCPath", at("s2p")}};
+    const QVariantMap quillon {{"Path", at("scan/")}, {"ModelName", "KC-1"}, {"ShortcutPath", at("short")},
+        {"Scan2PCPath", at("s2p")}};
     Common::performUninstallQuillon(quillon);
     EXPECT_FALSE(exists(at("scan/KC-1")));
     EXPECT_TRUE(exists(at("scan/KC-2")));
@@ -133,9 +133,10 @@ TEST_F(CommonTest, QuitsTheOtherApplicationsButSparesTheListedOnes)
     const auto fake = [&](const char* name) {
         const std::filesystem::path program = m_folder.path() / name;
         std::filesystem::copy_file("/bin/sleep", program);
-        RunningApplications::registerApplication(QStringLiteral("com.example.") + name,
-                                                 QString::fromStdString(program.string()));
-        return std::make_unique<nexolt::testsupport::ChildProcess>(std::vector<std::string>{program, "600"});
+        RunningApplications::registerApplication(
+            QStringLiteral("com.example.") + name, QString::fromStdString(program.string()));
+        return std::make_unique<nexolt::testsupport::ChildProcess>(
+            std::vector<std::string> {program, "600"});
     };
     qputenv("NEXOLT_SYSTEM_ROOT", m_root.toUtf8());
     auto ended = fake("TextPad");
@@ -155,16 +156,16 @@ TEST(CommonDock, IsNotSupportedButKeepsItsRecords)
     EXPECT_FALSE(Common::addApplicationToDock("/Applications/x.app"));
     EXPECT_FALSE(Common::removeFromDock("/Applications/"));
     EXPECT_EQ(Common::dockTileText("/A&B/<x>.app"),
-              "<dict><key>tile-data</key><dict><key>file-data</key><dict><key>_CFURLString</key>"
-              "<string>/A&amp;B/&lt;x&gt;.app</string><key>_CFURLStringType</key><integer>0</integer></dict>"
-              "</dict></dict>");
+        "<dict><key>tile-data</key><dict><key>file-data</key><dict><key>_CFURLString</key>"
+        "<string>/A&amp;B/&lt;x&gt;.app</string><key>_CFURLStringType</key><integer>0</integer></dict>"
+        "</dict></dict>");
     const auto tile = [](const QString& location) {
-        return QVariantMap{{"tile-data", QVariantMap{{"file-data", QVariantMap{{"_CFURLString", location}}}}}};
+        return QVariantMap {
+            {"tile-data", QVariantMap {{"file-data", QVariantMap {{"_CFURLString", location}}}}}};
     };
     int dropped = -1;
-    const QVariantList kept
-        = Common::tilesWithoutPrefix({tile("/Apps/a"), QVariantMap(), tile("/Other/b"), QVariantMap{{"x", 1}}},
-                                     "/Apps/", &dropped);
+    const QVariantList kept = Common::tilesWithoutPrefix(
+        {tile("/Apps/a"), QVariantMap(), tile("/Other/b"), QVariantMap {{"x", 1}}}, "/Apps/", &dropped);
     EXPECT_EQ(dropped, 1);
     EXPECT_EQ(kept.size(), 2);
     Common::tilesWithoutPrefix({tile("/Other/b")}, "/Apps/", &dropped);
@@ -176,7 +177,7 @@ TEST(CommonParameters, ReadsBackWhatTheUninstallerWrites)
     TempFolder folder("installer-params");
     char buffer[1024];
     ASSERT_TRUE(ParameterFile::create(buffer, sizeof buffer, QString::fromStdString(folder.path().string()),
-                                      "KrvParam-XXXXXXXX.plist", ParameterFile::text("o'brien x", 1000)));
+        "KrvParam-XXXXXXXX.plist", ParameterFile::text("o'brien x", 1000)));
     EXPECT_TRUE(QString::fromLocal8Bit(buffer).endsWith(".plist"));
     EXPECT_FALSE(QString::fromLocal8Bit(buffer).contains("XXXXXXXX"));
     EXPECT_EQ(Common::getValueFromParamPlist(buffer, "CurrentUser"), "o'brien x");

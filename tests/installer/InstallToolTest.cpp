@@ -1,8 +1,8 @@
 // The install tool's checks and its walk of an operations list, in process and as the program at its
 // place under a temporary system root.
+#include "installer/tool/InstallTool.h"
 #include "installer/common/Common.h"
 #include "installer/common/OperationGuard.h"
-#include "installer/tool/InstallTool.h"
 #include "installer/tool/TrustedPaths.h"
 #include "tests/installer/InstallerFixture.h"
 #include "tests/support/ChildProcess.h"
@@ -22,7 +22,7 @@ using Access = OperationGuard::Access;
 
 namespace {
 
-const QStringList kPrefixes{"/Applications/", "/Library/Printers/"};
+const QStringList kPrefixes {"/Applications/", "/Library/Printers/"};
 
 QString parameterText()
 {
@@ -37,7 +37,8 @@ class InstallToolTest : public ::testing::Test
 protected:
     QString list(const QVariantList& operations)
     {
-        const QString path = m_system.root() + "/../" + QFileInfo(m_system.root()).fileName() + "-list.plist";
+        const QString path
+            = m_system.root() + "/../" + QFileInfo(m_system.root()).fileName() + "-list.plist";
         const QString clean = QDir::cleanPath(path);
         writeList(clean, operations);
         m_files << clean;
@@ -45,8 +46,8 @@ protected:
     }
     QString parameters(const QString& text = parameterText())
     {
-        const QString path = QDir::cleanPath(m_system.root() + "/../" + QFileInfo(m_system.root()).fileName()
-                                             + "-param.plist");
+        const QString path = QDir::cleanPath(
+            m_system.root() + "/../" + QFileInfo(m_system.root()).fileName() + "-param.plist");
         writeFile(path, text.toUtf8());
         m_files << path;
         return path;
@@ -73,11 +74,12 @@ protected:
         std::fclose(output);
         return lines;
     }
-    QStringList install(const QString& operations, const QString& parameterFile, QStringList* refusals = nullptr)
+    QStringList install(
+        const QString& operations, const QString& parameterFile, QStringList* refusals = nullptr)
     {
-        return run({"install", "com.korvane.purgely", "", "/nonexistent-job.plist", operations, parameterFile,
-                    m_system.path("/Applications/Korvane/Installer")},
-                   refusals);
+        return run({"install", "com.korvane.purgely", "", "/nonexistent-job.plist", operations,
+                       parameterFile, m_system.path("/Applications/Korvane/Installer")},
+            refusals);
     }
 
     InstalledSystem m_system;
@@ -89,8 +91,8 @@ protected:
 TEST_F(InstallToolTest, RemovesWhatTheListNamesInsideTheTrustedFolders)
 {
     const QStringList lines = install(list({operation("Delete", "/Library/Printers/Korvane/Drivers/KC-2860"),
-                                            operation("Delete", "/Library/Printers/Korvane/Fax/")}),
-                                      parameters());
+                                          operation("Delete", "/Library/Printers/Korvane/Fax/")}),
+        parameters());
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("cricket<%1>bat\n").arg(::getpid()));
     EXPECT_EQ(lines[1], "oK\n");
@@ -105,18 +107,17 @@ TEST_F(InstallToolTest, RefusesEveryOperationOutsideItsBoundsAndReportsIt)
     const QString outside = m_system.path("/Library/Keep/important");
     QFile::link(m_system.path("/Library/Keep"), m_system.path("/Library/Printers/Korvane/link"));
     QStringList refusals;
-    const QStringList lines = install(
-        list({operation("Delete", "/Library/Keep/important"),
-              operation("Delete", "/Library/Printers/Korvane/../../Keep/important"),
-              operation("Delete", "/Library/Printers/Korvane/link/important"),
-              operation("Delete", "Library/Printers/Korvane/Drivers"),
-              operation("Delete", "/Library/Printers"),
-              operation("Delete", QStringLiteral("/Library/Printers/Korvane/Fax\n")),
-              operation("RunScript", "/bin/true"),
-              operation("Format", "/Library/Printers/Korvane"),
-              operation("Operations", "../outside.plist"),
-              operation("Delete", "/Library/Printers/Korvane/Scan/ScanDriver")}),
-        parameters(), &refusals);
+    const QStringList lines
+        = install(list({operation("Delete", "/Library/Keep/important"),
+                      operation("Delete", "/Library/Printers/Korvane/../../Keep/important"),
+                      operation("Delete", "/Library/Printers/Korvane/link/important"),
+                      operation("Delete", "Library/Printers/Korvane/Drivers"),
+                      operation("Delete", "/Library/Printers"),
+                      operation("Delete", QStringLiteral("/Library/Printers/Korvane/Fax\n")),
+                      operation("RunScript", "/bin/true"), operation("Format", "/Library/Printers/Korvane"),
+                      operation("Operations", "../outside.plist"),
+                      operation("Delete", "/Library/Printers/Korvane/Scan/ScanDriver")}),
+            parameters(), &refusals);
     EXPECT_EQ(lines.value(1), "FailUrE 1\n");
     EXPECT_EQ(refusals.size(), 9) << refusals.join('|').toStdString();
     EXPECT_TRUE(exists(outside));
@@ -131,11 +132,12 @@ TEST_F(InstallToolTest, RefusesBadCommandLinesAndFilesThatAreNotTheCallers)
     EXPECT_EQ(run({"format", "/"}).value(1), "FailUrE 22\n");
     EXPECT_EQ(run({"install", "com.korvane.purgely"}).value(1), "FailUrE 22\n");
     EXPECT_EQ(run({"install", "../x", "", "j", operations, parameters(), "/"}).value(1), "FailUrE 22\n");
-    EXPECT_EQ(run({"install", "com.korvane.purgely", "/bin/sh", "j", operations, parameters(), "/"}).value(1),
-              "FailUrE 22\n");
+    EXPECT_EQ(
+        run({"install", "com.korvane.purgely", "/bin/sh", "j", operations, parameters(), "/"}).value(1),
+        "FailUrE 22\n");
     // A list of another user's, and parameters that name another user.
-    const QString foreign = QDir::cleanPath(m_system.root() + "/../" + QFileInfo(m_system.root()).fileName()
-                                            + "-foreign.plist");
+    const QString foreign = QDir::cleanPath(
+        m_system.root() + "/../" + QFileInfo(m_system.root()).fileName() + "-foreign.plist");
     QFile::copy(operations, foreign);
     m_files << foreign;
     const bool root = ::getuid() == 0;
@@ -177,9 +179,11 @@ TEST_F(InstallToolTest, ChecksPathsAgainstTheSystemRootAndTrustedPrefixes)
         if (admitted)
             EXPECT_EQ(*admitted, root + QLatin1String(c.path));
     }
-    EXPECT_FALSE(guard.admit(QString(QStringLiteral("/Library/Printers/") + QString(5000, 'a')), Access::Change));
+    EXPECT_FALSE(
+        guard.admit(QString(QStringLiteral("/Library/Printers/") + QString(5000, 'a')), Access::Change));
     // A path already inside the root is taken as it is.
-    EXPECT_EQ(guard.admit(root + "/Library/Printers/Korvane/Fax", Access::Change), root + "/Library/Printers/Korvane/Fax");
+    EXPECT_EQ(guard.admit(root + "/Library/Printers/Korvane/Fax", Access::Change),
+        root + "/Library/Printers/Korvane/Fax");
 
     // A final link is removed as the link; a link on the way is refused.
     QFile::link(m_system.path("/Library/Keep"), m_system.path("/Library/Printers/Korvane/keep"));
@@ -202,17 +206,17 @@ TEST_F(InstallToolTest, TheProgramFindsItsRootFromItsPlaceAndSpeaksTheProtocol)
     using nexolt::testsupport::ChildProcess;
     ChildProcess::Options options;
     options.environment = {{"NEXOLT_SYSTEM_ROOT", "/"}, {"PATH", "/nonexistent"}};
-    const ChildProcess::Result result = ChildProcess::run(
-        {m_system.toolPath().toStdString(), "install", "com.korvane.purgely", "", "/j.plist",
-         operations.toStdString(), parameters().toStdString(), "/"},
-        std::chrono::seconds(30), options);
+    const ChildProcess::Result result
+        = ChildProcess::run({m_system.toolPath().toStdString(), "install", "com.korvane.purgely", "",
+                                "/j.plist", operations.toStdString(), parameters().toStdString(), "/"},
+            std::chrono::seconds(30), options);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.output.find("cricket<"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("oK\n"), std::string::npos) << result.output;
     EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Drivers")));
 
     EXPECT_EQ(InstallTool::systemRootOfTool("/opt/nexolt/Library/PrivilegedHelperTools/com.x/InstallTool"),
-              "/opt/nexolt");
+        "/opt/nexolt");
     EXPECT_EQ(InstallTool::systemRootOfTool("/Library/PrivilegedHelperTools/com.x/InstallTool"), "/");
     EXPECT_TRUE(InstallTool::systemRootOfTool("/home/user/InstallTool").isEmpty());
 }

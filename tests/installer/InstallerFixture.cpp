@@ -23,7 +23,7 @@ void writeFile(const QString& path, const QByteArray& contents)
 
 void writeList(const QString& path, const QVariantList& operations)
 {
-    writeFile(path, PropertyList::toXml(QVariantMap{{QStringLiteral("Operations"), operations}}));
+    writeFile(path, PropertyList::toXml(QVariantMap {{QStringLiteral("Operations"), operations}}));
 }
 
 QVariantMap operation(const QString& kind, const QString& path)
@@ -61,24 +61,22 @@ bool exists(const QString& path)
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
 }
 
-InstalledSystem::InstalledSystem()
-    : m_root(QString::fromStdString(m_folder.path().string()))
+InstalledSystem::InstalledSystem() : m_root(QString::fromStdString(m_folder.path().string()))
 {
     // What the suite put in place.
     for (const char* file : {"/Library/Printers/Korvane/Drivers/KC-2860/filter",
-                             "/Library/Printers/Korvane/Utilities/NXM/nexolt.app/Contents/Info.plist",
-                             "/Library/Printers/Korvane/Fax/FaxUtility.app/Contents/Info.plist",
-                             "/Library/Printers/Korvane/Scan/ScanDriver/driver",
-                             "/Library/Printers/Korvane/Common/ClipvaneUninstaller.sh",
-                             "/Library/Keep/important"})
+             "/Library/Printers/Korvane/Utilities/NXM/nexolt.app/Contents/Info.plist",
+             "/Library/Printers/Korvane/Fax/FaxUtility.app/Contents/Info.plist",
+             "/Library/Printers/Korvane/Scan/ScanDriver/driver",
+             "/Library/Printers/Korvane/Common/ClipvaneUninstaller.sh", "/Library/Keep/important"})
         writeFile(path(QString::fromLatin1(file)));
 
     // The installation folder.
     for (const char* folder : {"MAC_Printer", "MAC_PrinterManager", "MAC_FAX", "MAC_Twain", "MAC_ICDM"})
         QDir().mkpath(macInstaller() + QLatin1Char('/') + QLatin1String(folder));
     writeFile(macInstaller()
-                  + "/Wendaro.mpkg/Contents/Plugins/UserOptions.bundle/Contents/Resources/InstallOptions.plist",
-              PropertyList::toXml(QVariantMap{{QStringLiteral("MODELFOLDER"), QStringLiteral("KC-2860")}}));
+            + "/Wendaro.mpkg/Contents/Plugins/UserOptions.bundle/Contents/Resources/InstallOptions.plist",
+        PropertyList::toXml(QVariantMap {{QStringLiteral("MODELFOLDER"), QStringLiteral("KC-2860")}}));
     const QString built = QStringLiteral(PURGELY_BUNDLE);
     writeFile(bundle() + "/Contents/Info.plist", [&] {
         QFile info(built + "/Contents/Info.plist");
@@ -90,29 +88,31 @@ InstalledSystem::InstalledSystem()
     writeFile(bundle() + "/Contents/Resources/en.lproj/Localizable.plist", strings.readAll());
 
     const auto list = [](const QVariantList& operations) {
-        return PropertyList::toXml(QVariantMap{{QStringLiteral("Operations"), operations}});
+        return PropertyList::toXml(QVariantMap {{QStringLiteral("Operations"), operations}});
     };
     const QString del = QStringLiteral("Delete");
     const QString ops = QStringLiteral("Operations");
-    writeZip(macInstaller() + "/InstallFiles/Uninstall/CommonInstaller.zip", {
-        {"CommonInstaller/", {}},
-        {"CommonInstaller/Operations/", {}},
-        {"CommonInstaller/Operations/Operation.plist",
-         list({operation(ops, "MAC_Printer/Uninstall.plist"), operation(ops, "MAC_PrinterManager/Uninstall.plist"),
-               operation(ops, "MAC_FAX/Uninstall.plist"), operation(ops, "MAC_Twain/Uninstall.plist"),
-               operation(ops, "MAC_ICDM/Uninstall.plist"),
-               operation(del, "/Library/Printers/Korvane/Common/ClipvaneUninstaller.sh")})},
-        {"CommonInstaller/Operations/MAC_Printer/Uninstall.plist",
-         list({operation(del, "/Library/Printers/Korvane/Drivers/KC-2860")})},
-        {"CommonInstaller/Operations/MAC_PrinterManager/Uninstall.plist",
-         list({operation(del, "/Library/Printers/Korvane/Utilities/NXM/nexolt.app"),
-               operation("DeleteIfFolderIsEmpty", "/Library/Printers/Korvane/Utilities/NXM")})},
-        {"CommonInstaller/Operations/MAC_FAX/Uninstall.plist",
-         list({operation(del, "/Library/Printers/Korvane/Fax")})},
-        {"CommonInstaller/Operations/MAC_Twain/Uninstall.plist",
-         list({operation(del, "/Library/Printers/Korvane/Scan/ScanDriver")})},
-        {"CommonInstaller/Operations/MAC_ICDM/Uninstall.plist", list({})},
-    });
+    writeZip(macInstaller() + "/InstallFiles/Uninstall/CommonInstaller.zip",
+        {
+            {"CommonInstaller/", {}},
+            {"CommonInstaller/Operations/", {}},
+            {"CommonInstaller/Operations/Operation.plist",
+                list({operation(ops, "MAC_Printer/Uninstall.plist"),
+                    operation(ops, "MAC_PrinterManager/Uninstall.plist"),
+                    operation(ops, "MAC_FAX/Uninstall.plist"), operation(ops, "MAC_Twain/Uninstall.plist"),
+                    operation(ops, "MAC_ICDM/Uninstall.plist"),
+                    operation(del, "/Library/Printers/Korvane/Common/ClipvaneUninstaller.sh")})},
+            {"CommonInstaller/Operations/MAC_Printer/Uninstall.plist",
+                list({operation(del, "/Library/Printers/Korvane/Drivers/KC-2860")})},
+            {"CommonInstaller/Operations/MAC_PrinterManager/Uninstall.plist",
+                list({operation(del, "/Library/Printers/Korvane/Utilities/NXM/nexolt.app"),
+                    operation("DeleteIfFolderIsEmpty", "/Library/Printers/Korvane/Utilities/NXM")})},
+            {"CommonInstaller/Operations/MAC_FAX/Uninstall.plist",
+                list({operation(del, "/Library/Printers/Korvane/Fax")})},
+            {"CommonInstaller/Operations/MAC_Twain/Uninstall.plist",
+                list({operation(del, "/Library/Printers/Korvane/Scan/ScanDriver")})},
+            {"CommonInstaller/Operations/MAC_ICDM/Uninstall.plist", list({})},
+        });
 
     // The install tool at its place, as the package installs it.
     QDir().mkpath(QFileInfo(toolPath()).path());

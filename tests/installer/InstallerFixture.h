@@ -30,12 +30,15 @@ public:
     QString root() const { return m_root; }
     // A path under the root: root + absolutePath.
     QString path(const QString& absolutePath) const { return m_root + absolutePath; }
-    QString macInstaller() const { return path(QStringLiteral("/Applications/Korvane/Installer/MAC_Installer")); }
+    QString macInstaller() const
+    {
+        return path(QStringLiteral("/Applications/Korvane/Installer/MAC_Installer"));
+    }
     QString bundle() const { return macInstaller() + QStringLiteral("/purgely.app"); }
     QString toolPath() const;
 
 private:
-    nexolt::testsupport::TempFolder m_folder{"purgely-root"};
+    nexolt::testsupport::TempFolder m_folder {"purgely-root"};
     QString m_root;
 };
 

@@ -1,9 +1,9 @@
 // Running the install tool and reading its result, the code conversions and the helper's request frames.
+#include "installer/authorization/PrivilegedInstall.h"
 #include "installer/authorization/Authorization.h"
 #include "installer/authorization/Elevator.h"
 #include "installer/authorization/HelperExchange.h"
 #include "installer/authorization/InstallToolOutput.h"
-#include "installer/authorization/PrivilegedInstall.h"
 #include "installer/authorization/ResultCodes.h"
 #include "tests/installer/InstallerFixture.h"
 #include "tests/support/TempFolder.h"
@@ -27,7 +27,7 @@ class DirectElevator : public Elevator
 public:
     QStringList commandFor(const QString& tool, const QStringList& arguments) const override
     {
-        return QStringList{tool} + arguments;
+        return QStringList {tool} + arguments;
     }
     void revokeRights() const override { }
 };
@@ -45,12 +45,13 @@ public:
     int32_t run()
     {
         Authorization authorization;
-        return PrivilegedInstall::RunInstallToolAsRoot(authorization, m_path, "install", {"com.korvane.purgely"});
+        return PrivilegedInstall::RunInstallToolAsRoot(
+            authorization, m_path, "install", {"com.korvane.purgely"});
     }
     const QString& path() const { return m_path; }
 
 private:
-    nexolt::testsupport::TempFolder m_folder{"scripted-tool"};
+    nexolt::testsupport::TempFolder m_folder {"scripted-tool"};
     QString m_path;
 };
 
@@ -112,8 +113,9 @@ TEST(InstallToolOutputTest, TakesTheProcessIdOnceAndOnlyWholeLines)
 
 TEST(ResultCodesTest, ConvertsBetweenErrnoAndStatus)
 {
-    const std::pair<int32_t, int> toErrno[] = {{0, 0}, {100001, 1}, {100102, 102}, {100103, 100103}, {-108, 12},
-        {-3200, 1}, {-3201, 2}, {-3202, 3}, {-3210, 35}, {-3278, 91}, {-3279, -3279}, {-50, -50}};
+    const std::pair<int32_t, int> toErrno[]
+        = {{0, 0}, {100001, 1}, {100102, 102}, {100103, 100103}, {-108, 12}, {-3200, 1}, {-3201, 2},
+            {-3202, 3}, {-3210, 35}, {-3278, 91}, {-3279, -3279}, {-50, -50}};
     for (const auto& [status, errnum] : toErrno)
         EXPECT_EQ(ResultCodes::BASOSStatusToErrno(status), errnum) << status;
     EXPECT_EQ(ResultCodes::BASErrnoToOSStatus(13), 100013);
@@ -125,7 +127,7 @@ TEST(HelperExchangeTest, MovesFramesAndRefusesOversizedOrBinaryOnes)
 {
     int fds[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-    const QVariantMap request{{"com.korvane.printerDriverInstaller.command", "ExecuteCommands"}};
+    const QVariantMap request {{"com.korvane.printerDriverInstaller.command", "ExecuteCommands"}};
     ASSERT_EQ(HelperExchange::BASWriteDictionary(request, fds[0]), 0);
     QVariantMap received;
     ASSERT_EQ(HelperExchange::BASReadDictionary(fds[1], &received), 0);
@@ -134,11 +136,12 @@ TEST(HelperExchangeTest, MovesFramesAndRefusesOversizedOrBinaryOnes)
     EXPECT_EQ(HelperExchange::FindCommand(received, PrivilegedInstall::commandSet(), &index), 0);
     EXPECT_EQ(index, 0u);
     EXPECT_EQ(HelperExchange::FindCommand({{"com.korvane.printerDriverInstaller.command", "Other"}},
-                                          PrivilegedInstall::commandSet(), nullptr),
-              100002);
-    EXPECT_EQ(HelperExchange::FindCommand({{"com.korvane.printerDriverInstaller.command", QString(1025, 'a')}},
-                                          PrivilegedInstall::commandSet(), nullptr),
-              -50);
+                  PrivilegedInstall::commandSet(), nullptr),
+        100002);
+    EXPECT_EQ(
+        HelperExchange::FindCommand({{"com.korvane.printerDriverInstaller.command", QString(1025, 'a')}},
+            PrivilegedInstall::commandSet(), nullptr),
+        -50);
     EXPECT_EQ(HelperExchange::FindCommand({}, PrivilegedInstall::commandSet(), nullptr), -50);
 
     // A length of 1,048,577 is refused before any of the body is read.
@@ -157,8 +160,9 @@ TEST(HelperExchangeTest, MovesFramesAndRefusesOversizedOrBinaryOnes)
     EXPECT_EQ(HelperExchange::BASReadDictionary(fds[1], &received), EPIPE);
     ::close(fds[1]);
 
-    EXPECT_EQ(HelperExchange::BASGetErrorFromResponse({{"com.korvane.printerDriverInstaller.error", 100089}}),
-              -128);
+    EXPECT_EQ(
+        HelperExchange::BASGetErrorFromResponse({{"com.korvane.printerDriverInstaller.error", 100089}}),
+        -128);
     EXPECT_EQ(HelperExchange::BASGetErrorFromResponse({}), -4960);
 }
 

@@ -36,7 +36,7 @@ TEST(PurgelyProgram, StartsAndEndsCleanlyOnSIGTERM)
     TempFolder home("purgely-home");
     ChildProcess::Options options;
     options.environment = {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", home.path().string()},
-                           {"NEXOLT_SYSTEM_ROOT", home.path().string()}, {"LANGUAGE", "en"}};
+        {"NEXOLT_SYSTEM_ROOT", home.path().string()}, {"LANGUAGE", "en"}};
     ChildProcess program({PURGELY_BUNDLE "/Contents/MacOS/purgely"}, options);
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (!blocks(program.pid(), SIGTERM) && std::chrono::steady_clock::now() < deadline)
@@ -53,8 +53,8 @@ TEST(CautelaHost, ShowsThePaneAndSavesIt)
     std::remove(picture.c_str());
     TempFolder home("cautela-home");
     ChildProcess::Options options;
-    options.environment = {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", home.path().string()},
-                           {"LANGUAGE", "en"}};
+    options.environment
+        = {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", home.path().string()}, {"LANGUAGE", "en"}};
     const ChildProcess::Result result
         = ChildProcess::run({CAUTELA_HOST, "--screenshot", picture, CAUTELA_BUNDLE}, 60s, options);
     EXPECT_EQ(result.exitCode, 0) << result.output;

@@ -36,7 +36,7 @@ class FakeElevator : public Elevator
 public:
     QStringList commandFor(const QString& tool, const QStringList& arguments) const override
     {
-        return QStringList{tool} + arguments;
+        return QStringList {tool} + arguments;
     }
     void revokeRights() const override { ++revoked; }
     mutable int revoked = 0;
@@ -119,16 +119,17 @@ TEST_F(PurgelyFlowTest, RemovesTheChosenComponentsAndQuitsTheOtherApplications)
     const auto fake = [&](const char* name, const char* identifier) {
         const std::filesystem::path program = programs / name;
         std::filesystem::copy_file("/bin/sleep", program);
-        RunningApplications::registerApplication(QString::fromLatin1(identifier),
-                                                 QString::fromStdString(program.string()));
-        return std::make_unique<nexolt::testsupport::ChildProcess>(std::vector<std::string>{program, "600"});
+        RunningApplications::registerApplication(
+            QString::fromLatin1(identifier), QString::fromStdString(program.string()));
+        return std::make_unique<nexolt::testsupport::ChildProcess>(
+            std::vector<std::string> {program, "600"});
     };
     auto editor = fake("FakeEditor", "com.example.fakeeditor");
     auto spared = fake("mdsHelper", "com.example.mdshelper");
 
     runUninstall([&](PerformOperations& controller) {
         EXPECT_EQ(controller.componentsArray,
-                  QStringList({"Fax Utilities", "Scan Driver", "Printer Driver (KC-2860)", "Printer Manager"}));
+            QStringList({"Fax Utilities", "Scan Driver", "Printer Driver (KC-2860)", "Printer Manager"}));
         toggle(controller, QStringLiteral("Fax Utilities"));
         saveScreenshot(controller.componentSelectionWindow, "purgely-chooser.png");
         controller.uninstallButton->click();
@@ -197,7 +198,8 @@ TEST(PurgelyOperationsList, ChoosesTheNewestListForTheSystemVersion)
     writeFile(list("Operation10.6.plist"));
     EXPECT_EQ(PerformOperations::operationPlistPathForVersion(106, operations), list("Operation10.6.plist"));
     writeFile(list("Operation10.9.plist"));
-    EXPECT_EQ(PerformOperations::operationPlistPathForVersion(1010, operations), list("Operation10.9.plist"));
+    EXPECT_EQ(
+        PerformOperations::operationPlistPathForVersion(1010, operations), list("Operation10.9.plist"));
 
     EXPECT_EQ(PerformOperations::versionText(1009), "10.09");
     EXPECT_EQ(PerformOperations::versionText(999), "99.9");
@@ -206,10 +208,10 @@ TEST(PurgelyOperationsList, ChoosesTheNewestListForTheSystemVersion)
 
 TEST(PurgelyOperationsList, KeepsTheFirstOperationOfEachChosenFolderAndTheCommonScript)
 {
-    const QVariantList all{operation("Operations", "x/MAC_PrinterManager/a"), operation("Delete", "/MAC_Twain/b"),
-                           operation("Delete", "/MAC_PrinterManager/second"), operation("Delete", "/MAC_ICDM/c"),
-                           operation("RunScript", "ClipvaneUninstaller.sh"), operation("Delete", "/MAC_Quillon/d"),
-                           operation("Delete", "/MAC_FAX/e")};
+    const QVariantList all {operation("Operations", "x/MAC_PrinterManager/a"),
+        operation("Delete", "/MAC_Twain/b"), operation("Delete", "/MAC_PrinterManager/second"),
+        operation("Delete", "/MAC_ICDM/c"), operation("RunScript", "ClipvaneUninstaller.sh"),
+        operation("Delete", "/MAC_Quillon/d"), operation("Delete", "/MAC_FAX/e")};
     QVariantList kept;
     PerformOperations::addItemToUserOptionsArray("Printer Manager", kept, all);
     PerformOperations::addItemToUserOptionsArray("Scan Driver", kept, all);
