@@ -193,7 +193,7 @@ void Common::runScript(const QString& path)
     const std::optional<QString> admitted = OperationGuard::check(path, Access::Run);
     if (!admitted)
         return;
-    const std::optional<QByteArray> start = FileTree::readFile(*admitted, qint64(1) << 30);
+    const std::optional<QByteArray> start = FileTree::readStart(*admitted, 2);
     if (!start)
         return;
     if (start->startsWith("#!"))

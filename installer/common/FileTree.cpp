@@ -176,3 +176,25 @@ std::optional<QByteArray> FileTree::readFile(const QString& path, qint64 largest
     bytes.truncate(filled);
     return bytes;
 }
+
+std::optional<QByteArray> FileTree::readStart(const QString& path, qint64 count)
+{
+    Descriptor file(::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    struct stat info
+    { };
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    QByteArray bytes(static_cast<qsizetype>(std::min<qint64>(count, info.st_size)), Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got
+            = ::read(file.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(filled);
+    return bytes;
+}

@@ -28,4 +28,6 @@ public:
     static bool makeDirectories(const QString& path);
     // The bytes of a regular file that is no link and holds at most `largest` bytes.
     static std::optional<QByteArray> readFile(const QString& path, qint64 largest);
+    // At most the first count bytes of a regular file that is no link.
+    static std::optional<QByteArray> readStart(const QString& path, qint64 count);
 };

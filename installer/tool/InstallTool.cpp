@@ -23,8 +23,6 @@ extern char** environ;
 
 namespace {
 
-using Policy = QLatin1String;
-
 bool isBundleIdentifier(const QString& text)
 {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9.-]*$"));
@@ -172,7 +170,7 @@ void InstallTool::perform(const QVariantList& operations, int depth)
     for (const QVariant& entry : operations) {
         QVariantMap operation = entry.toMap();
         const QString kind = operation.value(Installer::kOperationKey).toString();
-        if (operation.contains(Installer::kInstallerPathKey) == false && !m_applicationFolder.isEmpty())
+        if (!operation.contains(Installer::kInstallerPathKey) && !m_applicationFolder.isEmpty())
             operation.insert(Installer::kInstallerPathKey, m_applicationFolder);
 
         if (kind == InstallToolPolicy::kOperationsOperation && depth == 0) {

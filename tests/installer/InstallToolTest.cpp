@@ -220,3 +220,28 @@ TEST_F(InstallToolTest, TheProgramFindsItsRootFromItsPlaceAndSpeaksTheProtocol)
     EXPECT_EQ(InstallTool::systemRootOfTool("/Library/PrivilegedHelperTools/com.x/InstallTool"), "/");
     EXPECT_TRUE(InstallTool::systemRootOfTool("/home/user/InstallTool").isEmpty());
 }
+
+TEST_F(InstallToolTest, RunsScriptsOfTheInstallationThatNobodyElseCanChange)
+{
+    const QString folder = m_system.path("/Applications/Korvane/Installer/MAC_Installer/");
+    writeFile(folder + "withInterpreter.sh", "#!/bin/sh\n: > \"$0.ran\"\n");
+    writeFile(folder + "plain.sh", ": > \"$0.ran\"\n");
+    writeFile(folder + "writable.sh", "#!/bin/sh\n: > \"$0.ran\"\n");
+    for (const char* name : {"withInterpreter.sh", "plain.sh"})
+        ::chmod(QFile::encodeName(folder + name).constData(), 0755);
+    ::chmod(QFile::encodeName(folder + "writable.sh").constData(), 0757);
+    const QString installer = m_system.path("/Applications/Korvane/Installer");
+    const auto script = [&](const char* name) {
+        return QVariantMap {{"Operation", "RunScript"}, {"Path", QStringLiteral("MAC_Installer/") + name},
+            {"InstallerPath", installer}};
+    };
+    QStringList refusals;
+    const QStringList lines
+        = install(list({script("withInterpreter.sh"), script("plain.sh"), script("writable.sh")}),
+            parameters(), &refusals);
+    EXPECT_EQ(lines.value(1), "FailUrE 1\n");
+    EXPECT_EQ(refusals.size(), 1) << refusals.join('|').toStdString();
+    EXPECT_TRUE(exists(folder + "withInterpreter.sh.ran"));
+    EXPECT_TRUE(exists(folder + "plain.sh.ran"));
+    EXPECT_FALSE(exists(folder + "writable.sh.ran"));
+}
