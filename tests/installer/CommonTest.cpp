@@ -9,10 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 using namespace installer::test;
 using nexolt::testsupport::TempFolder;
@@ -184,4 +186,51 @@ TEST(CommonParameters, ReadsBackWhatTheUninstallerWrites)
     EXPECT_EQ(Common::getValueFromParamPlist(buffer, "CurrentUserGroup"), "1000");
     EXPECT_EQ(Common::getValueFromParamPlist("/nonexistent", "CurrentUser"), "");
     EXPECT_TRUE(ParameterFile::parse("{ a = b; ").isEmpty());
+}
+
+namespace {
+
+// Delivers this process's own posts back to its observers from the event loop, as the bus's centre does.
+class LoopbackCenter : public DistributedNotificationCenter
+{
+public:
+    void postNotificationName(const QString& name, const QString& object, const QVariantMap& info) override
+    {
+        posts.append({name, object, info});
+        for (const auto& [owner, observed, callback] : observers)
+            if (observed == name)
+                QTimer::singleShot(0, [callback, name, object, info] { callback({name, object, info}); });
+    }
+    void addObserver(const void* owner, const QString& name, const QString&, Callback callback) override
+    {
+        observers.append({owner, name, std::move(callback)});
+    }
+    void removeObserver(const void* owner) override
+    {
+        observers.removeIf([owner](const auto& entry) { return std::get<0>(entry) == owner; });
+    }
+    void removeObserver(const void* owner, const QString&) override { removeObserver(owner); }
+
+    QList<DistributedNotification> posts;
+    QList<std::tuple<const void*, QString, Callback>> observers;
+};
+
+} // namespace
+
+TEST_F(CommonTest, TellsTheDaemonManagerToExitOnlyWhenNoSettingsRemain)
+{
+    LoopbackCenter center;
+    DistributedNotificationCenter::install(&center);
+    writeFile(at("prefs/com.korvane.scan.plist"));
+    Common::performKillDaemonManager({{"Path", at("prefs")}});
+    EXPECT_TRUE(center.posts.isEmpty());
+
+    QFile::remove(at("prefs/com.korvane.scan.plist"));
+    Common::performKillDaemonManager({{"Path", at("prefs")}});
+    ASSERT_EQ(center.posts.size(), 1);
+    EXPECT_EQ(center.posts.first().name, "com.Korvane.NXM.DaemonManager");
+    EXPECT_EQ(center.posts.first().object, "EXIT");
+    EXPECT_TRUE(Common::exitReceived()) << "its own post ends the wait";
+    EXPECT_TRUE(center.observers.isEmpty());
+    DistributedNotificationCenter::install(nullptr);
 }

@@ -141,8 +141,9 @@ TEST_F(InstallToolTest, RefusesBadCommandLinesAndFilesThatAreNotTheCallers)
     QFile::copy(operations, foreign);
     m_files << foreign;
     const bool root = ::getuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, -1), 0);
+    }
     EXPECT_EQ(install(root ? foreign : "/etc/passwd", parameters()).value(1), "FailUrE 13\n");
     const QString other = root ? "{ CurrentUser = nobody; CurrentUserGroup = 65534; }"
                                : "{ CurrentUser = root; CurrentUserGroup = 0; }";
@@ -176,8 +177,9 @@ TEST_F(InstallToolTest, ChecksPathsAgainstTheSystemRootAndTrustedPrefixes)
     for (const Case& c : cases) {
         const std::optional<QString> admitted = guard.admit(QString::fromLatin1(c.path), c.access);
         EXPECT_EQ(admitted.has_value(), c.admitted) << c.path;
-        if (admitted)
+        if (admitted) {
             EXPECT_EQ(*admitted, root + QLatin1String(c.path));
+        }
     }
     EXPECT_FALSE(
         guard.admit(QString(QStringLiteral("/Library/Printers/") + QString(5000, 'a')), Access::Change));
