@@ -97,6 +97,13 @@ constexpr int kPDUTypeGet = 0xA0;
 constexpr uint32_t kMaxOidLength = 128;
 // The net-snmp peer name of an IPv6 agent, around its numeric address.
 constexpr char kUDP6PeerFormat[] = "udp6:[%ts]";
+// The IPv4 limited broadcast address.
+constexpr char kBroadcastAddress[] = "255.255.255.255";
+// The library's own time-out of an asynchronous session; the request's listening has its own.
+constexpr uint32_t kAsyncSessionTimeoutMs = 3000;
+// An asynchronous request stops listening after this many answers, so that a flood of them cannot keep it
+// waiting for ever.
+constexpr uint32_t kMaxAsyncAnswers = 4096;
 
 } // namespace SNMPSDK
 

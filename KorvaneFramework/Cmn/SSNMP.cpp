@@ -151,4 +151,80 @@ bool SSNMP::requestSync(const Common::STypes::AChar* host, const SSNMPOidDescLis
     return !answers.empty();
 }
 
+bool SSNMP::requestAsync(bool broadcast, const Common::STypes::AChar* host, const SSNMPOidDescList& oids,
+    ISSNMPFunctor& receiver, uint32_t timeoutMs)
+{
+    if (!SSNMPApp::IsInitialized()) {
+        logger().formattedReport("SSNMP::requestAsync: We MUST init smnp before using");
+        return false;
+    }
+    if (!host || oids.empty())
+        return false;
+    TKFString target(host);
+    if (SNet::isIpAddressDNS(host) && !SNet::convertDNS2IpAddress(host, target, true, nullptr)) {
+        logger().formattedReport("SSNMP::requestAsync: can't convert '%ts' 2 IP", host);
+        return false;
+    }
+    const bool ipv6 = SNet::isIpAddressIPv6(target.c_str());
+    std::vector<SNetInterface> entries;
+    switch (m_interface_using) {
+    case IU_LOCAL_ADDRESS:
+        entries.emplace_back(m_local_address);
+        break;
+    case IU_ANY_ADDRESS:
+        entries.emplace_back();
+        break;
+    case IU_ALL_INTERFACES:
+        entries.emplace_back();
+        if (!SNet::getLocalNetInterfaces(entries, ipv6 ? AF_INET6 : AF_INET, false)) {
+            logger().formattedReport(ipv6 ? "SSNMP::requestAsync: can't getLocalNetInterfaces for IP_V6"
+                                          : "SSNMP::requestAsync: can't getLocalNetInterfaces for IP_V4");
+            return false;
+        }
+        break;
+    }
+    const bool linkLocal = SNet::isIpAddressIPv6LinkLocal(target.c_str());
+    bool sent = false;
+    try {
+        for (const SNetInterface& entry : entries) {
+            const char* local = entry.m_address.c_str();
+            // A local address of the other family cannot carry the request.
+            if (*local && SNet::isIpAddressIPv6(local) != ipv6)
+                continue;
+            if (linkLocal)
+                SNet::StickIPv6Addresses(local, target);
+            SSNMPHost peer(target.c_str(), local);
+            SSNMPSession session(peer, receiver, oids, m_community, kAsyncSessionTimeoutMs);
+            SSNMPPDU pdu(session, kPDUTypeGet);
+            for (const SSNMPOidDesc& desc : oids)
+                pdu.addNullValue(SSNMPOid(desc.m_oid));
+            logger().formattedReport("SSNMP::requestAsync: send request to '%ts' from '%ts', broadcast: %ts",
+                target.c_str(), local, broadcast ? "YES" : "NO");
+            SSNMPRequest request(session, broadcast ? SSNMPRequest::RT_BROADCAST : SSNMPRequest::RT_ASYNC);
+            if (request.executeAsync(pdu, timeoutMs))
+                sent = true;
+        }
+    } catch (const SSNMPSession::CreateFailedException&) {
+        logger().formattedReport("SSNMP::requestAsync: ERROR: SSNMPSession::CreateFailedException");
+        return false;
+    } catch (const SSNMPOid::CreateFailedException&) {
+        logger().formattedReport("SSNMP::requestAsync: ERROR: SSNMPOid::CreateFailedException");
+        return false;
+    } catch (const SSNMPPDU::CreateFailedException&) {
+        logger().formattedReport("SSNMP::requestAsync: ERROR: SSNMPPDU::CreateFailedException");
+        return false;
+    } catch (const SSNMPRequest::CreateFailedException&) {
+        logger().formattedReport("SSNMP::requestAsync: ERROR: SSNMPRequest::CreateFailedException");
+        return false;
+    }
+    return sent && receiver.getCounter() != 0;
+}
+
+bool SSNMP::requestAsync(bool broadcast, const Common::STypes::AChar* host, const SSNMPOidDescList& oids,
+    SSNMPHostList& hosts, bool addressOnly, uint32_t timeoutMs)
+{
+    SSNMPGetAllHostFunctor collector(hosts, addressOnly);
+    return requestAsync(broadcast, host, oids, collector, timeoutMs);
+}
+
 } // namespace KorvaneFramework::SNMPSDK

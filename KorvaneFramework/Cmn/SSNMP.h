@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KorvaneFramework/Cmn/ISSNMPFunctor.h"
+#include "KorvaneFramework/Cmn/SSNMPGetAllHostFunctor.h"
 #include "KorvaneFramework/Cmn/SSNMPOidDesc.h"
 #include "KorvaneFramework/Cmn/SSNMPOidValue.h"
 #include "KorvaneFramework/Cmn/STypes.h"
@@ -10,10 +12,10 @@
 
 namespace KorvaneFramework::SNMPSDK {
 
-// The front of the SNMP layer: synchronous GETs with one community from the local addresses the interface
-// choice names. Each object holds a use of the library state (SSNMPApp) for its life, taken on the thread
-// that makes it (waiting while another thread holds the state); Initialize and Deinitialize bracket longer
-// work of one thread. Requests block; an object belongs to one thread.
+// The front of the SNMP layer: synchronous and asynchronous GETs with one community from the local addresses
+// the interface choice names. Each object holds a use of the library state (SSNMPApp) for its life, taken on
+// the thread that makes it (waiting while another thread holds the state); Initialize and Deinitialize
+// bracket longer work of one thread. Requests block; an object belongs to one thread.
 class SSNMP
 {
 public:
@@ -45,6 +47,17 @@ public:
     // answers empty.
     bool requestSync(const Common::STypes::AChar* host, const SSNMPOidDescList& oids,
         SSNMPOidValueMap& answers, uint32_t timeoutMs);
+
+    // One GET of every listed OID to host (a name is resolved first), or as a broadcast, sent once per
+    // local address of the interface choice (for choice 0 those of the target's family). After each
+    // send it listens until timeoutMs pass without an answer, handing every answer to receiver, which may
+    // ask to stop that listening. True when a request went out and the receiver's counter is not 0.
+    bool requestAsync(bool broadcast, const Common::STypes::AChar* host, const SSNMPOidDescList& oids,
+        ISSNMPFunctor& receiver, uint32_t timeoutMs);
+    // The same, collecting the answering hosts into hosts (not cleared first) as SSNMPGetAllHostFunctor
+    // does.
+    bool requestAsync(bool broadcast, const Common::STypes::AChar* host, const SSNMPOidDescList& oids,
+        SSNMPHostList& hosts, bool addressOnly, uint32_t timeoutMs);
 
 private:
     bool init();

@@ -6,6 +6,7 @@
 #include <net-snmp/net-snmp-includes.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 
 namespace KorvaneFramework::SNMPSDK {
@@ -32,6 +33,9 @@ void configureLibraryOnce()
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
         // No MIB folder to index: OIDs are always given in numbers.
         netsnmp_set_mib_directory("");
+        // The library's default module list would be searched for in that empty folder, and every miss is
+        // printed; it reads the list only from this variable once configuration files are off.
+        setenv("MIBS", "", 1);
     });
 }
 

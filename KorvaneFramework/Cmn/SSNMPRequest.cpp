@@ -1,5 +1,7 @@
 #include "KorvaneFramework/Cmn/SSNMPRequest.h"
 
+#include "KorvaneFramework/Cmn/ISClock.h"
+#include "KorvaneFramework/Cmn/ISSNMPFunctor.h"
 #include "KorvaneFramework/Cmn/SLogger.h"
 #include "KorvaneFramework/Cmn/SSNMPOidDescEqualByNameFunctor.h"
 #include "KorvaneFramework/Cmn/SSNMPPDU.h"
@@ -7,11 +9,33 @@
 
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
+#include <net-snmp/library/large_fd_set.h>
+
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string_view>
 
 namespace KorvaneFramework::SNMPSDK {
 namespace {
+
+using std::chrono::milliseconds;
+
+const Logger::SLogger& logger()
+{
+    return Logger::SLogger::getInstance(Logger::KF_SNMP_SDK);
+}
+
+// IPv6 multicast ("ff02::1") is answered by many hosts, as a broadcast is.
+bool isMulticastIPv6(const TKFString& address)
+{
+    const std::string_view text(address.c_str(), address.length());
+    return text.size() >= 2 && (text[0] == 'f' || text[0] == 'F') && (text[1] == 'f' || text[1] == 'F')
+        && text.find(':') != std::string_view::npos;
+}
 
 bool sameOid(const netsnmp_variable_list* binding, const SSNMPOid& requested)
 {
@@ -23,13 +47,114 @@ bool sameOid(const netsnmp_variable_list* binding, const SSNMPOid& requested)
 
 } // namespace
 
+void SSNMPRequest::FdSetDeleter::operator()(netsnmp_large_fd_set_s* set) const
+{
+    netsnmp_large_fd_set_cleanup(set);
+    delete set;
+}
+
 SSNMPRequest::SSNMPRequest(SSNMPSession& session, Type type) : m_session(session), m_type(type)
 {
-    if (type == RT_SYNC && session.isCallback()) {
-        Logger::SLogger::getInstance(Logger::KF_SNMP_SDK)
-            .formattedReport("ERROR: SSNMPRequest: Session has callback, but type for sync request.");
+    if (type == RT_SYNC) {
+        if (session.isCallback()) {
+            logger().formattedReport(
+                "ERROR: SSNMPRequest: Session has callback, but type for sync request.");
+            throw CreateFailedException();
+        }
+        return;
+    }
+    // A set that grows with the descriptor: a program with many files open may hand the library one above
+    // FD_SETSIZE.
+    m_fd_set.reset(new netsnmp_large_fd_set);
+    netsnmp_large_fd_set_init(m_fd_set.get(), FD_SETSIZE);
+    selectInfo();
+    const TKFString& peer = session.getAddress().m_address;
+    const bool broadcast = type == RT_BROADCAST || isBroadcastIpAddress(peer);
+    session.setAnyPeer(broadcast || isMulticastIPv6(peer));
+    if (broadcast && !prepareToBroadcast()) {
+        logger().formattedReport("ERROR: SSNMPRequest: prepareToBroadcast failed");
         throw CreateFailedException();
     }
+}
+
+SSNMPRequest::~SSNMPRequest() = default;
+
+void SSNMPRequest::selectInfo()
+{
+    NETSNMP_LARGE_FD_ZERO(m_fd_set.get());
+    m_fd_count = 0;
+    m_block = 1;
+    timeval scratch {0, 2000};
+    snmp_sess_select_info2(m_session.getSession(), &m_fd_count, m_fd_set.get(), &scratch, &m_block);
+}
+
+bool SSNMPRequest::isBroadcastIpAddress(const TKFString& address)
+{
+    return std::strcmp(address.c_str(), kBroadcastAddress) == 0;
+}
+
+bool SSNMPRequest::prepareToBroadcast()
+{
+    const netsnmp_transport* transport = snmp_sess_transport(m_session.getSession());
+    if (m_fd_count < 1 || !transport || transport->sock < 0)
+        return false;
+    const int on = 1;
+    if (setsockopt(transport->sock, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
+        logger().formattedReport("ERROR: SSNMPRequest: ::setsockopt(,SO_BROADCAST,) failed");
+        return false;
+    }
+    return true;
+}
+
+bool SSNMPRequest::executeAsync(SSNMPPDU& pdu, uint32_t timeoutMs)
+{
+    if (m_type == RT_SYNC || !pdu.getPDU())
+        return false;
+    if (snmp_sess_send(m_session.getSession(), pdu.getPDU()) == 0) {
+        logger().formattedReport("ERROR: SSNMPRequest: ::snmp_send() failed");
+        pdu.close();
+        return false;
+    }
+    pdu.handedToLibrary();
+
+    Common::ISClock& clock = Common::ISClock::instance();
+    const milliseconds silence(timeoutMs);
+    milliseconds deadline = clock.now() + silence;
+    const ISSNMPFunctor* receiver = m_session.getReceiver();
+    const uint32_t firstCount = receiver ? receiver->getCounter() : 0;
+    for (;;) {
+        const milliseconds remaining = deadline - clock.now();
+        if (remaining.count() <= 0)
+            break;
+        selectInfo();
+        if (m_fd_count == 0)
+            break;
+        // Short slices, each re-reading the clock, so that a test clock that runs fast ends the wait early.
+        const long slice = long(std::min<long long>(remaining.count(), NetSDK::kSocketWaitSliceMs));
+        timeval wait {slice / 1000, (slice % 1000) * 1000};
+        const int ready = netsnmp_large_fd_set_select(m_fd_count, m_fd_set.get(), nullptr, nullptr, &wait);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            logger().formattedReport("ERROR: SSNMPRequest: ::select() failed, %d", errno);
+            return false;
+        }
+        if (ready == 0)
+            continue;
+        const uint32_t before = receiver ? receiver->getCounter() : 0;
+        snmp_sess_read2(m_session.getSession(), m_fd_set.get());
+        if (m_session.isAbort())
+            break;
+        // Only a delivered answer starts a new wait: stray packets cannot keep the request listening.
+        if (receiver && receiver->getCounter() == before)
+            continue;
+        if (receiver && receiver->getCounter() - firstCount >= kMaxAsyncAnswers) {
+            logger().formattedReport("SSNMPRequest: stopped listening after %u answers", kMaxAsyncAnswers);
+            break;
+        }
+        deadline = clock.now() + silence;
+    }
+    return true;
 }
 
 bool SSNMPRequest::executeSync(SSNMPPDU& pdu, SSNMPOidValueMap& answers)

@@ -1,5 +1,6 @@
 #include "KorvaneFramework/Cmn/SSNMPSession.h"
 
+#include "KorvaneFramework/Cmn/ISSNMPFunctor.h"
 #include "KorvaneFramework/Cmn/KFConstants.h"
 #include "KorvaneFramework/Cmn/KFPrintf.h"
 #include "KorvaneFramework/Cmn/SLogger.h"
@@ -9,8 +10,12 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
+#include <netdb.h>
+#include <netinet/in.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace KorvaneFramework::SNMPSDK {
 namespace {
@@ -30,6 +35,46 @@ bool copyText(const char* text, Common::SDynamicBuffer<char>& buffer)
     return true;
 }
 
+// Whether two numeric address texts name the same address (an IPv6 scope aside).
+bool sameAddress(const TKFString& a, const TKFString& b)
+{
+    using NetSDK::SNet;
+    uint8_t first[16], second[16];
+    if (SNet::isIpAddressIPv4(a.c_str()) && SNet::isIpAddressIPv4(b.c_str()))
+        return SNet::inet_pton(AF_INET, a.c_str(), first) == 1
+            && SNet::inet_pton(AF_INET, b.c_str(), second) == 1 && std::memcmp(first, second, 4) == 0;
+    const TKFString plainA = NetSDK::ThrowOffScopeIdFromIPv6(a.c_str());
+    const TKFString plainB = NetSDK::ThrowOffScopeIdFromIPv6(b.c_str());
+    return SNet::inet_pton6(plainA.c_str(), first) == 1 && SNet::inet_pton6(plainB.c_str(), second) == 1
+        && std::memcmp(first, second, 16) == 0;
+}
+
+// The host of one answer: its source, the session's local address and the values of the listed objects
+// the answer holds.
+SSNMPHost answeringHost(SSNMPSession& self, const netsnmp_pdu& pdu, const TKFString& address)
+{
+    // The local name this object gave the library: its copy of the session may not keep one.
+    SSNMPHost host(address, self.getAddress().m_local_address);
+    const SSNMPOidDescList& descs = self.getOidDescs();
+    for (const netsnmp_variable_list* binding = pdu.variables; binding; binding = binding->next_variable) {
+        if (binding->name_length == 0 || binding->name_length > kMaxOidLength)
+            continue;
+        uint32_t subIds[kMaxOidLength];
+        for (size_t i = 0; i < binding->name_length; ++i)
+            subIds[i] = uint32_t(binding->name[i]);
+        const SSNMPOid oid(subIds, uint32_t(binding->name_length));
+        for (const SSNMPOidDesc& desc : descs) {
+            if (std::strcmp(desc.m_oid.c_str(), oid.getText().c_str()) != 0)
+                continue;
+            SSNMPOidValue value(desc);
+            if (SSNMPSession::getOidValue(binding, value))
+                host.addOidValue(oid.getText(), value);
+            break;
+        }
+    }
+    return host;
+}
+
 } // namespace
 
 SSNMPSession::SSNMPSession(
@@ -37,6 +82,128 @@ SSNMPSession::SSNMPSession(
     : m_host(host), m_oids(oids), m_community(community)
 {
     init(nullptr, nullptr, timeoutMs);
+}
+
+SSNMPSession::SSNMPSession(SSNMPHost& host, ISSNMPFunctor& receiver, const SSNMPOidDescList& oids,
+    const TKFString& community, uint32_t timeoutMs)
+    : m_host(host), m_receiver(&receiver), m_oids(oids), m_community(community)
+{
+    init(&SessionCallback, &receiver, timeoutMs);
+}
+
+SSNMPSession::SSNMPSession(SSNMPHost& host, Callback callback, void* argument, const SSNMPOidDescList& oids,
+    const TKFString& community, uint32_t timeoutMs)
+    : m_host(host), m_oids(oids), m_community(community)
+{
+    init(callback, argument, timeoutMs);
+}
+
+int SSNMPSession::SessionCallback(
+    int operation, snmp_session* session, int /*requestId*/, snmp_pdu* pdu, void* argument)
+{
+    logger().formattedReport("SSNMPSession::SessionCallback: operation = %d", operation);
+    if (operation != NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE) {
+        logger().formattedReport(
+            "SSNMPSession::SessionCallback: operation != NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE");
+        return 1;
+    }
+    logger().formattedReport("SSNMPSession::SessionCallback: pdu->errstat = %d", int(pdu->errstat));
+    if (pdu->errstat != SNMP_ERR_NOERROR)
+        return 0;
+    auto* self = static_cast<SSNMPSession*>(session->myvoid);
+    auto* receiver = static_cast<ISSNMPFunctor*>(argument);
+    netsnmp_transport* transport = self ? snmp_sess_transport(self->m_session) : nullptr;
+    if (!transport || !receiver) {
+        logger().formattedReport(
+            "SSNMPSession::SessionCallback: Stop receive answers from our request (transport == NULL)");
+        return 1;
+    }
+    // C code called us: nothing may be thrown back into it.
+    try {
+        TKFString address;
+        bool isIPv6 = false;
+        if (transport->f_fmtaddr) {
+            char* formatted = transport->f_fmtaddr(nullptr, pdu->transport_data, pdu->transport_data_length);
+            if (formatted) {
+                logger().formattedReport("SSNMPSession::SessionCallback: formatted address: %s", formatted);
+                extractIpAddress(TKFString(formatted), address, isIPv6);
+                std::free(formatted);
+            }
+        }
+        if (isIPv6)
+            formatAddressIPv6(transport, pdu->transport_data, pdu->transport_data_length, address);
+        logger().formattedReport("SSNMPSession::SessionCallback: ipaddress = %ts", address.c_str());
+        // A request to one address takes its answer from there only; request ids alone are easily guessed.
+        if (!self->m_any_peer && !sameAddress(address, self->m_host.m_address)) {
+            logger().formattedReport("SSNMPSession::SessionCallback: answer from '%ts' ignored, asked '%ts'",
+                address.c_str(), self->m_host.m_address.c_str());
+            return 0;
+        }
+        const SSNMPHost host = answeringHost(*self, *pdu, address);
+        receiver->raiseCounter();
+        if (!receiver->execute(host))
+            return 0;
+    } catch (...) {
+        logger().formattedReport("SSNMPSession::SessionCallback: answer dropped, out of memory");
+    }
+    self->m_abort = true;
+    logger().formattedReport("SSNMPSession::SessionCallback: abort by user");
+    return 1;
+}
+
+void SSNMPSession::extractIpAddress(const TKFString& formatted, TKFString& address, bool& isIPv6)
+{
+    const std::string_view text(formatted.c_str(), formatted.length());
+    size_t start = 0;
+    isIPv6 = false;
+    for (size_t i = 0; i + 4 <= text.size(); ++i) {
+        if (strncasecmp(text.data() + i, "IPv6", 4) == 0) {
+            start = i;
+            isIPv6 = true;
+            break;
+        }
+    }
+    extractIpAddressFromSquareBrackets(TKFString(formatted.c_str() + start), address);
+}
+
+void SSNMPSession::extractIpAddressFromSquareBrackets(const TKFString& text, TKFString& address)
+{
+    const std::string_view view(text.c_str(), text.length());
+    const size_t open = view.find('[');
+    if (open == std::string_view::npos) {
+        address.clear();
+        return;
+    }
+    const size_t close = view.find(']', open + 1);
+    const size_t end = close == std::string_view::npos ? view.size() : close;
+    address.assign(view.data() + open + 1, uint32_t(end - open - 1));
+}
+
+bool SSNMPSession::formatAddressIPv6(const void* transport, const void* data, int length, TKFString& address)
+{
+    const sockaddr* source = nullptr;
+    socklen_t sourceLength = 0;
+    if (data && length == int(sizeof(sockaddr_in6))) {
+        source = static_cast<const sockaddr*>(data);
+        sourceLength = sizeof(sockaddr_in6);
+    } else if (data && length == int(sizeof(netsnmp_indexed_addr_pair))) {
+        // The library's pair of the packet's source and the local address it arrived on.
+        source = &static_cast<const netsnmp_indexed_addr_pair*>(data)->remote_addr.sa;
+        sourceLength = sizeof(sockaddr_in6);
+    } else if (const auto* own = static_cast<const netsnmp_transport*>(transport);
+               own && own->remote && own->remote_length > 0) {
+        source = reinterpret_cast<const sockaddr*>(own->remote);
+        sourceLength = socklen_t(own->remote_length);
+    }
+    if (!source || source->sa_family != AF_INET6 || sourceLength < socklen_t(sizeof(sockaddr_in6)))
+        return false;
+    char host[NI_MAXHOST];
+    char service[NI_MAXSERV];
+    if (getnameinfo(source, sizeof(sockaddr_in6), host, sizeof host, service, sizeof service,
+            NI_NUMERICHOST | NI_NUMERICSERV)
+        != 0)
+        return false;
+    return address.assign(host);
 }
 
 SSNMPSession::~SSNMPSession()

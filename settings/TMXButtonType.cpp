@@ -1,0 +1,33 @@
+#include "settings/TMXButtonType.h"
+
+#include "settings/TMXSettingsConstants.h"
+
+using namespace TMXSettings;
+
+std::shared_ptr<TMXButtonType> TMXButtonType::createFromElement(const TMXXMLElement& element, const QString&)
+{
+    auto button = std::make_shared<TMXButtonType>();
+    button->assignXMLElement(element);
+    return button;
+}
+
+void TMXButtonType::assignXMLElement(const TMXXMLElement& element)
+{
+    setControlXmlElement(element);
+    if (element.hasAttribute(kSTRING))
+        setDisplayString(element.attribute(kSTRING));
+    if (element.hasAttribute(kBUTTONLABEL))
+        m_labelText = element.attribute(kBUTTONLABEL);
+    if (element.attribute(kSUPPORTED) == kFALSE)
+        setIsSupported(false);
+    m_children.clear();
+    for (const TMXXMLElement& child : element.childElements(kHELPTEXT)) {
+        if (auto help = TMXHelpText::createFromElement(child))
+            m_children.append(help);
+    }
+}
+
+void TMXButtonType::fillControlCurrentValue(TMXValueMap& values) const
+{
+    values.insert(controlName(), kNotClicked);
+}

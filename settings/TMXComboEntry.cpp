@@ -1,0 +1,44 @@
+#include "settings/TMXComboEntry.h"
+
+#include "settings/TMXSettingsConstants.h"
+
+using namespace TMXSettings;
+
+std::shared_ptr<TMXComboEntry> TMXComboEntry::createFromElement(const TMXXMLElement& element)
+{
+    if (!element.hasAttribute(kSTRING))
+        return nullptr;
+    auto entry = std::make_shared<TMXComboEntry>();
+    entry->m_entryValue = element.name();
+    entry->m_entryDisplayString = element.attribute(kSTRING);
+    for (const QLatin1String name : {kCATEGORY, kCOURIERFLAG, kSYMBOL}) {
+        if (element.hasAttribute(name))
+            entry->m_optionalAttributes.insert(name, element.attribute(name));
+    }
+    for (const TMXXMLElement& child : element.childElements())
+        entry->m_children.append(TMXXMLNode::createFromElement(child));
+    return entry;
+}
+
+std::shared_ptr<TMXXMLNode> TMXComboEntry::nodeNamed(const QString& nodeName) const
+{
+    if (nodeName.isNull())
+        return nullptr;
+    for (const auto& node : m_children) {
+        if (node->nodeName() == nodeName)
+            return node;
+    }
+    return nullptr;
+}
+
+QString TMXComboEntry::getValueForAttribute(const QString& attribute, const QString& nodeName) const
+{
+    const auto node = nodeNamed(nodeName);
+    return node && !attribute.isNull() ? node->attributes().value(attribute) : QString();
+}
+
+QString TMXComboEntry::getValueForNode(const QString& nodeName) const
+{
+    const auto node = nodeNamed(nodeName);
+    return node ? node->nodeValue() : QString();
+}

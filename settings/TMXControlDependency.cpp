@@ -1,0 +1,81 @@
+#include "settings/TMXControlDependency.h"
+
+#include "settings/TMXConstraintDependency.h"
+#include "settings/TMXDependencyConstants.h"
+#include "settings/TMXDisableDependency.h"
+#include "settings/TMXEnableDependency.h"
+#include "settings/TMXHideDependency.h"
+#include "settings/TMXMessageBoxDependency.h"
+#include "settings/TMXShowTextDependency.h"
+#include "settings/TMXShowWindowDependency.h"
+#include "settings/TMXSwapRangeDependency.h"
+
+using namespace TMXDependencyConstants;
+
+namespace {
+
+std::shared_ptr<TMXDependency> ruleNamed(const QString& name)
+{
+    if (name == kDisable)
+        return std::make_shared<TMXDisableDependency>();
+    if (name == kConstraint)
+        return std::make_shared<TMXConstraintDependency>();
+    if (name == kSwapRange)
+        return std::make_shared<TMXSwapRangeDependency>();
+    if (name == kHide)
+        return std::make_shared<TMXHideDependency>();
+    if (name == kEnable)
+        return std::make_shared<TMXEnableDependency>();
+    if (name == kShowText)
+        return std::make_shared<TMXShowTextDependency>();
+    if (name == kShowWindow)
+        return std::make_shared<TMXShowWindowDependency>();
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<TMXControlDependency> TMXControlDependency::createFromElement(const TMXXMLElement& element)
+{
+    auto control = std::make_shared<TMXControlDependency>();
+    control->m_dependentControlName = element.name();
+    TMXDependencyList rules;
+    bool hasMessageBox = false;
+    for (const TMXXMLElement& child : element.childElements()) {
+        if (child.name() == kCondition) {
+            // One message box per control: it already holds every Condition child, and one per child
+            // would show the same alert several times.
+            if (hasMessageBox)
+                continue;
+            hasMessageBox = true;
+            auto messageBox = std::make_shared<TMXMessageBoxDependency>();
+            messageBox->assignXMLElement(element);
+            rules.append(messageBox);
+            continue;
+        }
+        if (auto rule = ruleNamed(child.name())) {
+            rule->assignXMLElement(child);
+            rules.append(rule);
+        }
+    }
+    if (!rules.isEmpty())
+        control->m_dependencies = rules;
+    return control;
+}
+
+void TMXControlDependency::registerForEvents(TMXValueMap& events) const
+{
+    if (!m_dependencies)
+        return;
+    for (const auto& rule : *m_dependencies)
+        rule->registerForEvents(events);
+}
+
+void TMXControlDependency::updateDependentControls(
+    const TMXValueMap& currentValues, const TMXValueMap& firmwareValues, const QString& senderName) const
+{
+    if (!m_dependencies)
+        return;
+    for (const auto& rule : *m_dependencies)
+        rule->notifyDependentControlName(m_dependentControlName, currentValues, firmwareValues, senderName);
+}

@@ -1,0 +1,73 @@
+#include "settings/TMXDeviceSetting.h"
+
+#include "settings/TMXDependencyManager.h"
+#include "settings/TMXSettingsConstants.h"
+
+#include "app/TMXAppController.h"
+#include "model/TMXDataModel.h"
+#include "model/TMXPrinter.h"
+
+using namespace TMXSettings;
+
+std::shared_ptr<TMXDeviceSetting> TMXDeviceSetting::createFromElement(
+    const TMXXMLElement& documentElement, const QString&)
+{
+    const QList<TMXXMLElement> children = documentElement.childElements();
+    if (children.isEmpty())
+        return nullptr;
+    auto setting = std::make_shared<TMXDeviceSetting>();
+    setting->m_settingsXMLDocument = documentElement;
+    for (const TMXXMLElement& child : children) {
+        if (child.name() == kTMXInfo) {
+            QList<std::shared_ptr<TMXPage>> pages;
+            for (const TMXXMLElement& pageElement : child.childElements()) {
+                if (pageElement.name() == kAbout)
+                    continue;
+                if (auto page = TMXPage::createFromElement(pageElement))
+                    pages.append(page);
+            }
+            setting->m_pageArray = pages;
+        } else if (child.name() == kDependencies) {
+            if (auto manager = TMXDependencyManager::createFromElement(child))
+                setting->m_dependencyManager = manager;
+        } else if (child.name() == kXMLVersion) {
+            setting->m_xmlVersion = child.textContent();
+        }
+    }
+    return setting;
+}
+
+std::shared_ptr<TMXPage> TMXDeviceSetting::getPageForLabel(const QString& label) const
+{
+    for (const auto& page : m_pageArray) {
+        if (TMXAppController::translated(page->displayString()) == label)
+            return page;
+    }
+    return nullptr;
+}
+
+void TMXDeviceSetting::fillControlCurrentValue(TMXValueMap& values) const
+{
+    for (const auto& page : m_pageArray)
+        page->fillControlCurrentValue(values);
+}
+
+void TMXDeviceSetting::fillControlFirmwareValue(TMXValueMap& values) const
+{
+    for (const auto& page : m_pageArray)
+        page->fillControlFirmwareValue(values);
+}
+
+QString TMXDeviceSetting::getCurrentValueOfElement(const QString& path)
+{
+    const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
+    if (!printer || !printer->deviceSetting())
+        return {};
+    const TMXXMLElement element = printer->deviceSetting()->settingsXMLDocument().elementAtPath(path);
+    return element.attribute(kCURRENT);
+}
+
+QString TMXDeviceSetting::getLocation()
+{
+    return getCurrentValueOfElement(kLocationPath);
+}

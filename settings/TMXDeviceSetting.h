@@ -1,0 +1,42 @@
+#pragma once
+
+#include "settings/TMXControl.h"
+#include "settings/TMXPage.h"
+
+class TMXDependencyManager;
+
+// The parsed settings document of one printer: its pages, its dependency rules and its version, over the
+// live document they were read from. The printer record holds it; main thread only.
+class TMXDeviceSetting
+{
+public:
+    // The whole model of a document element; nil when it has no child elements. The name is not used.
+    static std::shared_ptr<TMXDeviceSetting> createFromElement(
+        const TMXXMLElement& documentElement, const QString& childName);
+
+    const QList<std::shared_ptr<TMXPage>>& pageArray() const { return m_pageArray; }
+    const TMXXMLElement& settingsXMLDocument() const { return m_settingsXMLDocument; }
+    void setSettingsXMLDocument(const TMXXMLElement& documentElement)
+    {
+        m_settingsXMLDocument = documentElement;
+    }
+    const std::shared_ptr<TMXDependencyManager>& dependencyManager() const { return m_dependencyManager; }
+    const QString& xmlVersion() const { return m_xmlVersion; }
+
+    // The first page whose translated display string is the tab label; nil when none.
+    std::shared_ptr<TMXPage> getPageForLabel(const QString& label) const;
+    void fillControlCurrentValue(TMXValueMap& values) const;
+    void fillControlFirmwareValue(TMXValueMap& values) const;
+
+    // "CURRENT" of the element at the path (from the document element, each the first child of that name)
+    // in the document of the data model's selected printer; null when anything on the way is missing.
+    static QString getCurrentValueOfElement(const QString& path);
+    // The device's location, as the login dialog shows it.
+    static QString getLocation();
+
+private:
+    QList<std::shared_ptr<TMXPage>> m_pageArray;
+    TMXXMLElement m_settingsXMLDocument;
+    std::shared_ptr<TMXDependencyManager> m_dependencyManager;
+    QString m_xmlVersion;
+};

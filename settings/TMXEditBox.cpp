@@ -1,0 +1,66 @@
+#include "settings/TMXEditBox.h"
+
+#include "settings/TMXSettingsConstants.h"
+
+using namespace TMXSettings;
+
+std::shared_ptr<TMXEditBox> TMXEditBox::createFromElement(const TMXXMLElement& element, const QString&)
+{
+    auto editBox = std::make_shared<TMXEditBox>();
+    editBox->assignXMLElement(element);
+    return editBox;
+}
+
+void TMXEditBox::assignXMLElement(const TMXXMLElement& element)
+{
+    setControlXmlElement(element);
+    setDisplayString(element.attribute(kSTRING));
+    m_currentValue = element.attribute(kCURRENT);
+    m_maxValue = element.attribute(kMAX);
+    for (const TMXXMLElement& child : element.childElements())
+        m_children.append(TMXXMLNode::createFromElement(child));
+}
+
+QString TMXEditBox::allowedCharacterSetOf(const TMXXMLNodeList& children)
+{
+    for (const auto& node : children) {
+        if (node->nodeName() != kAllowedCharacters || node->attributes().isEmpty())
+            continue;
+        const QString symbolSet = node->attributes().value(kSymbolSet);
+        if (symbolSet == kSymbolSetASCII || symbolSet == kSymbolSetMultiLanguage)
+            return {};
+        if (symbolSet == kSymbolSetAllowedCharOnly && !node->nodeValue().isEmpty())
+            return node->nodeValue();
+    }
+    return {};
+}
+
+QString TMXEditBox::unAllowedCharacterSetOf(const TMXXMLNodeList& children)
+{
+    for (const auto& node : children) {
+        if (node->nodeName() == kUnAllowedCharacters && !node->nodeValue().isEmpty())
+            return node->nodeValue();
+    }
+    return {};
+}
+
+QString TMXEditBox::allowedCharacterSet() const
+{
+    return allowedCharacterSetOf(m_children);
+}
+
+QString TMXEditBox::unAllowedCharacterSet() const
+{
+    return unAllowedCharacterSetOf(m_children);
+}
+
+void TMXEditBox::updateXMLNode()
+{
+    writeCurrentAttribute(m_currentValue);
+}
+
+void TMXEditBox::fillControlCurrentValue(TMXValueMap& values) const
+{
+    if (!m_currentValue.isNull())
+        values.insert(controlName(), m_currentValue);
+}

@@ -1,0 +1,44 @@
+#include "settings/TMXEmulationPage.h"
+
+#include "settings/TMXControlFactory.h"
+#include "settings/TMXEmulationSetting.h"
+#include "settings/TMXSettingsConstants.h"
+
+using namespace TMXSettings;
+
+std::shared_ptr<TMXEmulationPage> TMXEmulationPage::createFromElement(
+    const TMXXMLElement& pageElement, const QString&)
+{
+    auto page = std::make_shared<TMXEmulationPage>();
+    page->assignXMLElement(pageElement);
+    return page;
+}
+
+void TMXEmulationPage::assignXMLElement(const TMXXMLElement& element)
+{
+    setControlXmlElement(element);
+    TMXControlList controls;
+    for (const TMXXMLElement& child : element.childElements()) {
+        std::shared_ptr<TMXControl> control;
+        if (child.name() == kEmulationSetting)
+            control = TMXEmulationSetting::createFromElement(element, element.name());
+        else if (child.attribute(kTYPE) != kEMUL)
+            control = TMXControlFactory::getControlForElement(child);
+        if (control)
+            controls.append(control);
+    }
+    if (!controls.isEmpty())
+        m_emulationControls = controls;
+}
+
+void TMXEmulationPage::fillControlCurrentValue(TMXValueMap& values) const
+{
+    for (const auto& control : m_emulationControls)
+        control->fillControlCurrentValue(values);
+}
+
+void TMXEmulationPage::fillControlFirmwareValue(TMXValueMap& values) const
+{
+    for (const auto& control : m_emulationControls)
+        control->fillControlFirmwareValue(values);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "settings/TMXTrayInfo.h"
+
+#include <QMap>
+
+// The model of the paper page: one tray per tray name, the column titles of the table and the page's other
+// settings.
+class TMXPaperSetting : public TMXControl
+{
+public:
+    // Nil when the page lists no tray.
+    static std::shared_ptr<TMXPaperSetting> createFromElement(
+        const TMXXMLElement& pageElement, const QString& childName);
+
+    const QList<std::shared_ptr<TMXTrayInfo>>& trayArray() const { return m_trayArray; }
+    const TMXControlList& childControlsArray() const { return m_childControlsArray; }
+    // "PaperTray", "PaperSize", "PaperType", "CustomSize" to the titles found.
+    const QMap<QString, QString>& tableHeaderDict() const { return m_tableHeaderDict; }
+
+    QStringList getTrayNames() const;
+    void getTrayDetailsForTray(const QString& trayName);
+    void getTableHeader();
+
+    void assignXMLElement(const TMXXMLElement& element) override;
+    void fillControlCurrentValue(TMXValueMap& values) const override;
+    QString getUpdatedStringValue() const override;
+
+private:
+    void getHeaderNameForKey(const QString& key, const TMXXMLElement& header);
+
+    QList<std::shared_ptr<TMXTrayInfo>> m_trayArray;
+    TMXControlList m_childControlsArray;
+    QMap<QString, QString> m_tableHeaderDict;
+};

@@ -1,0 +1,40 @@
+#include "settings/TMXPaperSize.h"
+
+#include "settings/TMXSettingsConstants.h"
+
+using namespace TMXSettings;
+
+std::shared_ptr<TMXPaperSize> TMXPaperSize::createFromElement(const TMXXMLElement& element, const QString&)
+{
+    auto size = std::make_shared<TMXPaperSize>();
+    size->assignXMLElement(element);
+    return size;
+}
+
+void TMXPaperSize::assignXMLElement(const TMXXMLElement& element)
+{
+    setControlXmlElement(element);
+    if (element.hasAttribute(kSTRING))
+        setDisplayString(element.attribute(kSTRING));
+    if (element.hasAttribute(kCURRENT))
+        m_currentValue = element.attribute(kCURRENT);
+    if (element.hasAttribute(kFACTORY))
+        m_factoryValue = element.attribute(kFACTORY);
+    for (const TMXXMLElement& child : element.childElements()) {
+        if (auto entry = TMXPaperSizeEntry::createFromElement(child))
+            m_paperSizeEntries.append(entry);
+    }
+}
+
+void TMXPaperSize::updateXMLNode()
+{
+    writeCurrentAttribute(m_currentValue);
+}
+
+QString TMXPaperSize::getUpdatedStringValue() const
+{
+    const TMXXMLElement& element = controlXmlElement();
+    if (!element.hasAttribute(kCURRENT))
+        return {};
+    return currentValueFragment(element.name(), element.attribute(kCURRENT));
+}

@@ -1,0 +1,40 @@
+#include "settings/TMXPasswordPopup.h"
+
+#include "settings/TMXControlFactory.h"
+#include "settings/TMXPasswordEditBox.h"
+#include "settings/TMXSettingsConstants.h"
+
+using namespace TMXSettings;
+
+std::shared_ptr<TMXPasswordPopup> TMXPasswordPopup::createFromElement(const TMXXMLElement& element)
+{
+    auto popup = std::make_shared<TMXPasswordPopup>();
+    popup->assignXMLElement(element);
+    return popup;
+}
+
+void TMXPasswordPopup::assignXMLElement(const TMXXMLElement& element)
+{
+    setControlXmlElement(element);
+    setDisplayString(element.attribute(kSTRING));
+    for (const TMXXMLElement& child : element.childElements()) {
+        std::shared_ptr<TMXControl> control = TMXControlFactory::getControlForElement(child);
+        if (!control)
+            continue;
+        if (auto* box = dynamic_cast<TMXPasswordEditBox*>(control.get()))
+            box->setHideCurrentText(true);
+        m_childArray.append(control);
+    }
+}
+
+QString TMXPasswordPopup::getUpdatedStringValue() const
+{
+    if (controlXmlElement().isNull())
+        return {};
+    for (const auto& child : m_childArray) {
+        const TMXXMLElement& element = child->controlXmlElement();
+        if (child->controlName() == kPassCode && element.hasAttribute(kCURRENT))
+            return currentValueFragment(element.name(), element.attribute(kCURRENT));
+    }
+    return {};
+}

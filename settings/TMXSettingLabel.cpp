@@ -1,0 +1,15 @@
+#include "settings/TMXSettingLabel.h"
+
+#include "app/TMXAppController.h"
+#include "app/TMXSystemFont.h"
+
+TMXSettingLabel::TMXSettingLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+    setFont(TMXSystemFont::systemFontOfSize(TMXSystemFont::kDefaultSize));
+}
+
+QString TMXSettingLabel::captionFor(const QString& key)
+{
+    return TMXAppController::translated(key, QStringLiteral(":"));
+}
