@@ -4,7 +4,7 @@
 #include "app/TMXAppController.h"
 #include "app/TMXPreferenceFile.h"
 #include "app/TMXShellConstants.h"
-#include "features/LoginItemAPI.h"
+#include "features/loginitems/LoginItemAPI.h"
 #include "features/TMXFeatureConstants.h"
 #include "model/TMXApplicationData.h"
 #include "platform/core/Bundle.h"

@@ -20,10 +20,6 @@ inline constexpr QLatin1String kExitObject("EXIT");
 inline constexpr int kQuitGuardSeconds = 8;
 inline constexpr int kExitExchangeSlices = 32;
 
-// Login-item properties of CopyLoginItemPropertyAtIndex; any other asks for "Hide" as "Yes" or "No".
-inline constexpr int kLoginItemPathProperty = 1;
-inline constexpr int kLoginItemExecutableNameProperty = 2;
-
 // Job accounting: the quota request over TCP 9100 (or USB) and its reply.
 inline constexpr uint16_t kJobAccountingPort = 9100;
 inline constexpr int kJobAccountingRequestSize = 193;

@@ -1,4 +1,4 @@
-#include "features/LoginItemAPI.h"
+#include "features/loginitems/LoginItemAPI.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "app/TMXAppController.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXPreferenceFile.h"
-#include "features/LoginItemAPI.h"
+#include "features/loginitems/LoginItemAPI.h"
 #include "features/TMXDaemonManagerSettings.h"
 #include "tests/fakes/FakeProcesses.h"
 #include "tests/support/ScaledClock.h"

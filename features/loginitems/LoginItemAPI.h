@@ -9,10 +9,15 @@
 
 // The list of applications opened at login (LoginItemList), edited entry by entry: for all users or for the
 // current user. The application uses the last two functions, with the daemon manager's path; the rest is
-// the module's interface, which the installer tools share. Paths are compared exactly (case counts).
+// the module's interface. The installer tools link this library too. Paths are compared exactly (case
+// counts).
 namespace LoginItemAPI {
 
 using LoginItemUser = LoginItemList::Scope;
+
+// Properties of CopyLoginItemPropertyAtIndex; any other asks for "Hide" as "Yes" or "No".
+inline constexpr int kLoginItemPathProperty = 1;
+inline constexpr int kLoginItemExecutableNameProperty = 2;
 
 std::optional<QVariantList> CopyLoginItemsArray(LoginItemUser user);
 // True when the whole list was stored.

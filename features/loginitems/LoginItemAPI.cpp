@@ -1,6 +1,4 @@
-#include "features/LoginItemAPI.h"
-
-#include "features/TMXFeatureConstants.h"
+#include "features/loginitems/LoginItemAPI.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -80,12 +78,12 @@ QString CopyLoginItemPropertyAtIndex(LoginItemUser user, int property, qsizetype
     if (!list || index < 0 || index >= list->size())
         return {};
     const QVariantMap entry = list->at(index).toMap();
-    if (property == TMXFeature::kLoginItemPathProperty
-        || property == TMXFeature::kLoginItemExecutableNameProperty) {
+    if (property == kLoginItemPathProperty
+        || property == kLoginItemExecutableNameProperty) {
         const QVariant path = entry.value(LoginItemList::kPathKey);
         if (path.typeId() != QMetaType::QString)
             return {};
-        return property == TMXFeature::kLoginItemPathProperty ? path.toString()
+        return property == kLoginItemPathProperty ? path.toString()
                                                               : lastPathComponent(path.toString());
     }
     const QVariant hide = entry.value(LoginItemList::kHideKey);
@@ -130,10 +128,10 @@ void PrintLoginItemAtIndex(LoginItemUser user, qsizetype index)
         return;
     std::printf("\n%25s%d\n", "Index: ", static_cast<int>(index));
     printValue("Full path to App: ",
-               CopyLoginItemPropertyAtIndex(user, TMXFeature::kLoginItemPathProperty, index));
+               CopyLoginItemPropertyAtIndex(user, kLoginItemPathProperty, index));
     printValue("Hide on launch: ", CopyLoginItemPropertyAtIndex(user, 0, index));
     printValue("Executable Name: ",
-               CopyLoginItemPropertyAtIndex(user, TMXFeature::kLoginItemExecutableNameProperty, index));
+               CopyLoginItemPropertyAtIndex(user, kLoginItemExecutableNameProperty, index));
 }
 
 void PrintLoginItems(LoginItemUser user)

@@ -1,0 +1,322 @@
+#include "installer/authorization/PrivilegedInstall.h"
+
+#include "installer/authorization/Authorization.h"
+#include "installer/authorization/Elevator.h"
+#include "installer/authorization/InstallDelegate.h"
+#include "installer/authorization/InstallToolOutput.h"
+#include "installer/authorization/ResultCodes.h"
+#include "installer/common/Common.h"
+#include "installer/common/InstallerConstants.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/BundleStrings.h"
+#include "platform/core/SystemRoot.h"
+#include "platform/gui/DesktopServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr BASCommandSpec kCommandSet[] = {
+    {"ExecuteCommands", "com.korvane.printerDriverInstaller.ExecuteCommands", "is-admin", nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+constexpr qsizetype kLargestPath = 1024;
+
+constexpr const char* kJobDescriptionTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>Disabled</key>
+	<true/>
+	<key>Label</key>
+	<string>%1</string>
+	<key>OnDemand</key>
+	<true/>
+	<key>ProgramArguments</key>
+	<array>
+		<string>/Library/PrivilegedHelperTools/%1</string>
+	</array>
+	<key>ServiceIPC</key>
+	<true/>
+	<key>Sockets</key>
+	<dict>
+		<key>MasterSocket</key>
+		<dict>
+			<key>SockFamily</key>
+			<string>Unix</string>
+			<key>SockPathMode</key>
+			<integer>438</integer>
+			<key>SockPathName</key>
+			<string>/var/run/%1.socket</string>
+			<key>SockType</key>
+			<string>Stream</string>
+		</dict>
+	</dict>
+</dict>
+</plist>
+)";
+
+bool logInteractions()
+{
+    static const bool enabled = [] {
+        const char* value = std::getenv(Installer::kLogInteractionsVariable);
+        return value && std::atoi(value) != 0;
+    }();
+    return enabled;
+}
+
+QString localized(const QString& key)
+{
+    return BundleStrings::localizedStringForKey(Bundle::main(), key);
+}
+
+// A job description in a new file of the temporary folder; its path, or nothing with errno set.
+std::optional<QString> writeJobDescription(const QString& bundleID, const QString& fileTemplate)
+{
+    QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + fileTemplate);
+    const int fd = ::mkstemps(path.data(), static_cast<int>(std::strlen(".plist")));
+    if (fd < 0)
+        return std::nullopt;
+    const QByteArray text = PrivilegedInstall::jobDescription(bundleID);
+    qsizetype written = 0;
+    while (written < text.size()) {
+        const ssize_t n
+            = ::write(fd, text.constData() + written, static_cast<size_t>(text.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    const int saved = errno;
+    ::close(fd);
+    if (written != text.size()) {
+        ::unlink(path.constData());
+        errno = saved ? saved : EIO;
+        return std::nullopt;
+    }
+    return QFile::decodeName(path);
+}
+
+struct Launch
+{
+    pid_t pid = -1;
+    FILE* output = nullptr;
+    int error = 0;
+};
+
+// Starts the elevator's command with standard output on a pipe and standard input the null device.
+Launch launchElevated(const QStringList& command)
+{
+    Launch launch;
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        launch.error = errno;
+        return launch;
+    }
+    std::vector<QByteArray> words;
+    for (const QString& word : command)
+        words.push_back(QFile::encodeName(word));
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    const int started = ::posix_spawn(&launch.pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    if (started != 0) {
+        ::close(pipeFds[0]);
+        launch.pid = -1;
+        launch.error = started;
+        return launch;
+    }
+    launch.output = ::fdopen(pipeFds[0], "r");
+    if (!launch.output)
+        ::close(pipeFds[0]);
+    return launch;
+}
+
+int32_t runTool(
+    const QString& toolPath, const QString& command, const QStringList& arguments, InstallDelegate* delegate)
+{
+    const QStringList args = QStringList {toolPath, command} + arguments;
+    if (logInteractions())
+        for (qsizetype i = 0; i < args.size(); ++i)
+            std::fprintf(stderr, "args[%zd] = %s\n", static_cast<ssize_t>(i), qUtf8Printable(args.at(i)));
+
+    if (delegate) {
+        DesktopServices::Alert alert;
+        alert.title = Installer::kApplicationName;
+        alert.message = localized(Installer::kQuitApplicationsText);
+        alert.defaultButton = localized(Installer::kContinueText);
+        alert.alternateButton = localized(Installer::kCancelText);
+        if (DesktopServices::instance().runAlert(alert) != DesktopServices::kDefaultButton) {
+            delegate->kill();
+            return Installer::kUserCanceledErr;
+        }
+        delegate->addComponentsToTableView();
+        delegate->runComponentSelectionWindowAsModal();
+        if (arguments.size() > 3)
+            delegate->editOperationsPlist(arguments.at(3));
+        if (delegate->isTerminating() || !delegate->isItemSelected())
+            return Installer::kUserCanceledErr;
+        Common::performKillAllProcess();
+    }
+
+    const Elevator& elevator = Elevator::instance();
+    Launch launch = launchElevated(elevator.commandFor(toolPath, args.mid(1)));
+    if (launch.pid < 0 || !launch.output) {
+        if (delegate)
+            delegate->kill();
+        return ResultCodes::BASErrnoToOSStatus(launch.error ? launch.error : EIO);
+    }
+    if (delegate)
+        delegate->showProgressWindow();
+
+    InstallToolOutput output;
+    char line[InstallToolOutput::kLineBufferSize];
+    while (std::fgets(line, sizeof line, launch.output)) {
+        if (logInteractions())
+            std::fprintf(stderr, ">%s", line);
+        if (output.take(QByteArray(line)))
+            break;
+    }
+    if (logInteractions())
+        std::fprintf(stderr, "childPID=%ld\n", output.processId());
+    // The announced id is the tool's, which pkexec became; only our own child is ever waited for.
+    std::fclose(launch.output);
+    int status = 0;
+    while (::waitpid(launch.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+
+    int32_t result = output.result();
+    if (result == Installer::kNoResultLineErr && WIFEXITED(status)
+        && elevator.isRefusal(WEXITSTATUS(status))) {
+        result = Installer::kUserCanceledErr;
+        if (delegate)
+            delegate->kill();
+    }
+    return ResultCodes::cancelledAsUserCanceled(result);
+}
+
+} // namespace
+
+namespace PrivilegedInstall {
+
+std::span<const BASCommandSpec> commandSet()
+{
+    return kCommandSet;
+}
+
+void BASSetDefaultRules(Authorization&, std::span<const BASCommandSpec> commands, const QString& bundleID,
+    const QString& promptTable)
+{
+    for (const BASCommandSpec& command : commands) {
+        if (!command.commandName)
+            break;
+        if (!command.rightName)
+            continue;
+        const QString action = Authorization::actionFilePath(QString::fromLatin1(command.rightName));
+        if (!QFileInfo::exists(action))
+            std::fprintf(stderr, "%s: the right %s is not registered (%s is missing)\n",
+                qUtf8Printable(bundleID), command.rightName, qUtf8Printable(action));
+    }
+}
+
+int32_t GetToolPath(const QString& bundleID, const QString& toolName, QString* toolPath)
+{
+    if (bundleID.isEmpty() || bundleID.contains(QLatin1Char('/')) || toolName.contains(QLatin1Char('/')))
+        return Installer::kCoreFoundationUnknownErr;
+    const QString path = SystemRoot::resolve(
+        Installer::kPrivilegedHelperToolsFolder + bundleID + QLatin1Char('/') + toolName);
+    const QFileInfo tool(path);
+    if (QFile::encodeName(path).size() >= kLargestPath || !tool.isFile() || !tool.isExecutable())
+        return Installer::kCoreFoundationUnknownErr;
+    if (toolPath)
+        *toolPath = path;
+    return Installer::kNoErr;
+}
+
+int32_t InstallFiles(Authorization& authorization, const QString& bundleID, const QString& installToolName,
+    const QString& helperToolName, const QString& operationsList, const QString& parameterFile,
+    const QString& applicationFolder, int mode, InstallDelegate& delegate)
+{
+    if (QFile::encodeName(bundleID).size() >= kLargestPath)
+        return Installer::kCoreFoundationUnknownErr;
+    QString toolPath;
+    if (const int32_t found = GetToolPath(bundleID, installToolName, &toolPath); found != Installer::kNoErr)
+        return found;
+
+    if (mode == Installer::kEnableMode)
+        return PerformInstallAsRoot(
+            authorization, toolPath, Installer::kEnableCommand, {bundleID}, delegate);
+
+    const std::optional<QString> job = writeJobDescription(bundleID, Installer::kJobDescriptionTemplate);
+    if (!job)
+        return ResultCodes::BASErrnoToOSStatus(errno);
+    const int32_t result = PerformInstallAsRoot(authorization, toolPath, Installer::kInstallCommand,
+        {bundleID, QString(), *job, operationsList, parameterFile, applicationFolder}, delegate);
+    QFile::remove(*job);
+    return result;
+}
+
+int32_t PerformInstallAsRoot(Authorization&, const QString& toolPath, const QString& command,
+    const QStringList& arguments, InstallDelegate& delegate)
+{
+    return runTool(toolPath, command, arguments, &delegate);
+}
+
+int32_t RunInstallToolAsRoot(
+    Authorization&, const QString& toolPath, const QString& command, const QStringList& arguments)
+{
+    return runTool(toolPath, command, arguments, nullptr);
+}
+
+int32_t BASFixFailure(Authorization& authorization, const QString& bundleID, const QString& installToolName,
+    const QString& helperToolName, int failCode)
+{
+    QString installTool;
+    QString helperTool;
+    if (const int32_t found = GetToolPath(bundleID, installToolName, &installTool);
+        found != Installer::kNoErr)
+        return found;
+    if (const int32_t found = GetToolPath(bundleID, helperToolName, &helperTool); found != Installer::kNoErr)
+        return found;
+    if (failCode == 1)
+        return RunInstallToolAsRoot(authorization, installTool, Installer::kEnableCommand, {bundleID});
+    const std::optional<QString> job = writeJobDescription(bundleID, Installer::kFixJobDescriptionTemplate);
+    if (!job)
+        return ResultCodes::BASErrnoToOSStatus(errno);
+    const int32_t result = RunInstallToolAsRoot(
+        authorization, installTool, Installer::kInstallCommand, {bundleID, helperTool, *job});
+    QFile::remove(*job);
+    return result;
+}
+
+QByteArray jobDescription(const QString& bundleID)
+{
+    return QString::fromLatin1(kJobDescriptionTemplate).arg(bundleID.toHtmlEscaped()).toUtf8();
+}
+
+} // namespace PrivilegedInstall

@@ -1,0 +1,93 @@
+// cautela-host: a small installer wizard around the warning pane, which it loads from the plug-in's bundle
+// as an installer would. "--screenshot FILE" saves the wizard with the sheet up and quits.
+//   cautela-host [--screenshot FILE] BUNDLE
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QSaveFile>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWizard>
+
+#include <cstdio>
+
+#include <dlfcn.h>
+
+namespace {
+
+QWizardPage* textPage(const QString& title, const QString& text)
+{
+    auto* page = new QWizardPage;
+    page->setTitle(title);
+    auto* layout = new QVBoxLayout(page);
+    auto* label = new QLabel(text, page);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    return page;
+}
+
+bool saveScreenshot(QWidget& wizard, const QString& path)
+{
+    QPixmap picture = wizard.grab();
+    for (QWidget* sheet : wizard.findChildren<QWidget*>(QStringLiteral("warningWindow")))
+        if (sheet->isVisible()) {
+            QPainter painter(&picture);
+            painter.drawPixmap(sheet->geometry().topLeft() - wizard.geometry().topLeft(), sheet->grab());
+        }
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QStringList arguments = QApplication::arguments().mid(1);
+    QString screenshot;
+    if (arguments.size() >= 2 && arguments.first() == QLatin1String("--screenshot")) {
+        screenshot = arguments.at(1);
+        arguments = arguments.mid(2);
+    }
+    if (arguments.size() != 1) {
+        std::fprintf(stderr, "usage: cautela-host [--screenshot FILE] BUNDLE\n");
+        return 2;
+    }
+    const QByteArray library
+        = QFile::encodeName(arguments.first() + QStringLiteral("/Contents/MacOS/libcautela.so"));
+    void* handle = ::dlopen(library.constData(), RTLD_NOW | RTLD_LOCAL);
+    using Factory = QWizardPage* (*)(QWidget*);
+    const auto create = handle ? reinterpret_cast<Factory>(::dlsym(handle, "cautelaCreatePane")) : nullptr;
+    if (!create) {
+        std::fprintf(stderr, "cautela-host: cannot load the pane: %s\n", ::dlerror());
+        return 1;
+    }
+
+    int result = 0;
+    {
+        QWizard wizard;
+        wizard.setWindowTitle(QStringLiteral("Install"));
+        wizard.resize(620, 440);
+        wizard.addPage(textPage(QStringLiteral("Introduction"), QStringLiteral("Welcome.")));
+        wizard.addPage(create(nullptr));
+        wizard.addPage(textPage(QStringLiteral("Installation"), QStringLiteral("Ready to install.")));
+        wizard.show();
+        if (!screenshot.isEmpty()) {
+            // Forward onto the pane, then, once the sheet is up, the picture.
+            QTimer::singleShot(0, &wizard, [&] {
+                wizard.next();
+                QTimer::singleShot(0, &wizard, [&] {
+                    if (!saveScreenshot(wizard, screenshot))
+                        result = 1;
+                    QCoreApplication::quit();
+                });
+            });
+        }
+        QObject::connect(&wizard, &QWizard::finished, &application, &QCoreApplication::quit);
+        const int exitCode = application.exec();
+        if (result == 0)
+            result = exitCode;
+    }
+    return result;
+}

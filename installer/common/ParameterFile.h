@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+
+#include <sys/types.h>
+
+// The parameter file that the uninstaller hands to its install tool: a flat dictionary of texts in the
+// classic property-list text form ({ key = value; ... }), which the property-list library does not read.
+class ParameterFile
+{
+public:
+    static constexpr qint64 kLargestFile = 64 * 1024;
+
+    // {"CurrentUser": user, "CurrentUserGroup": the group id in decimal} in the classic text form.
+    static QByteArray text(const QString& user, gid_t group);
+    // The dictionary of a flat classic text; empty when the text is anything else.
+    static QVariantMap parse(const QByteArray& text);
+    // Writes the file from a template ending in "XXXXXXXX.plist" into buffer (at most bufferSize bytes with
+    // its terminator); true when the file was made and every byte written. The path stays in the buffer.
+    static bool create(char* buffer, size_t bufferSize, const QString& folder, const QString& fileTemplate,
+        const QByteArray& contents);
+};

@@ -1,0 +1,60 @@
+#include "installer/common/ToolRunner.h"
+
+#include "installer/common/InstallerConstants.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+QString ToolRunner::findTool(const QString& name)
+{
+    if (name.contains(QLatin1Char('/')))
+        return name;
+    const QStringList folders = QString::fromLatin1(Installer::kStandardSearchPath).split(QLatin1Char(':'));
+    for (const QString& folder : folders) {
+        const QFileInfo candidate(folder + QLatin1Char('/') + name);
+        if (candidate.isFile() && candidate.isExecutable())
+            return candidate.filePath();
+    }
+    return {};
+}
+
+std::optional<int> ToolRunner::run(const QString& program, const QStringList& arguments)
+{
+    const QString path = findTool(program);
+    if (path.isEmpty())
+        return std::nullopt;
+    std::vector<QByteArray> words {QFile::encodeName(path)};
+    for (const QString& argument : arguments)
+        words.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = -1;
+    const int started = ::posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return std::nullopt;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return std::nullopt;
+    }
+    if (!WIFEXITED(status))
+        return std::nullopt;
+    return WEXITSTATUS(status);
+}

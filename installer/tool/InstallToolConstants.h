@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QLatin1String>
+
+#include <array>
+
+// What the install tool accepts: its verbs, the folders it may change below the system root, and the kinds
+// of operations it carries out.
+namespace InstallToolPolicy {
+
+inline constexpr std::array<QLatin1String, 2> kTrustedPrefixes {
+    QLatin1String("/Applications/"), QLatin1String("/Library/Printers/")};
+inline constexpr int kInstallArgumentCount = 7;
+inline constexpr int kEnableArgumentCount = 2;
+inline constexpr int kLongestBundleIdentifier = 255;
+
+// A nested operations list, one level deep: how a component's own steps are named in the common list.
+inline constexpr QLatin1String kOperationsOperation("Operations");
+inline constexpr QLatin1String kChangeOwnerOperation("ChangeOwner");
+
+// Kinds that only make sense in the user's own session (they open programs or touch the user's Dock or
+// folders); as root they are skipped without counting as refused.
+// The uninstaller quits the applications and the daemon manager itself, in the user's session, before it
+// runs the tool.
+inline constexpr std::array<QLatin1String, 6> kSessionOnlyOperations {QLatin1String("Launch"),
+    QLatin1String("PrinterDriverUserOptions"), QLatin1String("NXMUserOptions"),
+    QLatin1String("DeleteNXMApplicationData"), QLatin1String("KillApplications"),
+    QLatin1String("KillDaemonManager")};
+
+inline constexpr const char* kEnvironmentPath = "/usr/sbin:/usr/bin:/sbin:/bin";
+inline constexpr const char* kCallerVariable = "PKEXEC_UID";
+
+} // namespace InstallToolPolicy

@@ -1,0 +1,236 @@
+// The operation library's path routines, file handlers and process quitting, without a guard (as the
+// uninstaller itself uses them).
+#include "installer/common/Common.h"
+#include "installer/common/ParameterFile.h"
+#include "platform/core/RunningApplications.h"
+#include "tests/installer/InstallerFixture.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <tuple>
+
+using namespace installer::test;
+using nexolt::testsupport::TempFolder;
+
+namespace {
+
+class CommonTest : public ::testing::Test
+{
+protected:
+    QString at(const QString& relative) const { return m_root + "/" + relative; }
+
+    TempFolder m_folder {"installer-common"};
+    QString m_root = QString::fromStdString(m_folder.path().string());
+};
+
+} // namespace
+
+TEST(CommonPaths, FindTheInstallationFolders)
+{
+    struct Case
+    {
+        const char* path;
+        const char* uninstallFiles;
+        const char* macInstaller;
+    };
+    const Case cases[] = {
+        {"/Volumes/Disk/MAC_Installer/purgely.app", "/Volumes/Disk/MAC_Installer/InstallFiles/Uninstall",
+            "/Volumes/Disk/MAC_Installer"},
+        {"/a/MAC_Installer/b/MAC_Installer/c", "/a/MAC_Installer/b/MAC_Installer/InstallFiles/Uninstall",
+            "/a/MAC_Installer/b/MAC_Installer"},
+        {"/Applications/Korvane/purgely.app", "InstallFiles/Uninstall", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Common::getUnInstallFilesPath(c.path), c.uninstallFiles) << c.path;
+        EXPECT_EQ(Common::getMACInstallerFolder(c.path), c.macInstaller) << c.path;
+    }
+    EXPECT_EQ(Common::getInstallOptionsFilePath("/d/MAC_Installer/x.app"),
+        "/d/MAC_Installer/Wendaro.mpkg/Contents/Plugins/UserOptions.bundle/Contents/Resources/"
+        "InstallOptions.plist");
+}
+
+TEST_F(CommonTest, CopiesAFolderEntryByEntryAndABundleWhole)
+{
+    for (const char* name : {"src/a", "src/b", "src/c", "App.app/Contents/Info.plist"})
+        writeFile(at(name));
+    Common::performCopy({{"Source", at("src/")}, {"Destination", at("made/dest")}});
+    for (const char* name : {"made/dest/a", "made/dest/b", "made/dest/c"})
+        EXPECT_TRUE(exists(at(name))) << name;
+
+    Common::performCopy({{"Source", at("App.app")}, {"Destination", at("apps")}});
+    EXPECT_TRUE(exists(at("apps/App.app/Contents/Info.plist")));
+}
+
+TEST_F(CommonTest, TakesPathsWithQuotesDollarsAndSpacesExactlyAsNamed)
+{
+    const QString odd = at("it's $HOME \"x\" `y`");
+    writeFile(odd + "/file");
+    Common::performCopy({{"Source", odd + "/"}, {"Destination", at("copy of it")}});
+    EXPECT_TRUE(exists(at("copy of it/file")));
+    Common::performCopy({{"Source", odd + "/file"}, {"Destination", at("$(touch pwned)")}});
+    EXPECT_TRUE(exists(at("$(touch pwned)")));
+    Common::performSetPermission({{"Path", odd}, {"Permission", "go-rwx"}});
+    EXPECT_EQ(QFile::permissions(odd + "/file") & (QFile::ReadOther | QFile::ReadGroup), 0);
+    Common::performDelete({{"Path", odd}});
+    EXPECT_FALSE(exists(odd));
+
+    // A mode or owner that is not one is never handed to the tools.
+    EXPECT_FALSE(Common::isModeText("-R 777"));
+    EXPECT_FALSE(Common::isAccountText("--reference=/etc"));
+    EXPECT_TRUE(Common::isModeText("u+rwX,go=rX"));
+}
+
+TEST_F(CommonTest, DeletesFoldersThatHoldNothingButTheFinderFile)
+{
+    writeFile(at("only-ds/.DS_Store"));
+    writeFile(at("other/.DS_Store"));
+    writeFile(at("other/keep"));
+    QDir().mkpath(at("empty"));
+    for (const char* folder : {"only-ds", "other", "empty"})
+        Common::performDeleteIfFolderIsEmpty({{"Path", at(folder)}});
+    EXPECT_FALSE(exists(at("only-ds")));
+    EXPECT_FALSE(exists(at("empty")));
+    EXPECT_TRUE(exists(at("other/keep")));
+}
+
+TEST_F(CommonTest, UnpacksZipArchivesOnlyBelowTheirDestination)
+{
+    writeZip(at("a.zip"),
+        {{"top/", {}}, {"top/inner.txt", "inside"}, {"../escape.txt", "no"}, {"/abs.txt", "no"}});
+    Common::performUnzip({{"Path", at("a.zip")}, {"Extract to", at("out")}});
+    EXPECT_TRUE(exists(at("out/top/inner.txt")));
+    EXPECT_FALSE(exists(at("escape.txt")));
+    EXPECT_FALSE(exists("/abs.txt"));
+}
+
+TEST_F(CommonTest, DependentDeletesAndQuillonCount)
+{
+    writeFile(at("dep/file"));
+    Common::performDeleteDependentFile({{"Path", at("dep/file")}, {"DependsOn", at("present")}});
+    EXPECT_FALSE(exists(at("dep/file")));
+
+    // Two model folders left: only this model's folder goes.
+    for (const char* name : {"scan/KC-1/x", "scan/KC-2/x", "scan/Tool.app/Contents/x", "short", "s2p"})
+        writeFile(at(name));
+    const QVariantMap quillon {{"Path", at("scan/")}, {"ModelName", "KC-1"}, {"ShortcutPath", at("short")},
+        {"Scan2PCPath", at("s2p")}};
+    Common::performUninstallQuillon(quillon);
+    EXPECT_FALSE(exists(at("scan/KC-1")));
+    EXPECT_TRUE(exists(at("scan/KC-2")));
+    Common::performUninstallQuillon(quillon);
+    EXPECT_FALSE(exists(at("scan")));
+    EXPECT_FALSE(exists(at("short")));
+    EXPECT_FALSE(exists(at("s2p")));
+}
+
+TEST_F(CommonTest, QuitsTheOtherApplicationsButSparesTheListedOnes)
+{
+    const auto fake = [&](const char* name) {
+        const std::filesystem::path program = m_folder.path() / name;
+        std::filesystem::copy_file("/bin/sleep", program);
+        RunningApplications::registerApplication(
+            QStringLiteral("com.example.") + name, QString::fromStdString(program.string()));
+        return std::make_unique<nexolt::testsupport::ChildProcess>(
+            std::vector<std::string> {program, "600"});
+    };
+    qputenv("NEXOLT_SYSTEM_ROOT", m_root.toUtf8());
+    auto ended = fake("TextPad");
+    auto finder = fake("Finder");
+    auto mds = fake("mdsFoo");
+    EXPECT_TRUE(Common::isProcessRunning("TextPad"));
+    Common::performKillAllProcess();
+    EXPECT_EQ(ended->wait(std::chrono::seconds(10)), -1);
+    EXPECT_FALSE(finder->wait(std::chrono::milliseconds(0)).has_value());
+    EXPECT_FALSE(mds->wait(std::chrono::milliseconds(0)).has_value());
+    RunningApplications::unregisterAll();
+    qunsetenv("NEXOLT_SYSTEM_ROOT");
+}
+
+TEST(CommonDock, IsNotSupportedButKeepsItsRecords)
+{
+    EXPECT_FALSE(Common::addApplicationToDock("/Applications/x.app"));
+    EXPECT_FALSE(Common::removeFromDock("/Applications/"));
+    EXPECT_EQ(Common::dockTileText("/A&B/<x>.app"),
+        "<dict><key>tile-data</key><dict><key>file-data</key><dict><key>_CFURLString</key>"
+        "<string>/A&amp;B/&lt;x&gt;.app</string><key>_CFURLStringType</key><integer>0</integer></dict>"
+        "</dict></dict>");
+    const auto tile = [](const QString& location) {
+        return QVariantMap {
+            {"tile-data", QVariantMap {{"file-data", QVariantMap {{"_CFURLString", location}}}}}};
+    };
+    int dropped = -1;
+    const QVariantList kept = Common::tilesWithoutPrefix(
+        {tile("/Apps/a"), QVariantMap(), tile("/Other/b"), QVariantMap {{"x", 1}}}, "/Apps/", &dropped);
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(kept.size(), 2);
+    Common::tilesWithoutPrefix({tile("/Other/b")}, "/Apps/", &dropped);
+    EXPECT_EQ(dropped, 0);
+}
+
+TEST(CommonParameters, ReadsBackWhatTheUninstallerWrites)
+{
+    TempFolder folder("installer-params");
+    char buffer[1024];
+    ASSERT_TRUE(ParameterFile::create(buffer, sizeof buffer, QString::fromStdString(folder.path().string()),
+        "KrvParam-XXXXXXXX.plist", ParameterFile::text("o'brien x", 1000)));
+    EXPECT_TRUE(QString::fromLocal8Bit(buffer).endsWith(".plist"));
+    EXPECT_FALSE(QString::fromLocal8Bit(buffer).contains("XXXXXXXX"));
+    EXPECT_EQ(Common::getValueFromParamPlist(buffer, "CurrentUser"), "o'brien x");
+    EXPECT_EQ(Common::getValueFromParamPlist(buffer, "CurrentUserGroup"), "1000");
+    EXPECT_EQ(Common::getValueFromParamPlist("/nonexistent", "CurrentUser"), "");
+    EXPECT_TRUE(ParameterFile::parse("{ a = b; ").isEmpty());
+}
+
+namespace {
+
+// Delivers this process's own posts back to its observers from the event loop, as the bus's centre does.
+class LoopbackCenter : public DistributedNotificationCenter
+{
+public:
+    void postNotificationName(const QString& name, const QString& object, const QVariantMap& info) override
+    {
+        posts.append({name, object, info});
+        for (const auto& [owner, observed, callback] : observers)
+            if (observed == name)
+                QTimer::singleShot(0, [callback, name, object, info] { callback({name, object, info}); });
+    }
+    void addObserver(const void* owner, const QString& name, const QString&, Callback callback) override
+    {
+        observers.append({owner, name, std::move(callback)});
+    }
+    void removeObserver(const void* owner) override
+    {
+        observers.removeIf([owner](const auto& entry) { return std::get<0>(entry) == owner; });
+    }
+    void removeObserver(const void* owner, const QString&) override { removeObserver(owner); }
+
+    QList<DistributedNotification> posts;
+    QList<std::tuple<const void*, QString, Callback>> observers;
+};
+
+} // namespace
+
+TEST_F(CommonTest, TellsTheDaemonManagerToExitOnlyWhenNoSettingsRemain)
+{
+    LoopbackCenter center;
+    DistributedNotificationCenter::install(&center);
+    writeFile(at("prefs/com.korvane.scan.plist"));
+    Common::performKillDaemonManager({{"Path", at("prefs")}});
+    EXPECT_TRUE(center.posts.isEmpty());
+
+    QFile::remove(at("prefs/com.korvane.scan.plist"));
+    Common::performKillDaemonManager({{"Path", at("prefs")}});
+    ASSERT_EQ(center.posts.size(), 1);
+    EXPECT_EQ(center.posts.first().name, "com.Korvane.NXM.DaemonManager");
+    EXPECT_EQ(center.posts.first().object, "EXIT");
+    EXPECT_TRUE(Common::exitReceived()) << "its own post ends the wait";
+    EXPECT_TRUE(center.observers.isEmpty());
+    DistributedNotificationCenter::install(nullptr);
+}

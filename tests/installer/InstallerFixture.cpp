@@ -1,0 +1,128 @@
+#include "tests/installer/InstallerFixture.h"
+
+#include "platform/core/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <stdexcept>
+
+namespace installer::test {
+
+void writeFile(const QString& path, const QByteArray& contents)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+void writeList(const QString& path, const QVariantList& operations)
+{
+    writeFile(path, PropertyList::toXml(QVariantMap {{QStringLiteral("Operations"), operations}}));
+}
+
+QVariantMap operation(const QString& kind, const QString& path)
+{
+    return {{QStringLiteral("Operation"), kind}, {QStringLiteral("Path"), path}};
+}
+
+void writeZip(const QString& path, const std::vector<std::pair<QString, QByteArray>>& entries)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    archive* zip = archive_write_new();
+    archive_write_set_format_zip(zip);
+    if (archive_write_open_filename(zip, QFile::encodeName(path).constData()) != ARCHIVE_OK) {
+        archive_write_free(zip);
+        throw std::runtime_error("cannot make " + path.toStdString());
+    }
+    for (const auto& [name, contents] : entries) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, name.toUtf8().constData());
+        const bool folder = name.endsWith(QLatin1Char('/'));
+        archive_entry_set_filetype(entry, folder ? AE_IFDIR : AE_IFREG);
+        archive_entry_set_perm(entry, folder ? 0755 : 0644);
+        archive_entry_set_size(entry, folder ? 0 : contents.size());
+        archive_write_header(zip, entry);
+        if (!folder)
+            archive_write_data(zip, contents.constData(), static_cast<size_t>(contents.size()));
+        archive_entry_free(entry);
+    }
+    archive_write_close(zip);
+    archive_write_free(zip);
+}
+
+bool exists(const QString& path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+InstalledSystem::InstalledSystem() : m_root(QString::fromStdString(m_folder.path().string()))
+{
+    // What the suite put in place.
+    for (const char* file : {"/Library/Printers/Korvane/Drivers/KC-2860/filter",
+             "/Library/Printers/Korvane/Utilities/NXM/nexolt.app/Contents/Info.plist",
+             "/Library/Printers/Korvane/Fax/FaxUtility.app/Contents/Info.plist",
+             "/Library/Printers/Korvane/Scan/ScanDriver/driver",
+             "/Library/Printers/Korvane/Common/ClipvaneUninstaller.sh", "/Library/Keep/important"})
+        writeFile(path(QString::fromLatin1(file)));
+
+    // The installation folder.
+    for (const char* folder : {"MAC_Printer", "MAC_PrinterManager", "MAC_FAX", "MAC_Twain", "MAC_ICDM"})
+        QDir().mkpath(macInstaller() + QLatin1Char('/') + QLatin1String(folder));
+    writeFile(macInstaller()
+            + "/Wendaro.mpkg/Contents/Plugins/UserOptions.bundle/Contents/Resources/InstallOptions.plist",
+        PropertyList::toXml(QVariantMap {{QStringLiteral("MODELFOLDER"), QStringLiteral("KC-2860")}}));
+    const QString built = QStringLiteral(PURGELY_BUNDLE);
+    writeFile(bundle() + "/Contents/Info.plist", [&] {
+        QFile info(built + "/Contents/Info.plist");
+        info.open(QIODevice::ReadOnly);
+        return info.readAll();
+    }());
+    QFile strings(built + "/Contents/Resources/en.lproj/Localizable.plist");
+    strings.open(QIODevice::ReadOnly);
+    writeFile(bundle() + "/Contents/Resources/en.lproj/Localizable.plist", strings.readAll());
+
+    const auto list = [](const QVariantList& operations) {
+        return PropertyList::toXml(QVariantMap {{QStringLiteral("Operations"), operations}});
+    };
+    const QString del = QStringLiteral("Delete");
+    const QString ops = QStringLiteral("Operations");
+    writeZip(macInstaller() + "/InstallFiles/Uninstall/CommonInstaller.zip",
+        {
+            {"CommonInstaller/", {}},
+            {"CommonInstaller/Operations/", {}},
+            {"CommonInstaller/Operations/Operation.plist",
+                list({operation(ops, "MAC_Printer/Uninstall.plist"),
+                    operation(ops, "MAC_PrinterManager/Uninstall.plist"),
+                    operation(ops, "MAC_FAX/Uninstall.plist"), operation(ops, "MAC_Twain/Uninstall.plist"),
+                    operation(ops, "MAC_ICDM/Uninstall.plist"),
+                    operation(del, "/Library/Printers/Korvane/Common/ClipvaneUninstaller.sh")})},
+            {"CommonInstaller/Operations/MAC_Printer/Uninstall.plist",
+                list({operation(del, "/Library/Printers/Korvane/Drivers/KC-2860")})},
+            {"CommonInstaller/Operations/MAC_PrinterManager/Uninstall.plist",
+                list({operation(del, "/Library/Printers/Korvane/Utilities/NXM/nexolt.app"),
+                    operation("DeleteIfFolderIsEmpty", "/Library/Printers/Korvane/Utilities/NXM")})},
+            {"CommonInstaller/Operations/MAC_FAX/Uninstall.plist",
+                list({operation(del, "/Library/Printers/Korvane/Fax")})},
+            {"CommonInstaller/Operations/MAC_Twain/Uninstall.plist",
+                list({operation(del, "/Library/Printers/Korvane/Scan/ScanDriver")})},
+            {"CommonInstaller/Operations/MAC_ICDM/Uninstall.plist", list({})},
+        });
+
+    // The install tool at its place, as the package installs it.
+    QDir().mkpath(QFileInfo(toolPath()).path());
+    if (!QFile::copy(QStringLiteral(INSTALL_TOOL), toolPath()))
+        throw std::runtime_error("cannot copy the install tool");
+}
+
+QString InstalledSystem::toolPath() const
+{
+    return path(QStringLiteral("/Library/PrivilegedHelperTools/com.korvane.purgely/InstallTool"));
+}
+
+} // namespace installer::test

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "tests/support/TempFolder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <utility>
+#include <vector>
+
+namespace installer::test {
+
+// Files and folders made for a test, as plain helpers.
+void writeFile(const QString& path, const QByteArray& contents = "x");
+void writeList(const QString& path, const QVariantList& operations);
+QVariantMap operation(const QString& kind, const QString& path);
+// A zip archive of (name in the archive, contents) pairs; names ending in "/" are folders.
+void writeZip(const QString& path, const std::vector<std::pair<QString, QByteArray>>& entries);
+bool exists(const QString& path);
+
+// A temporary system root with an installation of the suite: components in place under
+// Library/Printers/Korvane, the installation folder with "MAC_Installer", its component folders, the
+// uninstaller's bundle and the operations archive, and the install tool at its root-owned place.
+class InstalledSystem
+{
+public:
+    InstalledSystem();
+
+    QString root() const { return m_root; }
+    // A path under the root: root + absolutePath.
+    QString path(const QString& absolutePath) const { return m_root + absolutePath; }
+    QString macInstaller() const
+    {
+        return path(QStringLiteral("/Applications/Korvane/Installer/MAC_Installer"));
+    }
+    QString bundle() const { return macInstaller() + QStringLiteral("/purgely.app"); }
+    QString toolPath() const;
+
+private:
+    nexolt::testsupport::TempFolder m_folder {"purgely-root"};
+    QString m_root;
+};
+
+} // namespace installer::test
