@@ -4,6 +4,7 @@
 #include "app/TMXBasicWindow.h"
 #include "app/TMXSystemFont.h"
 #include "features/TMXDaemonManagerSettings.h"
+#include "features/addressbook/TMXAddressBookModel.h"
 #include "nexolt/ScreenshotTour.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/DistributedNotificationCenter.h"
@@ -74,6 +75,8 @@ NexoltLaunch::Start NexoltLaunch::start()
     // The controller decides the quit when the last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     TMXFeatureServices::install(&m_features);
+    // The settings document makes its address-book page with the feature's model.
+    TMXAddressBookModel::installMaker();
 
     // A later instance hands its queue to the running one and ends.
     const QString busName
