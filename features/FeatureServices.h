@@ -8,4 +8,6 @@ class FeatureServices : public TMXFeatureServices
 {
 public:
     TMXDaemonManagerControl& sharedDaemonManager() override;
+    TMXDeviceSettingsPane* createDeviceSettingsView(QWidget* parent) override;
+    QString deviceSettingLocation() override;
 };

@@ -7,6 +7,7 @@
 
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
+#include "model/TMXPrinter.h"
 
 using namespace TMXSettings;
 

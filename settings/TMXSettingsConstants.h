@@ -168,10 +168,11 @@ inline constexpr QLatin1String kSaveDocumentStart("<root><TMXInfo>");
 inline constexpr QLatin1String kSaveDocumentEnd("</TMXInfo></root>");
 inline constexpr QLatin1String kButtonDocumentStart("<root><PrinterSettingsInfo>");
 inline constexpr QLatin1String kButtonDocumentEnd("</PrinterSettingsInfo></root>");
+inline constexpr QLatin1String kButtonPressedValue(" CURRENT=\"PRESSED\" />");
 
 // Fetching and sending.
-inline constexpr QLatin1String kSettingsURLFormat("http://%1/TMX/TMX.xml");
-inline constexpr QLatin1String kStoreURLFormat("http://%1/TMX/StoreTMX.cgi");
+inline constexpr QLatin1String kSettingsPath("/TMX/TMX.xml");
+inline constexpr QLatin1String kStoreSettingsPath("/TMX/StoreTMX.cgi");
 inline constexpr QLatin1String kSettingsFileName("TMX.xml");
 inline constexpr QLatin1String kUpdatedSettingsFileName("TMXUpdated.xml");
 // The largest settings document accepted from a device or a file.

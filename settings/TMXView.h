@@ -1,9 +1,16 @@
 #pragma once
 
+#include "settings/TMXControl.h"
+
+#include <QMap>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+
+class TMXView;
+// Control name to view, as the page finds its views.
+using TMXViewMap = QMap<QString, TMXView*>;
 
 // The base of every setting view: what the settings page may ask and tell any view. Views lay themselves out
 // in points with the origin at the lower left (LowerLeftFrame), one point to one pixel. Modified: touched by
@@ -39,6 +46,13 @@ public:
     virtual void unSwapWithControl(TMXView* other) { }
     virtual bool isDirty() = 0;
     virtual bool isViolation() { return false; }
+
+    // Containers enter the views they hold (and pop-ups themselves) under their control names, and their
+    // current values; TMXViewRegistry enters the plain setting views.
+    virtual void getAllChildViews(TMXViewMap& views) { }
+    virtual void updateControlCurrentValue(TMXValueMap& values) { }
+    // The emulation views answer the page's rules with their value.
+    virtual bool isEmulationView() const { return false; }
 
     // "TMXControlValueChanged" with {"Operation": "Default"}.
     void sendDefaultValueChangeNotification();

@@ -1,0 +1,1187 @@
+#include "settings/TMXDeviceSettingsView.h"
+
+#include "settings/TMXAddressBookPageView.h"
+#include "settings/TMXButtonControl.h"
+#include "settings/TMXComboBoxControl.h"
+#include "settings/TMXDateTimeControl.h"
+#include "settings/TMXDependencyManager.h"
+#include "settings/TMXDependencyNotification.h"
+#include "settings/TMXDialogButton.h"
+#include "settings/TMXDialogButtonControl.h"
+#include "settings/TMXEditBoxControl.h"
+#include "settings/TMXFormatString.h"
+#include "settings/TMXGroupControl.h"
+#include "settings/TMXIpAddressControl.h"
+#include "settings/TMXPasswordEditBoxControl.h"
+#include "settings/TMXPopupViewControl.h"
+#include "settings/TMXPopupWindow.h"
+#include "settings/TMXProgressRun.h"
+#include "settings/TMXSettingViewFactory.h"
+#include "settings/TMXSettingXML.h"
+#include "settings/TMXSettingsConstants.h"
+#include "settings/TMXStorageDialogs.h"
+#include "settings/TMXViewRegistry.h"
+
+#include "app/StringReplaceExtension.h"
+#include "app/TMXAdvanceWindowControl.h"
+#include "app/TMXAppController.h"
+#include "app/TMXIPv4Validation.h"
+#include "app/TMXLimitNumberTextField.h"
+#include "model/TMXApplicationData.h"
+#include "model/TMXDataModel.h"
+#include "model/TMXDeviceConfig.h"
+#include "model/TMXPrinter.h"
+#include "model/TMXPrinterInfo.h"
+#include "model/TMXPrinterList.h"
+#include "model/TMXSNMPDeviceInfo.h"
+#include "model/TMXUSBIOManager.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/gui/DesktopServices.h"
+#include "platform/gui/LowerLeftFrame.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstring>
+
+using namespace TMXSettings;
+
+namespace {
+
+TMXDeviceSettingsView* gSharedSettingsView = nullptr;
+
+constexpr int kTopMargin = 15;
+constexpr int kLeftMargin = 20;
+constexpr int kAddressBookMinimumWidth = 895;
+
+std::shared_ptr<TMXPrinter> selectedPrinter()
+{
+    return TMXDataModel::sharedDataModel().selectedPrinter();
+}
+
+bool isUSBPrinter(const std::shared_ptr<TMXPrinter>& printer)
+{
+    return printer && printer->deviceConfig() && printer->deviceConfig()->isUSB();
+}
+
+// The USB identifiers of the printer; false when either is unknown.
+bool usbIdentifiers(const std::shared_ptr<TMXPrinter>& printer, int& vid, int& pid)
+{
+    if (!printer || !printer->printerInfo())
+        return false;
+    vid = printer->printerInfo()->VID();
+    pid = printer->printerInfo()->PID();
+    return vid != -1 && pid != -1;
+}
+
+QString primaryAddress(const std::shared_ptr<TMXPrinter>& printer)
+{
+    return printer && printer->printerInfo() ? printer->printerInfo()->primaryIPAddress() : QString();
+}
+
+int askYesNo(const QString& question)
+{
+    const QString message = TMXAppController::translated(question) + QStringLiteral(". ")
+        + TMXAppController::translated(QStringLiteral("Do you want to continue?"));
+    return TMXAppController::runTMXAlertPanelWithTitle(
+        QString(), message, QStringLiteral("No"), QStringLiteral("Yes"), QString(), QString());
+}
+
+QWidget* progressWindow(QWidget* pane)
+{
+    TMXAppController* controller = TMXAppController::sharedAppController();
+    if (controller && controller->advanceWindowController())
+        return controller->advanceWindowController()->mWindow();
+    return pane->window();
+}
+
+} // namespace
+
+// Creation.
+
+TMXDeviceSettingsView::TMXDeviceSettingsView(QWidget* parent)
+    : TMXDeviceSettingsPane(parent)
+{
+    setObjectName(QStringLiteral("TMXDeviceSettingsView"));
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+
+    auto* layout = new QVBoxLayout(this);
+    m_settingsTabView = new QTabBar;
+    m_settingsTabView->setObjectName(QStringLiteral("settingsTabView"));
+    m_settingsTabView->setExpanding(false);
+    m_settingsTabView->setUsesScrollButtons(true);
+    layout->addWidget(m_settingsTabView);
+
+    m_settingView = new QWidget;
+    m_settingView->setObjectName(QStringLiteral("settingView"));
+    auto* settingLayout = new QVBoxLayout(m_settingView);
+    settingLayout->setContentsMargins(0, 0, 0, 0);
+    m_controlsView = new QScrollArea;
+    m_controlsView->setObjectName(QStringLiteral("controlsView"));
+    m_controlsView->setWidgetResizable(false);
+    m_documentView = new QWidget;
+    m_documentView->setObjectName(QStringLiteral("documentView"));
+    m_documentView->setAutoFillBackground(true);
+    QPalette document = m_documentView->palette();
+    // The device-CMYK grey (0, 0, 0, 0.03) of the original forms.
+    document.setColor(QPalette::Window, QColor::fromCmykF(0, 0, 0, 0.03));
+    m_documentView->setPalette(document);
+    m_documentView->resize(100, 100);
+    m_controlsView->setWidget(m_documentView);
+    settingLayout->addWidget(m_controlsView);
+    layout->addWidget(m_settingView, 1);
+
+    m_notSupportedView = new QLabel;
+    m_notSupportedView->setObjectName(QStringLiteral("notSupportedView"));
+    m_notSupportedView->setTextFormat(Qt::PlainText);
+    m_notSupportedView->setWordWrap(true);
+    m_notSupportedView->setAlignment(Qt::AlignCenter);
+    m_notSupportedView->hide();
+    layout->addWidget(m_notSupportedView, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_defaultSettingsButton = new QPushButton(TMXAppController::translated(QStringLiteral("Default")));
+    m_defaultSettingsButton->setObjectName(QStringLiteral("defaultSettingsButton"));
+    m_saveSettingsButton = new QPushButton(TMXAppController::translated(QStringLiteral("Save")));
+    m_saveSettingsButton->setObjectName(QStringLiteral("saveSettingsButton"));
+    m_saveSettingsButton->setEnabled(false);
+    buttons->addWidget(m_defaultSettingsButton);
+    buttons->addWidget(m_saveSettingsButton);
+    layout->addLayout(buttons);
+    connect(m_saveSettingsButton, &QPushButton::clicked, this, [this] { saveSetting(); });
+    connect(m_defaultSettingsButton, &QPushButton::clicked, this, [this] { setDefaultValues(); });
+    connect(m_settingsTabView, &QTabBar::currentChanged, this, [this](int index) { tabSelected(index); });
+
+    setUpDownloadingWindow();
+
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, kControlValueChangedNotification, nullptr,
+                       [this](const Notification& notice) { tmxControlValueChanged(notice); });
+    center.addObserver(this, kUpdateDependentControlValueNotification, nullptr,
+                       [this](const Notification& notice) { tmxUpdateDependentControlValue(notice); });
+    // Posted on the upload worker: only the figure crosses to the main thread.
+    QPointer<TMXDeviceSettingsView> self(this);
+    center.addObserver(this, QStringLiteral("BytesWritten"), nullptr, [self](const Notification& notice) {
+        const int percent = notice.userInfo.value(QStringLiteral("Percentage")).toInt();
+        QMetaObject::invokeMethod(qApp, [self, percent] {
+            if (self)
+                self->updatePercentageBytesWritten(
+                    Notification {QStringLiteral("BytesWritten"), nullptr,
+                                  {{QStringLiteral("Percentage"), percent}}});
+        }, Qt::QueuedConnection);
+    });
+    gSharedSettingsView = this;
+}
+
+TMXDeviceSettingsView::~TMXDeviceSettingsView()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (gSharedSettingsView == this)
+        gSharedSettingsView = nullptr;
+}
+
+TMXDeviceSettingsView* TMXDeviceSettingsView::sharedSettingsView()
+{
+    return gSharedSettingsView;
+}
+
+// Loading and layout.
+
+void TMXDeviceSettingsView::updatePage()
+{
+    m_controlsView->hide();
+    const auto printer = selectedPrinter();
+    TMXXMLElement document;
+    TMXProgressRun::run(progressWindow(this),
+                        [&document, printer] { document = TMXSettingXML::getTMXXMLForPrinter(printer); });
+    updatePageInformation(document);
+    m_controlsView->show();
+}
+
+void TMXDeviceSettingsView::refreshAddressBook()
+{
+    const int index = m_settingsTabView->currentIndex();
+    updatePage();
+    selectTab(index);
+}
+
+void TMXDeviceSettingsView::updatePageInformation(const TMXXMLElement& documentElement)
+{
+    m_notSupportedView->hide();
+    m_settingView->show();
+    m_settingsTabView->show();
+    if (documentElement.isNull()) {
+        // Nothing else changes: the printer keeps its model.
+        m_selectingTab = true;
+        while (m_settingsTabView->count() > 0)
+            m_settingsTabView->removeTab(0);
+        m_selectingTab = false;
+        m_selectedTab = -1;
+        return;
+    }
+    const auto printer = selectedPrinter();
+    auto setting = TMXDeviceSetting::createFromElement(documentElement, kTMXInfo);
+    if (setting)
+        setting->setSettingsXMLDocument(documentElement);
+    if (printer)
+        printer->setDeviceSetting(setting);
+
+    if (setting && !isTMXVersionSupported(*setting)) {
+        m_settingsTabView->hide();
+        m_settingView->hide();
+        m_saveSettingsButton->hide();
+        m_defaultSettingsButton->hide();
+        m_notSupportedView->setText(TMXAppController::translated(QStringLiteral(
+            "Current version of Nexolt you installed does not support device setting of this device properly. "
+            "Please install Nexolt of this device.")));
+        m_notSupportedView->show();
+        return;
+    }
+
+    m_selectingTab = true;
+    while (m_settingsTabView->count() > 0)
+        m_settingsTabView->removeTab(0);
+    if (setting) {
+        for (const auto& page : setting->pageArray()) {
+            const int index = m_settingsTabView->addTab(TMXAppController::translated(page->displayString()));
+            m_settingsTabView->setTabData(index, page->displayString());
+        }
+    }
+    m_selectingTab = false;
+    m_selectedTab = -1;
+    selectTab(m_settingsTabView->count() > 0 ? 0 : -1);
+    if (m_settingsTabView->count() == 0)
+        createChildren();
+}
+
+bool TMXDeviceSettingsView::isTMXVersionSupported(const TMXDeviceSetting& setting) const
+{
+    const QVariant check = Bundle::main().objectForInfoDictionaryKey(kCheckTMXXMLVersionKey);
+    if (check.toInt() != 1)
+        return true;
+    const QVariant supported = Bundle::main().objectForInfoDictionaryKey(kTMXXMLVersionsSupportedKey);
+    if (!supported.isValid() || setting.xmlVersion().isNull())
+        return false;
+    return supported.toStringList().contains(setting.xmlVersion());
+}
+
+void TMXDeviceSettingsView::selectTab(int index)
+{
+    if (index >= m_settingsTabView->count())
+        return;
+    if (m_settingsTabView->currentIndex() == index) {
+        tabSelected(index);
+        return;
+    }
+    m_settingsTabView->setCurrentIndex(index);
+}
+
+void TMXDeviceSettingsView::tabSelected(int index)
+{
+    if (m_selectingTab)
+        return;
+    if (index != m_selectedTab && m_selectedTab >= 0 && index >= 0 && !pageChangeShowAlert()) {
+        // The user stays on the page; the tab bar shows it again.
+        m_selectingTab = true;
+        m_settingsTabView->setCurrentIndex(m_selectedTab);
+        m_selectingTab = false;
+        return;
+    }
+    m_selectedTab = index;
+    createChildren();
+    updateDependentControlsForSender(QString(), QString());
+}
+
+std::shared_ptr<TMXPage> TMXDeviceSettingsView::selectedPage() const
+{
+    const auto printer = selectedPrinter();
+    const int index = m_settingsTabView->currentIndex();
+    if (!printer || !printer->deviceSetting() || index < 0)
+        return nullptr;
+    return printer->deviceSetting()->getPageForLabel(m_settingsTabView->tabText(index));
+}
+
+bool TMXDeviceSettingsView::pageIs(const std::shared_ptr<TMXPage>& page, const QLatin1String& name)
+{
+    return page && (page->displayString() == name || page->controlName() == name);
+}
+
+bool TMXDeviceSettingsView::isAddressBookPage(const std::shared_ptr<TMXPage>& page) const
+{
+    return page && (page->displayString() == kDirectory || page->displayString() == kAddressBook
+                    || page->controlName() == kDirectory);
+}
+
+void TMXDeviceSettingsView::createChildren()
+{
+    const auto printer = selectedPrinter();
+    const auto page = selectedPage();
+    if (printer && printer->deviceSetting()) {
+        // Views of the previous page go with it; the model keeps what they stored.
+        for (TMXView* view : std::as_const(m_childViews))
+            view->deleteLater();
+        for (TMXView* view : std::as_const(m_childViews))
+            view->hide();
+        m_childViews.clear();
+        m_addressBookView = nullptr;
+    }
+    if (printer && printer->deviceSetting() && page) {
+        int height = 0;
+        int width = 0;
+        for (const auto& control : page->childControls()) {
+            if (isAddressBookPage(page)) {
+                m_defaultSettingsButton->hide();
+                m_saveSettingsButton->show();
+                const auto settings = std::dynamic_pointer_cast<TMXAddressBookSettings>(control);
+                TMXAddressBookPageView* view = settings ? TMXAddressBookPageView::create(settings) : nullptr;
+                if (!view)
+                    continue;
+                view->loadFromSettings(settings);
+                view->setIsDirty(false);
+                const int w = std::max(kAddressBookMinimumWidth, m_controlsView->width() - 50);
+                height = std::max(0, view->height() - 20);
+                view->resize(w, view->height());
+                m_addressBookView = view;
+                m_childViews.append(view);
+                width = w;
+                break;
+            }
+            const bool information = pageIs(page, kInformation);
+            m_saveSettingsButton->setHidden(information);
+            m_defaultSettingsButton->setHidden(information);
+            if (TMXView* view = TMXSettingViewFactory::createTMXView(control, this)) {
+                width = std::max(width, view->width());
+                height += view->height();
+                m_childViews.append(view);
+            }
+        }
+        if (m_addressBookView) {
+            m_documentView->resize(width, height);
+            m_addressBookView->setParent(m_documentView);
+            m_addressBookView->move(0, 0);
+            m_addressBookView->show();
+        } else {
+            layoutChildViews(width, height);
+        }
+    }
+
+    TMXViewMap views;
+    getAllChildViews(views);
+    for (const QLatin1String& name : {kPrimaryDNSServer, kSecondaryDNSServer, kWiFiIPAddress}) {
+        if (auto* address = dynamic_cast<TMXIpAddressControl*>(views.value(name)))
+            address->setIsEmptyStringAllowed(true);
+    }
+    m_saveSettingsButton->setEnabled(false);
+    m_registerdControls.clear();
+    if (printer && printer->deviceSetting() && printer->deviceSetting()->dependencyManager())
+        printer->deviceSetting()->dependencyManager()->registerForEvents(m_registerdControls);
+    preserveCurrentControlValues();
+}
+
+void TMXDeviceSettingsView::layoutChildViews(int width, int height)
+{
+    const QSize viewport = m_controlsView->viewport()->size();
+    const int documentHeight = std::max(height + kTopMargin, viewport.height());
+    m_documentView->resize(width + kLeftMargin, documentHeight);
+    int y = kTopMargin;
+    for (TMXView* view : std::as_const(m_childViews)) {
+        // A pass-code pop-up is shown in its own window.
+        if (typeid(*view) == typeid(TMXPopupViewControl)) {
+            view->setParent(m_documentView);
+            view->hide();
+            continue;
+        }
+        view->setParent(m_documentView);
+        LowerLeftFrame::setFrame(
+            view, QRectF(kLeftMargin, documentHeight - y - view->height(), view->width(), view->height()));
+        view->show();
+        y += view->height();
+    }
+    m_controlsView->setVerticalScrollBarPolicy(viewport.height() < documentHeight ? Qt::ScrollBarAlwaysOn
+                                                                                   : Qt::ScrollBarAlwaysOff);
+    m_controlsView->setHorizontalScrollBarPolicy(width > viewport.width() ? Qt::ScrollBarAlwaysOn
+                                                                          : Qt::ScrollBarAlwaysOff);
+    m_controlsView->verticalScrollBar()->setValue(0);
+    m_controlsView->horizontalScrollBar()->setValue(0);
+}
+
+void TMXDeviceSettingsView::childViewSizeChanged()
+{
+    const int top = std::max(0, m_controlsView->viewport()->height() - kTopMargin);
+    m_documentView->resize(895, top);
+    int y = 0;
+    for (TMXView* view : std::as_const(m_childViews)) {
+        view->setParent(m_documentView);
+        LowerLeftFrame::setFrame(view, QRectF(kLeftMargin, top - y - view->height(), view->width(), view->height()));
+        y += view->height();
+    }
+}
+
+void TMXDeviceSettingsView::viewDidEndLiveResize()
+{
+    createChildren();
+    m_documentView->update();
+    m_controlsView->update();
+}
+
+void TMXDeviceSettingsView::getAllChildViews(TMXViewMap& views) const
+{
+    for (TMXView* view : m_childViews)
+        TMXViewRegistry::addView(view, views);
+}
+
+void TMXDeviceSettingsView::updateControlCurrentValues(TMXValueMap& values) const
+{
+    for (TMXView* view : m_childViews)
+        TMXViewRegistry::addCurrentValue(view, values);
+}
+
+QString TMXDeviceSettingsView::getControlNameForControl(const void* notificationObject)
+{
+    return TMXViewRegistry::getControlNameForControl(notificationObject);
+}
+
+// Saving, defaults and the dependency engine.
+
+void TMXDeviceSettingsView::saveSetting()
+{
+    // A number typed but not yet confirmed is taken first.
+    if (TMXLimitNumberTextField* field = TMXLimitNumberTextField::getNotificationObject())
+        Q_EMIT field->returnPressed();
+    if (!validateValues())
+        return;
+    const bool addressChanged = checkForIPAddressChange();
+    for (TMXView* view : std::as_const(m_childViews))
+        view->saveValue();
+
+    const auto printer = selectedPrinter();
+    const auto page = selectedPage();
+    bool saved = false;
+    if (page && isAddressBookPage(page)) {
+        const auto settings = page->childControls().isEmpty()
+            ? nullptr : std::dynamic_pointer_cast<TMXAddressBookSettings>(page->childControls().first());
+        auto* view = dynamic_cast<TMXAddressBookPageView*>(m_addressBookView);
+        if (settings && view && printer)
+            saved = settings->setUserBasedAddressBookDataToPrinter(view->addressBookEntries(), *printer);
+        if (!saved)
+            TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Saving of Addressbook failed"));
+    } else {
+        const QString fragments = page ? page->getUpdatedStringValue() : QString();
+        if (!fragments.isNull())
+            saved = TMXSettingXML::saveTMXXMLForPrinter(printer, TMXSettingXML::saveDocument(fragments));
+        revertSettings(saved);
+    }
+    resetIsModified();
+    if (saved) {
+        m_saveSettingsButton->setEnabled(false);
+        TMXAppController::runTMXAlertPanelWithMessage(
+            QStringLiteral("Changed settings are saved to device successfully"));
+        if (addressChanged)
+            updatePrinterIP();
+    }
+}
+
+void TMXDeviceSettingsView::revertSettings(bool saved)
+{
+    if (saved)
+        return;
+    m_isSavingCancelled = true;
+    const int index = m_settingsTabView->currentIndex();
+    updatePage();
+    selectTab(index);
+    m_isSavingCancelled = false;
+}
+
+void TMXDeviceSettingsView::setDefaultValues()
+{
+    if (askYesNo(QStringLiteral("Device Settings in this screen are going to be changed to default values"))
+        != DesktopServices::kAlternateButton)
+        return;
+    for (TMXView* view : std::as_const(m_childViews))
+        view->setDefaultValues();
+    updateDependentControlsForSender(QString(), QString());
+    saveSetting();
+}
+
+bool TMXDeviceSettingsView::pageChangeShowAlert()
+{
+    if (m_isSavingCancelled)
+        return true;
+    bool modified = false;
+    for (TMXView* view : std::as_const(m_childViews))
+        modified = modified || view->isModified();
+    if (!modified)
+        return true;
+    return askYesNo(QStringLiteral("There are some changes on this page which have not been saved"))
+        == DesktopServices::kAlternateButton;
+}
+
+void TMXDeviceSettingsView::resetIsModified()
+{
+    for (TMXView* view : std::as_const(m_childViews))
+        view->setIsModified(false);
+}
+
+void TMXDeviceSettingsView::currentValues(TMXValueMap& values, const QString& senderName,
+                                          const QString& event) const
+{
+    const auto printer = selectedPrinter();
+    if (printer && printer->deviceSetting())
+        printer->deviceSetting()->fillControlCurrentValue(values);
+    updateControlCurrentValues(values);
+    if (!event.isNull() && !senderName.isNull())
+        values.insert(senderName, event);
+}
+
+void TMXDeviceSettingsView::updateDependentControlsForSender(const QString& senderName, const QString& currentEvent)
+{
+    TMXViewMap views;
+    getAllChildViews(views);
+    if (senderName != kDateTime) {
+        auto* dateTime = dynamic_cast<TMXDateTimeControl*>(views.value(kDateTime));
+        TMXView* timeFormat = views.value(kTimeFormat);
+        if (dateTime && timeFormat)
+            dateTime->setTwelveHourFormat(timeFormat->currentValue() == kTimeFormat12Hour);
+    }
+    const auto printer = selectedPrinter();
+    if (printer && printer->deviceSetting() && printer->deviceSetting()->dependencyManager()) {
+        TMXValueMap current;
+        currentValues(current, senderName, currentEvent);
+        TMXValueMap firmware;
+        printer->deviceSetting()->fillControlFirmwareValue(firmware);
+        printer->deviceSetting()->dependencyManager()->updateDependentControls(current, firmware, senderName);
+    }
+    // The rules may have rebuilt nothing, but a view may have gone; look again.
+    views.clear();
+    getAllChildViews(views);
+    if (auto* eco = dynamic_cast<TMXButtonControl*>(views.value(kEcoSimulator)); eco && eco->isEnabled()) {
+        const auto dialog = std::dynamic_pointer_cast<TMXDialogButton>(eco->buttonType());
+        eco->setEnabled(dialog && dialog->isEcoCopySettingSupported());
+    }
+}
+
+void TMXDeviceSettingsView::tmxControlValueChanged(const Notification& notification)
+{
+    const QString sender = getControlNameForControl(notification.object);
+    if (!notification.userInfo.isEmpty()) {
+        updateDependentControlsForSender(sender, QString());
+    } else if (!handleEventsForSender(sender)) {
+        updateDependentControlsForSender(sender, QString());
+    }
+    if (isViolation()) {
+        m_saveSettingsButton->setEnabled(false);
+        return;
+    }
+    m_saveSettingsButton->setEnabled(isDirty());
+    TMXView* view = TMXView::fromNotificationObject(notification.object);
+    if (!view || typeid(*view) != typeid(TMXButtonControl))
+        preserveCurrentControlValuesForSender(sender);
+}
+
+bool TMXDeviceSettingsView::handleEventsForSender(const QString& controlName)
+{
+    if (controlName.isNull() || !m_registerdControls.contains(controlName))
+        return false;
+    TMXValueMap values;
+    currentValues(values);
+    if (m_previousControlValues.value(controlName) != values.value(controlName))
+        updateDependentControlsForSender(controlName, m_registerdControls.value(controlName));
+    return true;
+}
+
+bool TMXDeviceSettingsView::isViolation()
+{
+    for (TMXView* view : std::as_const(m_childViews)) {
+        if (!dynamic_cast<TMXIpAddressControl*>(view) && view->isViolation())
+            return true;
+    }
+    return false;
+}
+
+bool TMXDeviceSettingsView::isDirty()
+{
+    for (TMXView* view : std::as_const(m_childViews)) {
+        if (view->isDirty())
+            return true;
+    }
+    return false;
+}
+
+void TMXDeviceSettingsView::tmxUpdateDependentControlValue(const Notification& notification)
+{
+    const auto* notice = TMXDependencyNotification::fromObject(notification.object);
+    if (!notice)
+        return;
+    TMXViewMap views;
+    getAllChildViews(views);
+    const QString& action = notice->actionName();
+    const QVariantMap data = notice->actionUserData().toMap();
+    TMXView* view = views.value(notice->dependentControlName());
+
+    if (action == QLatin1String("Swap") || action == QLatin1String("SwapInit")
+        || action == QLatin1String("UnSwap")) {
+        TMXView* from = views.value(data.value(QStringLiteral("From")).toString());
+        TMXView* to = views.value(data.value(QStringLiteral("To")).toString());
+        if (!from || !to)
+            return;
+        if (action == QLatin1String("Swap"))
+            from->swapWithControl(to);
+        else if (action == QLatin1String("SwapInit"))
+            from->swapInitWithControl(to);
+        else
+            from->unSwapWithControl(to);
+        return;
+    }
+    if (action == QLatin1String("DisplayMessageBox")) {
+        if (data.isEmpty())
+            return;
+        if (data.value(QStringLiteral("SenderName")).toString() == kNetworkSettingClear) {
+            if (auto* button = dynamic_cast<TMXButtonControl*>(views.value(kNetworkSettingClear))) {
+                button->showAlertAndSave(data);
+                button->setButtonState(QLatin1String(TMXButtonControl::kNotClicked));
+            }
+            return;
+        }
+        for (TMXView* child : std::as_const(m_childViews)) {
+            if (typeid(*child) == typeid(TMXDialogButtonControl))
+                static_cast<TMXDialogButtonControl*>(child)->showAlertSheet(data);
+        }
+        return;
+    }
+    if (action == QLatin1String("RemoveMessageBox")) {
+        for (TMXView* child : std::as_const(m_childViews)) {
+            if (typeid(*child) == typeid(TMXDialogButtonControl))
+                static_cast<TMXDialogButtonControl*>(child)->showOKButton(true);
+        }
+        return;
+    }
+    if (action == QLatin1String("ShowWindow")) {
+        if (!data.isEmpty())
+            showWindowForControlName(notice->dependentControlName(),
+                                     data.value(QStringLiteral("SenderName")).toString());
+        return;
+    }
+    if (!view)
+        return;
+    if (action == QLatin1String("Enable")) {
+        view->setEnabled(true);
+    } else if (action == QLatin1String("Disable")) {
+        auto* password = dynamic_cast<TMXPasswordEditBoxControl*>(view);
+        if (password && password->editBox()->controlName() == kEcoPassword)
+            password->resetValues();
+        view->setEnabled(false);
+    } else if (action == QLatin1String("SetValues")) {
+        view->setValuesForControlName(notice->dependentControlName(), notice->actionUserData());
+    } else if (action == QLatin1String("ResetValues")) {
+        view->resetValues();
+    } else if (action == QLatin1String("Hide")) {
+        view->setHidden(true);
+    } else if (action == QLatin1String("UnHide")) {
+        view->setHidden(false);
+    } else if (action == QLatin1String("ShowText") || action == QLatin1String("HideText")) {
+        if (auto* password = dynamic_cast<TMXPasswordEditBoxControl*>(view))
+            password->showPasswordText(action == QLatin1String("ShowText"));
+    }
+}
+
+void TMXDeviceSettingsView::preserveCurrentControlValues()
+{
+    m_previousControlValues.clear();
+    currentValues(m_previousControlValues);
+}
+
+void TMXDeviceSettingsView::preserveCurrentControlValuesForSender(const QString& controlName)
+{
+    if (controlName.isNull())
+        return;
+    TMXValueMap values;
+    currentValues(values);
+    if (values.contains(controlName))
+        m_previousControlValues.insert(controlName, values.value(controlName));
+    else
+        m_previousControlValues.remove(controlName);
+}
+
+void TMXDeviceSettingsView::revertValueForControlName(const QString& controlName)
+{
+    if (!m_previousControlValues.contains(controlName))
+        return;
+    TMXViewMap views;
+    getAllChildViews(views);
+    TMXView* view = views.value(controlName);
+    if (view && typeid(*view) == typeid(TMXComboBoxControl))
+        static_cast<TMXComboBoxControl*>(view)->setCurrentValue(m_previousControlValues.value(controlName));
+    updateDependentControlsForSender(QString(), QString());
+}
+
+void TMXDeviceSettingsView::showWindowForControlName(const QString& controlName, const QString& senderName)
+{
+    if (controlName != kPassCodePopup)
+        return;
+    TMXViewMap views;
+    getAllChildViews(views);
+    auto* popup = dynamic_cast<TMXPopupViewControl*>(views.value(controlName));
+    if (!popup)
+        return;
+    updateDependentControlsForSender(QString(), QString());
+    TMXPopupWindow window(this->window());
+    window.setViewControl(popup);
+    if (!window.cancelled() && senderName == kSecureFaxPrint)
+        sendPrintXMLForButtonControlName(kSecureFaxPrint);
+    else if (window.cancelled() && senderName == kSecureReceive)
+        revertValueForControlName(kSecureReceive);
+}
+
+void TMXDeviceSettingsView::sendPrintXMLForButtonControlName(const QString& controlName)
+{
+    TMXSettingXML::saveTMXXMLForPrinter(selectedPrinter(), TMXSettingXML::buttonPressDocument(controlName));
+}
+
+bool TMXDeviceSettingsView::checkForIPAddressChange()
+{
+    if (!pageIs(selectedPage(), kNetwork))
+        return false;
+    TMXViewMap views;
+    getAllChildViews(views);
+    TMXView* method = views.value(kAssignmentMethod);
+    TMXView* address = views.value(kIPAddress);
+    return method && method->currentValue() == kAssignmentMethodStatic && address && address->isDirty();
+}
+
+void TMXDeviceSettingsView::updatePrinterIP()
+{
+    const auto printer = TMXPrinterList::sharedPrinterList().selectedPrinter();
+    if (!printer || isUSBPrinter(printer) || !printer->printerInfo() || !pageIs(selectedPage(), kNetwork))
+        return;
+    TMXViewMap views;
+    getAllChildViews(views);
+    TMXView* address = views.value(kIPAddress);
+    if (!address)
+        return;
+    QStringList addresses = printer->printerInfo()->ipAddressArray();
+    const int index = addresses.indexOf(printer->printerInfo()->primaryIPAddress());
+    if (index >= 0) {
+        addresses[index] = address->currentValue();
+        printer->printerInfo()->setIpAddressArray(addresses);
+    }
+    if (TMXAppController* controller = TMXAppController::sharedAppController()) {
+        if (controller->advanceWindowController())
+            controller->advanceWindowController()->refreshAllViews();
+    }
+    const TMXPrinterArray printers = TMXPrinterList::sharedPrinterList().printerList();
+    if (!printers.isEmpty())
+        TMXApplicationData::saveApplicationData(printers);
+}
+
+// Validation.
+
+bool TMXDeviceSettingsView::validateValues()
+{
+    // A view's own refusal has told the user; groups without checked views refuse too, so only the page's
+    // rules below decide.
+    for (TMXView* view : std::as_const(m_childViews)) {
+        if (!view->validateValues())
+            break;
+    }
+    if (!validateAllIPAddressControls())
+        return false;
+    const auto page = selectedPage();
+    if (!page)
+        return true;
+    if (page->displayString() == kFaxSettingString || page->controlName() == kFaxSetting) {
+        if (!isValidStartDate(kTollSaveStartTime, kTollSaveEndTime)) {
+            TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral(
+                "Out of Range. Toll Save End Time should be later than Toll Save Start Time and current date."));
+            return false;
+        }
+        if (!isValidStartDate(kSecureReceiveStartTime, kSecureReceiveEndTime)) {
+            TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral(
+                "Out of Range. Secure Receive End Time should be later than Secure Receive Start Time and "
+                "current date."));
+            return false;
+        }
+        return true;
+    }
+    if (!pageIs(page, kNetwork))
+        return true;
+    TMXViewMap views;
+    getAllChildViews(views);
+    const auto refuseInvalid = [](TMXEditBoxControl* view) {
+        TMXAppController::runTMXAlertPanelWithMessage(TMXFormatString::translatedFill(
+            QStringLiteral("Invalid %@!"), {TMXAppController::translated(view->editBox()->displayString())}));
+        return false;
+    };
+    if (auto* host = dynamic_cast<TMXEditBoxControl*>(views.value(kHostName))) {
+        if (host->isEmpty() || !isValueWithinMaxLimit(host))
+            return refuseInvalid(host);
+    }
+    for (const QLatin1String& name : {kLocation, kContact}) {
+        if (auto* view = dynamic_cast<TMXEditBoxControl*>(views.value(name)); view && !isValueWithinMaxLimit(view))
+            return refuseInvalid(view);
+    }
+    if (auto* domain = dynamic_cast<TMXEditBoxControl*>(views.value(kDomain))) {
+        if (!isValueWithinMaxLimit(domain))
+            return refuseInvalid(domain);
+        const QString illegal = isValueContainsUnallowedCharacters(domain, kDomainCharacters);
+        if (!illegal.isNull()) {
+            TMXAppController::runTMXAlertPanelWithMessage(TMXFormatString::translatedFill(
+                QStringLiteral("The %@ field contains the following illegal character: %@"),
+                {TMXAppController::translated(domain->editBox()->displayString()), illegal}));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TMXDeviceSettingsView::validateAllIPAddressControls()
+{
+    if (m_childViews.isEmpty())
+        return true;
+    if (pageIs(selectedPage(), kNetwork) && getCurrentValueOfControl(kAssignmentMethod) == kAssignmentMethodStatic
+        && !validateIPaddressGatewaySubnetMask())
+        return false;
+    for (TMXView* view : std::as_const(m_childViews)) {
+        if (auto* group = dynamic_cast<TMXGroupControl*>(view)) {
+            if (!group->validateAllIPAddressControls())
+                return false;
+        } else if (auto* address = dynamic_cast<TMXIpAddressControl*>(view)) {
+            if (!TMXViewRegistry::checkAddressOf(address))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool TMXDeviceSettingsView::validateIPaddressGatewaySubnetMask()
+{
+    const QString gateway = getCurrentValueOfControl(kGateway);
+    const QString mask = getCurrentValueOfControl(kSubnetMask);
+    const QString address = getCurrentValueOfControl(kIPAddress);
+    if (gateway.isNull() || mask.isNull() || address.isNull())
+        return false;
+    const uint32_t status = TMXIPv4Validation::validateIPAddress(address, gateway, mask);
+    if (status == 0)
+        return true;
+    QString named;
+    if (status == 2 || status == 4)
+        named = address;
+    else if (status == 10 || status == 12)
+        named = gateway;
+    const QString message = TMXIPv4Validation::getErrorMessageFor(status, named, QString());
+    if (status == 13) {
+        return TMXAppController::runTMXAlertPanelWithTitle(
+                   QString(), message, QStringLiteral("No"), QStringLiteral("Yes"), QString(), QString())
+            != DesktopServices::kDefaultButton;
+    }
+    if (!message.isNull())
+        TMXAppController::runTMXAlertPanelWithMessage(message);
+    return false;
+}
+
+bool TMXDeviceSettingsView::isValueWithinMaxLimit(TMXEditBoxControl* view)
+{
+    if (!view)
+        return true;
+    return view->currentValue().toUtf8().size() <= TMXLimitNumberTextField::intValue(view->editBox()->maxValue());
+}
+
+QString TMXDeviceSettingsView::isValueContainsUnallowedCharacters(TMXEditBoxControl* view, const QString& allowedSet)
+{
+    if (!view || allowedSet.isNull())
+        return {};
+    for (const QChar character : view->currentValue()) {
+        if (!allowedSet.contains(character))
+            return QString(character);
+    }
+    return {};
+}
+
+bool TMXDeviceSettingsView::isValidStartDate(const QString& startName, const QString& endName)
+{
+    TMXViewMap views;
+    getAllChildViews(views);
+    auto* start = dynamic_cast<TMXDateTimeControl*>(views.value(startName));
+    auto* end = dynamic_cast<TMXDateTimeControl*>(views.value(endName));
+    if (!start || !end || (!start->isModified() && !end->isModified()))
+        return true;
+    const QDateTime startDate = TMXDateTimeControl::getCurrentDate(start->currentValue());
+    const QDateTime endDate = TMXDateTimeControl::getCurrentDate(end->currentValue());
+    return endDate > startDate && endDate > QDateTime::currentDateTime();
+}
+
+QString TMXDeviceSettingsView::getCurrentValueOfControl(const QString& controlName) const
+{
+    if (controlName.isNull())
+        return {};
+    TMXViewMap views;
+    getAllChildViews(views);
+    return TMXViewRegistry::valueForPageRules(views.value(controlName));
+}
+
+// Storage, fonts, forms, macros and uploads.
+
+bool TMXDeviceSettingsView::obtainLoginIfNeeded()
+{
+    const auto printer = selectedPrinter();
+    if (!printer || !printer->deviceConfig())
+        return false;
+    if (!printer->deviceConfig()->userID().isEmpty())
+        return true;
+    return TMXSettingXML::authenticateAndSendXMLData(TMXSettingXML::emptyDocument());
+}
+
+void TMXDeviceSettingsView::handleFontAndMacroInformationButton(const QString& sender)
+{
+    const auto printer = selectedPrinter();
+    if (!printer)
+        return;
+    TMXStorageDialogs::FontAndMacroData data;
+    if (!isUSBPrinter(printer)) {
+        if (!obtainLoginIfNeeded())
+            return;
+        const QString address = primaryAddress(printer);
+        TMXProgressRun::run(progressWindow(this), [&data, address] {
+            data.fonts = TMXSNMPDeviceInfo::getFontInfo(address);
+            data.macros = TMXSNMPDeviceInfo::getMacroInfo(address);
+        });
+    } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
+        TMXProgressRun::run(progressWindow(this), [&data, vid, pid] {
+            data.fonts = TMXUSBIOManager::getFontInfoForVID(vid, pid);
+            data.macros = TMXUSBIOManager::getMacroInfoForVID(vid, pid);
+        });
+    }
+    TMXStorageDialogs* dialogs = TMXStorageDialogs::instance();
+    if (!dialogs)
+        return;
+    if (sender == QLatin1String("Refresh"))
+        dialogs->updateFontAndMacroDataSource(data);
+    else
+        dialogs->showFontAndMacroInfo(data);
+}
+
+void TMXDeviceSettingsView::handleFontAndFormInformationButton(const QString& sender)
+{
+    const auto printer = selectedPrinter();
+    if (!printer)
+        return;
+    std::optional<QStringList> forms;
+    std::optional<QStringList> fonts;
+    if (!isUSBPrinter(printer)) {
+        if (!obtainLoginIfNeeded())
+            return;
+        const QString address = primaryAddress(printer);
+        TMXProgressRun::run(progressWindow(this), [&forms, &fonts, address] {
+            forms = TMXSNMPDeviceInfo::getPSFormInfo(address);
+            fonts = TMXSNMPDeviceInfo::getPSFontInfo(address);
+        });
+    } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
+        TMXProgressRun::run(progressWindow(this), [&forms, &fonts, vid, pid] {
+            forms = TMXUSBIOManager::getPSFormInfoForVID(vid, pid);
+            fonts = TMXUSBIOManager::getPSFontInfoForVID(vid, pid);
+        });
+    }
+    TMXStorageDialogs* dialogs = TMXStorageDialogs::instance();
+    if (!dialogs)
+        return;
+    if (sender == QLatin1String("Refresh"))
+        dialogs->updateFormArray(forms, fonts);
+    else
+        dialogs->loadTableWithFormArray(forms, fonts);
+}
+
+void TMXDeviceSettingsView::handleStorageInformationButton()
+{
+    const auto printer = selectedPrinter();
+    QVariantMap information;
+    if (printer && !isUSBPrinter(printer)) {
+        const QString address = primaryAddress(printer);
+        TMXProgressRun::run(progressWindow(this), [&information, address] {
+            information = TMXSNMPDeviceInfo::getStorageInformation(address);
+        });
+    } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
+        TMXProgressRun::run(progressWindow(this), [&information, vid, pid] {
+            information = TMXUSBIOManager::getStorageInformationForVID(vid, pid);
+        });
+    }
+    if (TMXStorageDialogs* dialogs = TMXStorageDialogs::instance())
+        dialogs->showDetailWindow(information);
+}
+
+int TMXDeviceSettingsView::getDeviceStatus()
+{
+    const auto printer = selectedPrinter();
+    int status = kPJLNoAnswer;
+    if (printer && !isUSBPrinter(printer)) {
+        const QString address = primaryAddress(printer);
+        TMXProgressRun::run(progressWindow(this),
+                            [&status, address] { status = TMXSNMPDeviceInfo::getPJLStatus(address); });
+    } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
+        TMXProgressRun::run(progressWindow(this),
+                            [&status, vid, pid] { status = TMXUSBIOManager::getPJLStatusForVID(vid, pid); });
+    }
+    return status;
+}
+
+int TMXDeviceSettingsView::getAvailableMemory()
+{
+    const auto printer = selectedPrinter();
+    int memory = -1;
+    if (printer && !isUSBPrinter(printer)) {
+        const QString address = primaryAddress(printer);
+        TMXProgressRun::run(progressWindow(this),
+                            [&memory, address] { memory = TMXSNMPDeviceInfo::getAvailableMemory(address); });
+    } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
+        TMXProgressRun::run(progressWindow(this), [&memory, vid, pid] {
+            memory = TMXUSBIOManager::getAvailableMemoryForVID(vid, pid);
+        });
+    }
+    return memory;
+}
+
+bool TMXDeviceSettingsView::isDeviceReadyForWrite(const QByteArray& data)
+{
+    const int status = getDeviceStatus();
+    if (status == kPJLBusy) {
+        TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Printer is busy"));
+        return false;
+    }
+    if (status == kPJLNoAnswer) {
+        TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Unable to write to device"));
+        return false;
+    }
+    if (status != kPJLReady)
+        return true;
+    const int available = getAvailableMemory();
+    if (available == -1) {
+        TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Unable to write to device"));
+        return false;
+    }
+    if (qint64(data.size()) <= qint64(available) * 1024)
+        return true;
+    TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Not enough memory"));
+    return false;
+}
+
+QByteArray TMXDeviceSettingsView::printListCommand(const QString& kind)
+{
+    QByteArray command(kPrintListCommandSize, '\0');
+    const char* word = nullptr;
+    if (kind == kListFont)
+        word = kPCLFSFONT;
+    else if (kind == kListMacro)
+        word = kPCLMACRO;
+    else if (kind == kListPSFont)
+        word = kPSFSFONT;
+    if (word)
+        std::memcpy(command.data(), word, std::strlen(word));
+    return command;
+}
+
+bool TMXDeviceSettingsView::printList(const QString& kind)
+{
+    const QByteArray command = printListCommand(kind);
+    const auto printer = selectedPrinter();
+    if (printer && !isUSBPrinter(printer)) {
+        const QString address = primaryAddress(printer);
+        TMXProgressRun::run(progressWindow(this), [address, command] {
+            TMXSNMPDeviceInfo::printList(address, command);
+        });
+        return true;
+    }
+    int vid = 0;
+    int pid = 0;
+    if (!usbIdentifiers(printer, vid, pid))
+        return false;
+    TMXProgressRun::run(progressWindow(this),
+                        [vid, pid, command] { TMXUSBIOManager::printListForVID(vid, pid, command); });
+    return true;
+}
+
+void TMXDeviceSettingsView::setUpDownloadingWindow()
+{
+    auto* window = new QDialog(this);
+    window->setObjectName(QStringLiteral("downloadingWindow"));
+    window->setWindowTitle(TMXAppController::translated(QStringLiteral("Writing to device")));
+    auto* layout = new QVBoxLayout(window);
+    const auto row = [layout](const QString& caption, QLabel*& value) {
+        auto* line = new QHBoxLayout;
+        auto* label = new QLabel(TMXAppController::translated(caption));
+        label->setTextFormat(Qt::PlainText);
+        value = new QLabel;
+        value->setTextFormat(Qt::PlainText);
+        line->addWidget(label);
+        line->addWidget(value, 1);
+        layout->addLayout(line);
+    };
+    row(QStringLiteral("File Name:"), m_dwfileName);
+    m_dwfileName->setObjectName(QStringLiteral("dwfileName"));
+    row(QStringLiteral("File Size:"), m_dwFileSize);
+    m_dwFileSize->setObjectName(QStringLiteral("dwFileSize"));
+    row(QStringLiteral("Status:"), m_percentage);
+    m_percentage->setObjectName(QStringLiteral("percentage"));
+    m_indicator = new QProgressBar;
+    m_indicator->setObjectName(QStringLiteral("indicator"));
+    m_indicator->setRange(0, 100);
+    layout->addWidget(m_indicator);
+    auto* message = new QLabel(TMXAppController::translated(
+        QStringLiteral("Writing complete.Do not turn off until your machine is intialized")));
+    message->setObjectName(QStringLiteral("dwStatusMsg"));
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    layout->addWidget(message);
+    m_dwOk = new QPushButton(TMXAppController::translated(QStringLiteral("OK")));
+    m_dwOk->setObjectName(QStringLiteral("dwOk"));
+    layout->addWidget(m_dwOk, 0, Qt::AlignRight);
+    connect(m_dwOk, &QPushButton::clicked, this, [this] { downloadingOK(); });
+    m_downloadingWindow = window;
+}
+
+void TMXDeviceSettingsView::showDownloadingWindow(const QString& fileName, qint64 fileSize)
+{
+    m_dwOk->setEnabled(false);
+    if (fileSize != 0)
+        m_dwFileSize->setText(QStringLiteral("%1 bytes").arg(fileSize));
+    m_dwfileName->setText(fileName);
+    static_cast<QDialog*>(m_downloadingWindow)->exec();
+}
+
+void TMXDeviceSettingsView::updatePercentageBytesWritten(const Notification& notification)
+{
+    const int percent = notification.userInfo.value(QStringLiteral("Percentage")).toInt();
+    m_percentage->setText(QStringLiteral("%1%").arg(percent));
+    m_indicator->setValue(std::clamp(percent, 0, 100));
+}
+
+void TMXDeviceSettingsView::enableOKButton()
+{
+    QPointer<QPushButton> ok(m_dwOk);
+    QMetaObject::invokeMethod(qApp, [ok] {
+        if (ok)
+            ok->setEnabled(true);
+    }, Qt::QueuedConnection);
+}
+
+void TMXDeviceSettingsView::downloadingOK()
+{
+    const QString emulation = getCurrentValueOfControl(kEmulationControl);
+    if (emulation == kEmulationPCL)
+        handleFontAndMacroInformationButton(QStringLiteral("Refresh"));
+    else if (emulation == kEmulationPostScript)
+        handleFontAndFormInformationButton(QStringLiteral("Refresh"));
+    static_cast<QDialog*>(m_downloadingWindow)->accept();
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "settings/TMXDeviceSetting.h"
+#include "settings/TMXView.h"
+
+#include "app/TMXDeviceSettingsPane.h"
+
+#include <QByteArray>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QTabBar;
+class TMXEditBoxControl;
+struct Notification;
+
+// The device-settings pane of the advanced window: one tab per page of the selected printer's settings
+// document and, in the shown tab, a scrolling stack of its setting views over Save and Default. It keeps
+// the dependent views consistent through the document's rules, validates and sends the page back to the
+// device, and serves the storage dialogs. Main thread only; device work runs on workers while the user
+// waits in the progress indicator.
+class TMXDeviceSettingsView : public TMXDeviceSettingsPane
+{
+public:
+    explicit TMXDeviceSettingsView(QWidget* parent = nullptr);
+    ~TMXDeviceSettingsView() override;
+
+    // The pane that the setting views report to; null while there is none.
+    static TMXDeviceSettingsView* sharedSettingsView();
+
+    // Loading and layout.
+    void updatePage() override;
+    void refreshAddressBook();
+    void updatePageInformation(const TMXXMLElement& documentElement);
+    void createChildren();
+    void childViewSizeChanged();
+    void viewDidEndLiveResize() override;
+    QScrollArea* controlsView() override { return m_controlsView; }
+    QWidget* documentView() const { return m_documentView; }
+    QTabBar* settingsTabView() const { return m_settingsTabView; }
+    QPushButton* saveSettingsButton() const { return m_saveSettingsButton; }
+    QPushButton* defaultSettingsButton() const { return m_defaultSettingsButton; }
+    // Shown in place of the tabs when the document's version is not supported.
+    QLabel* notSupportedView() const { return m_notSupportedView; }
+    const QList<TMXView*>& childViews() const { return m_childViews; }
+    const TMXValueMap& registerdControls() const { return m_registerdControls; }
+    void setRegisterdControls(const TMXValueMap& controls) { m_registerdControls = controls; }
+    const TMXValueMap& previousControlValues() const { return m_previousControlValues; }
+    void setPreviousControlValues(const TMXValueMap& values) { m_previousControlValues = values; }
+    void getAllChildViews(TMXViewMap& views) const;
+    void updateControlCurrentValues(TMXValueMap& values) const;
+    static QString getControlNameForControl(const void* notificationObject);
+    // The page of the selected tab in the selected printer's model; null for none.
+    std::shared_ptr<TMXPage> selectedPage() const;
+
+    // Saving, defaults, the dependency engine and the device login.
+    void saveSetting();
+    void setDefaultValues();
+    bool pageChangeShowAlert() override;
+    void resetIsModified() override;
+    void updateDependentControlsForSender(const QString& senderName, const QString& currentEvent);
+    void preserveCurrentControlValues();
+    void preserveCurrentControlValuesForSender(const QString& controlName);
+    void revertValueForControlName(const QString& controlName);
+    void showWindowForControlName(const QString& controlName, const QString& senderName);
+    void sendPrintXMLForButtonControlName(const QString& controlName);
+    bool checkForIPAddressChange();
+    void updatePrinterIP();
+    void revertSettings(bool saved);
+    bool isDirty();
+    bool isViolation();
+    bool handleEventsForSender(const QString& controlName);
+    void tmxControlValueChanged(const Notification& notification);
+    void tmxUpdateDependentControlValue(const Notification& notification);
+
+    // Validation.
+    bool validateValues();
+    bool validateAllIPAddressControls();
+    bool validateIPaddressGatewaySubnetMask();
+    static bool isValueWithinMaxLimit(TMXEditBoxControl* view);
+    static QString isValueContainsUnallowedCharacters(TMXEditBoxControl* view, const QString& allowedSet);
+    bool isValidStartDate(const QString& startName, const QString& endName);
+    QString getCurrentValueOfControl(const QString& controlName) const;
+
+    // Storage, fonts, forms, macros and uploads.
+    void handleFontAndMacroInformationButton(const QString& sender);
+    void handleFontAndFormInformationButton(const QString& sender);
+    void handleStorageInformationButton();
+    bool isDeviceReadyForWrite(const QByteArray& data);
+    int getDeviceStatus();
+    int getAvailableMemory();
+    bool printList(const QString& kind);
+    // The 50-byte print-list command for the kind.
+    static QByteArray printListCommand(const QString& kind);
+    // The upload-progress window; the dialogs call these around their upload worker.
+    void showDownloadingWindow(const QString& fileName, qint64 fileSize);
+    void updatePercentageBytesWritten(const Notification& notification);
+    void enableOKButton();
+    void downloadingOK();
+    QWidget* downloadingWindow() const { return m_downloadingWindow; }
+
+private:
+    bool isAddressBookPage(const std::shared_ptr<TMXPage>& page) const;
+    static bool pageIs(const std::shared_ptr<TMXPage>& page, const QLatin1String& name);
+    bool isTMXVersionSupported(const TMXDeviceSetting& setting) const;
+    void currentValues(TMXValueMap& values, const QString& senderName = {}, const QString& event = {}) const;
+    void tabSelected(int index);
+    void selectTab(int index);
+    void layoutChildViews(int width, int height);
+    // Network printers without a stored login first obtain one with the empty document.
+    bool obtainLoginIfNeeded();
+    void setUpDownloadingWindow();
+
+    QTabBar* m_settingsTabView = nullptr;
+    QWidget* m_settingView = nullptr;
+    QScrollArea* m_controlsView = nullptr;
+    QWidget* m_documentView = nullptr;
+    QLabel* m_notSupportedView = nullptr;
+    TMXView* m_addressBookView = nullptr;
+    QList<TMXView*> m_childViews;
+    QPushButton* m_defaultSettingsButton = nullptr;
+    QPushButton* m_saveSettingsButton = nullptr;
+    bool m_isSavingCancelled = false;
+    int m_selectedTab = -1;
+    bool m_selectingTab = false;
+    TMXValueMap m_registerdControls;
+    TMXValueMap m_previousControlValues;
+
+    QWidget* m_downloadingWindow = nullptr;
+    QLabel* m_dwfileName = nullptr;
+    QLabel* m_dwFileSize = nullptr;
+    QLabel* m_percentage = nullptr;
+    QProgressBar* m_indicator = nullptr;
+    QPushButton* m_dwOk = nullptr;
+};

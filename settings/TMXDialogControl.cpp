@@ -1,0 +1,157 @@
+#include "settings/TMXDialogControl.h"
+
+#include "settings/TMXButtonControl.h"
+#include "settings/TMXCheckBoxControl.h"
+#include "settings/TMXComboBoxControl.h"
+#include "settings/TMXGroupControl.h"
+#include "settings/TMXStaticControl.h"
+#include "settings/TMXStepperControl.h"
+#include "settings/TMXViewRegistry.h"
+
+#include "app/TMXAppController.h"
+#include "platform/gui/DesktopServices.h"
+#include "platform/gui/LowerLeftFrame.h"
+
+#include <QPushButton>
+
+namespace {
+
+TMXView* createDialogView(const std::shared_ptr<TMXControl>& model)
+{
+    if (const auto comboBox = std::dynamic_pointer_cast<TMXComboBox>(model))
+        return TMXComboBoxControl::createControl(comboBox, 0);
+    if (const auto group = std::dynamic_pointer_cast<TMXGroup>(model))
+        return TMXGroupControl::createControl(group, true);
+    if (const auto staticText = std::dynamic_pointer_cast<TMXStaticText>(model))
+        return TMXStaticControl::createControl(staticText);
+    if (const auto checkBox = std::dynamic_pointer_cast<TMXCheckBox>(model))
+        return TMXCheckBoxControl::createControl(checkBox, 0);
+    if (const auto number = std::dynamic_pointer_cast<TMXNumber>(model))
+        return TMXStepperControl::createControl(number, 0, false);
+    // A nested dialog button is a plain button here.
+    if (const auto button = std::dynamic_pointer_cast<TMXButtonType>(model))
+        return TMXButtonControl::createControl(button, 0);
+    return nullptr;
+}
+
+} // namespace
+
+TMXDialogControl::TMXDialogControl(const std::shared_ptr<TMXDialog>& dialog, QWidget* parent)
+    : QDialog(parent)
+    , m_dialog(dialog)
+{
+    if (dialog->dialogPage()) {
+        for (const auto& child : dialog->dialogPage()->childControls()) {
+            if (TMXView* view = createDialogView(child))
+                m_viewArray.append(view);
+        }
+    }
+    const int height = getHeightOfView();
+    resize(680, height + 84);
+
+    auto* strip = new QWidget(this);
+    LowerLeftFrame::setFrame(strip, QRectF(340, 0, 360, 64));
+    m_cancelButton = new QPushButton(TMXAppController::translated(QStringLiteral("Cancel")), strip);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    LowerLeftFrame::setFrame(m_cancelButton, QRectF(220, 20, 110, 24));
+    m_okButton = new QPushButton(TMXAppController::translated(QStringLiteral("OK")), strip);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    LowerLeftFrame::setFrame(m_okButton, QRectF(110, 20, 110, 24));
+    connect(m_okButton, &QPushButton::clicked, this, [this] { okButtonClicked(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancelButtonClicked(); });
+
+    auto* holder = new QWidget(this);
+    LowerLeftFrame::setFrame(holder, QRectF(20, 64, 680, height));
+    int used = 0;
+    for (TMXView* view : m_viewArray) {
+        view->setParent(holder);
+        LowerLeftFrame::setFrame(view, QRectF(0, height - used - view->height(), view->width(), view->height()));
+        used += view->height();
+    }
+    setWindowTitle(TMXAppController::translated(dialog->displayString()));
+}
+
+int TMXDialogControl::getHeightOfView() const
+{
+    int height = 0;
+    for (const TMXView* view : m_viewArray)
+        height += view->height();
+    return height;
+}
+
+void TMXDialogControl::showWindow()
+{
+    m_isDirty = false;
+    exec();
+}
+
+void TMXDialogControl::showAlertSheet(const QVariantMap& attributes)
+{
+    DesktopServices::Alert alert;
+    alert.title = TMXAppController::translated(attributes.value(QStringLiteral("TITLE")).toString());
+    alert.message = TMXAppController::translated(attributes.value(QStringLiteral("CONTENTS")).toString());
+    alert.defaultButton = TMXAppController::translated(QStringLiteral("OK"));
+    DesktopServices::instance().runAlert(alert);
+    showOKButton(false);
+}
+
+void TMXDialogControl::showOKButton(bool enabled)
+{
+    m_okButton->setEnabled(enabled);
+}
+
+void TMXDialogControl::okButtonClicked()
+{
+    m_isDirty = isAnyChildDirty();
+    saveSetting();
+    accept();
+}
+
+void TMXDialogControl::cancelButtonClicked()
+{
+    reject();
+}
+
+void TMXDialogControl::undoButtonClicked()
+{
+    populateData();
+    for (TMXView* view : m_viewArray)
+        view->notifyChange();
+}
+
+void TMXDialogControl::saveSetting()
+{
+    for (TMXView* view : m_viewArray)
+        view->saveValue();
+}
+
+void TMXDialogControl::populateData()
+{
+    for (TMXView* view : m_viewArray)
+        view->populateData();
+}
+
+bool TMXDialogControl::isAnyChildDirty() const
+{
+    for (TMXView* view : m_viewArray) {
+        if (view->isDirty())
+            return true;
+    }
+    return false;
+}
+
+void TMXDialogControl::getAllChildViews(TMXViewMap& views)
+{
+    for (TMXView* view : m_viewArray) {
+        if (!dynamic_cast<TMXButtonControl*>(view))
+            TMXViewRegistry::addView(view, views);
+    }
+}
+
+void TMXDialogControl::updateControlCurrentValue(TMXValueMap& values)
+{
+    for (TMXView* view : m_viewArray) {
+        if (!dynamic_cast<TMXButtonControl*>(view))
+            TMXViewRegistry::addCurrentValue(view, values);
+    }
+}

@@ -1,0 +1,433 @@
+#include "settings/TMXButtonControl.h"
+#include "settings/TMXComboBoxControl.h"
+#include "settings/TMXDeviceSettingsView.h"
+#include "settings/TMXEditBoxControl.h"
+#include "settings/TMXGroupControl.h"
+#include "settings/TMXSettingXML.h"
+#include "settings/TMXStorageDialogs.h"
+
+#include "app/TMXPopUpButton.h"
+#include "app/TMXRestrictedTextField.h"
+#include "model/TMXDataModel.h"
+#include "model/TMXDeviceConfig.h"
+#include "model/TMXLoginPrompt.h"
+#include "model/TMXPrinter.h"
+#include "model/TMXPrinterInfo.h"
+#include "model/TMXPrinterList.h"
+#include "platform/gui/LowerLeftFrame.h"
+
+#include "tests/app/ShellTestEnvironment.h"
+#include "tests/support/FakeUSBBackend.h"
+#include "tests/support/SimulatedDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+
+using namespace nexolt::testsupport;
+
+namespace {
+
+constexpr uint16_t kVendor = 0x1d6b;
+constexpr uint16_t kProduct = 0x0104;
+
+QByteArray fixture()
+{
+    QFile file(QStringLiteral(NEXOLT_SETTINGS_TEST_DATA "/TMX.xml"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+// Types a login when asked, or cancels; counts the questions.
+class ScriptedLogin : public TMXLoginPrompt
+{
+public:
+    ScriptedLogin() { TMXSettingXML::setLoginPrompt(this); }
+    ~ScriptedLogin() override { TMXSettingXML::setLoginPrompt(nullptr); }
+
+    void loadLoginWindow(TMXPrinter& printer) override
+    {
+        ++asked;
+        if (userID.isEmpty()) {
+            printer.deviceConfig()->setIsLoginCancelled(true);
+            return;
+        }
+        printer.deviceConfig()->setUserID(userID);
+        printer.deviceConfig()->setUserPassword(password);
+    }
+
+    int asked = 0;
+    QString userID;
+    QString password;
+};
+
+class RecordingStorageDialogs : public TMXStorageDialogs
+{
+public:
+    RecordingStorageDialogs() { TMXStorageDialogs::install(this); }
+    ~RecordingStorageDialogs() override { TMXStorageDialogs::install(nullptr); }
+
+    void showFontAndMacroInfo(const FontAndMacroData& data) override { fontAndMacro.append(data); }
+    void updateFontAndMacroDataSource(const FontAndMacroData& data) override { fontAndMacro.append(data); }
+    void loadTableWithFormArray(const std::optional<QStringList>& f, const std::optional<QStringList>& p) override
+    {
+        forms = f;
+        fonts = p;
+    }
+    void updateFormArray(const std::optional<QStringList>& f, const std::optional<QStringList>& p) override
+    {
+        loadTableWithFormArray(f, p);
+    }
+    void showDetailWindow(const QVariantMap& information) override { storage.append(information); }
+
+    QList<FontAndMacroData> fontAndMacro;
+    std::optional<QStringList> forms;
+    std::optional<QStringList> fonts;
+    QList<QVariantMap> storage;
+};
+
+class TMXDeviceSettingsViewTest : public testing::Test
+{
+protected:
+    explicit TMXDeviceSettingsViewTest(const QVariantMap& info = ShellTestEnvironment::defaultInfo())
+        : m_environment(info)
+    {
+        m_device.setDocument("/TMX/TMX.xml", fixture().toStdString());
+        auto info_ = std::make_shared<TMXPrinterInfo>();
+        info_->setIpAddressArray({QString::fromStdString(m_device.address())});
+        m_printer->setPrinterInfo(info_);
+        m_printer->setDeviceConfig(std::make_shared<TMXDeviceConfig>());
+        TMXDataModel::sharedDataModel().setSelectedPrinter(m_printer);
+        m_view.resize(960, 640);
+    }
+    ~TMXDeviceSettingsViewTest() override { TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr); }
+
+    QStringList tabs() const
+    {
+        QStringList labels;
+        for (int i = 0; i < m_view.settingsTabView()->count(); ++i)
+            labels.append(m_view.settingsTabView()->tabText(i));
+        return labels;
+    }
+    void showTab(const QString& label)
+    {
+        for (int i = 0; i < m_view.settingsTabView()->count(); ++i) {
+            if (m_view.settingsTabView()->tabText(i) == label)
+                m_view.settingsTabView()->setCurrentIndex(i);
+        }
+    }
+    TMXView* viewNamed(const QString& name) const
+    {
+        TMXViewMap views;
+        m_view.getAllChildViews(views);
+        return views.value(name);
+    }
+    // Chooses an entry as the user does.
+    void choose(const QString& control, const QString& value)
+    {
+        auto* combo = dynamic_cast<TMXComboBoxControl*>(viewNamed(control));
+        ASSERT_TRUE(combo);
+        combo->popUpButton()->selectItemWithIdentifier(value);
+        combo->valueChanged();
+    }
+    void type(const QString& control, const QString& text)
+    {
+        auto* box = dynamic_cast<TMXEditBoxControl*>(viewNamed(control));
+        ASSERT_TRUE(box);
+        // As pasted past the field's filter, so the page's own checks are what is tested.
+        box->textField()->setText(text);
+    }
+    size_t settingsFetches() const
+    {
+        size_t count = 0;
+        for (const auto& request : m_device.httpRequests())
+            count += request.method == "GET" && request.path == "/TMX/TMX.xml";
+        return count;
+    }
+    QStringList alertMessages() const
+    {
+        QStringList messages;
+        for (const auto& alert : m_desktop.alerts)
+            messages.append(alert.message);
+        return messages;
+    }
+    void saveScreenshot(const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(NEXOLT_SCREENSHOT_DIR));
+        m_view.grab().save(QStringLiteral(NEXOLT_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+    }
+
+    ShellTestEnvironment m_environment;
+    RecordingDesktopServices m_desktop;
+    SimulatedDevice m_device;
+    std::shared_ptr<TMXPrinter> m_printer = std::make_shared<TMXPrinter>();
+    TMXDeviceSettingsView m_view;
+};
+
+} // namespace
+
+TEST_F(TMXDeviceSettingsViewTest, LoadsTheDocumentAsTabsOfViews)
+{
+    m_view.updatePage();
+    EXPECT_EQ(tabs(), QStringList({"Information", "General", "Network"}));
+    ASSERT_TRUE(m_printer->deviceSetting());
+    EXPECT_TRUE(m_view.saveSettingsButton()->isHidden());
+
+    showTab(QStringLiteral("General"));
+    // PowerSave, PowerSaveTime, Density, Quiet, the Tray subgroup and the button; the unknown type has none.
+    ASSERT_EQ(m_view.childViews().size(), 6);
+    EXPECT_FALSE(m_view.saveSettingsButton()->isHidden());
+    EXPECT_FALSE(m_view.saveSettingsButton()->isEnabled());
+    // Stacked from 15 points below the top, 20 from the left, one under the other without gaps.
+    int top = 15;
+    for (TMXView* view : m_view.childViews()) {
+        EXPECT_EQ(view->geometry().topLeft(), QPoint(20, top));
+        EXPECT_EQ(view->parentWidget(), m_view.documentView());
+        top += view->height();
+    }
+    // A disabled item is never offered.
+    auto* time = dynamic_cast<TMXComboBoxControl*>(viewNamed(QStringLiteral("PowerSaveTime")));
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->popUpButton()->count(), 3);
+    // Views inside groups are found by name.
+    EXPECT_TRUE(viewNamed(QStringLiteral("TrayConfirm")));
+
+    m_view.show();
+    for (const QString& tab : {QStringLiteral("Information"), QStringLiteral("General"), QStringLiteral("Network")}) {
+        showTab(tab);
+        saveScreenshot(QStringLiteral("settings-") + tab.toLower());
+    }
+}
+
+TEST_F(TMXDeviceSettingsViewTest, ChangesRunTheDependencyEngineAndDriveSave)
+{
+    m_view.updatePage();
+    showTab(QStringLiteral("General"));
+    auto* time = dynamic_cast<TMXComboBoxControl*>(viewNamed(QStringLiteral("PowerSaveTime")));
+    ASSERT_TRUE(time);
+    EXPECT_TRUE(time->popUpButton()->isEnabled());
+
+    choose(QStringLiteral("PowerSave"), QStringLiteral("Off"));
+    EXPECT_FALSE(time->popUpButton()->isEnabled());
+    EXPECT_TRUE(m_view.saveSettingsButton()->isEnabled());
+
+    choose(QStringLiteral("PowerSave"), QStringLiteral("On"));
+    EXPECT_TRUE(time->popUpButton()->isEnabled());
+    EXPECT_FALSE(m_view.saveSettingsButton()->isEnabled());
+
+    // Leaving a modified page asks; "No" keeps the page.
+    const int general = m_view.settingsTabView()->currentIndex();
+    m_desktop.answer = DesktopServices::kDefaultButton;
+    showTab(QStringLiteral("Network"));
+    EXPECT_EQ(m_view.settingsTabView()->currentIndex(), general);
+    EXPECT_EQ(m_desktop.alerts.size(), 1);
+}
+
+TEST_F(TMXDeviceSettingsViewTest, SaveSendsThePageAndReportsSuccess)
+{
+    m_view.updatePage();
+    showTab(QStringLiteral("General"));
+    choose(QStringLiteral("PowerSave"), QStringLiteral("Off"));
+    m_view.saveSetting();
+
+    const QString expected = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><TMXInfo><PowerSave CURRENT=\"Off\"/>"
+        "<PowerSaveTime CURRENT=\"Min5\"/><Density CURRENT=\"3\"/><Quiet CURRENT=\"Off\"/>"
+        "<TrayConfirm CURRENT=\"Yes\"/></TMXInfo></root>");
+    EXPECT_EQ(m_device.settingsUpload().documents(), std::vector<std::string> {expected.toStdString()});
+    EXPECT_EQ(alertMessages(), QStringList({"Changed settings are saved to device successfully"}));
+    EXPECT_FALSE(m_view.saveSettingsButton()->isEnabled());
+    EXPECT_EQ(settingsFetches(), 1u);
+}
+
+TEST_F(TMXDeviceSettingsViewTest, RefusedSaveAsksForTheLoginAndSendsAgain)
+{
+    ScriptedLogin login;
+    login.userID = QStringLiteral("admin");
+    login.password = QStringLiteral("pw");
+    m_device.settingsUpload().setLogin("admin", "pw");
+    m_view.updatePage();
+    showTab(QStringLiteral("General"));
+    m_view.saveSetting();
+
+    EXPECT_EQ(login.asked, 1);
+    EXPECT_EQ(m_device.settingsUpload().documents().size(), 1u);
+    const auto requests = m_device.httpRequests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests.back().header("Authorization"), SettingsUploadCgi::basicAuthorization("admin", "pw"));
+    EXPECT_EQ(alertMessages(), QStringList({"Changed settings are saved to device successfully"}));
+
+    // A wrong stored login is tried twice, then the dialog asks; cancelling reloads the page.
+    m_printer->deviceConfig()->setUserPassword(QStringLiteral("old"));
+    m_device.clearHttpRequests();
+    login.userID.clear();
+    m_view.saveSetting();
+    size_t uploads = 0;
+    for (const auto& request : m_device.httpRequests())
+        uploads += request.method == "POST";
+    EXPECT_EQ(uploads, 2u);
+    EXPECT_EQ(login.asked, 2);
+    EXPECT_TRUE(m_printer->deviceConfig()->userID().isEmpty());
+    EXPECT_EQ(settingsFetches(), 1u);
+}
+
+TEST_F(TMXDeviceSettingsViewTest, AFailedUploadIsAFailureNotALoginNorSaved)
+{
+    ScriptedLogin login;
+    m_view.updatePage();
+    showTab(QStringLiteral("General"));
+    m_device.settingsUpload().setStatus(500);
+    m_device.clearHttpRequests();
+    m_view.saveSetting();
+    EXPECT_EQ(login.asked, 0);
+    EXPECT_TRUE(m_desktop.alerts.isEmpty());
+    // The page shows the device's values again.
+    EXPECT_EQ(settingsFetches(), 1u);
+}
+
+TEST_F(TMXDeviceSettingsViewTest, ValidationBlocksBadValues)
+{
+    m_view.updatePage();
+    showTab(QStringLiteral("Network"));
+    struct Case
+    {
+        const char* control;
+        QString text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"HostName", QStringLiteral("   "), "Invalid Host Name!"},
+        {"HostName", QStringLiteral("0123456789abcdef"), "Invalid Host Name!"},
+        // Ten two-byte characters are 20 bytes, over a limit of 16.
+        {"Location", QString(10, QChar(0x00e9)), "Invalid Location!"},
+        {"Domain", QStringLiteral("a/b c"), "The Domain field contains the following illegal character: /"},
+    };
+    for (const Case& c : cases) {
+        m_view.updatePage();
+        showTab(QStringLiteral("Network"));
+        m_desktop.alerts.clear();
+        type(QString::fromUtf8(c.control), c.text);
+        m_view.saveSetting();
+        EXPECT_EQ(alertMessages(), QStringList({QString::fromUtf8(c.message)})) << c.control;
+    }
+    EXPECT_TRUE(m_device.settingsUpload().documents().empty());
+
+    // A blank is named as the illegal character too.
+    auto* domain = dynamic_cast<TMXEditBoxControl*>(viewNamed(QStringLiteral("Domain")));
+    ASSERT_TRUE(domain);
+    domain->textField()->setText(QStringLiteral("a b"));
+    EXPECT_EQ(TMXDeviceSettingsView::isValueContainsUnallowedCharacters(
+                  domain, QStringLiteral("abcdefghijklmnopqrstuvwxyz")), QStringLiteral(" "));
+}
+
+TEST_F(TMXDeviceSettingsViewTest, StorageListsAreRead)
+{
+    RecordingStorageDialogs dialogs;
+    m_device.pjl().setPclFonts({{1, 7, "Courier", "8U"}, {2, 9, "Univers", "0N"}});
+    m_device.pjl().setMacros(3, {3, 4});
+    m_device.pjl().setPSForms({"Letterhead"});
+    m_device.pjl().setPSFonts({"Garamond"});
+    m_view.updatePage();
+
+    // Without a stored login the empty document obtains one first.
+    m_view.handleFontAndMacroInformationButton(QString());
+    EXPECT_EQ(m_device.settingsUpload().documents(),
+              std::vector<std::string> {TMXSettingXML::emptyDocument().toStdString()});
+    ASSERT_EQ(dialogs.fontAndMacro.size(), 1);
+    ASSERT_TRUE(dialogs.fontAndMacro[0].fonts);
+    ASSERT_EQ(dialogs.fontAndMacro[0].fonts->size(), 2);
+    EXPECT_EQ(dialogs.fontAndMacro[0].fonts->at(1)->typeFace(), QStringLiteral("Univers"));
+    ASSERT_TRUE(dialogs.fontAndMacro[0].macros);
+    EXPECT_EQ(dialogs.fontAndMacro[0].macros->size(), 2);
+
+    m_printer->deviceConfig()->setUserID(QStringLiteral("admin"));
+    m_view.handleFontAndFormInformationButton(QString());
+    EXPECT_EQ(dialogs.forms, QStringList({"Letterhead"}));
+    EXPECT_EQ(dialogs.fonts, QStringList({"Garamond"}));
+    EXPECT_EQ(m_device.settingsUpload().documents().size(), 1u);
+
+    // The print-list commands are the word and zeros up to 50 bytes.
+    EXPECT_EQ(TMXDeviceSettingsView::printListCommand(QStringLiteral("Macro")),
+              QByteArray("PCLMACRO") + QByteArray(42, '\0'));
+    EXPECT_EQ(TMXDeviceSettingsView::printListCommand(QStringLiteral("Other")), QByteArray(50, '\0'));
+}
+
+TEST_F(TMXDeviceSettingsViewTest, NoDocumentMeansNoTabs)
+{
+    m_device.removeDocument("/TMX/TMX.xml");
+    m_view.updatePage();
+    EXPECT_TRUE(tabs().isEmpty());
+    EXPECT_FALSE(m_printer->deviceSetting());
+}
+
+namespace {
+
+class SettingsFileTest : public TMXDeviceSettingsViewTest
+{
+protected:
+    SettingsFileTest()
+        : TMXDeviceSettingsViewTest(withKeys())
+    {
+    }
+    static QVariantMap withKeys()
+    {
+        QVariantMap info = ShellTestEnvironment::defaultInfo();
+        info.insert(QStringLiteral("WRITE_SETTINGS_FILE"), QStringLiteral("1"));
+        info.insert(QStringLiteral("CHECK_TMX_XML_VERSION"), 1);
+        info.insert(QStringLiteral("TMX_XML_VERSIONS_SUPPORTED"), QStringList({"2.0"}));
+        return info;
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsFileTest, CopiesTheDocumentAndRefusesAnUnsupportedVersion)
+{
+    m_view.updatePage();
+    QFile copy(TMXSettingXML::settingsFileFolder() + QStringLiteral("/TMX.xml"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), fixture());
+    EXPECT_TRUE(tabs().isEmpty());
+    EXPECT_FALSE(m_view.notSupportedView()->isHidden());
+    EXPECT_TRUE(m_printer->deviceSetting());
+}
+
+TEST(TMXDeviceSettingsViewUSBTest, ReadsAndWritesOverUSB)
+{
+    ShellTestEnvironment environment;
+    RecordingDesktopServices desktop;
+    FakeUSBBackend backend;
+    auto device = backend.attach(kVendor, kProduct, "SER-1");
+    const QByteArray document = fixture();
+    device->setSettingsDocument(FakeUSBPrinter::Bytes(document.begin(), document.end()));
+
+    auto printer = std::make_shared<TMXPrinter>();
+    auto info = std::make_shared<TMXPrinterInfo>();
+    info->setVID(kVendor);
+    info->setPID(kProduct);
+    printer->setPrinterInfo(info);
+    auto config = std::make_shared<TMXDeviceConfig>();
+    config->setIsUSB(true);
+    config->setIsTMXSupported(true);
+    printer->setDeviceConfig(config);
+    TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
+
+    TMXDeviceSettingsView view;
+    view.resize(960, 640);
+    view.updatePage();
+    ASSERT_EQ(view.settingsTabView()->count(), 3);
+    view.settingsTabView()->setCurrentIndex(1);
+    view.saveSetting();
+    const auto written = device->writtenSettings();
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(written.data()), qsizetype(written.size())),
+              TMXSettingXML::saveDocument(printer->deviceSetting()->pageArray().at(1)->getUpdatedStringValue())
+                  .toUtf8());
+    ASSERT_EQ(desktop.alerts.size(), 1);
+    EXPECT_EQ(desktop.alerts[0].message, QStringLiteral("Changed settings are saved to device successfully"));
+    TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
+}
