@@ -13,12 +13,12 @@ public:
     virtual ~TMXFeatureTableSource() = default;
     virtual int numberOfRowsInTableView(TMXFeatureTableView* table) = 0;
     // A check-box column answers 0 or 1 (invalid: no box); any other column a text (invalid: empty).
-    virtual QVariant objectValueForTableColumnRow(TMXFeatureTableView* table, const QString& column, int row) = 0;
+    virtual QVariant objectValueForTableColumnRow(TMXFeatureTableView* table, const QString& column, int row)
+        = 0;
     // The user clicked a row's check box.
-    virtual void setObjectValueForTableColumnRow(TMXFeatureTableView* table, const QVariant& value,
-                                                 const QString& column, int row)
-    {
-    }
+    virtual void setObjectValueForTableColumnRow(
+        TMXFeatureTableView* table, const QVariant& value, const QString& column, int row)
+    { }
     // A double click on a cell; the table never edits inline.
     virtual bool shouldEditTableColumnRow(TMXFeatureTableView* table, const QString& column, int row)
     {

@@ -34,8 +34,7 @@ QIcon headerIcon(const QString& imageName)
 
 } // namespace
 
-TMXFeatureTableView::TMXFeatureTableView(QWidget* parent)
-    : QTableWidget(parent)
+TMXFeatureTableView::TMXFeatureTableView(QWidget* parent) : QTableWidget(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -47,9 +46,8 @@ TMXFeatureTableView::TMXFeatureTableView(QWidget* parent)
         if (m_source)
             m_source->didClickTableColumn(this, columnIdentifier(index));
     });
-    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int index) {
-        doubleClickCell(row, columnIdentifier(index));
-    });
+    connect(this, &QTableWidget::cellDoubleClicked, this,
+        [this](int row, int index) { doubleClickCell(row, columnIdentifier(index)); });
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         const Column* c = column(columnIdentifier(item->column()));
         if (m_reloading || !m_source || !c || !c->checkBox)
@@ -57,8 +55,8 @@ TMXFeatureTableView::TMXFeatureTableView(QWidget* parent)
         const int row = item->row();
         const QString identifier = c->identifier;
         // The source reloads the table, which replaces this item: leave the signal first.
-        QMetaObject::invokeMethod(this, [this, row, identifier] { clickCheckBox(row, identifier); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, row, identifier] { clickCheckBox(row, identifier); }, Qt::QueuedConnection);
     });
 }
 
@@ -68,7 +66,8 @@ void TMXFeatureTableView::setDataSource(TMXFeatureTableSource* source)
     reloadData();
 }
 
-void TMXFeatureTableView::addColumn(const QString& identifier, const QString& title, int width, bool checkBox)
+void TMXFeatureTableView::addColumn(
+    const QString& identifier, const QString& title, int width, bool checkBox)
 {
     const int index = columnCount();
     insertColumn(index);

@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TMXAddressBookModel model;
     model.assignXMLElement(TMXXMLElement::parseDocument(description(data)));
     // No copy: reading past the book is seen.
-    const QByteArray book = QByteArray::fromRawData(reinterpret_cast<const char*>(data + kLayoutBytes),
-                                                    qsizetype(size - kLayoutBytes));
+    const QByteArray book = QByteArray::fromRawData(
+        reinterpret_cast<const char*>(data + kLayoutBytes), qsizetype(size - kLayoutBytes));
     if (const auto entries = model.decodeBook(book))
         model.encodeBook(*entries);
     return 0;

@@ -23,8 +23,7 @@ const QString kNameColumn = QStringLiteral("Name");
 const QString kFaxNumber = QStringLiteral("Fax Number");
 const QString kEmailAddressColumn = QStringLiteral("Email Address");
 
-template <typename T>
-T* named(T* widget, const char* name)
+template <typename T> T* named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -33,14 +32,13 @@ T* named(T* widget, const char* name)
 } // namespace
 
 TMXAddAddressGroupWindow::TMXAddAddressGroupWindow(QWidget* parent)
-    : QDialog(parent)
-    , indexLabel(named(new QLabel(this), "indexLabel"))
-    , nameGroupTextField(named(new TMXRestrictedTextField(this), "nameGroupTextField"))
-    , groupTableView(named(new TMXFeatureTableView(this), "groupTableView"))
-    , cancelButton(named(new QPushButton(QStringLiteral("Cancel"), this), "cancelButton"))
-    , addButton(named(new QPushButton(QStringLiteral("Add"), this), "addButton"))
-    , indexLabelTextField(named(new QLabel(QStringLiteral("Index"), this), "indexLabelTextField"))
-    , nameLabel(named(new QLabel(QStringLiteral("Name"), this), "nameLabel"))
+    : QDialog(parent), indexLabel(named(new QLabel(this), "indexLabel")),
+      nameGroupTextField(named(new TMXRestrictedTextField(this), "nameGroupTextField")),
+      groupTableView(named(new TMXFeatureTableView(this), "groupTableView")),
+      cancelButton(named(new QPushButton(QStringLiteral("Cancel"), this), "cancelButton")),
+      addButton(named(new QPushButton(QStringLiteral("Add"), this), "addButton")),
+      indexLabelTextField(named(new QLabel(QStringLiteral("Index"), this), "indexLabelTextField")),
+      nameLabel(named(new QLabel(QStringLiteral("Name"), this), "nameLabel"))
 {
     setModal(true);
     groupTableView->addColumn(kSelect, QString(), 30, true);
@@ -149,8 +147,8 @@ void TMXAddAddressGroupWindow::setIsSingleGroup(bool singleGroup)
     }
 }
 
-void TMXAddAddressGroupWindow::setIndividualArray(const TMXAddressbookEntryArray* individuals,
-                                                  const _EntryMetaData* entryMetaData)
+void TMXAddAddressGroupWindow::setIndividualArray(
+    const TMXAddressbookEntryArray* individuals, const _EntryMetaData* entryMetaData)
 {
     m_individualArray = individuals;
     m_groupEntryMetaData = entryMetaData;
@@ -211,8 +209,8 @@ int TMXAddAddressGroupWindow::numberOfRowsInTableView(TMXFeatureTableView*)
     return rows;
 }
 
-QVariant TMXAddAddressGroupWindow::objectValueForTableColumnRow(TMXFeatureTableView*, const QString& column,
-                                                                int row)
+QVariant TMXAddAddressGroupWindow::objectValueForTableColumnRow(
+    TMXFeatureTableView*, const QString& column, int row)
 {
     const int i = getIndexOfNonEmptyEntryAt(row);
     const auto individual = individualAt(i);
@@ -231,8 +229,8 @@ QVariant TMXAddAddressGroupWindow::objectValueForTableColumnRow(TMXFeatureTableV
     return {};
 }
 
-void TMXAddAddressGroupWindow::setObjectValueForTableColumnRow(TMXFeatureTableView*, const QVariant&,
-                                                               const QString& column, int row)
+void TMXAddAddressGroupWindow::setObjectValueForTableColumnRow(
+    TMXFeatureTableView*, const QVariant&, const QString& column, int row)
 {
     const int i = getIndexOfNonEmptyEntryAt(row);
     if (column != kSelect || i < 0 || i >= m_selectedItemsArray.size())
@@ -279,7 +277,8 @@ bool TMXAddAddressGroupWindow::checkGroupNameAlreadyExists(const QString& name) 
     if (!m_groupEntryMetaData || !m_individualArray)
         return false;
     const _EntryMetaData& m = *m_groupEntryMetaData;
-    const QString compressed = StringReplaceExtension::stringByCompressingWhitespaceTo(name, QStringLiteral(" "));
+    const QString compressed
+        = StringReplaceExtension::stringByCompressingWhitespaceTo(name, QStringLiteral(" "));
     uint32_t start = m.singleGroupStartEntry;
     uint32_t count = m.singleGroupCount;
     if (!m_isSingleGroup) {
@@ -324,8 +323,8 @@ void TMXAddAddressGroupWindow::addButtonClicked()
         return;
     }
     // Every group slot read from the device carries a member array; an unnamed one is a new group too.
-    const bool isNew = !m_editedGroupEntry || !m_editedGroupEntry->groupEntries()
-        || m_editedGroupEntry->name().isEmpty();
+    const bool isNew
+        = !m_editedGroupEntry || !m_editedGroupEntry->groupEntries() || m_editedGroupEntry->name().isEmpty();
     if ((isNew && checkGroupNameAlreadyExists(name())) || checkModifiedGroupNameAlreadyExists()) {
         TMXAppController::runTMXAlertPanelWithMessage(
             QStringLiteral("Group name already exists. Please enter a new name."));
@@ -335,10 +334,10 @@ void TMXAddAddressGroupWindow::addButtonClicked()
     if ((m_isSingleGroup || !m_isFaxGroup) && isSelectedItemsExceededMaxLimit()) {
         const uint32_t limit = m_isSingleGroup ? m_groupEntryMetaData->singleGroupMemberLimit
                                                : m_groupEntryMetaData->emailGroupMemberLimit;
-        TMXAppController::runTMXAlertPanelWithTitle(
-            {}, TMXAppController::translated(
-                    QStringLiteral("Number of group members cannot exceed the maximum limit. Maximum Limit:"))
-                    + QString::number(limit),
+        TMXAppController::runTMXAlertPanelWithTitle({},
+            TMXAppController::translated(
+                QStringLiteral("Number of group members cannot exceed the maximum limit. Maximum Limit:"))
+                + QString::number(limit),
             {}, {}, {}, {});
         return;
     }

@@ -29,7 +29,8 @@ public:
     bool isSingleGroup() const { return m_isSingleGroup; }
     void setIsSingleGroup(bool singleGroup);
     // Neither is owned; they must outlive the run.
-    void setIndividualArray(const TMXAddressbookEntryArray* individuals, const _EntryMetaData* entryMetaData);
+    void setIndividualArray(
+        const TMXAddressbookEntryArray* individuals, const _EntryMetaData* entryMetaData);
     const std::shared_ptr<TMXAddressbookEntry>& editedGroupEntry() const { return m_editedGroupEntry; }
     void setEditedGroupEntry(const std::shared_ptr<TMXAddressbookEntry>& entry);
     const QStringList& selectedItemsArray() const { return m_selectedItemsArray; }
@@ -39,9 +40,10 @@ public:
     void cancelButtonClicked();
 
     int numberOfRowsInTableView(TMXFeatureTableView* table) override;
-    QVariant objectValueForTableColumnRow(TMXFeatureTableView* table, const QString& column, int row) override;
-    void setObjectValueForTableColumnRow(TMXFeatureTableView* table, const QVariant& value,
-                                         const QString& column, int row) override;
+    QVariant objectValueForTableColumnRow(
+        TMXFeatureTableView* table, const QString& column, int row) override;
+    void setObjectValueForTableColumnRow(
+        TMXFeatureTableView* table, const QVariant& value, const QString& column, int row) override;
     void didClickTableColumn(TMXFeatureTableView* table, const QString& column) override;
 
     // The member index of the row-th listed individual; -1 when there is none.

@@ -24,8 +24,7 @@ QString faxCharacters()
                                                                  : QString(kFaxCharacters);
 }
 
-template <typename T>
-T* named(T* widget, const char* name)
+template <typename T> T* named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -34,17 +33,16 @@ T* named(T* widget, const char* name)
 } // namespace
 
 TMXAddAddressWindow::TMXAddAddressWindow(QWidget* parent)
-    : QDialog(parent)
-    , indexLabel(named(new QLabel(this), "indexLabel"))
-    , indexTextLabel(named(new QLabel(QStringLiteral("Index"), this), "indexTextLabel"))
-    , nameTextField(named(new TMXRestrictedTextField(this), "nameTextField"))
-    , nameLabel(named(new QLabel(QStringLiteral("Name"), this), "nameLabel"))
-    , faxNoTextField(named(new TMXRestrictedTextField(this), "faxNoTextField"))
-    , faxNoLabel(named(new QLabel(QStringLiteral("Fax Number"), this), "faxNoLabel"))
-    , emailTextField(named(new TMXLimitTextField(this), "emailTextField"))
-    , emailLabel(named(new QLabel(QStringLiteral("Email"), this), "emailLabel"))
-    , cancelButton(named(new QPushButton(QStringLiteral("Cancel"), this), "cancelButton"))
-    , addButton(named(new QPushButton(QStringLiteral("Add"), this), "addButton"))
+    : QDialog(parent), indexLabel(named(new QLabel(this), "indexLabel")),
+      indexTextLabel(named(new QLabel(QStringLiteral("Index"), this), "indexTextLabel")),
+      nameTextField(named(new TMXRestrictedTextField(this), "nameTextField")),
+      nameLabel(named(new QLabel(QStringLiteral("Name"), this), "nameLabel")),
+      faxNoTextField(named(new TMXRestrictedTextField(this), "faxNoTextField")),
+      faxNoLabel(named(new QLabel(QStringLiteral("Fax Number"), this), "faxNoLabel")),
+      emailTextField(named(new TMXLimitTextField(this), "emailTextField")),
+      emailLabel(named(new QLabel(QStringLiteral("Email"), this), "emailLabel")),
+      cancelButton(named(new QPushButton(QStringLiteral("Cancel"), this), "cancelButton")),
+      addButton(named(new QPushButton(QStringLiteral("Add"), this), "addButton"))
 {
     setModal(true);
     auto* grid = new QGridLayout(this);
@@ -133,7 +131,7 @@ void TMXAddAddressWindow::setTextLimitForName(int nameLimit, int faxLimit, int e
 void TMXAddAddressWindow::resetAllTextFields()
 {
     for (TMXLimitTextField* field : {static_cast<TMXLimitTextField*>(nameTextField),
-                                     static_cast<TMXLimitTextField*>(faxNoTextField), emailTextField})
+             static_cast<TMXLimitTextField*>(faxNoTextField), emailTextField})
         field->setStringValue(QString());
 }
 
@@ -148,7 +146,8 @@ void TMXAddAddressWindow::addButtonClicked()
     using StringReplaceExtension::isEmptyString;
     const QString email = emailAddress();
     if (isEmptyString(faxNumber()) && (!m_isEmailBookAvailable || isEmptyString(email))) {
-        TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Please enter a valid Fax Number or Email"));
+        TMXAppController::runTMXAlertPanelWithMessage(
+            QStringLiteral("Please enter a valid Fax Number or Email"));
         return;
     }
     if (m_isEmailBookAvailable && !isEmptyString(email) && !isValidEmail(email)) {
@@ -190,7 +189,6 @@ bool TMXAddAddressWindow::isValidEmailFormat(const QString& address)
         return false;
     // A domain of any number of labels (mail.example.co.uk), none of them empty.
     const QStringList labels = parts.at(1).split(QLatin1Char('.'));
-    return labels.size() >= 2 && std::none_of(labels.begin(), labels.end(), [](const QString& label) {
-        return label.isEmpty();
-    });
+    return labels.size() >= 2
+        && std::none_of(labels.begin(), labels.end(), [](const QString& label) { return label.isEmpty(); });
 }

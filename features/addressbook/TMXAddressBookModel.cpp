@@ -51,9 +51,10 @@ TMXAddressBookModel::TMXAddressBookModel() = default;
 
 void TMXAddressBookModel::installMaker()
 {
-    TMXAddressBookSettings::setMaker([](const TMXXMLElement& page) -> std::shared_ptr<TMXAddressBookSettings> {
-        return createFromElement(page, page.name());
-    });
+    TMXAddressBookSettings::setMaker(
+        [](const TMXXMLElement& page) -> std::shared_ptr<TMXAddressBookSettings> {
+            return createFromElement(page, page.name());
+        });
 }
 
 std::shared_ptr<TMXAddressBookModel> TMXAddressBookModel::createFromElement(
@@ -105,7 +106,8 @@ void TMXAddressBookModel::parseBook(const TMXXMLElement& page, const QString& bo
     }
 }
 
-void TMXAddressBookModel::fillPrinterRequestData(const TMXXMLElement& request, _PrinterRequestData& requestData)
+void TMXAddressBookModel::fillPrinterRequestData(
+    const TMXXMLElement& request, _PrinterRequestData& requestData)
 {
     for (const TMXXMLElement& child : request.childElements()) {
         const QList<TMXXMLElement> blocks = child.childElements();
@@ -140,8 +142,8 @@ void TMXAddressBookModel::fillDataFromXmlElement(const TMXXMLElement& block, _Ra
 void TMXAddressBookModel::fillEntryMetaDataFromXmlElement(
     const TMXXMLElement& set, const QString& bookName, _EntryMetaData& metaData)
 {
-    const TMXXMLElement description =
-        set.firstChildElement(kHostToPrinter).firstChildElement(bookName + kDataSuffix);
+    const TMXXMLElement description
+        = set.firstChildElement(kHostToPrinter).firstChildElement(bookName + kDataSuffix);
     if (description.isNull())
         return;
     metaData.totalEntry = unsignedAttribute(description, kTOTALENTRY);
@@ -204,8 +206,8 @@ bool TMXAddressBookModel::isDescriptionUsable() const
     const _EntryMetaData* m = getMetaData();
     if (!m || m->totalEntry == 0)
         return false;
-    const uint64_t entrySize = uint64_t(m->entryNumberSize) + m->groupFlagSize + m->busyFlagSize + m->nameSize
-        + m->phoneNumberSize + m->emailAddressSize;
+    const uint64_t entrySize = uint64_t(m->entryNumberSize) + m->groupFlagSize + m->busyFlagSize
+        + m->nameSize + m->phoneNumberSize + m->emailAddressSize;
     const uint64_t bitmapEnd = getGroupEntryStartIndex() + (uint64_t(m->individualCount) + 7) / 8;
     // The entry number always takes the record's first two bytes.
     return entrySize >= 2 && entrySize <= kMaximumBookSize && bitmapEnd <= entrySize
@@ -326,7 +328,8 @@ std::optional<QByteArray> TMXAddressBookModel::encodeBook(const TMXAddressbookEn
     return buffer;
 }
 
-void TMXAddressBookModel::writeEntryData(uint8_t* record, const TMXAddressbookEntry& entry, uint8_t groupFlag) const
+void TMXAddressBookModel::writeEntryData(
+    uint8_t* record, const TMXAddressbookEntry& entry, uint8_t groupFlag) const
 {
     const _EntryMetaData& m = *getMetaData();
     record[0] = uint8_t((entry.entryNumber() >> 8) & 0xFF);
@@ -345,8 +348,8 @@ void TMXAddressBookModel::writeEntryData(uint8_t* record, const TMXAddressbookEn
         copyStringToBuffer(field + m.phoneNumberSize, m.emailAddressSize, entry.emailAddress());
     } else if (entry.groupEntries()) {
         // Marks beyond the individuals would run past the bitmap.
-        fillBytesFromGroupEntries(record + getGroupEntryStartIndex(),
-                                  entry.groupEntries()->mid(0, qsizetype(m.individualCount)));
+        fillBytesFromGroupEntries(
+            record + getGroupEntryStartIndex(), entry.groupEntries()->mid(0, qsizetype(m.individualCount)));
     }
 }
 
@@ -387,7 +390,8 @@ bool TMXAddressBookModel::setUserBasedAddressBookData(const TMXAddressbookEntryA
             success = isVendorAndProductKnown(info)
                 && TMXUSBIOManager::setDirectoryData(info.VID(), info.PID(), userBasedAddressbook, *buffer);
         } else {
-            success = TMXSNMPDeviceInfo::setDirectoryData(info.primaryIPAddress(), userBasedAddressbook, *buffer);
+            success = TMXSNMPDeviceInfo::setDirectoryData(
+                info.primaryIPAddress(), userBasedAddressbook, *buffer);
         }
     }
     m_downloadSuccess = success;

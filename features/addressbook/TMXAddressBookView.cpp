@@ -41,8 +41,7 @@ constexpr int kEmailMaximumWidth = 500;
 // The search options by their place in the pop-up, whatever the language of their titles.
 enum SearchOption { kOptionNone = 0, kOptionName = 1, kOptionNumber = 2, kOptionEmail = 3 };
 
-template <typename T>
-T* named(T* widget, const char* name)
+template <typename T> T* named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -56,17 +55,16 @@ QString compressed(const QString& text)
 } // namespace
 
 TMXAddressBookView::TMXAddressBookView(QWidget* parent)
-    : TMXView(parent)
-    , addressBookTitleBar(named(new QWidget(this), "addressBookTitleBar"))
-    , itemSelectedIndex(named(new QLabel(this), "itemSelectedIndex"))
-    , searchOptionPopUp(named(new QComboBox(this), "searchOptionPopUp"))
-    , addressBookTable(named(new TMXFeatureTableView(this), "addressBookTable"))
-    , addAddressWindow(named(new TMXAddAddressWindow(this), "addAddressWindow"))
-    , addAddressGroupWindow(named(new TMXAddAddressGroupWindow(this), "addAddressGroupWindow"))
-    , searchField(named(new QLineEdit(this), "searchField"))
-    , addButton(named(new QPushButton(QStringLiteral("Edit"), this), "addButton"))
-    , deleteButton(named(new QPushButton(QStringLiteral("Delete"), this), "deleteButton"))
-    , refreshButton(named(new QPushButton(QStringLiteral("Refresh"), this), "refreshButton"))
+    : TMXView(parent), addressBookTitleBar(named(new QWidget(this), "addressBookTitleBar")),
+      itemSelectedIndex(named(new QLabel(this), "itemSelectedIndex")),
+      searchOptionPopUp(named(new QComboBox(this), "searchOptionPopUp")),
+      addressBookTable(named(new TMXFeatureTableView(this), "addressBookTable")),
+      addAddressWindow(named(new TMXAddAddressWindow(this), "addAddressWindow")),
+      addAddressGroupWindow(named(new TMXAddAddressGroupWindow(this), "addAddressGroupWindow")),
+      searchField(named(new QLineEdit(this), "searchField")),
+      addButton(named(new QPushButton(QStringLiteral("Edit"), this), "addButton")),
+      deleteButton(named(new QPushButton(QStringLiteral("Delete"), this), "deleteButton")),
+      refreshButton(named(new QPushButton(QStringLiteral("Refresh"), this), "refreshButton"))
 {
     setObjectName(QStringLiteral("TMXAddressBookView"));
     for (const char* title : {"Individuals", "Fax Groups", "Email Groups"}) {
@@ -140,7 +138,28 @@ void TMXAddressBookView::setIsDirty(bool dirty)
     setIsModified(dirty);
 }
 
-QVariantList TMXAddressBookView::addressBookEntriesVariant() const
+void TMXAddressBookView::installMaker()
+{
+    TMXAddressBookPageView::setMaker([](const std::shared_ptr<TMXAddressBookSettings>& settings) {
+        return std::dynamic_pointer_cast<TMXAddressBookModel>(settings) ? new TMXAddressBookView : nullptr;
+    });
+}
+
+void TMXAddressBookView::loadFromSettings(const std::shared_ptr<TMXAddressBookSettings>& settings)
+{
+    const auto model = std::dynamic_pointer_cast<TMXAddressBookModel>(settings);
+    m_settings = settings;
+    setIsDirty(false);
+    setIsSingleGroup(model && model->isSingleGroup());
+    if (model && model->isSingleGroup())
+        setGroupStringBasedUponSingleGroup();
+    else
+        setIsEmailBookAvailable(model && model->isEmailBookAvailable());
+    setEntriesMetaData(model ? model->getMetaData() : nullptr);
+    setAddressBookEntries(model ? &model->getIndividualEntries() : nullptr);
+}
+
+QVariantList TMXAddressBookView::addressBookEntries() const
 {
     QVariantList entries;
     if (m_addressBookEntries) {
@@ -178,9 +197,12 @@ int TMXAddressBookView::startOfKind(int kind) const
         return 0;
     const _EntryMetaData& m = *m_entriesMetaData;
     switch (kind) {
-    case 0: return int(m.individualStartEntry);
-    case 1: return int(m_isSingleGroup ? m.singleGroupStartEntry : m.faxGroupStartEntry);
-    default: return int(m.emailGroupStartEntry);
+    case 0:
+        return int(m.individualStartEntry);
+    case 1:
+        return int(m_isSingleGroup ? m.singleGroupStartEntry : m.faxGroupStartEntry);
+    default:
+        return int(m.emailGroupStartEntry);
     }
 }
 
@@ -190,9 +212,12 @@ int TMXAddressBookView::countOfKind(int kind) const
         return 0;
     const _EntryMetaData& m = *m_entriesMetaData;
     switch (kind) {
-    case 0: return int(m.individualCount);
-    case 1: return int(m_isSingleGroup ? m.singleGroupCount : m.faxGroupCount);
-    default: return int(m.emailGroupCount);
+    case 0:
+        return int(m.individualCount);
+    case 1:
+        return int(m_isSingleGroup ? m.singleGroupCount : m.faxGroupCount);
+    default:
+        return int(m.emailGroupCount);
     }
 }
 
@@ -228,7 +253,8 @@ int TMXAddressBookView::numberOfRowsInTableView(TMXFeatureTableView*)
     return m_isStringSearched ? int(m_searchItemsArray.size()) : countOfKind(getSelectedGroup());
 }
 
-QVariant TMXAddressBookView::objectValueForTableColumnRow(TMXFeatureTableView*, const QString& column, int row)
+QVariant TMXAddressBookView::objectValueForTableColumnRow(
+    TMXFeatureTableView*, const QString& column, int row)
 {
     const auto entry = entryAt(positionOfRow(row));
     if (!entry)
@@ -259,8 +285,8 @@ QVariant TMXAddressBookView::objectValueForTableColumnRow(TMXFeatureTableView*, 
     return {};
 }
 
-void TMXAddressBookView::setObjectValueForTableColumnRow(TMXFeatureTableView*, const QVariant&,
-                                                         const QString& column, int row)
+void TMXAddressBookView::setObjectValueForTableColumnRow(
+    TMXFeatureTableView*, const QVariant&, const QString& column, int row)
 {
     const int mark = markIndexOfRow(row);
     if (column != kSelect || mark < 0 || mark >= m_selectedItemsArray.size())
@@ -389,7 +415,7 @@ void TMXAddressBookView::editIndividual(int position)
     if (withEmail)
         dialog->setEmailAddress(entry->emailAddress());
     dialog->setTextLimitForName(int(m_entriesMetaData->nameSize), int(m_entriesMetaData->phoneNumberSize),
-                                int(m_entriesMetaData->emailAddressSize));
+        int(m_entriesMetaData->emailAddressSize));
     dialog->reInitialize();
     dialog->showEmailField(withEmail);
     dialog->exec();
@@ -422,8 +448,8 @@ void TMXAddressBookView::deleteButtonClicked()
         if (m_selectedItemsArray.at(mark) != kOne)
             continue;
         if (!asked) {
-            const int answer = TMXAppController::runTMXAlertPanelWithTitle(
-                {}, QStringLiteral("Delete selected addresses"), QStringLiteral("No"), QStringLiteral("Yes"), {},
+            const int answer = TMXAppController::runTMXAlertPanelWithTitle({},
+                QStringLiteral("Delete selected addresses"), QStringLiteral("No"), QStringLiteral("Yes"), {},
                 QStringLiteral("?"));
             if (answer != DesktopServices::kAlternateButton)
                 return;
@@ -433,8 +459,8 @@ void TMXAddressBookView::deleteButtonClicked()
         m_selectedItemsArray[mark] = kZero;
     }
     if (!asked) {
-        TMXAppController::runTMXAlertPanelWithTitle({}, QStringLiteral("No entries are selected for deletion"), {},
-                                                    {}, {}, QStringLiteral("!"));
+        TMXAppController::runTMXAlertPanelWithTitle(
+            {}, QStringLiteral("No entries are selected for deletion"), {}, {}, {}, QStringLiteral("!"));
         deselectHeaderOfColumn();
         return;
     }
@@ -497,7 +523,8 @@ void TMXAddressBookView::radioButtonSelectionDidChange()
     } else {
         addressBookTable->setColumnLimits(kEmail, 0, 0);
         addressBookTable->setColumnWidthOf(kEmail, 0);
-        addressBookTable->setHeaderTitle(kFaxNumber, TMXAppController::translated(QStringLiteral("No. Of Members")));
+        addressBookTable->setHeaderTitle(
+            kFaxNumber, TMXAppController::translated(QStringLiteral("No. Of Members")));
     }
     reloadSelectedItemsArray();
     addressBookTable->reloadData();
@@ -513,9 +540,11 @@ void TMXAddressBookView::refreshSearchOptionButton()
     searchOptionPopUp->addItem(QString());
     searchOptionPopUp->addItem(TMXAppController::translated(QStringLiteral("Name")), int(kOptionName));
     if (getSelectedGroup() == 0) {
-        searchOptionPopUp->addItem(TMXAppController::translated(QStringLiteral("Number")), int(kOptionNumber));
+        searchOptionPopUp->addItem(
+            TMXAppController::translated(QStringLiteral("Number")), int(kOptionNumber));
         if (m_isEmailBookAvailable)
-            searchOptionPopUp->addItem(TMXAppController::translated(QStringLiteral("Email")), int(kOptionEmail));
+            searchOptionPopUp->addItem(
+                TMXAppController::translated(QStringLiteral("Email")), int(kOptionEmail));
     }
 }
 
@@ -549,10 +578,17 @@ void TMXAddressBookView::searchEntriesByType(int type, const QString& searchStri
         searchByName(start, end, searchString);
     } else {
         switch (searchOptionPopUp->currentData().toInt()) {
-        case kOptionName: searchByName(start, end, searchString); break;
-        case kOptionEmail: searchByEmail(searchString); break;
-        case kOptionNumber: searchByFaxNumber(searchString); break;
-        default: break;
+        case kOptionName:
+            searchByName(start, end, searchString);
+            break;
+        case kOptionEmail:
+            searchByEmail(searchString);
+            break;
+        case kOptionNumber:
+            searchByFaxNumber(searchString);
+            break;
+        default:
+            break;
         }
     }
     removeAllSelectedObjects();
@@ -616,6 +652,7 @@ void TMXAddressBookView::refreshButtonClicked()
         ? std::dynamic_pointer_cast<TMXAddressBookModel>(page->childControls().first())
         : nullptr;
     if (model && model->initUserBasedAddressBookData(*printer)) {
+        m_settings = model;
         setEntriesMetaData(model->getMetaData());
         setAddressBookEntries(&model->getIndividualEntries());
     } else if (model) {
@@ -632,7 +669,8 @@ void TMXAddressBookView::showEmailBook(bool show)
     emailGroups->setEnabled(show);
     if (!show) {
         if (addressBookTable->hasColumn(kFaxNumber) && addressBookTable->hasColumn(kEmail)) {
-            const int width = addressBookTable->columnWidthOf(kFaxNumber) + addressBookTable->columnWidthOf(kEmail);
+            const int width
+                = addressBookTable->columnWidthOf(kFaxNumber) + addressBookTable->columnWidthOf(kEmail);
             addressBookTable->removeColumn(kEmail);
             addressBookTable->setColumnWidthOf(kFaxNumber, width);
         }

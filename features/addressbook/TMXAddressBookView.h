@@ -2,7 +2,7 @@
 
 #include "features/TMXFeatureTableSource.h"
 #include "features/addressbook/TMXAddressbookEntry.h"
-#include "settings/TMXView.h"
+#include "settings/TMXAddressBookPageView.h"
 
 #include <QList>
 
@@ -20,14 +20,21 @@ struct _EntryMetaData;
 // groups, e-mail groups; groups of a single-group book), with search, edit through the entry and group
 // dialogs, deletion of marked records and Refresh. It edits the model's entries in place and tells the page
 // when the book changed. Main thread only.
-class TMXAddressBookView : public TMXView, public TMXFeatureTableSource
+class TMXAddressBookView : public TMXAddressBookPageView, public TMXFeatureTableSource
 {
 public:
     explicit TMXAddressBookView(QWidget* parent = nullptr);
     ~TMXAddressBookView() override;
 
-    // Set by the settings page when it builds the page, in this order.
-    void setIsDirty(bool dirty);
+    // Installs the maker with which the settings page makes the view of its address-book page.
+    static void installMaker();
+
+    // Sets the model's flags, description and entries in the order the settings page builds the page.
+    void loadFromSettings(const std::shared_ptr<TMXAddressBookSettings>& settings) override;
+    // The entries, as the settings page hands them to the model's write.
+    QVariantList addressBookEntries() const override;
+
+    void setIsDirty(bool dirty) override;
     bool isDirty() override { return m_isDirty; }
     void setIsSingleGroup(bool singleGroup) { m_isSingleGroup = singleGroup; }
     bool isSingleGroup() const { return m_isSingleGroup; }
@@ -37,9 +44,7 @@ public:
     // Neither is owned: both belong to the model, which outlives the page's views.
     void setEntriesMetaData(const _EntryMetaData* metaData) { m_entriesMetaData = metaData; }
     void setAddressBookEntries(TMXAddressbookEntryArray* entries);
-    TMXAddressbookEntryArray* addressBookEntries() const { return m_addressBookEntries; }
-    // The entries as the settings page hands them to the model's write.
-    QVariantList addressBookEntriesVariant() const;
+    TMXAddressbookEntryArray* addressBookEntryArray() const { return m_addressBookEntries; }
     const QString& selectedItemTitle() const { return m_selectedItemTitle; }
     void setSelectedItemTitle(const QString& title) { m_selectedItemTitle = title; }
 
@@ -51,9 +56,10 @@ public:
     void refreshButtonClicked();
 
     int numberOfRowsInTableView(TMXFeatureTableView* table) override;
-    QVariant objectValueForTableColumnRow(TMXFeatureTableView* table, const QString& column, int row) override;
-    void setObjectValueForTableColumnRow(TMXFeatureTableView* table, const QVariant& value,
-                                         const QString& column, int row) override;
+    QVariant objectValueForTableColumnRow(
+        TMXFeatureTableView* table, const QString& column, int row) override;
+    void setObjectValueForTableColumnRow(
+        TMXFeatureTableView* table, const QVariant& value, const QString& column, int row) override;
     bool shouldEditTableColumnRow(TMXFeatureTableView* table, const QString& column, int row) override;
     void didClickTableColumn(TMXFeatureTableView* table, const QString& column) override;
 
@@ -106,6 +112,8 @@ private:
     void editGroup(int position, int kind);
     void editIndividual(int position);
 
+    // Keeps the model that owns the entries and the description alive as long as the view shows them.
+    std::shared_ptr<TMXAddressBookSettings> m_settings;
     QString m_selectedItemTitle;
     TMXAddressbookEntryArray* m_addressBookEntries = nullptr;
     QStringList m_selectedItemsArray;

@@ -37,8 +37,7 @@ const QString kCheckColumn = QStringLiteral("0");
 const QString kTypeColumn = QStringLiteral("1");
 const QString kTitleColumn = QStringLiteral("2");
 
-template <typename T>
-T* named(T* widget, const char* name)
+template <typename T> T* named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -54,8 +53,7 @@ QByteArray textOf(const QByteArray& contents)
 } // namespace
 
 TMXFontAndFormController::TMXFontAndFormController(TMXStoragePage* page)
-    : m_page(page)
-    , m_window(std::make_unique<QDialog>())
+    : m_page(page), m_window(std::make_unique<QDialog>())
 {
     QDialog* window = m_window.get();
     window->setObjectName(QStringLiteral("fontAndFormWindow"));
@@ -96,7 +94,8 @@ TMXFontAndFormController::TMXFontAndFormController(TMXStoragePage* page)
     bottom->addWidget(okButton);
     grid->addLayout(bottom, 3, 0, 1, 3);
 
-    QObject::connect(showPreferencePopup, &QComboBox::activated, window, [this] { popSelectionDidChange(); });
+    QObject::connect(
+        showPreferencePopup, &QComboBox::activated, window, [this] { popSelectionDidChange(); });
     QObject::connect(okButton, &QPushButton::clicked, window, [this] { ok(); });
     QObject::connect(printListButton, &QPushButton::clicked, window, [this] { printList(); });
     QObject::connect(deleteButton, &QPushButton::clicked, window, [this] { deleteFile(); });
@@ -124,10 +123,14 @@ void TMXFontAndFormController::initializeLocalisation()
 QString TMXFontAndFormController::typeForIndex(int index)
 {
     switch (index) {
-    case 0: return kAll;
-    case 1: return kForm;
-    case 2: return kFont;
-    default: return {};
+    case 0:
+        return kAll;
+    case 1:
+        return kForm;
+    case 2:
+        return kFont;
+    default:
+        return {};
     }
 }
 
@@ -189,8 +192,8 @@ int TMXFontAndFormController::numberOfRowsInTableView(TMXFeatureTableView*)
     return int(m_dataArray.size());
 }
 
-QVariant TMXFontAndFormController::objectValueForTableColumnRow(TMXFeatureTableView*, const QString& column,
-                                                                int row)
+QVariant TMXFontAndFormController::objectValueForTableColumnRow(
+    TMXFeatureTableView*, const QString& column, int row)
 {
     const int index = dataIndexOfRow(row);
     if (index < 0)
@@ -203,8 +206,8 @@ QVariant TMXFontAndFormController::objectValueForTableColumnRow(TMXFeatureTableV
     return info.title();
 }
 
-void TMXFontAndFormController::setObjectValueForTableColumnRow(TMXFeatureTableView*, const QVariant& value,
-                                                               const QString& column, int row)
+void TMXFontAndFormController::setObjectValueForTableColumnRow(
+    TMXFeatureTableView*, const QVariant& value, const QString& column, int row)
 {
     const int index = dataIndexOfRow(row);
     if (column != kCheckColumn || index < 0)
@@ -291,8 +294,8 @@ void TMXFontAndFormController::popSelectionDidChange()
         deleteButton->setEnabled(m_numberOfFontItem > 0);
     else
         updateButtonState();
-    formTable->setHeaderImage(kCheckColumn,
-                              getStatusOfSelectedType(type) ? kCheckboxOnState : kCheckboxOffState);
+    formTable->setHeaderImage(
+        kCheckColumn, getStatusOfSelectedType(type) ? kCheckboxOnState : kCheckboxOffState);
     formTable->reloadData();
 }
 
@@ -365,8 +368,8 @@ void TMXFontAndFormController::addFile()
         }
         kind = kFont;
     }
-    const QString name = kind == kFont ? getFileNameOfFile(contents).value_or(QString())
-                                       : QFileInfo(path).fileName();
+    const QString name
+        = kind == kFont ? getFileNameOfFile(contents).value_or(QString()) : QFileInfo(path).fileName();
     // The name goes into a PJL command line: nothing that could end it or add another.
     if (name.isEmpty() || !TMXPJLJob::isSafeName(name)) {
         TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Unable to write to device"));
@@ -397,11 +400,12 @@ void TMXFontAndFormController::deleteFile()
 {
     updateSelectedItems();
     if (m_checkedRowsSet.isEmpty()) {
-        TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("No entries are selected for deletion"));
+        TMXAppController::runTMXAlertPanelWithMessage(
+            QStringLiteral("No entries are selected for deletion"));
         return;
     }
     if (TMXAppController::runTMXAlertPanelWithTitle({}, QStringLiteral("Are you sure you want to delete ?"),
-                                                    QStringLiteral("Yes"), QStringLiteral("No"), {}, {})
+            QStringLiteral("Yes"), QStringLiteral("No"), {}, {})
         != DesktopServices::kDefaultButton)
         return;
     // Each checked row goes by its own kind: a font's name sent as a form would delete another file.
@@ -436,9 +440,8 @@ void TMXFontAndFormController::updateTable()
             kept.append(info);
     }
     m_dataArray = kept;
-    m_numberOfFormItem = int(std::count_if(kept.begin(), kept.end(), [](const TMXPSFontFormInfo& info) {
-        return info.type() == kForm;
-    }));
+    m_numberOfFormItem = int(std::count_if(
+        kept.begin(), kept.end(), [](const TMXPSFontFormInfo& info) { return info.type() == kForm; }));
     m_numberOfFontItem = int(kept.size()) - m_numberOfFormItem;
     m_checkedRowsSet.clear();
     updateButtonState();

@@ -41,9 +41,10 @@ public:
     void refreshList();
 
     int numberOfRowsInTableView(TMXFeatureTableView* table) override;
-    QVariant objectValueForTableColumnRow(TMXFeatureTableView* table, const QString& column, int row) override;
-    void setObjectValueForTableColumnRow(TMXFeatureTableView* table, const QVariant& value,
-                                         const QString& column, int row) override;
+    QVariant objectValueForTableColumnRow(
+        TMXFeatureTableView* table, const QString& column, int row) override;
+    void setObjectValueForTableColumnRow(
+        TMXFeatureTableView* table, const QVariant& value, const QString& column, int row) override;
     void didClickTableColumn(TMXFeatureTableView* table, const QString& column) override;
 
     // The file's text holds "%!PS-AdobeFont" and "/FontName" before its first zero byte.

@@ -39,8 +39,7 @@ constexpr int kFontColumnWidth = 200;
 constexpr int kFontColumnMinimum = 100;
 constexpr int kFontColumnMaximum = 400;
 
-template <typename T>
-T* named(T* widget, const char* name)
+template <typename T> T* named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -73,8 +72,7 @@ PrinterTarget selectedTarget()
 } // namespace
 
 TMXFontAndMacroController::TMXFontAndMacroController(TMXStoragePage* page)
-    : m_page(page)
-    , m_window(std::make_unique<QDialog>())
+    : m_page(page), m_window(std::make_unique<QDialog>())
 {
     QDialog* w = m_window.get();
     w->setObjectName(QStringLiteral("window"));
@@ -105,8 +103,8 @@ TMXFontAndMacroController::TMXFontAndMacroController(TMXStoragePage* page)
     grid->addLayout(top, 0, 0);
     grid->addWidget(fontMacroTable, 1, 0);
     auto* bottom = new QHBoxLayout;
-    for (QPushButton* button : {addButton, deleteButton, enableButton, disableButton, printListButton,
-                                refreshButton})
+    for (QPushButton* button :
+        {addButton, deleteButton, enableButton, disableButton, printListButton, refreshButton})
         bottom->addWidget(button);
     bottom->addStretch();
     bottom->addWidget(okButton);
@@ -120,8 +118,9 @@ TMXFontAndMacroController::TMXFontAndMacroController(TMXStoragePage* page)
     bBrowse = named(new QPushButton(QStringLiteral("Browse"), fileSelectWindow), "bBrowse");
     IDNumLabel = named(new QLabel(QStringLiteral("ID :"), fileSelectWindow), "IDNumLabel");
     IDNum = named(new TMXRestrictedTextField(fileSelectWindow), "IDNum");
-    note = named(new QLabel(QStringLiteral("The file is stored on the device under this ID."), fileSelectWindow),
-                 "note");
+    note = named(
+        new QLabel(QStringLiteral("The file is stored on the device under this ID."), fileSelectWindow),
+        "note");
     bSend = named(new QPushButton(QStringLiteral("Send"), fileSelectWindow), "bSend");
     bCancel = named(new QPushButton(QStringLiteral("Cancel"), fileSelectWindow), "bCancel");
     auto* fileGrid = new QGridLayout(fileSelectWindow);
@@ -169,8 +168,8 @@ void TMXFontAndMacroController::initializeLocalisation()
 
 void TMXFontAndMacroController::addFontColumns()
 {
-    for (const auto& [identifier, title] : {std::pair{kTypefaceColumn, QStringLiteral("Typeface")},
-                                            std::pair{kSymbolSetColumn, QStringLiteral("Symbol Set")}}) {
+    for (const auto& [identifier, title] : {std::pair {kTypefaceColumn, QStringLiteral("Typeface")},
+             std::pair {kSymbolSetColumn, QStringLiteral("Symbol Set")}}) {
         fontMacroTable->addColumn(identifier, TMXAppController::translated(title), kFontColumnWidth);
         fontMacroTable->setColumnLimits(identifier, kFontColumnMinimum, kFontColumnMaximum);
         fontMacroTable->setColumnWidthOf(identifier, kFontColumnWidth);
@@ -271,8 +270,8 @@ int TMXFontAndMacroController::numberOfRowsInTableView(TMXFeatureTableView*)
     return int(getArrayOfType(shownType()).size());
 }
 
-QVariant TMXFontAndMacroController::objectValueForTableColumnRow(TMXFeatureTableView*, const QString& column,
-                                                                 int row)
+QVariant TMXFontAndMacroController::objectValueForTableColumnRow(
+    TMXFeatureTableView*, const QString& column, int row)
 {
     const int index = dataIndexOfRow(row);
     if (index < 0)
@@ -291,8 +290,8 @@ QVariant TMXFontAndMacroController::objectValueForTableColumnRow(TMXFeatureTable
     return {};
 }
 
-QVariant TMXFontAndMacroController::foregroundForTableColumnRow(TMXFeatureTableView*, const QString& column,
-                                                                int row)
+QVariant TMXFontAndMacroController::foregroundForTableColumnRow(
+    TMXFeatureTableView*, const QString& column, int row)
 {
     const int index = dataIndexOfRow(row);
     if (column != kIDColumn || index < 0)
@@ -302,8 +301,8 @@ QVariant TMXFontAndMacroController::foregroundForTableColumnRow(TMXFeatureTableV
                                                                                : QVariant();
 }
 
-void TMXFontAndMacroController::setObjectValueForTableColumnRow(TMXFeatureTableView*, const QVariant& value,
-                                                                const QString& column, int row)
+void TMXFontAndMacroController::setObjectValueForTableColumnRow(
+    TMXFeatureTableView*, const QVariant& value, const QString& column, int row)
 {
     const int index = dataIndexOfRow(row);
     if (column != kCheckColumn || index < 0)
@@ -367,14 +366,14 @@ void TMXFontAndMacroController::enable(bool enableMacro)
     updateSelectedItems();
     if (m_checkedRowsSet.isEmpty()) {
         TMXAppController::runTMXAlertPanelWithMessage(enableMacro
-            ? QStringLiteral("No entries are selected to be enabled !")
-            : QStringLiteral("Select an item!"));
+                ? QStringLiteral("No entries are selected to be enabled !")
+                : QStringLiteral("Select an item!"));
         return;
     }
     if (m_checkedRowsSet.size() > 1) {
         TMXAppController::runTMXAlertPanelWithMessage(enableMacro
-            ? QStringLiteral("Multiple macro(s) can not be enabled.")
-            : QStringLiteral("Multiple macro(s) can not be disabled."));
+                ? QStringLiteral("Multiple macro(s) can not be enabled.")
+                : QStringLiteral("Multiple macro(s) can not be disabled."));
         return;
     }
     const TMXFontMacroInfo& chosen = m_dataArray.at(m_checkedRowsSet.first());
@@ -404,7 +403,8 @@ void TMXFontAndMacroController::deleteItems()
 {
     updateSelectedItems();
     if (m_checkedRowsSet.isEmpty()) {
-        TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("No entries are selected for deletion"));
+        TMXAppController::runTMXAlertPanelWithMessage(
+            QStringLiteral("No entries are selected for deletion"));
         return;
     }
     const bool fonts = isFontSelected();
@@ -414,18 +414,18 @@ void TMXFontAndMacroController::deleteItems()
                    : QStringLiteral("Are you sure you want to delete the font?"))
         : (several ? QStringLiteral("Are you sure you want to delete the macro(s)?")
                    : QStringLiteral("Are you sure you want to delete the macro?"));
-    if (TMXAppController::runTMXAlertPanelWithTitle({}, question, QStringLiteral("Yes"), QStringLiteral("No"), {},
-                                                    {})
+    if (TMXAppController::runTMXAlertPanelWithTitle(
+            {}, question, QStringLiteral("Yes"), QStringLiteral("No"), {}, {})
         != DesktopServices::kDefaultButton)
         return;
     QList<int> ids;
     for (int index : m_checkedRowsSet)
         ids.append(m_dataArray.at(index).identifier());
     const QVariantMap commands = fonts
-        ? QVariantMap{{kSingle, QByteArray(kFSDeleteFont)}, {kMultiple, QByteArray(kFSMultiDeleteFont)},
-                      {kEnd, QByteArray(kFlashMultiJobEnd)}}
-        : QVariantMap{{kSingle, QByteArray(kFSDeleteMacro)}, {kMultiple, QByteArray(kFSMultiDeleteMacro)},
-                      {kEnd, QByteArray(kFlashMultiJobEnd)}};
+        ? QVariantMap {{kSingle, QByteArray(kFSDeleteFont)}, {kMultiple, QByteArray(kFSMultiDeleteFont)},
+            {kEnd, QByteArray(kFlashMultiJobEnd)}}
+        : QVariantMap {{kSingle, QByteArray(kFSDeleteMacro)}, {kMultiple, QByteArray(kFSMultiDeleteMacro)},
+            {kEnd, QByteArray(kFlashMultiJobEnd)}};
     const PrinterTarget target = selectedTarget();
     if (!target.usable)
         return;

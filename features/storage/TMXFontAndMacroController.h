@@ -44,12 +44,14 @@ public:
     void ok();
 
     int numberOfRowsInTableView(TMXFeatureTableView* table) override;
-    QVariant objectValueForTableColumnRow(TMXFeatureTableView* table, const QString& column, int row) override;
-    void setObjectValueForTableColumnRow(TMXFeatureTableView* table, const QVariant& value,
-                                         const QString& column, int row) override;
+    QVariant objectValueForTableColumnRow(
+        TMXFeatureTableView* table, const QString& column, int row) override;
+    void setObjectValueForTableColumnRow(
+        TMXFeatureTableView* table, const QVariant& value, const QString& column, int row) override;
     void didClickTableColumn(TMXFeatureTableView* table, const QString& column) override;
     // The enabled macro's ID is drawn in red.
-    QVariant foregroundForTableColumnRow(TMXFeatureTableView* table, const QString& column, int row) override;
+    QVariant foregroundForTableColumnRow(
+        TMXFeatureTableView* table, const QString& column, int row) override;
 
     // The PJL header of an upload: a font or a macro of that byte size under that ID.
     static QByteArray uploadHeader(bool font, qint64 size, int id);

@@ -9,7 +9,8 @@
 class TMXFontMacroInfo
 {
 public:
-    explicit TMXFontMacroInfo(std::shared_ptr<TMXFontInfo> font) : m_font(std::move(font)), m_isFont(true) { }
+    explicit TMXFontMacroInfo(std::shared_ptr<TMXFontInfo> font)
+        : m_font(std::move(font)), m_isFont(true) { }
     explicit TMXFontMacroInfo(std::shared_ptr<TMXMacroInfo> macro) : m_macro(std::move(macro)) { }
 
     const std::shared_ptr<TMXFontInfo>& fontInfo() const { return m_font; }
@@ -18,7 +19,10 @@ public:
     bool isSelected() const { return m_isSelected; }
     void setIsSelected(bool selected) { m_isSelected = selected; }
     // The font's or the macro's ID.
-    int identifier() const { return m_isFont ? (m_font ? m_font->fontID() : 0) : (m_macro ? m_macro->macroID() : 0); }
+    int identifier() const
+    {
+        return m_isFont ? (m_font ? m_font->fontID() : 0) : (m_macro ? m_macro->macroID() : 0);
+    }
 
 private:
     std::shared_ptr<TMXFontInfo> m_font;

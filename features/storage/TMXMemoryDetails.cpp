@@ -26,8 +26,7 @@ using namespace TMXFeature;
 
 namespace {
 
-template <typename T>
-T* named(T* widget, const char* name)
+template <typename T> T* named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -35,10 +34,8 @@ T* named(T* widget, const char* name)
 
 } // namespace
 
-TMXMemoryDetails::TMXMemoryDetails(TMXStoragePage* page)
-    : m_page(page)
-{
-}
+TMXMemoryDetails::TMXMemoryDetails(TMXStoragePage* page) : m_page(page)
+{ }
 
 TMXMemoryDetails::~TMXMemoryDetails() = default;
 
@@ -148,13 +145,13 @@ void TMXMemoryDetails::reset()
     if (!printer || !printer->printerInfo())
         return;
     const bool isUSB = printer->deviceConfig() && printer->deviceConfig()->isUSB();
-    if (!isUSB && (!printer->deviceConfig() || printer->deviceConfig()->userID().isNull())
+    if (!isUSB && (!printer->deviceConfig() || printer->deviceConfig()->userID().isEmpty())
         && !(m_page && m_page->authenticateWithEmptySettingsDocument()))
         return;
-    const int answer = TMXAppController::runTMXAlertPanelWithTitle(
-        TMXApplicationData::getApplicationName(),
-        QStringLiteral("All the macro, font and form files that you downloaded in the memory will be removed. "
-                       "Are you sure to proceed?"),
+    const int answer = TMXAppController::runTMXAlertPanelWithTitle(TMXApplicationData::getApplicationName(),
+        QStringLiteral(
+            "All the macro, font and form files that you downloaded in the memory will be removed. "
+            "Are you sure to proceed?"),
         QStringLiteral("No"), QStringLiteral("Yes"), {}, {});
     if (answer != DesktopServices::kAlternateButton)
         return;

@@ -31,7 +31,7 @@ inline QString hexBytes(const std::string& bytes)
 }
 
 inline QByteArray pageXml(const QString& bookAttributes = QStringLiteral("SINGLEGROUP=\"FALSE\""),
-                          const QString& descriptionExtra = {})
+    const QString& descriptionExtra = {})
 {
     const QString get = hexBytes("ABOOK GET");
     const QString set = hexBytes("ABOOK SET");
@@ -44,7 +44,8 @@ inline QByteArray pageXml(const QString& bookAttributes = QStringLiteral("SINGLE
         "<Set><HostToPrinter><Request HEADERSIZE=\"16\"><Verb SIZE=\"9\" DATA=\"%3\"/></Request>"
         "<UserbasedaddressbookData TOTALENTRY=\"32\" INDIVIDUALSTARTENTRY=\"0\" NOINDIVIDUAL=\"20\""
         " FAXGROUPSTARTENTRY=\"20\" NOFAXGROUP=\"6\" EMAILGROUPSTARTENTRY=\"26\" NOEMAILGROUP=\"6\""
-        " SINGLEGROUPSTARTENTRY=\"20\" NOSINGLEGROUP=\"12\" EMAILGROUPMEMBERS=\"2\" SINGLEGROUPMEMBERS=\"4\" %4>"
+        " SINGLEGROUPSTARTENTRY=\"20\" NOSINGLEGROUP=\"12\" EMAILGROUPMEMBERS=\"2\" "
+        "SINGLEGROUPMEMBERS=\"4\" %4>"
         "<EntryNumber SIZE=\"2\" MIN=\"1\" MAX=\"32\"/>"
         "<GroupFlag SIZE=\"1\" NOGROUPDATA=\"[00]\" FAXGROUPDATA=\"[01]\" EMAILGROUPDATA=\"[02]\"/>"
         "<BusyFlag SIZE=\"1\" BUSYDATA=\"[01]\" NOBUSYDATA=\"[00]\"/>"
@@ -58,7 +59,7 @@ inline QByteArray pageXml(const QString& bookAttributes = QStringLiteral("SINGLE
 
 // One record as the device stores it.
 inline void putRecord(std::string& book, int position, int kind, const std::string& name,
-                      const std::string& phone = {}, const std::string& email = {})
+    const std::string& phone = {}, const std::string& email = {})
 {
     std::string record(kEntrySize, '\0');
     record[0] = char((position + 1) >> 8);

@@ -1,5 +1,6 @@
 #include "tests/features/AddressBookFixture.h"
 
+#include "tests/support/FakeUSBBackend.h"
 #include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
@@ -55,11 +56,13 @@ TEST(AddressBookDescription, TemplatesAndRecordLayoutAreRead)
 {
     const auto model = parsedModel();
     const _BookData& book = model->userBasedAddressbook;
-    EXPECT_EQ(book.getData.hostToPrinter.dataPtr, QByteArray::fromStdString(AddressBookStore::readRequest()));
+    EXPECT_EQ(
+        book.getData.hostToPrinter.dataPtr, QByteArray::fromStdString(AddressBookStore::readRequest()));
     EXPECT_EQ(book.getData.printerToHost.length, 16u);
     EXPECT_EQ(book.getData.timeOutValue, 5000);
     EXPECT_EQ(book.setData.timeOutValue, 0);
-    EXPECT_EQ(book.setData.hostToPrinter.dataPtr, QByteArray::fromStdString(AddressBookStore::writeRequest()));
+    EXPECT_EQ(
+        book.setData.hostToPrinter.dataPtr, QByteArray::fromStdString(AddressBookStore::writeRequest()));
 
     const _EntryMetaData* m = model->getMetaData();
     ASSERT_NE(m, nullptr);
@@ -75,8 +78,9 @@ TEST(AddressBookDescription, TemplatesAndRecordLayoutAreRead)
 
 TEST(AddressBookDescription, BlocksKeepOnlyTheBytesInsideTheirHeaderSize)
 {
-    const TMXXMLElement block = TMXXMLElement::parseDocument(
-        "<B HEADERSIZE=\"4\"><A SIZE=\"3\" DATA=\"[0a][0B][0c]\"/><C SIZE=\"3\" DATA=\"[01][02][03]\"/></B>");
+    const TMXXMLElement block
+        = TMXXMLElement::parseDocument("<B HEADERSIZE=\"4\"><A SIZE=\"3\" DATA=\"[0a][0B][0c]\"/><C "
+                                       "SIZE=\"3\" DATA=\"[01][02][03]\"/></B>");
     _RawBinaryData data;
     TMXAddressBookModel::fillDataFromXmlElement(block, data);
     EXPECT_EQ(data.length, 4u);
@@ -135,15 +139,15 @@ TEST(AddressBookRecords, SingleGroupBooksWriteGroupsWithTheFaxKind)
 TEST(AddressBookRecords, DescriptionsThatCannotHoldTheirRecordsAreRefused)
 {
     const char* broken[] = {
-        "TOTALENTRY=\"0\"",                 // no records
-        "NOINDIVIDUAL=\"700\"",             // member bitmap beyond the record
-        "TOTALENTRY=\"4000000000\"",        // beyond what a book may hold
+        "TOTALENTRY=\"0\"",          // no records
+        "NOINDIVIDUAL=\"700\"",      // member bitmap beyond the record
+        "TOTALENTRY=\"4000000000\"", // beyond what a book may hold
     };
     for (const char* attributes : broken) {
         QByteArray xml = pageXml();
         const QByteArray name = QByteArray(attributes).left(QByteArray(attributes).indexOf('='));
         xml.replace(QByteArray(" " + name + "=\"").append(name == "TOTALENTRY" ? "32\"" : "20\""),
-                    QByteArray(" ") + attributes);
+            QByteArray(" ") + attributes);
         const auto model = parsedModel(xml);
         EXPECT_FALSE(model->decodeBook(QByteArray::fromStdString(deviceBook()))) << attributes;
     }
@@ -205,4 +209,41 @@ TEST_F(AddressBookDeviceTest, AFailedReadLeavesNothingToWrite)
     EXPECT_TRUE(model->getIndividualEntries().isEmpty());
     EXPECT_FALSE(model->setUserBasedAddressBookDataToPrinter(model->getIndividualEntries()));
     EXPECT_EQ(m_device.addressBook().book(), deviceBook());
+}
+
+TEST(AddressBookOverUSB, TheBookIsReadAndWrittenThroughTheBulkPipes)
+{
+    constexpr int kVendor = 0x0b7a;
+    constexpr int kProduct = 0x4013;
+    ScaledClock clock(1000);
+    ScopedClock installed(clock);
+    FakeUSBBackend backend;
+    const std::shared_ptr<FakeUSBPrinter> device = backend.attach(kVendor, kProduct, "SER-BOOK");
+    auto printer = networkPrinter({});
+    printer->deviceConfig()->setIsUSB(true);
+    printer->printerInfo()->setVID(kVendor);
+    printer->printerInfo()->setPID(kProduct);
+    TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
+
+    const std::string book = deviceBook();
+    const std::string reply = std::string(12, 'h') + std::string("\0\0\x10\0", 4) + book;
+    device->queueBulkReply(FakeUSBPrinter::Bytes(reply.begin(), reply.end()));
+    const auto model = parsedModel();
+    ASSERT_TRUE(model->initUserBasedAddressBookData(*printer));
+    EXPECT_EQ(model->getIndividualEntries().at(2)->name(), "Carol cAB");
+
+    model->getIndividualEntries().at(2)->setName("Carol");
+    const std::string result = std::string(16, 'r') + std::string(4, '\0');
+    device->queueBulkReply(FakeUSBPrinter::Bytes(result.begin(), result.end()));
+    EXPECT_TRUE(model->setUserBasedAddressBookDataToPrinter(model->getIndividualEntries()));
+    std::string expected = book;
+    putRecord(expected, 2, 0, "Carol", "", "carol@example.org");
+    const FakeUSBPrinter::Bytes received = device->bulkReceived();
+    EXPECT_EQ(std::string(received.begin(), received.end()),
+        AddressBookStore::readRequest() + AddressBookStore::writeRequest() + expected);
+
+    // Without vendor or product id nothing is read or written.
+    printer->printerInfo()->setVID(-1);
+    EXPECT_FALSE(model->initUserBasedAddressBookData(*printer));
+    TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
 }

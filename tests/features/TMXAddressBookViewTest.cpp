@@ -1,7 +1,7 @@
+#include "features/addressbook/TMXAddressBookView.h"
 #include "features/TMXFeatureTableView.h"
 #include "features/addressbook/TMXAddAddressGroupWindow.h"
 #include "features/addressbook/TMXAddAddressWindow.h"
-#include "features/addressbook/TMXAddressBookView.h"
 #include "tests/features/AddressBookFixture.h"
 #include "tests/features/FeatureTestSupport.h"
 
@@ -55,14 +55,7 @@ protected:
     {
         m_model = TMXAddressBookModel::createFromElement(TMXXMLElement::parseDocument(xml), {});
         ASSERT_TRUE(m_model);
-        m_view.setIsDirty(false);
-        m_view.setIsSingleGroup(m_model->isSingleGroup());
-        if (m_model->isSingleGroup())
-            m_view.setGroupStringBasedUponSingleGroup();
-        else
-            m_view.setIsEmailBookAvailable(m_model->isEmailBookAvailable());
-        m_view.setEntriesMetaData(m_model->getMetaData());
-        m_view.setAddressBookEntries(&m_model->getIndividualEntries());
+        m_view.loadFromSettings(m_model);
     }
     void showKind(int row) { m_view.groupSelection.at(row)->setChecked(true); }
     void search(int option, const QString& text)
@@ -84,7 +77,7 @@ TEST_F(AddressBookViewTest, ShowsEachKindOfRecord)
 {
     build();
     EXPECT_EQ(table()->numberOfRows(), 20);
-    EXPECT_EQ(column(table(), "Name").mid(0, 3), (QStringList{"Alice Abc", "Bob", "Carol cAB"}));
+    EXPECT_EQ(column(table(), "Name").mid(0, 3), (QStringList {"Alice Abc", "Bob", "Carol cAB"}));
     EXPECT_EQ(table()->shownValue(0, "Index").toString(), "1");
     EXPECT_EQ(table()->shownValue(2, "Email").toString(), "carol@example.org");
     EXPECT_EQ(table()->headerImage("Select"), "checkbox_offState.png");
@@ -96,7 +89,7 @@ TEST_F(AddressBookViewTest, ShowsEachKindOfRecord)
     EXPECT_EQ(table()->columnWidthOf("Email"), 0);
     m_model->getIndividualEntries().at(21)->setName("Empty");
     table()->reloadData();
-    EXPECT_EQ(column(table(), "Fax Number").mid(0, 3), (QStringList{"2", "0", ""}));
+    EXPECT_EQ(column(table(), "Fax Number").mid(0, 3), (QStringList {"2", "0", ""}));
 
     showKind(2);
     EXPECT_EQ(table()->numberOfRows(), 6);
@@ -111,18 +104,18 @@ TEST_F(AddressBookViewTest, SearchesMatchInsideValues)
 {
     build();
     search(1, "ab");
-    EXPECT_EQ(column(table(), "Name"), (QStringList{"Alice Abc", "Carol cAB"}));
-    EXPECT_EQ(m_view.indexArray(), (QList<int>{0, 2}));
+    EXPECT_EQ(column(table(), "Name"), (QStringList {"Alice Abc", "Carol cAB"}));
+    EXPECT_EQ(m_view.indexArray(), (QList<int> {0, 2}));
     EXPECT_TRUE(m_view.searchField->text().isEmpty());
 
     search(2, "12");
-    EXPECT_EQ(column(table(), "Name"), QStringList{"Alice Abc"});
+    EXPECT_EQ(column(table(), "Name"), QStringList {"Alice Abc"});
     search(3, "EXAMPLE.ORG");
-    EXPECT_EQ(column(table(), "Name"), QStringList{"Carol cAB"});
+    EXPECT_EQ(column(table(), "Name"), QStringList {"Carol cAB"});
 
     // An empty text changes nothing; the header box still marks every record of the kind.
     search(1, "");
-    EXPECT_EQ(column(table(), "Name"), QStringList{"Carol cAB"});
+    EXPECT_EQ(column(table(), "Name"), QStringList {"Carol cAB"});
     table()->clickHeader("Select");
     EXPECT_EQ(m_view.selectedItemsArray(), QStringList(20, "1"));
 }
@@ -147,7 +140,7 @@ TEST_F(AddressBookViewTest, MarksAndDeletion)
     m_view.deleteButtonClicked();
     const auto& entries = m_model->getIndividualEntries();
     EXPECT_TRUE(entries.at(0)->name().isEmpty() && entries.at(0)->phoneNumber().isEmpty());
-    EXPECT_EQ(entries.at(20)->groupEntries()->mid(0, 2), (QStringList{"0", "1"}));
+    EXPECT_EQ(entries.at(20)->groupEntries()->mid(0, 2), (QStringList {"0", "1"}));
     EXPECT_TRUE(m_view.isDirty());
 
     m_view.deleteButtonClicked();
@@ -180,7 +173,7 @@ TEST_F(AddressBookViewTest, EditedRecordsAreSavedToTheDevice)
     });
     m_view.addItemAtRow(1);
 
-    ASSERT_TRUE(m_model->setUserBasedAddressBookDataToPrinter(m_view.addressBookEntriesVariant(), *m_printer));
+    ASSERT_TRUE(m_model->setUserBasedAddressBookDataToPrinter(m_view.addressBookEntries(), *m_printer));
     std::string expected = deviceBook();
     putRecord(expected, 1, 0, "Bob Smith", "", "bob@example.com");
     expected[20 * kEntrySize + kEmailOffset] = char(0x80);

@@ -1,6 +1,6 @@
+#include "features/TMXFeatureTableView.h"
 #include "features/addressbook/TMXAddAddressGroupWindow.h"
 #include "features/addressbook/TMXAddAddressWindow.h"
-#include "features/TMXFeatureTableView.h"
 #include "tests/features/AddressBookFixture.h"
 #include "tests/features/FeatureTestSupport.h"
 
@@ -57,7 +57,8 @@ TEST(AddAddressWindow, AddChecksTheFieldsInOrderAndStaysOpenOnAFault)
         dialog.open();
         dialog.addButtonClicked();
         if (c.message) {
-            EXPECT_EQ(alerts.messages(), QStringList{QString::fromLatin1(c.message)}) << c.fax << "|" << c.email;
+            EXPECT_EQ(alerts.messages(), QStringList {QString::fromLatin1(c.message)})
+                << c.fax << "|" << c.email;
             EXPECT_TRUE(dialog.isVisible());
             EXPECT_FALSE(dialog.isAddClicked());
         } else {
@@ -108,7 +109,7 @@ TEST_F(AddAddressGroupWindowTest, ListsOnlyIndividualsThatTheGroupCanReachAndKee
     EXPECT_EQ(m_dialog.groupTableView->shownValue(1, "Name").toString(), "Bob");
     m_dialog.groupTableView->clickHeader("Select");
     m_dialog.groupTableView->clickHeader("Select");
-    EXPECT_EQ(m_dialog.selectedItemsArray().mid(0, 3), (QStringList{"0", "0", "1"}));
+    EXPECT_EQ(m_dialog.selectedItemsArray().mid(0, 3), (QStringList {"0", "0", "1"}));
 
     openFor(26, false);
     ASSERT_EQ(m_dialog.groupTableView->numberOfRows(), 2);
@@ -133,13 +134,13 @@ TEST_F(AddAddressGroupWindowTest, AddChecksNameUniquenessAndMemberLimits)
     const QString limit = "Number of group members cannot exceed the maximum limit. Maximum Limit:";
     const Case cases[] = {
         {20, true, false, "   ", 0, "Please enter a valid name !"},
-        {20, true, false, "SALES", 0, exists},       // its own record matches ignoring case
+        {20, true, false, "SALES", 0, exists}, // its own record matches ignoring case
         {20, true, false, "support", 0, exists},
         {20, true, false, "Sales", 3, {}},           // unchanged name; fax groups have no limit
         {22, true, false, "sales", 0, exists},       // a new group in an empty slot
         {27, false, false, "Night", 3, limit + "2"}, // e-mail groups hold 2
         {27, false, false, "Night", 2, {}},
-        {22, true, true, "Big", 4, {}},              // a single group holds 4
+        {22, true, true, "Big", 4, {}}, // a single group holds 4
         {22, true, true, "Big", 5, limit + "4"},
     };
     for (const Case& c : cases) {
@@ -155,7 +156,8 @@ TEST_F(AddAddressGroupWindowTest, AddChecksNameUniquenessAndMemberLimits)
             EXPECT_TRUE(m_alerts.alerts.isEmpty()) << c.name.toStdString() << " " << c.position;
             EXPECT_FALSE(m_dialog.isVisible());
         } else {
-            EXPECT_EQ(m_alerts.messages(), QStringList{c.message}) << c.name.toStdString() << " " << c.position;
+            EXPECT_EQ(m_alerts.messages(), QStringList {c.message})
+                << c.name.toStdString() << " " << c.position;
             EXPECT_TRUE(m_dialog.isVisible());
         }
     }

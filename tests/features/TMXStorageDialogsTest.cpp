@@ -108,7 +108,8 @@ protected:
         TMXDataModel::sharedDataModel().setSelectedPrinter(m_printer);
         m_device.pjl().setPSForms({"Letterhead", "Invoice"});
         m_device.pjl().setPSFonts({"Courier", "Garamond"});
-        m_device.pjl().setPclFonts({{1, 10, "Univers", "8U"}, {2, 11, "Univers", "10U"}, {3, 12, "Dutch", "8U"}});
+        m_device.pjl().setPclFonts(
+            {{1, 10, "Univers", "8U"}, {2, 11, "Univers", "10U"}, {3, 12, "Dutch", "8U"}});
         m_device.pjl().setMacros(3, {3, 5});
     }
     void TearDown() override { TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr); }
@@ -139,7 +140,8 @@ TEST(PostScriptFonts, FontFilesAreToldApartAndNamed)
     EXPECT_EQ(TMXFontAndFormController::getFileNameOfFile(type1), "Times-Roman");
     EXPECT_EQ(TMXFontAndFormController::getFileNameOfFile("/FontName (Courier) def"), "Courier");
     EXPECT_FALSE(TMXFontAndFormController::getFileNameOfFile("%!PS-AdobeFont no name"));
-    EXPECT_FALSE(TMXFontAndFormController::isFontFile(QByteArray("%!PS-Adobe", 10) + '\0' + "Font /FontName"));
+    EXPECT_FALSE(
+        TMXFontAndFormController::isFontFile(QByteArray("%!PS-Adobe", 10) + '\0' + "Font /FontName"));
     EXPECT_FALSE(TMXFontAndFormController::isFontFile("%!PS-Adobe-3.0 form"));
 }
 
@@ -184,7 +186,8 @@ TEST_F(StorageDialogsTest, PostScriptListsAreReadUploadedToAndDeleted)
     const std::string fontJob = kUEL + "@PJL\r\n@PJL PSDOWNLOADFONT NAME=Courier SIZE="
         + std::to_string(font.size()) + "\r\n" + font.toStdString() + kUEL;
     EXPECT_TRUE(waitForJobText(m_device, fontJob));
-    EXPECT_TRUE(waitForJobText(m_device, kUEL + "@PJL\r\n@PJL PSDOWNLOADFORM NAME=memo.ps SIZE=9\r\n%!PS form" + kUEL));
+    EXPECT_TRUE(waitForJobText(
+        m_device, kUEL + "@PJL\r\n@PJL PSDOWNLOADFORM NAME=memo.ps SIZE=9\r\n%!PS form" + kUEL));
     EXPECT_EQ(m_page.shownUploads.size(), 2);
     EXPECT_TRUE(controller.fileBrowser->text().isEmpty());
 
@@ -193,14 +196,15 @@ TEST_F(StorageDialogsTest, PostScriptListsAreReadUploadedToAndDeleted)
     controller.popSelectionDidChange();
     controller.setFilePath(writeFile("memo2.ps", "%!PS form"));
     controller.addFile();
-    EXPECT_EQ(m_alerts.messages().last(), "This type is wrong. It supports only \"Adobe Type1\" (ASCII type).");
+    EXPECT_EQ(
+        m_alerts.messages().last(), "This type is wrong. It supports only \"Adobe Type1\" (ASCII type).");
 }
 
 TEST_F(StorageDialogsTest, PclListsAreReadAndMacrosEnabledUploadedAndDeleted)
 {
     TMXFontAndMacroController controller(&m_page);
     controller.updateDataSource({{"Font", QVariant::fromValue(TMXSNMPDeviceInfo::getFontInfo(address()))},
-                                 {"Macro", QVariant::fromValue(TMXSNMPDeviceInfo::getMacroInfo(address()))}});
+        {"Macro", QVariant::fromValue(TMXSNMPDeviceInfo::getMacroInfo(address()))}});
     TMXFeatureTableView* table = controller.fontMacroTable;
     ASSERT_EQ(table->numberOfRows(), 3);
     EXPECT_EQ(table->shownValue(0, "2").toString(), "Univers");
@@ -238,7 +242,8 @@ TEST_F(StorageDialogsTest, PclListsAreReadAndMacrosEnabledUploadedAndDeleted)
         controller.sendFile();
     });
     controller.add();
-    EXPECT_TRUE(waitForJobText(m_device, kUEL + "@PJL\r\n@PJL FSDOWNLOADMACRO SIZE=5\r\n\x1b&f    7Y\x1b&f0XMACRO" + kUEL));
+    EXPECT_TRUE(waitForJobText(
+        m_device, kUEL + "@PJL\r\n@PJL FSDOWNLOADMACRO SIZE=5\r\n\x1b&f    7Y\x1b&f0XMACRO" + kUEL));
 
     controller.typePopupButton->setCurrentIndex(0);
     controller.typePopupSelectionDidChange();
@@ -248,16 +253,21 @@ TEST_F(StorageDialogsTest, PclListsAreReadAndMacrosEnabledUploadedAndDeleted)
 TEST(PclUploads, HeadersCarryTheSizeAndTheID)
 {
     EXPECT_EQ(TMXFontAndMacroController::uploadHeader(true, 1234, 7),
-              QByteArray("@PJL FSDOWNLOADFONT SIZE=1234\r\n\x1b*c00007D"));
-    EXPECT_EQ(TMXFontAndMacroController::uploadHeader(true, 1, 0), QByteArray("@PJL FSDOWNLOADFONT SIZE=1\r\n\x1b*c00000D"));
+        QByteArray("@PJL FSDOWNLOADFONT SIZE=1234\r\n\x1b*c00007D"));
+    EXPECT_EQ(TMXFontAndMacroController::uploadHeader(true, 1, 0),
+        QByteArray("@PJL FSDOWNLOADFONT SIZE=1\r\n\x1b*c00000D"));
     EXPECT_EQ(TMXFontAndMacroController::uploadHeader(false, 12, 7),
-              QByteArray("@PJL FSDOWNLOADMACRO SIZE=12\r\n\x1b&f    7Y\x1b&f0X"));
+        QByteArray("@PJL FSDOWNLOADMACRO SIZE=12\r\n\x1b&f    7Y\x1b&f0X"));
 }
 
 TEST(MemoryDetails, FiguresAreShownWithThousandsSeparators)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"131072", "131,072"}, {"1048576", "1,048,576"}, {"12.5", "12"}, {"7", "7"}, {"", ""},
+        {"131072", "131,072"},
+        {"1048576", "1,048,576"},
+        {"12.5", "12"},
+        {"7", "7"},
+        {"", ""},
     };
     for (const auto& [text, shown] : cases)
         EXPECT_EQ(TMXMemoryDetails::getFormattedNumberStringFromString(text), shown) << text;
@@ -284,5 +294,5 @@ TEST_F(StorageDialogsTest, TheMemoryWindowShowsFiguresAndErasesOnlyWhenConfirmed
     });
     details.showDetailWindow(&figures);
     ASSERT_TRUE(m_device.waitForPjlJobs(1));
-    EXPECT_EQ(m_device.pjlJobs(), std::vector<std::string>{kUEL + "@PJL FLASH FORMAT\r\n" + kUEL});
+    EXPECT_EQ(m_device.pjlJobs(), std::vector<std::string> {kUEL + "@PJL FLASH FORMAT\r\n" + kUEL});
 }
