@@ -55,7 +55,7 @@ QString compressed(const QString& text)
 } // namespace
 
 TMXAddressBookView::TMXAddressBookView(QWidget* parent)
-    : TMXView(parent), addressBookTitleBar(named(new QWidget(this), "addressBookTitleBar")),
+    : addressBookTitleBar(named(new QWidget(this), "addressBookTitleBar")),
       itemSelectedIndex(named(new QLabel(this), "itemSelectedIndex")),
       searchOptionPopUp(named(new QComboBox(this), "searchOptionPopUp")),
       addressBookTable(named(new TMXFeatureTableView(this), "addressBookTable")),
@@ -66,6 +66,7 @@ TMXAddressBookView::TMXAddressBookView(QWidget* parent)
       deleteButton(named(new QPushButton(QStringLiteral("Delete"), this), "deleteButton")),
       refreshButton(named(new QPushButton(QStringLiteral("Refresh"), this), "refreshButton"))
 {
+    setParent(parent);
     setObjectName(QStringLiteral("TMXAddressBookView"));
     for (const char* title : {"Individuals", "Fax Groups", "Email Groups"}) {
         auto* button = new QRadioButton(QLatin1String(title), addressBookTitleBar);

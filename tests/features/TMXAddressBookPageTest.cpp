@@ -11,6 +11,7 @@
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
 
+#include <QPushButton>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ TEST(AddressBookPage, ThePaneShowsTheBookAndSavesItToTheDevice)
             if (tabs->tabText(i) == "Directory")
                 tabs->setCurrentIndex(i);
         }
-        auto* view = pane.findChild<TMXAddressBookView*>();
+        auto* view = dynamic_cast<TMXAddressBookView*>(pane.findChild<QWidget*>("TMXAddressBookView"));
         ASSERT_TRUE(view);
         EXPECT_EQ(view->addressBookTable->shownValue(1, "Name").toString(), "Bob");
         saveScreenshot(&pane, "address-book-page");
