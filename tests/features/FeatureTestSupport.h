@@ -44,10 +44,11 @@ public:
 };
 
 // Saves a picture of the widget for review under the build tree's screenshots folder.
-inline void saveScreenshot(QWidget* widget, const QString& name)
+inline void saveScreenshot(QWidget* widget, const QString& name, bool fitToContents = true)
 {
     const QString folder = QStringLiteral(NEXOLT_SCREENSHOT_DIR);
     QDir().mkpath(folder);
-    widget->adjustSize();
+    if (fitToContents)
+        widget->adjustSize();
     widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }

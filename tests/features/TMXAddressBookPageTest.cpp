@@ -57,7 +57,7 @@ TEST(AddressBookPage, ThePaneShowsTheBookAndSavesItToTheDevice)
         auto* view = dynamic_cast<TMXAddressBookView*>(pane.findChild<QWidget*>("TMXAddressBookView"));
         ASSERT_TRUE(view);
         EXPECT_EQ(view->addressBookTable->shownValue(1, "Name").toString(), "Bob");
-        saveScreenshot(&pane, "address-book-page");
+        saveScreenshot(&pane, "address-book-page", false);
 
         view->addressBookTable->clickCheckBox(1, "Select");
         alerts.answers = {DesktopServices::kAlternateButton}; // "Yes"
