@@ -11,6 +11,7 @@
 #include "app/TMXHelpXmlParser.h"
 #include "app/TMXIconVerticalScrollerView.h"
 #include "app/TMXImageAndTextCell.h"
+#include "app/TMXOrderSupplyWindowController.h"
 #include "app/TMXPreferenceFile.h"
 #include "app/TMXPreferenceWindowController.h"
 #include "app/TMXPrinterExtension.h"
@@ -23,6 +24,7 @@
 #include "app/TMXTableView.h"
 #include "app/TMXTonerIDCell.h"
 #include "app/TMXTonerInformationView.h"
+#include "app/TMXTonerOrderLink.h"
 #include "app/TMXTransparentWindow.h"
 #include "app/TMXUserResources.h"
 #include "app/TMXVerticalScrollerView.h"
@@ -30,6 +32,7 @@
 #include "model/TMXCapXMLDownloader.h"
 #include "model/TMXConstants.h"
 #include "model/TMXDataModel.h"
+#include "model/TMXDeviceConfig.h"
 #include "model/TMXModelInfo.h"
 #include "model/TMXPaperInfo.h"
 #include "model/TMXPrinterInfo.h"
@@ -494,9 +497,7 @@ void TMXAppController::showBasicWindowMode(bool select)
     window->setWindowTitle(TMXApplicationData::getApplicationName());
     window->orderSuppliesButton->setVisible(TMXApplicationData::shouldIncludeOrderSupplies());
     const QString vendor = TMXApplicationData::getVendorName();
-    window->orderSuppliesButton->setEnabled(
-        (vendor == TMX::kVendorKorvane && isShellWindowAvailable(ShellWindow::OrderSupplies))
-        || (vendor == TMX::kVendorVorn && isShellWindowAvailable(ShellWindow::VornOrdering)));
+    window->orderSuppliesButton->setEnabled(vendor == TMX::kVendorKorvane || vendor == TMX::kVendorVorn);
 }
 
 void TMXAppController::showAdvanceMode(QObject*)
@@ -1348,14 +1349,57 @@ void TMXAppController::orderFrontOrderSuppyWindow(QObject*)
 
 void TMXAppController::showOrderSupplyWindow()
 {
-    if (isShellWindowAvailable(ShellWindow::OrderSupplies))
-        m_shellWindows.at(ShellWindow::OrderSupplies)();
+    TMXOrderSupplyWindowController::sharedOrdeSupplyWindowController().showWindow(nullptr);
 }
 
 void TMXAppController::openOrderSupplyForVorn()
 {
-    if (isShellWindowAvailable(ShellWindow::VornOrdering))
-        m_shellWindows.at(ShellWindow::VornOrdering)();
+    const QString program = SystemRoot::resolve(
+        QString(TMXShell::kOrdalisExecutableFormat).arg(TMXApplicationData::getVendorName()));
+    if (QFileInfo(program).isFile()) {
+        QStringList arguments{TMXShell::kOrdalisPortArgument};
+        const std::shared_ptr<TMXPrinter> printer = dataModelPrinter();
+        const TMXPrinterInfo* info = printer ? printer->printerInfo().get() : nullptr;
+        if (!info) {
+            // The program then chooses a printer from the queues itself.
+            arguments << TMXShell::kOrdalisPortNetwork << TMXShell::kOrdalisIPAddressArgument;
+        } else if (printer->deviceConfig() && printer->deviceConfig()->isUSB()) {
+            arguments << TMXShell::kOrdalisPortUSB << TMXShell::kOrdalisVendorIDArgument
+                      << QString::number(info->VID()) << TMXShell::kOrdalisProductIDArgument
+                      << QString::number(info->PID()) << TMXShell::kOrdalisModelNameArgument
+                      << info->modelName();
+        } else {
+            arguments << TMXShell::kOrdalisPortNetwork << TMXShell::kOrdalisIPAddressArgument
+                      << info->primaryIPAddress() << TMXShell::kOrdalisModelNameArgument
+                      << info->modelName();
+        }
+        // Not waited for; a start that fails is not reported.
+        DesktopServices::instance().launchProgram(program, arguments);
+        return;
+    }
+    const QString address = getURLStringForVorn();
+    if (!address.isNull())
+        TMXTonerOrderLink::open(address);
+}
+
+QString TMXAppController::getURLStringForVorn() const
+{
+    const std::shared_ptr<TMXPrinter> printer = dataModelPrinter();
+    const QByteArray document = printer && printer->printerInfo() ? printer->printerInfo()->gxXMLData()
+                                                                  : QByteArray();
+    TMXXmlParser parser;
+    parser.setXMLData(document);
+    const std::optional<TMXXmlAttributes> order
+        = parser.getDictionaryForPath(TMXShell::kStatusTonerOrderPath);
+    if (order && order->value(TMXShell::kOEMAttribute) == TMXShell::kOEMVorn) {
+        const QString link = TMXTonerOrderLink::tonerOrderText(document);
+        return link.isNull() ? QStringLiteral(" ") : link;
+    }
+    QString host
+        = Bundle::main().objectForInfoDictionaryKey(TMXShell::kVornSuppliesHostInfoKey).toString();
+    if (host.isEmpty())
+        host = TMXShell::kDefaultVornSuppliesHost;
+    return QStringLiteral("https://") + host + TMXShell::kVornSuppliesPage;
 }
 
 void TMXAppController::showApplicationManagement()

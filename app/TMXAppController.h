@@ -45,7 +45,7 @@ public:
     // The launch, in order.
     enum class LaunchState { Created, Woken, WillFinish, DidFinish, Running };
     // Windows that other parts of the shell build and register; one that is not registered is not offered.
-    enum class ShellWindow { OrderSupplies, VornOrdering, ApplicationManagement };
+    enum class ShellWindow { ApplicationManagement };
 
     // Registers itself as the shared instance and creates the language translator.
     explicit TMXAppController(QObject* parent = nullptr);
@@ -216,8 +216,14 @@ public:
     // The order action of the basic window, by edition: the order-supplies window ("Korvane"), the
     // supplies-ordering program ("Vorn"), nothing for any other.
     void orderFrontOrderSuppyWindow(QObject* sender);
+    // Opens the order-supplies window; it stays open, application-modal, until its Cancel.
     void showOrderSupplyWindow();
+    // Starts the edition's ordering program for the data model's selected printer and returns without
+    // waiting for it; without the program, opens the ordering address of getURLStringForVorn.
     void openOrderSupplyForVorn();
+    // The device's own order link when its status document marks it as the edition's, else the edition's
+    // supplies page; " " when the marked document has no link.
+    QString getURLStringForVorn() const;
     void showApplicationManagement();
 
     // Preferences.

@@ -131,6 +131,28 @@ inline constexpr QLatin1String kChromiraBundle("/Applications/Korvane/Korvane Ch
 inline constexpr QLatin1String
     kChromiraExecutable("/Applications/Korvane/Korvane Chromira.app/Contents/MacOS/Korvane Chromira");
 
+// Supplies ordering: the Vorn edition's ordering program (under the system root) and its launch arguments;
+// the device's order link in its status document; the edition's fallback page, whose host the Info.plist may
+// set.
+inline constexpr QLatin1String
+    kOrdalisExecutableFormat("/Applications/%1/ordalis.app/Contents/MacOS/ordalis");
+inline constexpr QLatin1String kOrdalisPortArgument("-port");
+inline constexpr QLatin1String kOrdalisPortUSB("USB");
+inline constexpr QLatin1String kOrdalisPortNetwork("Network");
+inline constexpr QLatin1String kOrdalisVendorIDArgument("-vendorID");
+inline constexpr QLatin1String kOrdalisProductIDArgument("-productID");
+inline constexpr QLatin1String kOrdalisIPAddressArgument("-ipAddress");
+inline constexpr QLatin1String kOrdalisModelNameArgument("-modelName");
+inline constexpr QLatin1String kTonerOrderPath("URL/TonerOrder");
+inline constexpr QLatin1String kStatusTonerOrderPath("StatusMonitorInfo/URL/TonerOrder");
+inline constexpr QLatin1String kOEMAttribute("OEM");
+inline constexpr QLatin1String kOEMVorn("VORN");
+inline constexpr QLatin1String kLanguageCodePlaceholder("[LANGUAGE_CODE]");
+inline constexpr QLatin1String kVornSuppliesHostInfoKey("SuppliesOrderHost");
+inline constexpr QLatin1String kDefaultVornSuppliesHost("supplies.vorn.example");
+inline constexpr QLatin1String
+    kVornSuppliesPage("/sna/printersupplies.aspx?c=us&cs=04&l=en&s=bsd&seg=bsd&step=4");
+
 // Tags of the companion buttons that the controller launches (those above kLastPlainTag).
 inline constexpr int kLastPlainTag = 999;
 inline constexpr int kPictoraTag = 1000;

@@ -3,6 +3,10 @@
 #include "app/TMXAppController.h"
 #include "app/TMXBasicWindow.h"
 #include "app/TMXIconVerticalScrollerView.h"
+#include "app/TMXOrderSupplyWindow.h"
+#include "app/TMXOrderSupplyWindowController.h"
+#include "model/TMXApplicationData.h"
+#include "model/TMXConstants.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -48,17 +52,37 @@ void ScreenshotTour::run()
             tabs->setCurrentIndex(0);
         }
     }
+    if (!printers.isEmpty() && !m_controller.isTerminating())
+        saveOrderSupplyWindow();
     std::fflush(stdout);
     m_controller.terminate();
 }
 
+void ScreenshotTour::saveOrderSupplyWindow()
+{
+    // The other editions start a program of their own or offer nothing.
+    if (TMXApplicationData::getVendorName() != TMX::kVendorKorvane)
+        return;
+    // Returns with the window open and the first printer's toner shown.
+    m_controller.orderFrontOrderSuppyWindow(nullptr);
+    TMXOrderSupplyWindowController& order
+        = TMXOrderSupplyWindowController::sharedOrdeSupplyWindowController();
+    saveWindow(order.window(), QStringLiteral("order-supplies.png"), QStringLiteral("order supplies"));
+    order.performCancel(nullptr);
+}
+
 bool ScreenshotTour::save(int index, const QString& printerName)
 {
-    const QString path = QDir(m_folder).absoluteFilePath(fileName(index, printerName));
-    if (!m_controller.mNormalWindow()->grab().save(path)) {
+    return saveWindow(m_controller.mNormalWindow(), fileName(index, printerName), printerName);
+}
+
+bool ScreenshotTour::saveWindow(QWidget* window, const QString& fileName, const QString& what)
+{
+    const QString path = QDir(m_folder).absoluteFilePath(fileName);
+    if (!window->grab().save(path)) {
         std::fprintf(stderr, "nexolt: cannot save %s\n", qUtf8Printable(path));
         return false;
     }
-    std::printf("nexolt: %s: %s\n", qUtf8Printable(printerName), qUtf8Printable(path));
+    std::printf("nexolt: %s: %s\n", qUtf8Printable(what), qUtf8Printable(path));
     return true;
 }

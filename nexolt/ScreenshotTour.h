@@ -2,10 +2,12 @@
 
 #include <QString>
 
+class QWidget;
 class TMXAppController;
 
 // For review on a machine without a display: selects every printer of the basic window's strip in turn,
-// saves a picture of the window for each into a folder, says where, and quits.
+// saves a picture of the window for each into a folder, then one of the order-supplies window in the maker's
+// edition, says where, and quits.
 class ScreenshotTour
 {
 public:
@@ -20,6 +22,8 @@ public:
 
 private:
     bool save(int index, const QString& printerName);
+    bool saveWindow(QWidget* window, const QString& fileName, const QString& what);
+    void saveOrderSupplyWindow();
 
     TMXAppController& m_controller;
     QString m_folder;

@@ -15,7 +15,8 @@ void TMXAddressBookPageView::setMaker(Maker maker)
     installedMaker() = std::move(maker);
 }
 
-TMXAddressBookPageView* TMXAddressBookPageView::create(const std::shared_ptr<TMXAddressBookSettings>& settings)
+TMXAddressBookPageView* TMXAddressBookPageView::create(
+    const std::shared_ptr<TMXAddressBookSettings>& settings)
 {
     const Maker& maker = installedMaker();
     return maker ? maker(settings) : nullptr;

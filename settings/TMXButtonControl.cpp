@@ -31,8 +31,7 @@ TMXButtonControl* TMXButtonControl::createControl(
 }
 
 TMXButtonControl::TMXButtonControl(const std::shared_ptr<TMXButtonType>& buttonType, int xIndentPosition)
-    : m_buttonType(buttonType)
-    , m_buttonState(QLatin1String(kNotClicked))
+    : m_buttonType(buttonType), m_buttonState(QLatin1String(kNotClicked))
 {
     for (const auto& help : buttonType->children())
         m_viewArray.append(TMXHelpControl::createControl(help));
@@ -112,8 +111,8 @@ void TMXButtonControl::sendXMLToPrinter()
     const QString name = m_buttonType->getNodeName();
     if (name.isEmpty())
         return;
-    TMXSettingXML::saveTMXXMLForPrinter(TMXDataModel::sharedDataModel().selectedPrinter(),
-        TMXSettingXML::buttonPressDocument(name));
+    TMXSettingXML::saveTMXXMLForPrinter(
+        TMXDataModel::sharedDataModel().selectedPrinter(), TMXSettingXML::buttonPressDocument(name));
 }
 
 void TMXButtonControl::showAlertAndSave(const QVariantMap& attributes)

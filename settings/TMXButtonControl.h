@@ -18,7 +18,8 @@ public:
     static constexpr const char* kClicked = "Clicked";
 
     // Null for a setting that is not supported.
-    static TMXButtonControl* createControl(const std::shared_ptr<TMXButtonType>& buttonType, int xIndentPosition);
+    static TMXButtonControl* createControl(
+        const std::shared_ptr<TMXButtonType>& buttonType, int xIndentPosition);
 
     const std::shared_ptr<TMXButtonType>& buttonType() const { return m_buttonType; }
     QPushButton* button() const { return m_button; }

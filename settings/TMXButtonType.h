@@ -7,7 +7,8 @@
 class TMXButtonType : public TMXControl
 {
 public:
-    static std::shared_ptr<TMXButtonType> createFromElement(const TMXXMLElement& element, const QString& childName);
+    static std::shared_ptr<TMXButtonType> createFromElement(
+        const TMXXMLElement& element, const QString& childName);
 
     const QString& labelText() const { return m_labelText; }
     void setLabelText(const QString& text) { m_labelText = text; }

@@ -7,7 +7,8 @@
 class TMXCheckBox : public TMXControl
 {
 public:
-    static std::shared_ptr<TMXCheckBox> createFromElement(const TMXXMLElement& element, const QString& childName);
+    static std::shared_ptr<TMXCheckBox> createFromElement(
+        const TMXXMLElement& element, const QString& childName);
 
     const QString& currentValue() const { return m_currentValue; }
     void setCurrentValue(const QString& value) { m_currentValue = value; }

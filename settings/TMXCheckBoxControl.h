@@ -13,7 +13,8 @@ class TMXSettingLabel;
 class TMXCheckBoxControl : public TMXView, public TMXInterceptCheckBoxDelegate
 {
 public:
-    static TMXCheckBoxControl* createControl(const std::shared_ptr<TMXCheckBox>& checkBox, int xIndentPosition);
+    static TMXCheckBoxControl* createControl(
+        const std::shared_ptr<TMXCheckBox>& checkBox, int xIndentPosition);
 
     const std::shared_ptr<TMXCheckBox>& checkBox() const { return m_checkBox; }
     TMXInterceptCheckBox* checkBoxButton() const { return m_checkBoxButton; }

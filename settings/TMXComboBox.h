@@ -12,7 +12,8 @@
 class TMXComboBox : public TMXControl
 {
 public:
-    static std::shared_ptr<TMXComboBox> createFromElement(const TMXXMLElement& element, const QString& childName);
+    static std::shared_ptr<TMXComboBox> createFromElement(
+        const TMXXMLElement& element, const QString& childName);
 
     const QString& currentValue() const { return m_currentValue; }
     void setCurrentValue(const QString& value) { m_currentValue = value; }

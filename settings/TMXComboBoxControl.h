@@ -8,12 +8,13 @@
 class TMXPopUpButton;
 class TMXSettingLabel;
 
-// The view of a combo-box setting: its caption and a pop-up of its entries (identifier = entry value, title =
-// translated entry text). 700 by 35 points.
+// The view of a combo-box setting: its caption and a pop-up of its entries (identifier = entry value, title
+// = translated entry text). 700 by 35 points.
 class TMXComboBoxControl : public TMXView
 {
 public:
-    static TMXComboBoxControl* createControl(const std::shared_ptr<TMXComboBox>& comboBox, int xIndentPosition);
+    static TMXComboBoxControl* createControl(
+        const std::shared_ptr<TMXComboBox>& comboBox, int xIndentPosition);
 
     const std::shared_ptr<TMXComboBox>& comboBox() const { return m_comboBox; }
     TMXPopUpButton* popUpButton() const { return m_popUpButton; }

@@ -14,8 +14,8 @@ void TMXConstraintDependency::assignXMLElement(const TMXXMLElement& element)
     }
 }
 
-void TMXConstraintDependency::notifyDependentControlName(
-    const QString& dependentControlName, const TMXValueMap& currentValues, const TMXValueMap&, const QString&)
+void TMXConstraintDependency::notifyDependentControlName(const QString& dependentControlName,
+    const TMXValueMap& currentValues, const TMXValueMap&, const QString&)
 {
     if (!isAnyConditionSatisfied(currentValues))
         post(dependentControlName, kActionResetValues);

@@ -14,7 +14,8 @@ QString TMXControl::getUpdatedStringValue() const
         return QStringLiteral("");
     if (!m_controlXmlElement.hasAttribute(TMXSettings::kCURRENT))
         return {};
-    return currentValueFragment(m_controlXmlElement.name(), m_controlXmlElement.attribute(TMXSettings::kCURRENT));
+    return currentValueFragment(
+        m_controlXmlElement.name(), m_controlXmlElement.attribute(TMXSettings::kCURRENT));
 }
 
 QString TMXControl::currentValueFragment(const QString& name, const QString& value)

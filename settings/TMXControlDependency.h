@@ -13,8 +13,8 @@ public:
     const std::optional<TMXDependencyList>& dependencies() const { return m_dependencies; }
 
     void registerForEvents(TMXValueMap& events) const;
-    void updateDependentControls(
-        const TMXValueMap& currentValues, const TMXValueMap& firmwareValues, const QString& senderName) const;
+    void updateDependentControls(const TMXValueMap& currentValues, const TMXValueMap& firmwareValues,
+        const QString& senderName) const;
 
 private:
     QString m_dependentControlName;

@@ -6,7 +6,8 @@
 class TMXDateTime : public TMXControl
 {
 public:
-    static std::shared_ptr<TMXDateTime> createFromElement(const TMXXMLElement& element, const QString& childName);
+    static std::shared_ptr<TMXDateTime> createFromElement(
+        const TMXXMLElement& element, const QString& childName);
 
     const QString& currentValue() const { return m_currentValue; }
     void setCurrentValue(const QString& value) { m_currentValue = value; }

@@ -59,8 +59,9 @@ TMXDateTimeControl::TMXDateTimeControl(const std::shared_ptr<TMXDateTime>& dateT
     setFrameSize(800, 35);
     const int labelWidth = 285 - xIndentPosition;
     const QString value = dateTime->currentValue();
-    m_label = new TMXSettingLabel(
-        dateTime->displayString().isEmpty() ? QString() : TMXSettingLabel::captionFor(dateTime->displayString()));
+    m_label = new TMXSettingLabel(dateTime->displayString().isEmpty()
+            ? QString()
+            : TMXSettingLabel::captionFor(dateTime->displayString()));
     addSubview(m_label, QRectF(0, 13, labelWidth, 18));
 
     const int dateX = labelWidth + 3;
@@ -158,7 +159,8 @@ void TMXDateTimeControl::setEnabled(bool enabled)
         widget->setEnabled(enabled);
 }
 
-void TMXDateTimeControl::datePickerCellValidateProposedDateValue(bool fromDatePicker, const QDateTime& proposed)
+void TMXDateTimeControl::datePickerCellValidateProposedDateValue(
+    bool fromDatePicker, const QDateTime& proposed)
 {
     setIsModified(true);
     if (fromDatePicker)
@@ -179,9 +181,8 @@ void TMXDateTimeControl::showDate()
     m_datePicker->setMaximumDate(readDate(kLatestDate, kValueFormat).date());
     m_datePicker->setSelectedDate(QLocale::c().toDate(m_dateText->text(), kDateFormat));
     layout->addWidget(m_datePicker);
-    connect(m_datePicker, &QCalendarWidget::clicked, this, [this](QDate date) {
-        datePickerCellValidateProposedDateValue(true, QDateTime(date, QTime(0, 0)));
-    });
+    connect(m_datePicker, &QCalendarWidget::clicked, this,
+        [this](QDate date) { datePickerCellValidateProposedDateValue(true, QDateTime(date, QTime(0, 0))); });
     window.exec();
     m_datePicker = nullptr;
 }

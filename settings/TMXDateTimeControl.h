@@ -18,7 +18,8 @@ class TMXSettingLabel;
 class TMXDateTimeControl : public TMXView
 {
 public:
-    static TMXDateTimeControl* createControl(const std::shared_ptr<TMXDateTime>& dateTime, int xIndentPosition);
+    static TMXDateTimeControl* createControl(
+        const std::shared_ptr<TMXDateTime>& dateTime, int xIndentPosition);
 
     const std::shared_ptr<TMXDateTime>& dateTime() const { return m_dateTime; }
     QLineEdit* dateText() const { return m_dateText; }

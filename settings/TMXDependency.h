@@ -13,14 +13,18 @@ public:
 
     const QString& dependencyType() const { return m_dependencyType; }
     // Absent when the rule has no "Condition" child.
-    const std::optional<TMXDependencyConditionList>& dependencyConditions() const { return m_dependencyConditions; }
+    const std::optional<TMXDependencyConditionList>& dependencyConditions() const
+    {
+        return m_dependencyConditions;
+    }
 
     // Reads the rule's "Condition" children; subclasses read their own parts after it.
     virtual void assignXMLElement(const TMXXMLElement& element);
     // Evaluates the rule for the dependent control and posts its action. Rules use what they need of the
     // maps and the sender (null: no sender).
     virtual void notifyDependentControlName(const QString& dependentControlName,
-        const TMXValueMap& currentValues, const TMXValueMap& firmwareValues, const QString& senderName) = 0;
+        const TMXValueMap& currentValues, const TMXValueMap& firmwareValues, const QString& senderName)
+        = 0;
     // Only Disable, Enable, Hide and ShowWindow rules wait for events.
     virtual bool registersEvents() const { return false; }
     // Adds the control and event of each one-entry event condition.

@@ -3,7 +3,8 @@
 #include "settings/TMXDependencyConstants.h"
 #include "settings/TMXSettingsConstants.h"
 
-std::shared_ptr<TMXDependencyCondition> TMXDependencyCondition::createFromElement(const TMXXMLElement& element)
+std::shared_ptr<TMXDependencyCondition> TMXDependencyCondition::createFromElement(
+    const TMXXMLElement& element)
 {
     auto condition = std::make_shared<TMXDependencyCondition>();
     TMXValueMap values;

@@ -19,8 +19,8 @@ public:
     // Control name to the event that one of its Disable, Enable, Hide or ShowWindow conditions waits for.
     void registerForEvents(TMXValueMap& events) const;
     // Every rule of every control, in document order; senderName null for an evaluation without sender.
-    void updateDependentControls(
-        const TMXValueMap& currentValues, const TMXValueMap& firmwareValues, const QString& senderName) const;
+    void updateDependentControls(const TMXValueMap& currentValues, const TMXValueMap& firmwareValues,
+        const QString& senderName) const;
 
 private:
     std::optional<QList<std::shared_ptr<TMXControlDependency>>> m_dependencyArray;

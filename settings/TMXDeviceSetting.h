@@ -16,7 +16,10 @@ public:
 
     const QList<std::shared_ptr<TMXPage>>& pageArray() const { return m_pageArray; }
     const TMXXMLElement& settingsXMLDocument() const { return m_settingsXMLDocument; }
-    void setSettingsXMLDocument(const TMXXMLElement& documentElement) { m_settingsXMLDocument = documentElement; }
+    void setSettingsXMLDocument(const TMXXMLElement& documentElement)
+    {
+        m_settingsXMLDocument = documentElement;
+    }
     const std::shared_ptr<TMXDependencyManager>& dependencyManager() const { return m_dependencyManager; }
     const QString& xmlVersion() const { return m_xmlVersion; }
 

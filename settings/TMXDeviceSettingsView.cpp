@@ -47,6 +47,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -110,8 +111,7 @@ QWidget* progressWindow(QWidget* pane)
 
 // Creation.
 
-TMXDeviceSettingsView::TMXDeviceSettingsView(QWidget* parent)
-    : TMXDeviceSettingsPane(parent)
+TMXDeviceSettingsView::TMXDeviceSettingsView(QWidget* parent) : TMXDeviceSettingsPane(parent)
 {
     setObjectName(QStringLiteral("TMXDeviceSettingsView"));
     setAutoFillBackground(true);
@@ -142,6 +142,7 @@ TMXDeviceSettingsView::TMXDeviceSettingsView(QWidget* parent)
     m_documentView->setPalette(document);
     m_documentView->resize(100, 100);
     m_controlsView->setWidget(m_documentView);
+    m_controlsView->viewport()->installEventFilter(this);
     settingLayout->addWidget(m_controlsView);
     layout->addWidget(m_settingView, 1);
 
@@ -171,19 +172,21 @@ TMXDeviceSettingsView::TMXDeviceSettingsView(QWidget* parent)
 
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, kControlValueChangedNotification, nullptr,
-                       [this](const Notification& notice) { tmxControlValueChanged(notice); });
+        [this](const Notification& notice) { tmxControlValueChanged(notice); });
     center.addObserver(this, kUpdateDependentControlValueNotification, nullptr,
-                       [this](const Notification& notice) { tmxUpdateDependentControlValue(notice); });
+        [this](const Notification& notice) { tmxUpdateDependentControlValue(notice); });
     // Posted on the upload worker: only the figure crosses to the main thread.
     QPointer<TMXDeviceSettingsView> self(this);
     center.addObserver(this, QStringLiteral("BytesWritten"), nullptr, [self](const Notification& notice) {
         const int percent = notice.userInfo.value(QStringLiteral("Percentage")).toInt();
-        QMetaObject::invokeMethod(qApp, [self, percent] {
-            if (self)
-                self->updatePercentageBytesWritten(
-                    Notification {QStringLiteral("BytesWritten"), nullptr,
-                                  {{QStringLiteral("Percentage"), percent}}});
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, percent] {
+                if (self)
+                    self->updatePercentageBytesWritten(Notification {
+                        QStringLiteral("BytesWritten"), nullptr, {{QStringLiteral("Percentage"), percent}}});
+            },
+            Qt::QueuedConnection);
     });
     gSharedSettingsView = this;
 }
@@ -208,7 +211,7 @@ void TMXDeviceSettingsView::updatePage()
     const auto printer = selectedPrinter();
     TMXXMLElement document;
     TMXProgressRun::run(progressWindow(this),
-                        [&document, printer] { document = TMXSettingXML::getTMXXMLForPrinter(printer); });
+        [&document, printer] { document = TMXSettingXML::getTMXXMLForPrinter(printer); });
     updatePageInformation(document);
     m_controlsView->show();
 }
@@ -246,9 +249,10 @@ void TMXDeviceSettingsView::updatePageInformation(const TMXXMLElement& documentE
         m_settingView->hide();
         m_saveSettingsButton->hide();
         m_defaultSettingsButton->hide();
-        m_notSupportedView->setText(TMXAppController::translated(QStringLiteral(
-            "Current version of Nexolt you installed does not support device setting of this device properly. "
-            "Please install Nexolt of this device.")));
+        m_notSupportedView->setText(
+            TMXAppController::translated(QStringLiteral("Current version of Nexolt you installed does not "
+                                                        "support device setting of this device properly. "
+                                                        "Please install Nexolt of this device.")));
         m_notSupportedView->show();
         return;
     }
@@ -323,8 +327,9 @@ bool TMXDeviceSettingsView::pageIs(const std::shared_ptr<TMXPage>& page, const Q
 
 bool TMXDeviceSettingsView::isAddressBookPage(const std::shared_ptr<TMXPage>& page) const
 {
-    return page && (page->displayString() == kDirectory || page->displayString() == kAddressBook
-                    || page->controlName() == kDirectory);
+    return page
+        && (page->displayString() == kDirectory || page->displayString() == kAddressBook
+            || page->controlName() == kDirectory);
 }
 
 void TMXDeviceSettingsView::createChildren()
@@ -395,6 +400,8 @@ void TMXDeviceSettingsView::createChildren()
 
 void TMXDeviceSettingsView::layoutChildViews(int width, int height)
 {
+    // Showing or hiding a scroller resizes the visible area; that is no reason to lay out again.
+    const QScopedValueRollback<bool> inLayout(m_inLayout, true);
     const QSize viewport = m_controlsView->viewport()->size();
     const int documentHeight = std::max(height + kTopMargin, viewport.height());
     m_documentView->resize(width + kLeftMargin, documentHeight);
@@ -412,29 +419,50 @@ void TMXDeviceSettingsView::layoutChildViews(int width, int height)
         view->show();
         y += view->height();
     }
-    m_controlsView->setVerticalScrollBarPolicy(viewport.height() < documentHeight ? Qt::ScrollBarAlwaysOn
-                                                                                   : Qt::ScrollBarAlwaysOff);
-    m_controlsView->setHorizontalScrollBarPolicy(width > viewport.width() ? Qt::ScrollBarAlwaysOn
-                                                                          : Qt::ScrollBarAlwaysOff);
+    m_controlsView->setVerticalScrollBarPolicy(
+        viewport.height() < documentHeight ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_controlsView->setHorizontalScrollBarPolicy(
+        width > viewport.width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_controlsView->verticalScrollBar()->setValue(0);
     m_controlsView->horizontalScrollBar()->setValue(0);
 }
 
 void TMXDeviceSettingsView::childViewSizeChanged()
 {
-    const int top = std::max(0, m_controlsView->viewport()->height() - kTopMargin);
-    m_documentView->resize(895, top);
-    int y = 0;
-    for (TMXView* view : std::as_const(m_childViews)) {
-        view->setParent(m_documentView);
-        LowerLeftFrame::setFrame(view, QRectF(kLeftMargin, top - y - view->height(), view->width(), view->height()));
-        y += view->height();
+    relayout();
+}
+
+void TMXDeviceSettingsView::relayout()
+{
+    if (m_addressBookView) {
+        const int width = std::max(kAddressBookMinimumWidth, m_controlsView->width() - 50);
+        m_addressBookView->resize(width, m_addressBookView->height());
+        m_documentView->resize(width, m_documentView->height());
+        return;
     }
+    if (m_childViews.isEmpty())
+        return;
+    int width = 0;
+    int height = 0;
+    for (const TMXView* view : std::as_const(m_childViews)) {
+        width = std::max(width, view->width());
+        height += view->height();
+    }
+    layoutChildViews(width, height);
+}
+
+bool TMXDeviceSettingsView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The views keep what the user typed; only their places follow the visible area.
+    if (watched == m_controlsView->viewport() && event->type() == QEvent::Resize && !m_inLayout)
+        relayout();
+    return TMXDeviceSettingsPane::eventFilter(watched, event);
 }
 
 void TMXDeviceSettingsView::viewDidEndLiveResize()
 {
-    createChildren();
+    // Rebuilding the views here would drop what the user typed and has not saved.
+    relayout();
     m_documentView->update();
     m_controlsView->update();
 }
@@ -474,7 +502,8 @@ void TMXDeviceSettingsView::saveSetting()
     bool saved = false;
     if (page && isAddressBookPage(page)) {
         const auto settings = page->childControls().isEmpty()
-            ? nullptr : std::dynamic_pointer_cast<TMXAddressBookSettings>(page->childControls().first());
+            ? nullptr
+            : std::dynamic_pointer_cast<TMXAddressBookSettings>(page->childControls().first());
         auto* view = dynamic_cast<TMXAddressBookPageView*>(m_addressBookView);
         if (settings && view && printer)
             saved = settings->setUserBasedAddressBookDataToPrinter(view->addressBookEntries(), *printer);
@@ -537,8 +566,8 @@ void TMXDeviceSettingsView::resetIsModified()
         view->setIsModified(false);
 }
 
-void TMXDeviceSettingsView::currentValues(TMXValueMap& values, const QString& senderName,
-                                          const QString& event) const
+void TMXDeviceSettingsView::currentValues(
+    TMXValueMap& values, const QString& senderName, const QString& event) const
 {
     const auto printer = selectedPrinter();
     if (printer && printer->deviceSetting())
@@ -548,7 +577,8 @@ void TMXDeviceSettingsView::currentValues(TMXValueMap& values, const QString& se
         values.insert(senderName, event);
 }
 
-void TMXDeviceSettingsView::updateDependentControlsForSender(const QString& senderName, const QString& currentEvent)
+void TMXDeviceSettingsView::updateDependentControlsForSender(
+    const QString& senderName, const QString& currentEvent)
 {
     TMXViewMap views;
     getAllChildViews(views);
@@ -564,7 +594,8 @@ void TMXDeviceSettingsView::updateDependentControlsForSender(const QString& send
         currentValues(current, senderName, currentEvent);
         TMXValueMap firmware;
         printer->deviceSetting()->fillControlFirmwareValue(firmware);
-        printer->deviceSetting()->dependencyManager()->updateDependentControls(current, firmware, senderName);
+        printer->deviceSetting()->dependencyManager()->updateDependentControls(
+            current, firmware, senderName);
     }
     // The rules may have rebuilt nothing, but a view may have gone; look again.
     views.clear();
@@ -672,8 +703,8 @@ void TMXDeviceSettingsView::tmxUpdateDependentControlValue(const Notification& n
     }
     if (action == QLatin1String("ShowWindow")) {
         if (!data.isEmpty())
-            showWindowForControlName(notice->dependentControlName(),
-                                     data.value(QStringLiteral("SenderName")).toString());
+            showWindowForControlName(
+                notice->dependentControlName(), data.value(QStringLiteral("SenderName")).toString());
         return;
     }
     if (!view)
@@ -805,8 +836,9 @@ bool TMXDeviceSettingsView::validateValues()
         return true;
     if (page->displayString() == kFaxSettingString || page->controlName() == kFaxSetting) {
         if (!isValidStartDate(kTollSaveStartTime, kTollSaveEndTime)) {
-            TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral(
-                "Out of Range. Toll Save End Time should be later than Toll Save Start Time and current date."));
+            TMXAppController::runTMXAlertPanelWithMessage(
+                QStringLiteral("Out of Range. Toll Save End Time should be later than Toll Save Start Time "
+                               "and current date."));
             return false;
         }
         if (!isValidStartDate(kSecureReceiveStartTime, kSecureReceiveEndTime)) {
@@ -822,8 +854,9 @@ bool TMXDeviceSettingsView::validateValues()
     TMXViewMap views;
     getAllChildViews(views);
     const auto refuseInvalid = [](TMXEditBoxControl* view) {
-        TMXAppController::runTMXAlertPanelWithMessage(TMXFormatString::translatedFill(
-            QStringLiteral("Invalid %@!"), {TMXAppController::translated(view->editBox()->displayString())}));
+        TMXAppController::runTMXAlertPanelWithMessage(
+            TMXFormatString::translatedFill(QStringLiteral("Invalid %@!"),
+                {TMXAppController::translated(view->editBox()->displayString())}));
         return false;
     };
     if (auto* host = dynamic_cast<TMXEditBoxControl*>(views.value(kHostName))) {
@@ -831,7 +864,8 @@ bool TMXDeviceSettingsView::validateValues()
             return refuseInvalid(host);
     }
     for (const QLatin1String& name : {kLocation, kContact}) {
-        if (auto* view = dynamic_cast<TMXEditBoxControl*>(views.value(name)); view && !isValueWithinMaxLimit(view))
+        if (auto* view = dynamic_cast<TMXEditBoxControl*>(views.value(name));
+            view && !isValueWithinMaxLimit(view))
             return refuseInvalid(view);
     }
     if (auto* domain = dynamic_cast<TMXEditBoxControl*>(views.value(kDomain))) {
@@ -852,7 +886,8 @@ bool TMXDeviceSettingsView::validateAllIPAddressControls()
 {
     if (m_childViews.isEmpty())
         return true;
-    if (pageIs(selectedPage(), kNetwork) && getCurrentValueOfControl(kAssignmentMethod) == kAssignmentMethodStatic
+    if (pageIs(selectedPage(), kNetwork)
+        && getCurrentValueOfControl(kAssignmentMethod) == kAssignmentMethodStatic
         && !validateIPaddressGatewaySubnetMask())
         return false;
     for (TMXView* view : std::as_const(m_childViews)) {
@@ -897,10 +932,12 @@ bool TMXDeviceSettingsView::isValueWithinMaxLimit(TMXEditBoxControl* view)
 {
     if (!view)
         return true;
-    return view->currentValue().toUtf8().size() <= TMXLimitNumberTextField::intValue(view->editBox()->maxValue());
+    return view->currentValue().toUtf8().size()
+        <= TMXLimitNumberTextField::intValue(view->editBox()->maxValue());
 }
 
-QString TMXDeviceSettingsView::isValueContainsUnallowedCharacters(TMXEditBoxControl* view, const QString& allowedSet)
+QString TMXDeviceSettingsView::isValueContainsUnallowedCharacters(
+    TMXEditBoxControl* view, const QString& allowedSet)
 {
     if (!view || allowedSet.isNull())
         return {};
@@ -1010,9 +1047,8 @@ void TMXDeviceSettingsView::handleStorageInformationButton()
     QVariantMap information;
     if (printer && !isUSBPrinter(printer)) {
         const QString address = primaryAddress(printer);
-        TMXProgressRun::run(progressWindow(this), [&information, address] {
-            information = TMXSNMPDeviceInfo::getStorageInformation(address);
-        });
+        TMXProgressRun::run(progressWindow(this),
+            [&information, address] { information = TMXSNMPDeviceInfo::getStorageInformation(address); });
     } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
         TMXProgressRun::run(progressWindow(this), [&information, vid, pid] {
             information = TMXUSBIOManager::getStorageInformationForVID(vid, pid);
@@ -1028,11 +1064,11 @@ int TMXDeviceSettingsView::getDeviceStatus()
     int status = kPJLNoAnswer;
     if (printer && !isUSBPrinter(printer)) {
         const QString address = primaryAddress(printer);
-        TMXProgressRun::run(progressWindow(this),
-                            [&status, address] { status = TMXSNMPDeviceInfo::getPJLStatus(address); });
+        TMXProgressRun::run(
+            progressWindow(this), [&status, address] { status = TMXSNMPDeviceInfo::getPJLStatus(address); });
     } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
         TMXProgressRun::run(progressWindow(this),
-                            [&status, vid, pid] { status = TMXUSBIOManager::getPJLStatusForVID(vid, pid); });
+            [&status, vid, pid] { status = TMXUSBIOManager::getPJLStatusForVID(vid, pid); });
     }
     return status;
 }
@@ -1044,11 +1080,10 @@ int TMXDeviceSettingsView::getAvailableMemory()
     if (printer && !isUSBPrinter(printer)) {
         const QString address = primaryAddress(printer);
         TMXProgressRun::run(progressWindow(this),
-                            [&memory, address] { memory = TMXSNMPDeviceInfo::getAvailableMemory(address); });
+            [&memory, address] { memory = TMXSNMPDeviceInfo::getAvailableMemory(address); });
     } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
-        TMXProgressRun::run(progressWindow(this), [&memory, vid, pid] {
-            memory = TMXUSBIOManager::getAvailableMemoryForVID(vid, pid);
-        });
+        TMXProgressRun::run(progressWindow(this),
+            [&memory, vid, pid] { memory = TMXUSBIOManager::getAvailableMemoryForVID(vid, pid); });
     }
     return memory;
 }
@@ -1098,17 +1133,16 @@ bool TMXDeviceSettingsView::printList(const QString& kind)
     const auto printer = selectedPrinter();
     if (printer && !isUSBPrinter(printer)) {
         const QString address = primaryAddress(printer);
-        TMXProgressRun::run(progressWindow(this), [address, command] {
-            TMXSNMPDeviceInfo::printList(address, command);
-        });
+        TMXProgressRun::run(
+            progressWindow(this), [address, command] { TMXSNMPDeviceInfo::printList(address, command); });
         return true;
     }
     int vid = 0;
     int pid = 0;
     if (!usbIdentifiers(printer, vid, pid))
         return false;
-    TMXProgressRun::run(progressWindow(this),
-                        [vid, pid, command] { TMXUSBIOManager::printListForVID(vid, pid, command); });
+    TMXProgressRun::run(
+        progressWindow(this), [vid, pid, command] { TMXUSBIOManager::printListForVID(vid, pid, command); });
     return true;
 }
 
@@ -1170,10 +1204,13 @@ void TMXDeviceSettingsView::updatePercentageBytesWritten(const Notification& not
 void TMXDeviceSettingsView::enableOKButton()
 {
     QPointer<QPushButton> ok(m_dwOk);
-    QMetaObject::invokeMethod(qApp, [ok] {
-        if (ok)
-            ok->setEnabled(true);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp,
+        [ok] {
+            if (ok)
+                ok->setEnabled(true);
+        },
+        Qt::QueuedConnection);
 }
 
 void TMXDeviceSettingsView::downloadingOK()

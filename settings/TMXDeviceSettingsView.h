@@ -36,6 +36,7 @@ public:
     void createChildren();
     void childViewSizeChanged();
     void viewDidEndLiveResize() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QScrollArea* controlsView() override { return m_controlsView; }
     QWidget* documentView() const { return m_documentView; }
     QTabBar* settingsTabView() const { return m_settingsTabView; }
@@ -108,6 +109,8 @@ private:
     void tabSelected(int index);
     void selectTab(int index);
     void layoutChildViews(int width, int height);
+    // Lays the current views out again for their heights and the pane's size.
+    void relayout();
     // Network printers without a stored login first obtain one with the empty document.
     bool obtainLoginIfNeeded();
     void setUpDownloadingWindow();
@@ -124,6 +127,7 @@ private:
     bool m_isSavingCancelled = false;
     int m_selectedTab = -1;
     bool m_selectingTab = false;
+    bool m_inLayout = false;
     TMXValueMap m_registerdControls;
     TMXValueMap m_previousControlValues;
 

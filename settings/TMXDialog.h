@@ -6,7 +6,8 @@
 class TMXDialog : public TMXControl
 {
 public:
-    static std::shared_ptr<TMXDialog> createFromElement(const TMXXMLElement& element, const QString& childName);
+    static std::shared_ptr<TMXDialog> createFromElement(
+        const TMXXMLElement& element, const QString& childName);
 
     // Nil when the element gives no page.
     const std::shared_ptr<TMXPage>& dialogPage() const { return m_dialogPage; }

@@ -7,7 +7,8 @@
 class TMXDialogButton : public TMXButtonType
 {
 public:
-    static std::shared_ptr<TMXDialogButton> createFromElement(const TMXXMLElement& element, const QString& childName);
+    static std::shared_ptr<TMXDialogButton> createFromElement(
+        const TMXXMLElement& element, const QString& childName);
 
     const std::shared_ptr<TMXDialog>& dialogData() const { return m_dialogData; }
     // The page enables its "EcoSimulator" button only for a dialog with an "EcoCopySetting".

@@ -15,9 +15,9 @@ TMXDialogButtonControl* TMXDialogButtonControl::createControl(
     return new TMXDialogButtonControl(button, xIndentPosition);
 }
 
-TMXDialogButtonControl::TMXDialogButtonControl(const std::shared_ptr<TMXDialogButton>& button, int xIndentPosition)
-    : TMXButtonControl(button, xIndentPosition)
-    , m_dialogWindow(button->dialogData())
+TMXDialogButtonControl::TMXDialogButtonControl(
+    const std::shared_ptr<TMXDialogButton>& button, int xIndentPosition)
+    : TMXButtonControl(button, xIndentPosition), m_dialogWindow(button->dialogData())
 {
     // One row: the caption and a small button right after it.
     setFrameSize(700, 35);

@@ -10,7 +10,8 @@ class TMXDialogControl;
 class TMXDialogButtonControl : public TMXButtonControl
 {
 public:
-    static TMXDialogButtonControl* createControl(const std::shared_ptr<TMXDialogButton>& button, int xIndentPosition);
+    static TMXDialogButtonControl* createControl(
+        const std::shared_ptr<TMXDialogButton>& button, int xIndentPosition);
 
     const std::shared_ptr<TMXDialog>& dialogWindow() const { return m_dialogWindow; }
     // Null while no dialog is open.

@@ -37,8 +37,7 @@ TMXView* createDialogView(const std::shared_ptr<TMXControl>& model)
 } // namespace
 
 TMXDialogControl::TMXDialogControl(const std::shared_ptr<TMXDialog>& dialog, QWidget* parent)
-    : QDialog(parent)
-    , m_dialog(dialog)
+    : QDialog(parent), m_dialog(dialog)
 {
     if (dialog->dialogPage()) {
         for (const auto& child : dialog->dialogPage()->childControls()) {
@@ -65,7 +64,8 @@ TMXDialogControl::TMXDialogControl(const std::shared_ptr<TMXDialog>& dialog, QWi
     int used = 0;
     for (TMXView* view : m_viewArray) {
         view->setParent(holder);
-        LowerLeftFrame::setFrame(view, QRectF(0, height - used - view->height(), view->width(), view->height()));
+        LowerLeftFrame::setFrame(
+            view, QRectF(0, height - used - view->height(), view->width(), view->height()));
         used += view->height();
     }
     setWindowTitle(TMXAppController::translated(dialog->displayString()));

@@ -8,7 +8,8 @@
 class TMXEditBox : public TMXControl
 {
 public:
-    static std::shared_ptr<TMXEditBox> createFromElement(const TMXXMLElement& element, const QString& childName);
+    static std::shared_ptr<TMXEditBox> createFromElement(
+        const TMXXMLElement& element, const QString& childName);
 
     const QString& currentValue() const { return m_currentValue; }
     void setCurrentValue(const QString& value) { m_currentValue = value; }

@@ -6,7 +6,8 @@
 #include "app/TMXLimitNumberTextField.h"
 #include "app/TMXRestrictedTextField.h"
 
-TMXEditBoxControl* TMXEditBoxControl::createControl(const std::shared_ptr<TMXEditBox>& editBox, int xIndentPosition)
+TMXEditBoxControl* TMXEditBoxControl::createControl(
+    const std::shared_ptr<TMXEditBox>& editBox, int xIndentPosition)
 {
     return new TMXEditBoxControl(editBox, xIndentPosition);
 }

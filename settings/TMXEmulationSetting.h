@@ -16,7 +16,10 @@ public:
 
     // Nil when the page has no usable chooser.
     const std::shared_ptr<TMXComboBox>& emulationComboBox() const { return m_emulationComboBox; }
-    void setEmulationComboBox(const std::shared_ptr<TMXComboBox>& comboBox) { m_emulationComboBox = comboBox; }
+    void setEmulationComboBox(const std::shared_ptr<TMXComboBox>& comboBox)
+    {
+        m_emulationComboBox = comboBox;
+    }
     const QMap<QString, std::shared_ptr<TMXPage>>& emulationPages() const { return m_emulationPages; }
 
     void assignXMLElement(const TMXXMLElement& element) override;

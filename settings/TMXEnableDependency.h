@@ -9,7 +9,6 @@ class TMXEnableDependency : public TMXToggleDependency
 public:
     TMXEnableDependency()
         : TMXToggleDependency(TMXDependencyConstants::kActionEnable, TMXDependencyConstants::kActionDisable)
-    {
-    }
+    { }
     bool registersEvents() const override { return true; }
 };

@@ -9,7 +9,8 @@
 class TMXGroup : public TMXControl
 {
 public:
-    static std::shared_ptr<TMXGroup> createFromElement(const TMXXMLElement& element, const QString& childName);
+    static std::shared_ptr<TMXGroup> createFromElement(
+        const TMXXMLElement& element, const QString& childName);
 
     // Absent (nullopt) when the element has no children.
     const std::optional<TMXControlList>& groupEntries() const { return m_groupEntries; }

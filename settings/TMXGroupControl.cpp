@@ -13,7 +13,8 @@
 #include "settings/TMXStepperControl.h"
 #include "settings/TMXViewRegistry.h"
 
-TMXGroupControl* TMXGroupControl::createControl(const std::shared_ptr<TMXGroup>& group, bool shortSeperatorLine)
+TMXGroupControl* TMXGroupControl::createControl(
+    const std::shared_ptr<TMXGroup>& group, bool shortSeperatorLine)
 {
     if (!group || !group->isSupported())
         return nullptr;
@@ -53,8 +54,8 @@ TMXGroupControl::TMXGroupControl(const std::shared_ptr<TMXGroup>& group, bool sh
 {
     setFrameSize(850, 35);
     if (group->needsDisplay())
-        m_viewArray.append(TMXLabelControl::createControl(group->displayString(), group->isBold(),
-                                                          shortSeperatorLine));
+        m_viewArray.append(
+            TMXLabelControl::createControl(group->displayString(), group->isBold(), shortSeperatorLine));
     for (const auto& entry : group->groupEntries().value_or(TMXControlList())) {
         if (TMXView* view = createChildView(entry, shortSeperatorLine))
             m_viewArray.append(view);

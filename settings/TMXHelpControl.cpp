@@ -29,7 +29,8 @@ TMXHelpControl::TMXHelpControl(const std::shared_ptr<TMXHelpText>& help)
     const QFontMetrics metrics(m_help->font());
     const int needed = m_help->text().isEmpty()
         ? 0
-        : metrics.boundingRect(QRect(0, 0, kMeasureWidth, 1 << 20), Qt::TextWordWrap, m_help->text()).height();
+        : metrics.boundingRect(QRect(0, 0, kMeasureWidth, 1 << 20), Qt::TextWordWrap, m_help->text())
+              .height();
     const int height = needed != 0 ? needed : kHeightWithoutText;
     setFrameSize(kWidth, height);
     addSubview(m_help, QRectF(0, 0, needed != 0 ? kWidth : kMeasureWidth, needed != 0 ? needed : 10));

@@ -9,7 +9,6 @@ class TMXHideDependency : public TMXToggleDependency
 public:
     TMXHideDependency()
         : TMXToggleDependency(TMXDependencyConstants::kActionHide, TMXDependencyConstants::kActionUnHide)
-    {
-    }
+    { }
     bool registersEvents() const override { return true; }
 };

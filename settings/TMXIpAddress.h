@@ -6,7 +6,8 @@
 class TMXIpAddress : public TMXControl
 {
 public:
-    static std::shared_ptr<TMXIpAddress> createFromElement(const TMXXMLElement& element, const QString& childName);
+    static std::shared_ptr<TMXIpAddress> createFromElement(
+        const TMXXMLElement& element, const QString& childName);
 
     const QString& currentValue() const { return m_currentValue; }
     void setCurrentValue(const QString& value) { m_currentValue = value; }

@@ -45,7 +45,8 @@ bool TMXIpAddressControl::isValidAddress(const QString& text, bool emptyAllowed)
         return emptyAllowed;
     if (text == QLatin1String("0.0.0.0") || text == QLatin1String("255.255.255.255"))
         return false;
-    if (text.startsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('.')) || text.contains(QLatin1String("..")))
+    if (text.startsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('.'))
+        || text.contains(QLatin1String("..")))
         return false;
     const QStringList parts = text.split(QLatin1Char('.'));
     if (parts.size() != 4)

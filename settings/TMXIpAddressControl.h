@@ -11,7 +11,8 @@ class TMXSettingLabel;
 class TMXIpAddressControl : public TMXView
 {
 public:
-    static TMXIpAddressControl* createControl(const std::shared_ptr<TMXIpAddress>& ipAddress, int xIndentPosition);
+    static TMXIpAddressControl* createControl(
+        const std::shared_ptr<TMXIpAddress>& ipAddress, int xIndentPosition);
 
     const std::shared_ptr<TMXIpAddress>& ipAddress() const { return m_ipAddress; }
     TMXLimitTextField* textField() const { return m_textField; }

@@ -33,7 +33,8 @@ TMXLabelControl::TMXLabelControl(const QString& title, bool isBold, bool shortSe
         m_separator->setFrameShadow(QFrame::Sunken);
         addSubview(m_separator, QRectF(width + 40, 18, qMax<qreal>(lineWidth, 0), 2));
     } else {
-        m_label->setText(title.isNull() ? QString() : TMXAppController::translated(title, QStringLiteral(":")));
+        m_label->setText(
+            title.isNull() ? QString() : TMXAppController::translated(title, QStringLiteral(":")));
     }
     // Wide enough for the translated title; the line starts after it.
     const qreal labelWidth = isBold ? qMax<qreal>(250, m_separator->x() - 40) : 250;

@@ -10,7 +10,8 @@
 class TMXNumber : public TMXControl
 {
 public:
-    static std::shared_ptr<TMXNumber> createFromElement(const TMXXMLElement& element, const QString& childName);
+    static std::shared_ptr<TMXNumber> createFromElement(
+        const TMXXMLElement& element, const QString& childName);
 
     const QVariant& currentValue() const { return m_currentValue; }
     void setCurrentValue(const QVariant& value) { m_currentValue = value; }

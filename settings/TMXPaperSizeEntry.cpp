@@ -13,9 +13,8 @@ std::shared_ptr<TMXPaperSizeEntry> TMXPaperSizeEntry::createFromElement(const TM
     auto entry = std::make_shared<TMXPaperSizeEntry>();
     entry->m_entryValue = element.name();
     entry->setDisplayString(element.attribute(kSTRING));
-    const auto number = [&](const QString& name) {
-        return TMXLimitNumberTextField::intValue(element.attribute(name));
-    };
+    const auto number
+        = [&](const QString& name) { return TMXLimitNumberTextField::intValue(element.attribute(name)); };
     if (element.hasAttribute(kMAXTOPMARGIN))
         entry->m_maxTopMargin = number(kMAXTOPMARGIN);
     entry->m_maxLeftMargin = number(kMAXLEFTMARGIN);

@@ -10,7 +10,8 @@ class TMXPasswordEditBoxControl;
 class TMXPopupViewControl : public TMXView
 {
 public:
-    static TMXPopupViewControl* createControl(const std::shared_ptr<TMXControl>& tmxControl, int xIndentPosition);
+    static TMXPopupViewControl* createControl(
+        const std::shared_ptr<TMXControl>& tmxControl, int xIndentPosition);
 
     const std::shared_ptr<TMXControl>& tmxControl() const { return m_tmxControl; }
     const QList<TMXPasswordEditBoxControl*>& viewArray() const { return m_viewArray; }

@@ -12,8 +12,7 @@ constexpr int kWindowWidth = 520;
 constexpr int kButtonsHeight = 60;
 } // namespace
 
-TMXPopupWindow::TMXPopupWindow(QWidget* parent)
-    : QDialog(parent)
+TMXPopupWindow::TMXPopupWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("window"));
     m_view = new QWidget(this);

@@ -29,13 +29,16 @@ void TMXProgressRun::run(QWidget* window, const std::function<void()>& work)
     std::thread([work, state, showIndicator] {
         work();
         state->done = true;
-        QMetaObject::invokeMethod(qApp, [state, showIndicator] {
-            // Only while shown: a removal kept for later would cut the next run short.
-            if (showIndicator)
-                TMXAppController::endShownProgressIndicator();
-            if (state->loop)
-                state->loop->quit();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [state, showIndicator] {
+                // Only while shown: a removal kept for later would cut the next run short.
+                if (showIndicator)
+                    TMXAppController::endShownProgressIndicator();
+                if (state->loop)
+                    state->loop->quit();
+            },
+            Qt::QueuedConnection);
     }).detach();
 
     if (showIndicator)

@@ -3,8 +3,7 @@
 #include "app/TMXAppController.h"
 #include "app/TMXSystemFont.h"
 
-TMXSettingLabel::TMXSettingLabel(const QString& text, QWidget* parent)
-    : QLabel(text, parent)
+TMXSettingLabel::TMXSettingLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
     setFont(TMXSystemFont::systemFontOfSize(TMXSystemFont::kDefaultSize));

@@ -6,14 +6,18 @@
 #include "settings/TMXDateTimeControl.h"
 #include "settings/TMXDialogButtonControl.h"
 #include "settings/TMXEditBoxControl.h"
+#include "settings/TMXEmulationControl.h"
+#include "settings/TMXEmulationPageControl.h"
 #include "settings/TMXGroupControl.h"
+#include "settings/TMXPaperControl.h"
 #include "settings/TMXPasswordEditBoxControl.h"
 #include "settings/TMXPopupViewControl.h"
 #include "settings/TMXStepperControl.h"
 
 #include <typeinfo>
 
-TMXView* TMXSettingViewFactory::createTMXView(const std::shared_ptr<TMXControl>& model, TMXDeviceSettingsView*)
+TMXView* TMXSettingViewFactory::createTMXView(
+    const std::shared_ptr<TMXControl>& model, TMXDeviceSettingsView* settingView)
 {
     if (!model)
         return nullptr;
@@ -33,8 +37,14 @@ TMXView* TMXSettingViewFactory::createTMXView(const std::shared_ptr<TMXControl>&
         return TMXDialogButtonControl::createControl(std::static_pointer_cast<TMXDialogButton>(model), 0);
     if (const auto button = std::dynamic_pointer_cast<TMXButtonType>(model))
         return TMXButtonControl::createControl(button, 0);
+    if (const auto emulation = std::dynamic_pointer_cast<TMXEmulationSetting>(model))
+        return TMXEmulationControl::createControl(emulation, settingView);
+    if (const auto paper = std::dynamic_pointer_cast<TMXPaperSetting>(model))
+        return TMXPaperControl::createControl(paper);
     if (const auto password = std::dynamic_pointer_cast<TMXPasswordEditBox>(model))
         return TMXPasswordEditBoxControl::createControl(password, 0);
+    if (const auto page = std::dynamic_pointer_cast<TMXEmulationPage>(model))
+        return TMXEmulationPageControl::createControl(page, settingView);
     if (const auto popup = std::dynamic_pointer_cast<TMXPasswordPopup>(model))
         return TMXPopupViewControl::createControl(popup, 0);
     return nullptr;

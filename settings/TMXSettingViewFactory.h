@@ -10,5 +10,6 @@ class TMXView;
 class TMXSettingViewFactory
 {
 public:
-    static TMXView* createTMXView(const std::shared_ptr<TMXControl>& model, TMXDeviceSettingsView* settingView);
+    static TMXView* createTMXView(
+        const std::shared_ptr<TMXControl>& model, TMXDeviceSettingsView* settingView);
 };

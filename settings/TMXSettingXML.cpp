@@ -56,7 +56,7 @@ QWidget* progressWindow()
 
 int runUpload(HTTPUpload& upload)
 {
-    TMXProgressRun::run(progressWindow(), [&upload] { upload.checkLogin([] { }); });
+    TMXProgressRun::run(progressWindow(), [&upload] { upload.checkLogin([] {}); });
     return upload.nHttpState();
 }
 
@@ -74,8 +74,8 @@ QString TMXSettingXML::emptyDocument()
 
 QString TMXSettingXML::buttonPressDocument(const QString& controlName)
 {
-    return QString(kXMLDeclaration) + kButtonDocumentStart + QLatin1Char('<') + controlName + kButtonPressedValue
-        + kButtonDocumentEnd;
+    return QString(kXMLDeclaration) + kButtonDocumentStart + QLatin1Char('<') + controlName
+        + kButtonPressedValue + kButtonDocumentEnd;
 }
 
 QString TMXSettingXML::settingsFileFolder()
@@ -138,7 +138,8 @@ bool TMXSettingXML::saveTMXXMLForPrinter(const std::shared_ptr<TMXPrinter>& prin
     const int pid = selected->printerInfo()->PID();
     if (vid == -1 || pid == -1)
         return false;
-    const bool tmxSupported = printer && printer->deviceConfig() && printer->deviceConfig()->isTMXSupported();
+    const bool tmxSupported
+        = printer && printer->deviceConfig() && printer->deviceConfig()->isTMXSupported();
     bool written = false;
     TMXProgressRun::run(progressWindow(), [&] {
         written = tmxSupported ? TMXUSBIOManager::setTMXXml(vid, pid, document)

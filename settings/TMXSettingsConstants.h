@@ -9,7 +9,8 @@ namespace TMXSettings {
 // Notices.
 inline constexpr QLatin1String kControlValueChangedNotification("TMXControlValueChanged");
 inline constexpr QLatin1String kUpdateDependentControlValueNotification("TMXUpdateDependentControlValue");
-inline constexpr QLatin1String kComboControlOptionalAttributesNotification("TMXComboControlOptionalAttributes");
+inline constexpr QLatin1String kComboControlOptionalAttributesNotification(
+    "TMXComboControlOptionalAttributes");
 inline constexpr QLatin1String kUpdateEmulationPageNotification("UpdateEmulationPage");
 inline constexpr QLatin1String kOperationKey("Operation");
 inline constexpr QLatin1String kOperationDefault("Default");

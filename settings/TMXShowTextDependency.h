@@ -8,7 +8,7 @@ class TMXShowTextDependency : public TMXToggleDependency
 {
 public:
     TMXShowTextDependency()
-        : TMXToggleDependency(TMXDependencyConstants::kActionShowText, TMXDependencyConstants::kActionHideText)
-    {
-    }
+        : TMXToggleDependency(
+            TMXDependencyConstants::kActionShowText, TMXDependencyConstants::kActionHideText)
+    { }
 };

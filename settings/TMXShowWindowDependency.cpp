@@ -12,5 +12,6 @@ void TMXShowWindowDependency::notifyDependentControlName(const QString& dependen
         m_attributesDict = QVariantMap {{kSenderName, senderName}};
         data = m_attributesDict;
     }
-    post(dependentControlName, isAnyConditionSatisfied(currentValues) ? kActionShowWindow : kActionReset, data);
+    post(dependentControlName, isAnyConditionSatisfied(currentValues) ? kActionShowWindow : kActionReset,
+        data);
 }

@@ -13,7 +13,8 @@ class TMXSoundSetting
 {
 public:
     // Read from the one child element of that name; nil when there is not exactly one.
-    static std::shared_ptr<TMXSoundSetting> createFromElement(const TMXXMLElement& element, const QString& childName);
+    static std::shared_ptr<TMXSoundSetting> createFromElement(
+        const TMXXMLElement& element, const QString& childName);
 
     const std::shared_ptr<TMXCheckBox>& keySound() const { return m_keySound; }
     const std::shared_ptr<TMXCheckBox>& alarmSound() const { return m_alarmSound; }

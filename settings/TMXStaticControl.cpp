@@ -13,7 +13,8 @@ TMXStaticControl::TMXStaticControl(const std::shared_ptr<TMXStaticText>& staticT
     setFrameSize(700, 35);
     m_label = new TMXSettingLabel(TMXSettingLabel::captionFor(staticText->displayString()));
     addSubview(m_label, QRectF(0, 13, 260, 18));
-    m_textValue = new TMXSettingLabel(staticText->currentValue().isNull() ? QString() : staticText->currentValue());
+    m_textValue
+        = new TMXSettingLabel(staticText->currentValue().isNull() ? QString() : staticText->currentValue());
     m_textValue->setTextInteractionFlags(Qt::TextSelectableByMouse);
     addSubview(m_textValue, QRectF(262, 11, 192, 22));
 }

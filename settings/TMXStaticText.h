@@ -7,7 +7,8 @@
 class TMXStaticText : public TMXControl
 {
 public:
-    static std::shared_ptr<TMXStaticText> createFromElement(const TMXXMLElement& element, const QString& childName);
+    static std::shared_ptr<TMXStaticText> createFromElement(
+        const TMXXMLElement& element, const QString& childName);
 
     const QString& currentValue() const { return m_currentValue; }
     void assignXMLElement(const TMXXMLElement& element) override;

@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-TMXStepper::TMXStepper(QWidget* parent)
-    : QWidget(parent)
+TMXStepper::TMXStepper(QWidget* parent) : QWidget(parent)
 {
     m_up = new QToolButton(this);
     m_up->setArrowType(Qt::UpArrow);

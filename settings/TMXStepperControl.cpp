@@ -74,7 +74,8 @@ TMXStepperControl::TMXStepperControl(
         addSubview(m_label, QRectF(0, 13, 130, 18));
         addSubview(m_stepperTextField, QRectF(fieldX, 13, 55, 22));
         if (m_limits)
-            addSubview(m_limits, QRectF(stepperX + 30 - 5, 13, 150, 18));
+            // After the arrows, which fill their whole frame here.
+            addSubview(m_limits, QRectF(stepperX + 30 + 2, 13, 150, 18));
         addSubview(m_stepper, QRectF(stepperX, 13, 30, 22));
     }
 

@@ -11,7 +11,8 @@
 
 // The storage dialogs that the settings page opens: the PCL font and macro list, the PostScript font and
 // form list and the memory details. The device-data feature installs them; without it the buttons show
-// nothing. Each dialog is made on first use and kept; "show" runs it modally, "update" refreshes an open one.
+// nothing. Each dialog is made on first use and kept; "show" runs it modally, "update" refreshes an open
+// one.
 class TMXStorageDialogs
 {
 public:
@@ -27,9 +28,11 @@ public:
     virtual void showFontAndMacroInfo(const FontAndMacroData& data) = 0;
     virtual void updateFontAndMacroDataSource(const FontAndMacroData& data) = 0;
     virtual void loadTableWithFormArray(
-        const std::optional<QStringList>& forms, const std::optional<QStringList>& fonts) = 0;
+        const std::optional<QStringList>& forms, const std::optional<QStringList>& fonts)
+        = 0;
     virtual void updateFormArray(
-        const std::optional<QStringList>& forms, const std::optional<QStringList>& fonts) = 0;
+        const std::optional<QStringList>& forms, const std::optional<QStringList>& fonts)
+        = 0;
     virtual void showDetailWindow(const QVariantMap& storageInformation) = 0;
 
     // The installed dialogs (not owned); null when none are.

@@ -13,8 +13,7 @@ public:
 protected:
     TMXToggleDependency(QLatin1String whenHolding, QLatin1String otherwise)
         : m_whenHolding(whenHolding), m_otherwise(otherwise)
-    {
-    }
+    { }
 
 private:
     QLatin1String m_whenHolding;

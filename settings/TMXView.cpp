@@ -19,8 +19,7 @@ QSet<const void*>& liveViews()
 
 } // namespace
 
-TMXView::TMXView(QWidget* parent)
-    : QWidget(parent)
+TMXView::TMXView(QWidget* parent) : QWidget(parent)
 {
     liveViews().insert(notificationObject());
 }

@@ -29,8 +29,7 @@ void appendText(const pugi::xml_node& top, QByteArray& text)
 
 TMXXMLElement::TMXXMLElement(std::shared_ptr<pugi::xml_document> document, pugi::xml_node_struct* node)
     : m_document(std::move(document)), m_node(node)
-{
-}
+{ }
 
 TMXXMLElement TMXXMLElement::parseDocument(const QByteArray& bytes)
 {
@@ -108,9 +107,8 @@ QString TMXXMLElement::textContent() const
 
 bool TMXXMLElement::hasChildElements() const
 {
-    return !isNull() && node().find_child([](const pugi::xml_node& child) {
-        return child.type() == pugi::node_element;
-    });
+    return !isNull()
+        && node().find_child([](const pugi::xml_node& child) { return child.type() == pugi::node_element; });
 }
 
 QList<TMXXMLElement> TMXXMLElement::childElements() const

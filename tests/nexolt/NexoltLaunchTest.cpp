@@ -4,6 +4,8 @@
 #include "app/TMXBasicWindow.h"
 #include "app/TMXIconVerticalScrollerView.h"
 #include "app/TMXImageAndTextCell.h"
+#include "app/TMXOrderSupplyWindow.h"
+#include "app/TMXOrderSupplyWindowController.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
 #include "app/TMXTonerInformationView.h"
@@ -14,6 +16,7 @@
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
 #include "platform/core/Bundle.h"
+#include "platform/gui/DesktopServices.h"
 #include "platform/gui/NamedImage.h"
 #include "tests/fakes/FakeProcesses.h"
 #include "tests/support/DemoPrinters.h"
@@ -21,6 +24,7 @@
 #include "tests/support/ScopedClock.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -301,6 +305,79 @@ TEST_F(LaunchTest, RefreshWithTheLastItemBeyondTheNewListSelectsTheFirst)
                            "lpd://" + s_printers->offAddress() + "/korvane-km1710-annex",
                            {},
                            DemoPrinters::kOffName});
+}
+
+namespace {
+
+// Records the addresses opened in the browser; the rest is the desktop's.
+class OpenedAddresses : public DesktopServices
+{
+public:
+    OpenedAddresses() { DesktopServices::install(this); }
+    ~OpenedAddresses() override { DesktopServices::install(nullptr); }
+
+    int runAlert(const Alert&) override { return kDefaultButton; }
+    bool launchProgram(const QString&, const QStringList&) override { return false; }
+    bool openUrl(const QUrl& url) override
+    {
+        opened << url.toString();
+        return true;
+    }
+    bool openFile(const QString&) override { return false; }
+    bool openFileAtAnchor(const QString&, const QString&) override { return false; }
+    void showAboutPanel(const QString&, const QString&) override { }
+
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(LaunchTest, TheOrderButtonOpensTheOrderWindowOnThePrintersThatAnswer)
+{
+    if (QStringLiteral(NEXOLT_EDITION) != QLatin1String("Korvane"))
+        GTEST_SKIP() << "the order window belongs to the maker's edition";
+    launch();
+    OpenedAddresses browser;
+    window().orderSuppliesButton->click();
+    TMXOrderSupplyWindowController& order
+        = TMXOrderSupplyWindowController::sharedOrdeSupplyWindowController();
+    TMXOrderSupplyWindow& orderWindow = *order.window();
+    ASSERT_TRUE(orderWindow.isVisible());
+    EXPECT_FALSE(controller().isProgressIndicatorShown());
+
+    // The switched-off printer is not offered; the first by name is shown.
+    const auto names = [&order] {
+        QStringList shown;
+        for (const auto& printer : order.activePrinters())
+            shown << printer->printerName();
+        return shown;
+    };
+    EXPECT_EQ(names(), (QStringList{DemoPrinters::kColourName, DemoPrinters::kMonoName}));
+    EXPECT_EQ(orderWindow.mModelName->text(), "Korvane KC-2860 MFP");
+    EXPECT_FALSE(orderWindow.mPrinterImage->pixmap().isNull());
+    EXPECT_EQ(orderWindow.mSuppliesInfoTable->numberOfRows(), 4);
+    QStringList levels;
+    for (const TMXTonerInformationView* bar : order.levelViewArray()) {
+        EXPECT_TRUE(bar->isVisible());
+        levels << QString::number(bar->tonerView()->litSegments());
+    }
+    EXPECT_EQ(levels, (QStringList{"5", "4", "2", "1"})); // 80, 55, 30 and 8 %
+    EXPECT_TRUE(orderWindow.percentageLabel->text().startsWith("* % "));
+    QDir().mkpath(kScreenshots);
+    EXPECT_TRUE(orderWindow.grab().save(kScreenshots + "/order-supplies.png"));
+    WindowReview::review(&orderWindow);
+
+    // By toner the mono printer (70 %: 17) comes before the colour one (80, 55, 30, 8 %: 43).
+    orderWindow.sortPopupButton->setCurrentIndex(TMXOrderSupplyWindowController::kSortByTonerLevel);
+    order.popUpButtonSelectionDidChange(orderWindow.sortPopupButton);
+    EXPECT_EQ(names(), (QStringList{DemoPrinters::kMonoName, DemoPrinters::kColourName}));
+    EXPECT_EQ(orderWindow.mModelName->text(), "Korvane KM-1710");
+    EXPECT_EQ(orderWindow.mSuppliesInfoTable->numberOfRows(), 1);
+
+    orderWindow.orderButton->click();
+    EXPECT_EQ(browser.opened, QStringList{"http://supplies.korvane.example/order?model=KM-1710&lang=en"});
+    orderWindow.cancelButton->click();
+    EXPECT_FALSE(orderWindow.isVisible());
 }
 
 namespace {

@@ -14,8 +14,9 @@ class PostedActions
 public:
     PostedActions()
     {
-        NotificationCenter::defaultCenter().addObserver(this, TMXSettings::kUpdateDependentControlValueNotification,
-            nullptr, [this](const Notification& notice) {
+        NotificationCenter::defaultCenter().addObserver(this,
+            TMXSettings::kUpdateDependentControlValueNotification, nullptr,
+            [this](const Notification& notice) {
                 const auto* object = TMXDependencyNotification::fromObject(notice.object);
                 QString line = object->dependentControlName() + QLatin1Char(':') + object->actionName();
                 const QVariant& data = object->actionUserData();
@@ -59,38 +60,40 @@ TEST(TMXDependencyEngineTest, RulesPostTheirActions)
     };
     const Case cases[] = {
         {"<D><B><Disable><Condition><A CURRENT=\"1\"/></Condition></Disable></B></D>", values({{"A", "1"}}),
-         {"B:Disable"}},
+            {"B:Disable"}},
         {"<D><B><Disable><Condition><A CURRENT=\"1\"/></Condition></Disable></B></D>", values({{"A", "2"}}),
-         {"B:Enable"}},
+            {"B:Enable"}},
         // A missing control fails its condition; a condition with no usable child holds.
         {"<D><B><Hide><Condition><A CURRENT=\"1\"/></Condition></Hide></B></D>", values({}), {"B:UnHide"}},
         {"<D><B><Hide><Condition><A/></Condition></Hide></B></D>", values({}), {"B:Hide"}},
         // AND inside a condition, OR between conditions.
         {"<D><B><Enable><Condition><A CURRENT=\"1\"/><C CURRENT=\"1\"/></Condition></Enable></B></D>",
-         values({{"A", "1"}, {"C", "2"}}), {"B:Disable"}},
+            values({{"A", "1"}, {"C", "2"}}), {"B:Disable"}},
         {"<D><B><Enable><Condition><A CURRENT=\"1\"/></Condition><Condition><C CURRENT=\"2\"/></Condition>"
          "</Enable></B></D>",
-         values({{"A", "0"}, {"C", "2"}}), {"B:Enable"}},
+            values({{"A", "0"}, {"C", "2"}}), {"B:Enable"}},
         // Disable then Enable on one control: both are posted, the last one wins at the page.
         {"<D><B><Disable><Condition><A CURRENT=\"1\"/></Condition></Disable>"
          "<Enable><Condition><A CURRENT=\"1\"/></Condition></Enable></B></D>",
-         values({{"A", "1"}}), {"B:Disable", "B:Enable"}},
-        {"<D><B><ShowText><Condition><A CURRENT=\"Off\"/></Condition></ShowText></B></D>", values({{"A", "Off"}}),
-         {"B:ShowText"}},
-        {"<D><B><Constraint><Condition><A CURRENT=\"1\"/></Condition><Value><X/><Y/></Value></Constraint></B></D>",
-         values({{"A", "1"}}), {"B:SetValues=X,Y"}},
+            values({{"A", "1"}}), {"B:Disable", "B:Enable"}},
+        {"<D><B><ShowText><Condition><A CURRENT=\"Off\"/></Condition></ShowText></B></D>",
+            values({{"A", "Off"}}), {"B:ShowText"}},
+        {"<D><B><Constraint><Condition><A "
+         "CURRENT=\"1\"/></Condition><Value><X/><Y/></Value></Constraint></B></D>",
+            values({{"A", "1"}}), {"B:SetValues=X,Y"}},
         {"<D><B><Constraint><Condition><A CURRENT=\"1\"/></Condition><Value/></Constraint></B></D>",
-         values({{"A", "1"}}), {"B:SetValues"}},
-        {"<D><B><Constraint><Condition><A CURRENT=\"1\"/></Condition><Value><X/></Value></Constraint></B></D>",
-         values({{"A", "0"}}), {"B:ResetValues"}},
+            values({{"A", "1"}}), {"B:SetValues"}},
+        {"<D><B><Constraint><Condition><A "
+         "CURRENT=\"1\"/></Condition><Value><X/></Value></Constraint></B></D>",
+            values({{"A", "0"}}), {"B:ResetValues"}},
         {"<D><B TITLE=\"T\" CONTENTS=\"C\"><Condition><A CURRENT=\"1\"/></Condition>"
          "<Condition><A CURRENT=\"2\"/></Condition></B></D>",
-         values({{"A", "2"}}), {"B:DisplayMessageBox{CONTENTS,TITLE}"}},
+            values({{"A", "2"}}), {"B:DisplayMessageBox{CONTENTS,TITLE}"}},
         {"<D><B TITLE=\"T\"><Condition><A CURRENT=\"1\"/></Condition></B></D>", values({{"A", "0"}}),
-         {"B:RemoveMessageBox"}},
+            {"B:RemoveMessageBox"}},
         // Without a sender a window rule posts no data, so nothing opens.
-        {"<D><B><ShowWindow><Condition><A CURRENT=\"1\"/></Condition></ShowWindow></B></D>", values({{"A", "1"}}),
-         {"B:ShowWindow"}},
+        {"<D><B><ShowWindow><Condition><A CURRENT=\"1\"/></Condition></ShowWindow></B></D>",
+            values({{"A", "1"}}), {"B:ShowWindow"}},
         {"<D><B><Unknown/></B></D>", values({}), {}},
     };
     PostedActions posted;
@@ -105,19 +108,22 @@ TEST(TMXDependencyEngineTest, RulesPostTheirActions)
 TEST(TMXDependencyEngineTest, SenderNamesTheWindowAndTheMessageBox)
 {
     PostedActions posted;
-    const auto manager = rules("<D><P><ShowWindow><Condition><S CURRENT=\"Clicked\"/></Condition></ShowWindow></P>"
-                               "<M TITLE=\"T\"><Condition><S CURRENT=\"Clicked\"/></Condition></M></D>");
+    const auto manager
+        = rules("<D><P><ShowWindow><Condition><S CURRENT=\"Clicked\"/></Condition></ShowWindow></P>"
+                "<M TITLE=\"T\"><Condition><S CURRENT=\"Clicked\"/></Condition></M></D>");
     manager->updateDependentControls(values({{"S", "Clicked"}}), {}, QStringLiteral("S"));
-    EXPECT_EQ(posted.take(), QStringList({"P:ShowWindow{SenderName}", "M:DisplayMessageBox{SenderName,TITLE}"}));
+    EXPECT_EQ(
+        posted.take(), QStringList({"P:ShowWindow{SenderName}", "M:DisplayMessageBox{SenderName,TITLE}"}));
     manager->updateDependentControls(values({{"S", "NotClicked"}}), {}, QStringLiteral("S"));
     EXPECT_EQ(posted.take(), QStringList({"P:Reset{SenderName}", "M:RemoveMessageBox"}));
 }
 
 TEST(TMXDependencyEngineTest, EventsAreRegisteredOnlyForSingleEventConditionsOfWaitingRules)
 {
-    const auto manager = rules("<D><B><Disable><Condition><A Event=\"Pressed\"/></Condition></Disable></B>"
-                               "<C><Disable><Condition><X Event=\"E\"/><Y Event=\"E\"/></Condition></Disable></C>"
-                               "<E><Constraint><Condition><Z Event=\"E\"/></Condition></Constraint></E></D>");
+    const auto manager
+        = rules("<D><B><Disable><Condition><A Event=\"Pressed\"/></Condition></Disable></B>"
+                "<C><Disable><Condition><X Event=\"E\"/><Y Event=\"E\"/></Condition></Disable></C>"
+                "<E><Constraint><Condition><Z Event=\"E\"/></Condition></Constraint></E></D>");
     TMXValueMap events;
     manager->registerForEvents(events);
     EXPECT_EQ(events, values({{"A", "Pressed"}}));
@@ -149,6 +155,7 @@ TEST(TMXDependencyEngineTest, SwapRangeFollowsTheSenderAndTheDeviceValue)
 
     // A device value that already satisfies the rule swaps when the user leaves it.
     const auto second = rules(rule);
-    second->updateDependentControls(values({{"Unit", "mm"}}), values({{"Unit", "Inch"}}), QStringLiteral("Unit"));
+    second->updateDependentControls(
+        values({{"Unit", "mm"}}), values({{"Unit", "Inch"}}), QStringLiteral("Unit"));
     EXPECT_EQ(posted.take(), QStringList({"Max:Swap{Conditions,From,To}"}));
 }

@@ -1,8 +1,12 @@
+#include "settings/TMXDeviceSettingsView.h"
 #include "settings/TMXButtonControl.h"
 #include "settings/TMXComboBoxControl.h"
-#include "settings/TMXDeviceSettingsView.h"
+#include "settings/TMXControlFactory.h"
 #include "settings/TMXEditBoxControl.h"
+#include "settings/TMXEmulationControl.h"
 #include "settings/TMXGroupControl.h"
+#include "settings/TMXPaperControl.h"
+#include "settings/TMXPaperOptionRowView.h"
 #include "settings/TMXSettingXML.h"
 #include "settings/TMXStorageDialogs.h"
 
@@ -74,7 +78,8 @@ public:
 
     void showFontAndMacroInfo(const FontAndMacroData& data) override { fontAndMacro.append(data); }
     void updateFontAndMacroDataSource(const FontAndMacroData& data) override { fontAndMacro.append(data); }
-    void loadTableWithFormArray(const std::optional<QStringList>& f, const std::optional<QStringList>& p) override
+    void loadTableWithFormArray(
+        const std::optional<QStringList>& f, const std::optional<QStringList>& p) override
     {
         forms = f;
         fonts = p;
@@ -198,7 +203,8 @@ TEST_F(TMXDeviceSettingsViewTest, LoadsTheDocumentAsTabsOfViews)
     EXPECT_TRUE(viewNamed(QStringLiteral("TrayConfirm")));
 
     m_view.show();
-    for (const QString& tab : {QStringLiteral("Information"), QStringLiteral("General"), QStringLiteral("Network")}) {
+    for (const QString& tab :
+        {QStringLiteral("Information"), QStringLiteral("General"), QStringLiteral("Network")}) {
         showTab(tab);
         saveScreenshot(QStringLiteral("settings-") + tab.toLower());
     }
@@ -322,7 +328,8 @@ TEST_F(TMXDeviceSettingsViewTest, ValidationBlocksBadValues)
     ASSERT_TRUE(domain);
     domain->textField()->setText(QStringLiteral("a b"));
     EXPECT_EQ(TMXDeviceSettingsView::isValueContainsUnallowedCharacters(
-                  domain, QStringLiteral("abcdefghijklmnopqrstuvwxyz")), QStringLiteral(" "));
+                  domain, QStringLiteral("abcdefghijklmnopqrstuvwxyz")),
+        QStringLiteral(" "));
 }
 
 TEST_F(TMXDeviceSettingsViewTest, StorageListsAreRead)
@@ -337,7 +344,7 @@ TEST_F(TMXDeviceSettingsViewTest, StorageListsAreRead)
     // Without a stored login the empty document obtains one first.
     m_view.handleFontAndMacroInformationButton(QString());
     EXPECT_EQ(m_device.settingsUpload().documents(),
-              std::vector<std::string> {TMXSettingXML::emptyDocument().toStdString()});
+        std::vector<std::string> {TMXSettingXML::emptyDocument().toStdString()});
     ASSERT_EQ(dialogs.fontAndMacro.size(), 1);
     ASSERT_TRUE(dialogs.fontAndMacro[0].fonts);
     ASSERT_EQ(dialogs.fontAndMacro[0].fonts->size(), 2);
@@ -353,7 +360,7 @@ TEST_F(TMXDeviceSettingsViewTest, StorageListsAreRead)
 
     // The print-list commands are the word and zeros up to 50 bytes.
     EXPECT_EQ(TMXDeviceSettingsView::printListCommand(QStringLiteral("Macro")),
-              QByteArray("PCLMACRO") + QByteArray(42, '\0'));
+        QByteArray("PCLMACRO") + QByteArray(42, '\0'));
     EXPECT_EQ(TMXDeviceSettingsView::printListCommand(QStringLiteral("Other")), QByteArray(50, '\0'));
 }
 
@@ -370,10 +377,7 @@ namespace {
 class SettingsFileTest : public TMXDeviceSettingsViewTest
 {
 protected:
-    SettingsFileTest()
-        : TMXDeviceSettingsViewTest(withKeys())
-    {
-    }
+    SettingsFileTest() : TMXDeviceSettingsViewTest(withKeys()) { }
     static QVariantMap withKeys()
     {
         QVariantMap info = ShellTestEnvironment::defaultInfo();
@@ -425,9 +429,142 @@ TEST(TMXDeviceSettingsViewUSBTest, ReadsAndWritesOverUSB)
     view.saveSetting();
     const auto written = device->writtenSettings();
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(written.data()), qsizetype(written.size())),
-              TMXSettingXML::saveDocument(printer->deviceSetting()->pageArray().at(1)->getUpdatedStringValue())
-                  .toUtf8());
+        TMXSettingXML::saveDocument(printer->deviceSetting()->pageArray().at(1)->getUpdatedStringValue())
+            .toUtf8());
     ASSERT_EQ(desktop.alerts.size(), 1);
-    EXPECT_EQ(desktop.alerts[0].message, QStringLiteral("Changed settings are saved to device successfully"));
+    EXPECT_EQ(
+        desktop.alerts[0].message, QStringLiteral("Changed settings are saved to device successfully"));
     TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
+}
+
+TEST_F(TMXDeviceSettingsViewTest, EmulationPageShowsTheChosenEmulationAndSavesEveryOne)
+{
+    QFile emulation(QStringLiteral(NEXOLT_SETTINGS_TEST_DATA "/Emulation.xml"));
+    ASSERT_TRUE(emulation.open(QIODevice::ReadOnly));
+    m_device.setDocument("/TMX/TMX.xml", emulation.readAll().toStdString());
+    m_view.updatePage();
+    ASSERT_EQ(tabs(), QStringList({"Emulation"}));
+    ASSERT_EQ(m_view.childViews().size(), 1);
+
+    auto* chooser = dynamic_cast<TMXEmulationControl*>(viewNamed(QStringLiteral("Emulation")));
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(m_view.getCurrentValueOfControl(QStringLiteral("Emulation")),
+        QStringLiteral("EmulationSetting_PCL"));
+    ASSERT_EQ(chooser->viewArray().size(), 4);
+    // The Courier typeface offers the Latin symbol sets and the Courier choice.
+    auto* symbolSet
+        = dynamic_cast<TMXComboBoxControl*>(chooser->getControlForName(QStringLiteral("PCL_SymbolSet")));
+    ASSERT_TRUE(symbolSet);
+    EXPECT_EQ(symbolSet->popUpButton()->count(), 2);
+    auto* courier
+        = dynamic_cast<TMXComboBoxControl*>(chooser->getControlForName(QStringLiteral("PCL_Courier")));
+    ASSERT_TRUE(courier);
+    EXPECT_TRUE(courier->popUpButton()->isEnabled());
+
+    // Choosing the symbol typeface narrows the symbol sets and disables Courier.
+    auto* typeface
+        = dynamic_cast<TMXComboBoxControl*>(chooser->getControlForName(QStringLiteral("PCL_Typeface")));
+    typeface->popUpButton()->selectItemWithIdentifier(QStringLiteral("PCL_Typeface_PCL2"));
+    typeface->valueChanged();
+    EXPECT_EQ(symbolSet->popUpButton()->count(), 1);
+    EXPECT_FALSE(courier->popUpButton()->isEnabled());
+
+    m_view.show();
+    saveScreenshot(QStringLiteral("settings-emulation-pcl"));
+
+    // Another emulation: its own settings, the page grows or shrinks with it.
+    chooser->comboBoxControl()->popUpButton()->selectItemWithIdentifier(
+        QStringLiteral("EmulationSetting_PostScript"));
+    chooser->selectionChanged();
+    EXPECT_EQ(chooser->viewArray().size(), 1);
+    EXPECT_EQ(chooser->height(), 35 + chooser->viewArray().first()->height());
+
+    m_view.saveSetting();
+    const auto documents = m_device.settingsUpload().documents();
+    ASSERT_EQ(documents.size(), 1u);
+    const QString sent = QString::fromStdString(documents[0]);
+    EXPECT_TRUE(sent.contains(QStringLiteral("<PCL_Typeface CURRENT=\"PCL_Typeface_PCL2\"/>")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("<PS_Error CURRENT=\"Off\"/>")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("<Timeout CURRENT=\"15\"/>")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("EmulationSelect")));
+}
+
+TEST_F(TMXDeviceSettingsViewTest, PaperPageIsATableOfTrays)
+{
+    QFile paper(QStringLiteral(NEXOLT_SETTINGS_TEST_DATA "/Paper.xml"));
+    ASSERT_TRUE(paper.open(QIODevice::ReadOnly));
+    m_device.setDocument("/TMX/TMX.xml", paper.readAll().toStdString());
+    m_view.updatePage();
+    ASSERT_EQ(m_view.childViews().size(), 1);
+    auto* table = dynamic_cast<TMXPaperControl*>(m_view.childViews().first());
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->paperRowArray().size(), 2);
+    ASSERT_EQ(table->childControlsViewArray().size(), 1);
+    // Header and 15 points, two rows overlapping by one point, then the other setting.
+    EXPECT_EQ(table->height(), 50 + 160 + 35);
+    EXPECT_EQ(table->paperRowArray()[1]->y() - table->paperRowArray()[0]->y(), 79);
+
+    TMXPaperOptionRowView* tray = table->paperRowArray().first();
+    ASSERT_TRUE(tray->paperWidth());
+    EXPECT_FALSE(table->paperRowArray()[1]->paperWidth());
+    EXPECT_TRUE(viewNamed(QStringLiteral("Tray1PaperSize")) == tray);
+    tray->paperSizePopup()->selectItemWithIdentifier(QStringLiteral("Tray1_CustomPaper"));
+    tray->selectionChanged();
+    EXPECT_TRUE(m_view.saveSettingsButton()->isEnabled());
+
+    m_view.show();
+    saveScreenshot(QStringLiteral("settings-paper"));
+
+    m_view.saveSetting();
+    const auto documents = m_device.settingsUpload().documents();
+    ASSERT_EQ(documents.size(), 1u);
+    const QString sent = QString::fromStdString(documents[0]);
+    EXPECT_TRUE(sent.contains(QStringLiteral("<Tray1PaperSize CURRENT=\"Tray1_CustomPaper\"/>")))
+        << sent.toStdString();
+    EXPECT_TRUE(sent.contains(QStringLiteral("<TraySwitch CURRENT=\"On\"/>"))) << sent.toStdString();
+}
+
+TEST_F(TMXDeviceSettingsViewTest, DefaultsConfirmedAreShownAndSaved)
+{
+    m_view.updatePage();
+    showTab(QStringLiteral("General"));
+    choose(QStringLiteral("PowerSave"), QStringLiteral("Off"));
+    m_desktop.answer = DesktopServices::kAlternateButton;
+    m_view.setDefaultValues();
+    EXPECT_EQ(viewNamed(QStringLiteral("PowerSave"))->currentValue(), QStringLiteral("On"));
+    ASSERT_EQ(m_device.settingsUpload().documents().size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(m_device.settingsUpload().documents()[0])
+                    .contains(QStringLiteral("<PowerSave CURRENT=\"On\"/>")));
+    EXPECT_EQ(alertMessages().last(), QStringLiteral("Changed settings are saved to device successfully"));
+}
+
+TEST(TMXSettingViewsTest, GroupsStackTheirTitleAndChildren)
+{
+    const auto group = [](const char* xml) {
+        return std::dynamic_pointer_cast<TMXGroup>(
+            TMXControlFactory::getControlForElement(TMXXMLElement::parseDocument(QByteArray(xml))));
+    };
+    std::unique_ptr<TMXGroupControl> titled(TMXGroupControl::createControl(
+        group("<G TYPE=\"GROUP\" STRING=\"Options\"><A TYPE=\"COMBOBOX\" STRING=\"A\" CURRENT=\"x\">"
+              "<x STRING=\"x\"/></A><B TYPE=\"CHECKBOX\" STRING=\"B\" CURRENT=\"On\"><On "
+              "STRING=\"On\"/></B></G>"),
+        false));
+    ASSERT_TRUE(titled);
+    EXPECT_EQ(titled->height(), 105);
+    ASSERT_EQ(titled->viewArray().size(), 3);
+    EXPECT_EQ(LowerLeftFrame::frame(titled->viewArray()[0]).topLeft(), QPointF(0, 70));
+    EXPECT_EQ(LowerLeftFrame::frame(titled->viewArray()[1]).topLeft(), QPointF(25, 35));
+    EXPECT_EQ(LowerLeftFrame::frame(titled->viewArray()[2]).topLeft(), QPointF(25, 0));
+
+    std::unique_ptr<TMXGroupControl> untitled(TMXGroupControl::createControl(
+        group("<ConfigurationNetwork TYPE=\"GROUP\" STRING=\"TCP/IP\"><A TYPE=\"IPADDRESS\" CURRENT=\"\"/>"
+              "</ConfigurationNetwork>"),
+        false));
+    ASSERT_TRUE(untitled);
+    ASSERT_EQ(untitled->viewArray().size(), 1);
+    EXPECT_EQ(LowerLeftFrame::frame(untitled->viewArray()[0]).x(), 0);
+
+    // Children that are all unsupported leave no view at all.
+    EXPECT_FALSE(TMXGroupControl::createControl(
+        group("<G TYPE=\"GROUP\" STRING=\"G\"><B TYPE=\"BUTTON\" SUPPORTED=\"FALSE\"/></G>"), false));
 }

@@ -1,0 +1,223 @@
+#include "settings/TMXPaperOptionRowView.h"
+
+#include "settings/TMXComboBox.h"
+#include "settings/TMXLabelControl.h"
+#include "settings/TMXPaperSize.h"
+#include "settings/TMXPaperSizeEntry.h"
+#include "settings/TMXSettingsConstants.h"
+#include "settings/TMXStepperControl.h"
+
+#include "app/TMXAppController.h"
+#include "app/TMXPopUpButton.h"
+#include "platform/gui/LowerLeftFrame.h"
+
+#include <QLabel>
+
+#include <tuple>
+
+using namespace TMXSettings;
+
+namespace {
+constexpr int kRowWidth = 750;
+constexpr int kRowHeight = 80;
+} // namespace
+
+TMXPaperOptionRowView::TMXPaperOptionRowView(const std::shared_ptr<TMXTrayInfo>& trayInfo)
+    : m_trayInfo(trayInfo)
+{
+    setFrameSize(kRowWidth, kRowHeight);
+    const int nameHeight = kRowHeight - 2;
+    m_trayTitle = new QLabel(TMXAppController::translated(trayInfo->trayName()));
+    m_trayTitle->setTextFormat(Qt::PlainText);
+    m_trayTitle->setAlignment(Qt::AlignCenter);
+    m_trayTitle->setStyleSheet(QStringLiteral("background: #e6e6e6; border: 2px solid #b0b0b0;"));
+    addSubview(m_trayTitle, QRectF(0, 1, 150, nameHeight));
+
+    const int popUpY = nameHeight / 2 - 11;
+    m_paperSizePopup = new TMXPopUpButton;
+    if (trayInfo->paperSize())
+        m_paperSizePopup->setObjectName(trayInfo->paperSize()->controlName());
+    fillSizes(nullptr);
+    addSubview(m_paperSizePopup, QRectF(160, popUpY, 120, 22));
+    connect(m_paperSizePopup, &QComboBox::activated, this, [this] { selectionChanged(); });
+
+    m_paperTypePopup = new TMXPopUpButton;
+    if (trayInfo->paperType())
+        m_paperTypePopup->setObjectName(trayInfo->paperType()->controlName());
+    fillTypes(nullptr);
+    addSubview(m_paperTypePopup, QRectF(310, popUpY, 120, 22));
+    connect(m_paperTypePopup, &QComboBox::activated, this, [this] { valueChanged(); });
+
+    m_customView = new QWidget;
+    addSubview(m_customView, QRectF(455, 1, 295, nameHeight));
+    const int top = nameHeight - 7;
+    if (!trayInfo->paperWidth() && !trayInfo->paperHeight()) {
+        TMXLabelControl* label
+            = TMXLabelControl::createControl(QStringLiteral("Not Available"), false, false);
+        label->setLabel(TMXAppController::translated(QStringLiteral("Not Available")));
+        label->setParent(m_customView);
+        LowerLeftFrame::setFrame(label, QRectF(54, top - label->height(), 240, label->height()));
+    }
+    int y = top;
+    for (auto [number, caption, field] : {std::tuple {trayInfo->paperWidth(), "Width", &m_paperWidth},
+             std::tuple {trayInfo->paperHeight(), "Height", &m_paperHeight}}) {
+        if (!number)
+            continue;
+        *field = TMXStepperControl::createControl(number, 0, true);
+        (*field)->setLabel(TMXAppController::translated(QString::fromUtf8(caption), QStringLiteral(":")));
+        (*field)->setParent(m_customView);
+        LowerLeftFrame::setFrame(
+            *field, QRectF(0, y - (*field)->height(), (*field)->width(), (*field)->height()));
+        y -= (*field)->height();
+    }
+    selectionChanged();
+    setIsModified(false);
+}
+
+void TMXPaperOptionRowView::fillSizes(const QStringList* allowed)
+{
+    const auto& size = m_trayInfo->paperSize();
+    if (!size || size->paperSizeEntries().isEmpty())
+        return;
+    const QString selected = m_paperSizePopup->identifierOfSelectedItem();
+    m_paperSizePopup->removeAllItems();
+    for (const auto& entry : size->paperSizeEntries()) {
+        if (!allowed || allowed->contains(entry->entryValue()))
+            m_paperSizePopup->addItemWithIdentifier(
+                entry->entryValue(), TMXAppController::translated(entry->displayString()));
+    }
+    const QString wanted = allowed ? selected : size->currentValue();
+    m_paperSizePopup->selectItemWithIdentifier(wanted);
+    if (allowed && m_paperSizePopup->identifierOfSelectedItem() != wanted && m_paperSizePopup->count() > 0)
+        m_paperSizePopup->setCurrentIndex(0);
+}
+
+void TMXPaperOptionRowView::fillTypes(const QStringList* allowed)
+{
+    const auto& type = m_trayInfo->paperType();
+    if (!type || type->comboEntries().isEmpty())
+        return;
+    const QString selected = m_paperTypePopup->identifierOfSelectedItem();
+    m_paperTypePopup->removeAllItems();
+    for (const auto& entry : type->comboEntries()) {
+        if (!allowed || allowed->contains(entry->entryValue()))
+            m_paperTypePopup->addItemWithIdentifier(
+                entry->entryValue(), TMXAppController::translated(entry->entryDisplayString()));
+    }
+    const QString wanted = allowed ? selected : type->currentValue();
+    m_paperTypePopup->selectItemWithIdentifier(wanted);
+    if (allowed && m_paperTypePopup->identifierOfSelectedItem() != wanted && m_paperTypePopup->count() > 0)
+        m_paperTypePopup->setCurrentIndex(0);
+}
+
+QString TMXPaperOptionRowView::getCurrentValueNodeName() const
+{
+    return m_paperSizePopup->identifierOfSelectedItem();
+}
+
+void TMXPaperOptionRowView::setEnabledForCustomPaper()
+{
+    const QString selected = getCurrentValueNodeName();
+    if (selected.isNull())
+        return;
+    const bool custom = selected.endsWith(kCustomPaperSuffix);
+    if (m_paperHeight)
+        m_paperHeight->setEnabled(custom);
+    if (m_paperWidth)
+        m_paperWidth->setEnabled(custom);
+}
+
+void TMXPaperOptionRowView::selectionChanged()
+{
+    setIsModified(true);
+    setEnabledForCustomPaper();
+    postValueChanged();
+}
+
+void TMXPaperOptionRowView::valueChanged()
+{
+    setIsModified(true);
+    postValueChanged();
+}
+
+void TMXPaperOptionRowView::setValuesForControlName(const QString& controlName, const QVariant& values)
+{
+    const QStringList allowed = values.toStringList();
+    if (m_trayInfo->paperSize() && controlName == m_trayInfo->paperSize()->controlName())
+        fillSizes(&allowed);
+    else if (m_trayInfo->paperType() && controlName == m_trayInfo->paperType()->controlName())
+        fillTypes(&allowed);
+    setEnabledForCustomPaper();
+}
+
+void TMXPaperOptionRowView::saveValue()
+{
+    if (const auto& type = m_trayInfo->paperType();
+        type && !m_paperTypePopup->identifierOfSelectedItem().isNull()) {
+        type->setCurrentValue(m_paperTypePopup->identifierOfSelectedItem());
+        type->updateXMLNode();
+    }
+    if (const auto& size = m_trayInfo->paperSize(); size && !getCurrentValueNodeName().isNull()) {
+        size->setCurrentValue(getCurrentValueNodeName());
+        size->updateXMLNode();
+    }
+    if (m_paperWidth)
+        m_paperWidth->saveValue();
+    if (m_paperHeight)
+        m_paperHeight->saveValue();
+}
+
+void TMXPaperOptionRowView::setDefaultValues()
+{
+    if (const auto& type = m_trayInfo->paperType(); type && !type->factoryValue().isNull())
+        m_paperTypePopup->selectItemWithIdentifier(type->factoryValue());
+    if (const auto& size = m_trayInfo->paperSize(); size && !size->factoryValue().isNull())
+        m_paperSizePopup->selectItemWithIdentifier(size->factoryValue());
+    if (m_paperHeight)
+        m_paperHeight->setDefaultValues();
+    if (m_paperWidth)
+        m_paperWidth->setDefaultValues();
+    // The steppers follow the size the defaults chose.
+    setEnabledForCustomPaper();
+    setIsModified(true);
+    sendDefaultValueChangeNotification();
+}
+
+bool TMXPaperOptionRowView::isDirty()
+{
+    const auto differs = [](const QString& shown, const QString& model) {
+        return !(shown.isNull() && model.isNull()) && shown != model;
+    };
+    if (m_trayInfo->paperType()
+        && differs(m_paperTypePopup->identifierOfSelectedItem(), m_trayInfo->paperType()->currentValue()))
+        return true;
+    if (m_trayInfo->paperSize()
+        && differs(getCurrentValueNodeName(), m_trayInfo->paperSize()->currentValue()))
+        return true;
+    return (m_paperWidth && m_paperWidth->isDirty()) || (m_paperHeight && m_paperHeight->isDirty());
+}
+
+bool TMXPaperOptionRowView::isViolation()
+{
+    return (m_paperWidth && m_paperWidth->isViolation()) || (m_paperHeight && m_paperHeight->isViolation());
+}
+
+void TMXPaperOptionRowView::getAllChildViews(TMXViewMap& views)
+{
+    if (m_trayInfo->paperSize())
+        views.insert(m_trayInfo->paperSize()->controlName(), this);
+    if (m_trayInfo->paperType())
+        views.insert(m_trayInfo->paperType()->controlName(), this);
+}
+
+void TMXPaperOptionRowView::updateControlCurrentValue(TMXValueMap& values)
+{
+    if (m_trayInfo->paperType() && !m_paperTypePopup->identifierOfSelectedItem().isNull())
+        values.insert(m_trayInfo->paperType()->controlName(), m_paperTypePopup->identifierOfSelectedItem());
+    if (m_trayInfo->paperSize() && !getCurrentValueNodeName().isNull())
+        values.insert(m_trayInfo->paperSize()->controlName(), getCurrentValueNodeName());
+    if (m_paperWidth)
+        values.insert(m_trayInfo->paperWidth()->controlName(), m_paperWidth->currentValue());
+    if (m_paperHeight)
+        values.insert(m_trayInfo->paperHeight()->controlName(), m_paperHeight->currentValue());
+}
