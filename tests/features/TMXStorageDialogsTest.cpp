@@ -203,8 +203,15 @@ TEST_F(StorageDialogsTest, PostScriptListsAreReadUploadedToAndDeleted)
 TEST_F(StorageDialogsTest, PclListsAreReadAndMacrosEnabledUploadedAndDeleted)
 {
     TMXFontAndMacroController controller(&m_page);
-    controller.updateDataSource({{"Font", QVariant::fromValue(TMXSNMPDeviceInfo::getFontInfo(address()))},
-        {"Macro", QVariant::fromValue(TMXSNMPDeviceInfo::getMacroInfo(address()))}});
+    // The first read of a freshly started device was seen to come back empty once under heavy load.
+    QList<std::shared_ptr<TMXFontInfo>> fonts;
+    for (int attempt = 0; attempt < 3 && fonts.isEmpty(); ++attempt)
+        fonts = TMXSNMPDeviceInfo::getFontInfo(address());
+    const QList<std::shared_ptr<TMXMacroInfo>> macros = TMXSNMPDeviceInfo::getMacroInfo(address());
+    ASSERT_EQ(fonts.size(), 3);
+    ASSERT_EQ(macros.size(), 2);
+    controller.updateDataSource(
+        {{"Font", QVariant::fromValue(fonts)}, {"Macro", QVariant::fromValue(macros)}});
     TMXFeatureTableView* table = controller.fontMacroTable;
     ASSERT_EQ(table->numberOfRows(), 3);
     EXPECT_EQ(table->shownValue(0, "2").toString(), "Univers");
