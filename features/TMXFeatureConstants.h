@@ -73,4 +73,90 @@ inline constexpr QLatin1String kPrefixDefault("Prefix");
 inline constexpr QLatin1String kCustomSizeDefault("CustomSize");
 inline constexpr QLatin1String kSelectedWatermarkTextIndexDefault("SeletedWatermarkTextIndex");
 
+// The address book's description on the settings page.
+inline constexpr QLatin1String kUserbasedaddressbook("Userbasedaddressbook");
+inline constexpr QLatin1String kPhonebook("Phonebook");
+inline constexpr QLatin1String kEmailbook("Emailbook");
+inline constexpr QLatin1String kTYPE("TYPE");
+inline constexpr QLatin1String kUSERBASEDADDRESSBOOK("USERBASEDADDRESSBOOK");
+inline constexpr QLatin1String kSINGLEGROUP("SINGLEGROUP");
+inline constexpr QLatin1String kEmailBookAttribute("EmailBook");
+inline constexpr QLatin1String kTRUE("TRUE");
+inline constexpr QLatin1String kFALSE("FALSE");
+inline constexpr QLatin1String kGet("Get");
+inline constexpr QLatin1String kSet("Set");
+inline constexpr QLatin1String kTimeoutValue("TimeoutValue");
+inline constexpr QLatin1String kHostToPrinter("HostToPrinter");
+inline constexpr QLatin1String kPrinterToHost("PrinterToHost");
+inline constexpr QLatin1String kHEADERSIZE("HEADERSIZE");
+inline constexpr QLatin1String kSIZE("SIZE");
+inline constexpr QLatin1String kDATA("DATA");
+inline constexpr QLatin1String kMIN("MIN");
+inline constexpr QLatin1String kMAX("MAX");
+inline constexpr QLatin1String kDataSuffix("Data");
+inline constexpr QLatin1String kEntryNumber("EntryNumber");
+inline constexpr QLatin1String kGroupFlag("GroupFlag");
+inline constexpr QLatin1String kBusyFlag("BusyFlag");
+inline constexpr QLatin1String kName("Name");
+inline constexpr QLatin1String kPhoneNumber("PhoneNumber");
+inline constexpr QLatin1String kEmailAddress("EmailAddress");
+inline constexpr QLatin1String kTOTALENTRY("TOTALENTRY");
+inline constexpr QLatin1String kNOGROUPDATA("NOGROUPDATA");
+inline constexpr QLatin1String kFAXGROUPDATA("FAXGROUPDATA");
+inline constexpr QLatin1String kEMAILGROUPDATA("EMAILGROUPDATA");
+inline constexpr QLatin1String kBUSYDATA("BUSYDATA");
+inline constexpr QLatin1String kNOBUSYDATA("NOBUSYDATA");
+inline constexpr QLatin1String kEMAILGROUPMEMBERS("EMAILGROUPMEMBERS");
+inline constexpr QLatin1String kSINGLEGROUPMEMBERS("SINGLEGROUPMEMBERS");
+// Address-book pages by label, as the page's Refresh finds them.
+inline constexpr QLatin1String kDirectoryPage("Directory");
+inline constexpr QLatin1String kAddressBookPage("Address Book");
+
+// The largest book and the largest record field a description may declare: a book is held in memory whole.
+inline constexpr uint32_t kMaximumBookSize = 16u * 1024 * 1024;
+inline constexpr uint32_t kMaximumRequestBlockSize = 64u * 1024;
+
+// PJL of the storage dialogs. \r\n ends every command line; ESC starts the PCL escapes.
+inline constexpr char kPSDownloadFontFormat[] = "@PJL PSDOWNLOADFONT NAME=%1 SIZE=%2\r\n";
+inline constexpr char kPSDownloadFormFormat[] = "@PJL PSDOWNLOADFORM NAME=%1 SIZE=%2\r\n";
+inline constexpr char kFSDownloadFontFormat[] = "@PJL FSDOWNLOADFONT SIZE=%1\r\n\x1b*c%2D";
+inline constexpr char kFSDownloadMacroFormat[] = "@PJL FSDOWNLOADMACRO SIZE=%1\r\n\x1b&f%2Y\x1b&f0X";
+inline constexpr char kFSDeleteMacro[] = "@PJL\r\n@PJL FSDELETEMACRO";
+inline constexpr char kFSMultiDeleteMacro[] = "@PJL\r\n@PJL FSMULTIDELETEMACRO";
+inline constexpr char kFSDeleteFont[] = "@PJL\r\n@PJL FSDELETEFONT";
+inline constexpr char kFSMultiDeleteFont[] = "@PJL\r\n@PJL FSMULTIDELETEFONT";
+inline constexpr char kFlashMultiJobEnd[] = "@PJL FLASH MULTIJOBEND\r\n";
+inline constexpr QLatin1String kSingle("Single");
+inline constexpr QLatin1String kMultiple("Multiple");
+inline constexpr QLatin1String kEnd("End");
+inline constexpr QLatin1String kFont("Font");
+inline constexpr QLatin1String kForm("Form");
+inline constexpr QLatin1String kMacro("Macro");
+inline constexpr QLatin1String kAll("All");
+inline constexpr QLatin1String kPSFont("PSFont");
+inline constexpr QLatin1String kRefresh("Refresh");
+// What marks an ASCII Type 1 font file.
+inline constexpr char kAdobeFontMark[] = "%!PS-AdobeFont";
+inline constexpr char kFontNameMark[] = "/FontName";
+inline constexpr int kFontNameMaximumLength = 999;
+// The PCL ID field: digits only, at most five.
+inline constexpr QLatin1String kIDCharacters("0123456789");
+inline constexpr int kIDLengthLimit = 5;
+// The storage figures of the memory window.
+inline constexpr QLatin1String kTotalMemory("TotalMemory");
+inline constexpr QLatin1String kUsedMemory("UsedMemory");
+inline constexpr QLatin1String kAvailableMemory("AvailableMemory");
+
+// The address dialogs' name fields accept only these; the refused set counts only without them.
+inline constexpr QLatin1String kNameAllowedCharacters(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 +-.,'*#@~`!$%^&()_=|{}[]:;?/><");
+inline constexpr QLatin1String kNameUnallowedCharacters("\"<>\\");
+inline constexpr QLatin1String kFaxCharactersPellion("1234567890#*-,");
+inline constexpr QLatin1String kFaxCharacters("1234567890#*-");
+inline constexpr QLatin1String kPellionVendor("Pellion");
+
+// Header images of the check-box columns.
+inline constexpr QLatin1String kCheckboxOffState("checkbox_offState.png");
+inline constexpr QLatin1String kCheckboxOnState("checkbox_onState.png");
+
 } // namespace TMXFeature

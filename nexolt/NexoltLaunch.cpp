@@ -5,6 +5,9 @@
 #include "app/TMXBasicWindow.h"
 #include "app/TMXSystemFont.h"
 #include "features/TMXDaemonManagerSettings.h"
+#include "features/addressbook/TMXAddressBookModel.h"
+#include "features/addressbook/TMXAddressBookView.h"
+#include "features/storage/TMXDeviceDataDialogs.h"
 #include "nexolt/ScreenshotTour.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/DistributedNotificationCenter.h"
@@ -78,6 +81,10 @@ NexoltLaunch::Start NexoltLaunch::start()
     // The controller decides the quit when the last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     TMXFeatureServices::install(&m_features);
+    // The settings page makes its address-book page and its storage dialogs with the features'.
+    TMXAddressBookModel::installMaker();
+    TMXAddressBookView::installMaker();
+    TMXDeviceDataDialogs::installShared();
 
     // A later instance hands its queue to the running one and ends.
     const QString busName

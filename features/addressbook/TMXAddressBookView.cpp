@@ -1,0 +1,709 @@
+#include "features/addressbook/TMXAddressBookView.h"
+
+#include "app/NSObjectLocalizationExtension.h"
+#include "app/StringReplaceExtension.h"
+#include "app/TMXAppController.h"
+#include "features/TMXFeatureConstants.h"
+#include "features/TMXFeatureTableView.h"
+#include "features/addressbook/TMXAddAddressGroupWindow.h"
+#include "features/addressbook/TMXAddAddressWindow.h"
+#include "features/addressbook/TMXAddressBookModel.h"
+#include "features/addressbook/_EntryMetaData.h"
+#include "model/TMXDataModel.h"
+#include "model/TMXPrinter.h"
+#include "platform/gui/DesktopServices.h"
+#include "settings/TMXDeviceSetting.h"
+#include "settings/TMXPage.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace TMXFeature;
+
+namespace {
+
+const QString kSelect = QStringLiteral("Select");
+const QString kIndex = QStringLiteral("Index");
+const QString kNameColumn = QStringLiteral("Name");
+const QString kFaxNumber = QStringLiteral("Fax Number");
+const QString kEmail = QStringLiteral("Email");
+const QString kOne = QStringLiteral("1");
+const QString kZero = QStringLiteral("0");
+
+constexpr int kEmailWidth = 225;
+constexpr int kEmailMaximumWidth = 500;
+
+// The search options by their place in the pop-up, whatever the language of their titles.
+enum SearchOption { kOptionNone = 0, kOptionName = 1, kOptionNumber = 2, kOptionEmail = 3 };
+
+template <typename T> T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QString compressed(const QString& text)
+{
+    return StringReplaceExtension::stringByCompressingWhitespaceTo(text, QStringLiteral(" "));
+}
+
+} // namespace
+
+TMXAddressBookView::TMXAddressBookView(QWidget* parent)
+    : addressBookTitleBar(named(new QWidget(this), "addressBookTitleBar")),
+      itemSelectedIndex(named(new QLabel(this), "itemSelectedIndex")),
+      searchOptionPopUp(named(new QComboBox(this), "searchOptionPopUp")),
+      addressBookTable(named(new TMXFeatureTableView(this), "addressBookTable")),
+      addAddressWindow(named(new TMXAddAddressWindow(this), "addAddressWindow")),
+      addAddressGroupWindow(named(new TMXAddAddressGroupWindow(this), "addAddressGroupWindow")),
+      searchField(named(new QLineEdit(this), "searchField")),
+      addButton(named(new QPushButton(QStringLiteral("Edit"), this), "addButton")),
+      deleteButton(named(new QPushButton(QStringLiteral("Delete"), this), "deleteButton")),
+      refreshButton(named(new QPushButton(QStringLiteral("Refresh"), this), "refreshButton"))
+{
+    setParent(parent);
+    setObjectName(QStringLiteral("TMXAddressBookView"));
+    for (const char* title : {"Individuals", "Fax Groups", "Email Groups"}) {
+        auto* button = new QRadioButton(QLatin1String(title), addressBookTitleBar);
+        button->setObjectName(QStringLiteral("groupSelection%1").arg(groupSelection.size()));
+        groupSelection.append(button);
+        connect(button, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                radioButtonSelectionDidChange();
+        });
+    }
+    addressBookTitleBar->setAutoFillBackground(true);
+    QPalette palette = addressBookTitleBar->palette();
+    palette.setColor(QPalette::Window, QColor(0xcc, 0xcc, 0xcc));
+    addressBookTitleBar->setPalette(palette);
+    auto* titleLayout = new QHBoxLayout(addressBookTitleBar);
+    for (QRadioButton* button : groupSelection)
+        titleLayout->addWidget(button);
+    titleLayout->addStretch();
+    titleLayout->addWidget(searchOptionPopUp);
+    titleLayout->addWidget(searchField);
+    searchField->setClearButtonEnabled(true);
+    searchField->setPlaceholderText(QStringLiteral("Search"));
+
+    addressBookTable->addColumn(kSelect, QString(), 30, true);
+    addressBookTable->addColumn(kIndex, kIndex, 60);
+    addressBookTable->addColumn(kNameColumn, kNameColumn, 200);
+    addressBookTable->addColumn(kFaxNumber, kFaxNumber, 160);
+    addressBookTable->setColumnLimits(kFaxNumber, 100, 600);
+    addressBookTable->setDataSource(this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(itemSelectedIndex);
+    buttons->addStretch();
+    buttons->addWidget(refreshButton);
+    buttons->addWidget(deleteButton);
+    buttons->addWidget(addButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(addressBookTitleBar);
+    layout->addWidget(addressBookTable);
+    layout->addLayout(buttons);
+    setFixedSize(700, 420);
+
+    connect(searchField, &QLineEdit::returnPressed, this, [this] { searchPreferences(); });
+    connect(addButton, &QPushButton::clicked, this, [this] { addButtonClicked(); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { deleteButtonClicked(); });
+    connect(refreshButton, &QPushButton::clicked, this, [this] { refreshButtonClicked(); });
+
+    initializeLocalization();
+    addAddressWindow->hide();
+    addAddressGroupWindow->hide();
+    refreshSearchOptionButton();
+    addressBookTable->setHeaderTag(kSelect, 1);
+    setImageForHeader();
+    const QSignalBlocker blocker(groupSelection.first());
+    groupSelection.first()->setChecked(true);
+}
+
+TMXAddressBookView::~TMXAddressBookView() = default;
+
+void TMXAddressBookView::initializeLocalization()
+{
+    NSObjectLocalizationExtension::localizedStrings(this);
+}
+
+void TMXAddressBookView::setIsDirty(bool dirty)
+{
+    m_isDirty = dirty;
+    if (dirty)
+        postValueChanged();
+    setIsModified(dirty);
+}
+
+void TMXAddressBookView::installMaker()
+{
+    TMXAddressBookPageView::setMaker([](const std::shared_ptr<TMXAddressBookSettings>& settings) {
+        return std::dynamic_pointer_cast<TMXAddressBookModel>(settings) ? new TMXAddressBookView : nullptr;
+    });
+}
+
+void TMXAddressBookView::loadFromSettings(const std::shared_ptr<TMXAddressBookSettings>& settings)
+{
+    const auto model = std::dynamic_pointer_cast<TMXAddressBookModel>(settings);
+    m_settings = settings;
+    setIsDirty(false);
+    setIsSingleGroup(model && model->isSingleGroup());
+    if (model && model->isSingleGroup())
+        setGroupStringBasedUponSingleGroup();
+    else
+        setIsEmailBookAvailable(model && model->isEmailBookAvailable());
+    setEntriesMetaData(model ? model->getMetaData() : nullptr);
+    setAddressBookEntries(model ? &model->getIndividualEntries() : nullptr);
+}
+
+QVariantList TMXAddressBookView::addressBookEntries() const
+{
+    QVariantList entries;
+    if (m_addressBookEntries) {
+        for (const auto& entry : *m_addressBookEntries)
+            entries.append(QVariant::fromValue(entry));
+    }
+    return entries;
+}
+
+void TMXAddressBookView::setAddressBookEntries(TMXAddressbookEntryArray* entries)
+{
+    m_addressBookEntries = entries;
+    reloadSelectedItemsArray();
+    addressBookTable->reloadData();
+}
+
+int TMXAddressBookView::getSelectedGroup()
+{
+    int row = 0;
+    for (int i = 0; i < groupSelection.size(); ++i) {
+        if (groupSelection.at(i)->isChecked())
+            row = i;
+    }
+    if (m_isSingleGroup && row >= 2) {
+        const QSignalBlocker blocker(groupSelection.at(1));
+        groupSelection.at(1)->setChecked(true);
+        row = 1;
+    }
+    return row;
+}
+
+int TMXAddressBookView::startOfKind(int kind) const
+{
+    if (!m_entriesMetaData)
+        return 0;
+    const _EntryMetaData& m = *m_entriesMetaData;
+    switch (kind) {
+    case 0:
+        return int(m.individualStartEntry);
+    case 1:
+        return int(m_isSingleGroup ? m.singleGroupStartEntry : m.faxGroupStartEntry);
+    default:
+        return int(m.emailGroupStartEntry);
+    }
+}
+
+int TMXAddressBookView::countOfKind(int kind) const
+{
+    if (!m_entriesMetaData)
+        return 0;
+    const _EntryMetaData& m = *m_entriesMetaData;
+    switch (kind) {
+    case 0:
+        return int(m.individualCount);
+    case 1:
+        return int(m_isSingleGroup ? m.singleGroupCount : m.faxGroupCount);
+    default:
+        return int(m.emailGroupCount);
+    }
+}
+
+int TMXAddressBookView::getSelectedGroupStartIndex()
+{
+    return startOfKind(getSelectedGroup());
+}
+
+std::shared_ptr<TMXAddressbookEntry> TMXAddressBookView::entryAt(int position) const
+{
+    if (!m_addressBookEntries || position < 0 || position >= m_addressBookEntries->size())
+        return nullptr;
+    return m_addressBookEntries->at(position);
+}
+
+int TMXAddressBookView::positionOfRow(int row)
+{
+    if (m_isStringSearched)
+        return row >= 0 && row < m_indexArray.size() ? m_indexArray.at(row) : -1;
+    return getSelectedGroupStartIndex() + row;
+}
+
+int TMXAddressBookView::markIndexOfRow(int row)
+{
+    const int position = positionOfRow(row);
+    return position < 0 ? -1 : position - getSelectedGroupStartIndex();
+}
+
+int TMXAddressBookView::numberOfRowsInTableView(TMXFeatureTableView*)
+{
+    if (!m_entriesMetaData)
+        return 0;
+    return m_isStringSearched ? int(m_searchItemsArray.size()) : countOfKind(getSelectedGroup());
+}
+
+QVariant TMXAddressBookView::objectValueForTableColumnRow(
+    TMXFeatureTableView*, const QString& column, int row)
+{
+    const auto entry = entryAt(positionOfRow(row));
+    if (!entry)
+        return {};
+    const int kind = getSelectedGroup();
+    if (column == kSelect) {
+        const int mark = markIndexOfRow(row);
+        if (mark < 0 || mark >= m_selectedItemsArray.size())
+            return {};
+        return m_selectedItemsArray.at(mark) == kOne ? 1 : 0;
+    }
+    if (column == kIndex)
+        return QString::number(entry->entryNumber() - startOfKind(kind));
+    if (column == kNameColumn)
+        return entry->name();
+    if (kind != 0) {
+        if (column != kFaxNumber)
+            return {};
+        const int members = entry->getGroupEntryCount();
+        if (members > 0)
+            return QString::number(members);
+        return entry->name().isEmpty() ? QVariant() : QVariant(kZero);
+    }
+    if (column == kFaxNumber)
+        return entry->phoneNumber();
+    if (column == kEmail)
+        return entry->emailAddress();
+    return {};
+}
+
+void TMXAddressBookView::setObjectValueForTableColumnRow(
+    TMXFeatureTableView*, const QVariant&, const QString& column, int row)
+{
+    const int mark = markIndexOfRow(row);
+    if (column != kSelect || mark < 0 || mark >= m_selectedItemsArray.size())
+        return;
+    if (m_selectedItemsArray.at(mark) == kZero) {
+        m_selectedItemsArray[mark] = kOne;
+    } else {
+        m_selectedItemsArray[mark] = kZero;
+        deselectHeaderOfColumn();
+    }
+    addressBookTable->reloadData();
+}
+
+bool TMXAddressBookView::shouldEditTableColumnRow(TMXFeatureTableView*, const QString& column, int row)
+{
+    if (column == kSelect)
+        return false;
+    const int position = positionOfRow(row);
+    if (position >= 0)
+        addItemAtRow(position - getSelectedGroupStartIndex());
+    return false;
+}
+
+void TMXAddressBookView::didClickTableColumn(TMXFeatureTableView*, const QString& column)
+{
+    if (column == kSelect)
+        setImageForHeader();
+}
+
+void TMXAddressBookView::setImageForHeader()
+{
+    if (addressBookTable->headerTag(kSelect) == 0) {
+        addressBookTable->setHeaderImage(kSelect, kCheckboxOnState);
+        addAllRowsToSet();
+        addressBookTable->setHeaderTag(kSelect, 1);
+    } else {
+        addressBookTable->setHeaderImage(kSelect, kCheckboxOffState);
+        removeAllSelectedObjects();
+        addressBookTable->setHeaderTag(kSelect, 0);
+    }
+    addressBookTable->reloadData();
+}
+
+void TMXAddressBookView::addAllRowsToSet()
+{
+    m_selectedItemsArray.fill(kOne);
+}
+
+void TMXAddressBookView::removeAllSelectedObjects()
+{
+    m_selectedItemsArray.fill(kZero);
+}
+
+void TMXAddressBookView::deselectHeaderOfColumn()
+{
+    addressBookTable->setHeaderImage(kSelect, kCheckboxOffState);
+    addressBookTable->setHeaderTag(kSelect, 0);
+}
+
+void TMXAddressBookView::reloadSelectedItemsArray()
+{
+    m_selectedItemsArray = QStringList(std::max(0, countOfKind(getSelectedGroup())), kZero);
+}
+
+void TMXAddressBookView::addButtonClicked()
+{
+    if (m_isStringSearched) {
+        refreshSearchField();
+        addressBookTable->reloadData();
+        addressBookTable->clearSelection();
+        return;
+    }
+    const int row = addressBookTable->currentRow();
+    if (row >= 0 && addressBookTable->selectionModel()->isRowSelected(row, {}))
+        addItemAtRow(row);
+}
+
+void TMXAddressBookView::addItemAtRow(int row)
+{
+    const int kind = getSelectedGroup();
+    const int position = startOfKind(kind) + row;
+    if (row < 0 || !entryAt(position) || !m_entriesMetaData)
+        return;
+    if (kind == 0)
+        editIndividual(position);
+    else
+        editGroup(position, kind);
+}
+
+void TMXAddressBookView::editGroup(int position, int kind)
+{
+    const auto entry = entryAt(position);
+    TMXAddAddressGroupWindow* dialog = addAddressGroupWindow;
+    dialog->resetNameTextField();
+    dialog->setIsFaxGroup(kind == 1);
+    if (kind == 1)
+        dialog->setIsSingleGroup(m_isSingleGroup);
+    dialog->setIndex(entry->entryNumber() - startOfKind(kind));
+    dialog->setName(entry->name());
+    const char* title = m_isSingleGroup ? "Add Group" : kind == 1 ? "Add Fax Group" : "Add Email Group";
+    dialog->setWindowTitle(TMXAppController::translated(QLatin1String(title)));
+    dialog->setIndividualArray(m_addressBookEntries, m_entriesMetaData);
+    dialog->setEditedGroupEntry(entry);
+    dialog->setTextLimitForName(int(m_entriesMetaData->nameSize));
+    dialog->reInitialize();
+    dialog->exec();
+    if (!dialog->isAddClicked())
+        return;
+    entry->setName(compressed(dialog->name()));
+    entry->setGroupEntries(std::make_shared<QStringList>(dialog->selectedItemsArray()));
+    setIsDirty(true);
+    if (m_isStringSearched)
+        reloadSearchItemsArray();
+    addressBookTable->reloadData();
+}
+
+void TMXAddressBookView::editIndividual(int position)
+{
+    const auto entry = entryAt(position);
+    const bool withEmail = m_isEmailBookAvailable || m_isSingleGroup;
+    TMXAddAddressWindow* dialog = addAddressWindow;
+    dialog->resetAllTextFields();
+    dialog->setIndex(entry->entryNumber() - startOfKind(0));
+    dialog->setName(entry->name());
+    dialog->setFaxNumber(entry->phoneNumber());
+    if (withEmail)
+        dialog->setEmailAddress(entry->emailAddress());
+    dialog->setTextLimitForName(int(m_entriesMetaData->nameSize), int(m_entriesMetaData->phoneNumberSize),
+        int(m_entriesMetaData->emailAddressSize));
+    dialog->reInitialize();
+    dialog->showEmailField(withEmail);
+    dialog->exec();
+    if (!dialog->isAddClicked())
+        return;
+    auto edited = std::make_shared<TMXAddressbookEntry>();
+    edited->setEntryNumber(entry->entryNumber());
+    edited->setGroupFlag(entry->groupFlag());
+    edited->setBusyFlag(entry->busyFlag());
+    edited->setName(compressed(dialog->name()));
+    edited->setPhoneNumber(dialog->faxNumber());
+    if (withEmail)
+        edited->setEmailAddress(dialog->emailAddress());
+    (*m_addressBookEntries)[position] = edited;
+    const int member = position - int(m_entriesMetaData->individualStartEntry);
+    if (!m_isSingleGroup && edited->phoneNumber().isEmpty())
+        deleteEntryFromFaxGroups(member);
+    if (!m_isSingleGroup && m_isEmailBookAvailable && edited->emailAddress().isEmpty())
+        deleteEntryFromEmailGroups(member);
+    if (m_isStringSearched)
+        reloadSearchItemsArray();
+    addressBookTable->reloadData();
+    setIsDirty(true);
+}
+
+void TMXAddressBookView::deleteButtonClicked()
+{
+    bool asked = false;
+    for (int mark = 0; mark < m_selectedItemsArray.size(); ++mark) {
+        if (m_selectedItemsArray.at(mark) != kOne)
+            continue;
+        if (!asked) {
+            const int answer = TMXAppController::runTMXAlertPanelWithTitle({},
+                QStringLiteral("Delete selected addresses"), QStringLiteral("No"), QStringLiteral("Yes"), {},
+                QStringLiteral("?"));
+            if (answer != DesktopServices::kAlternateButton)
+                return;
+            asked = true;
+        }
+        deleteItemAt(mark);
+        m_selectedItemsArray[mark] = kZero;
+    }
+    if (!asked) {
+        TMXAppController::runTMXAlertPanelWithTitle(
+            {}, QStringLiteral("No entries are selected for deletion"), {}, {}, {}, QStringLiteral("!"));
+        deselectHeaderOfColumn();
+        return;
+    }
+    refreshSearchField();
+    addressBookTable->reloadData();
+    setIsDirty(true);
+    deselectHeaderOfColumn();
+}
+
+void TMXAddressBookView::deleteItemAt(int row)
+{
+    if (row < 0)
+        return;
+    const int kind = getSelectedGroup();
+    const auto entry = entryAt(startOfKind(kind) + row);
+    if (!entry)
+        return;
+    entry->setName(QString());
+    if (kind != 0) {
+        entry->setGroupEntries(nullptr);
+        return;
+    }
+    entry->setPhoneNumber(QString());
+    entry->setEmailAddress(QString());
+    deleteEntryFromFaxGroups(row);
+    deleteEntryFromEmailGroups(row);
+}
+
+void TMXAddressBookView::deleteEntryFromFaxGroups(int memberIndex)
+{
+    if (!m_entriesMetaData)
+        return;
+    for (uint32_t i = 0; i < m_entriesMetaData->faxGroupCount; ++i) {
+        const auto group = entryAt(int(m_entriesMetaData->faxGroupStartEntry + i));
+        if (group && group->groupEntries() && memberIndex >= 0 && memberIndex < group->groupEntries()->size()
+            && group->groupEntries()->at(memberIndex) == kOne)
+            (*group->groupEntries())[memberIndex] = kZero;
+    }
+}
+
+void TMXAddressBookView::deleteEntryFromEmailGroups(int memberIndex)
+{
+    if (!m_entriesMetaData)
+        return;
+    for (uint32_t i = 0; i < m_entriesMetaData->emailGroupCount; ++i) {
+        const auto group = entryAt(int(m_entriesMetaData->emailGroupStartEntry + i));
+        if (group && group->groupEntries() && memberIndex >= 0 && memberIndex < group->groupEntries()->size()
+            && group->groupEntries()->at(memberIndex) == kOne)
+            (*group->groupEntries())[memberIndex] = kZero;
+    }
+}
+
+void TMXAddressBookView::radioButtonSelectionDidChange()
+{
+    const int kind = getSelectedGroup();
+    if (kind == 0) {
+        addressBookTable->setColumnLimits(kEmail, kEmailWidth, kEmailMaximumWidth);
+        addressBookTable->setColumnWidthOf(kEmail, kEmailWidth);
+        addressBookTable->setHeaderTitle(kFaxNumber, TMXAppController::translated(kFaxNumber));
+    } else {
+        addressBookTable->setColumnLimits(kEmail, 0, 0);
+        addressBookTable->setColumnWidthOf(kEmail, 0);
+        addressBookTable->setHeaderTitle(
+            kFaxNumber, TMXAppController::translated(QStringLiteral("No. Of Members")));
+    }
+    reloadSelectedItemsArray();
+    addressBookTable->reloadData();
+    refreshSearchField();
+    addressBookTable->reloadData();
+    refreshSearchOptionButton();
+    deselectHeaderOfColumn();
+}
+
+void TMXAddressBookView::refreshSearchOptionButton()
+{
+    searchOptionPopUp->clear();
+    searchOptionPopUp->addItem(QString());
+    searchOptionPopUp->addItem(TMXAppController::translated(QStringLiteral("Name")), int(kOptionName));
+    if (getSelectedGroup() == 0) {
+        searchOptionPopUp->addItem(
+            TMXAppController::translated(QStringLiteral("Number")), int(kOptionNumber));
+        if (m_isEmailBookAvailable)
+            searchOptionPopUp->addItem(
+                TMXAppController::translated(QStringLiteral("Email")), int(kOptionEmail));
+    }
+}
+
+void TMXAddressBookView::refreshSearchField()
+{
+    m_isStringSearched = false;
+    searchField->clear();
+}
+
+void TMXAddressBookView::searchPreferences()
+{
+    const QString text = searchField->text();
+    if (!text.isEmpty()) {
+        m_isStringSearched = false;
+        addressBookTable->reloadData();
+        searchEntriesByType(getSelectedGroup(), text);
+        m_isStringSearched = true;
+    }
+    addressBookTable->reloadData();
+    searchField->clear();
+}
+
+void TMXAddressBookView::searchEntriesByType(int type, const QString& searchString)
+{
+    m_searchItemsArray.clear();
+    m_indexArray.clear();
+    m_lastSearchType = type;
+    const int start = startOfKind(type);
+    const int end = start + countOfKind(type);
+    if (type != 0) {
+        searchByName(start, end, searchString);
+    } else {
+        switch (searchOptionPopUp->currentData().toInt()) {
+        case kOptionName:
+            searchByName(start, end, searchString);
+            break;
+        case kOptionEmail:
+            searchByEmail(searchString);
+            break;
+        case kOptionNumber:
+            searchByFaxNumber(searchString);
+            break;
+        default:
+            break;
+        }
+    }
+    removeAllSelectedObjects();
+}
+
+void TMXAddressBookView::searchByName(int startIndex, int endIndex, const QString& searchString)
+{
+    const QString lower = searchString.toLower();
+    for (int p = startIndex; p < endIndex; ++p) {
+        const auto entry = entryAt(p);
+        if (entry && !entry->name().isEmpty() && entry->name().toLower().contains(lower)) {
+            m_searchItemsArray.append(entry);
+            m_indexArray.append(p);
+        }
+    }
+}
+
+void TMXAddressBookView::searchByEmail(const QString& searchString)
+{
+    const QString lower = searchString.toLower();
+    const int start = startOfKind(0);
+    for (int p = start; p < start + countOfKind(0); ++p) {
+        const auto entry = entryAt(p);
+        if (entry && !entry->emailAddress().isEmpty() && entry->emailAddress().toLower().contains(lower)) {
+            m_searchItemsArray.append(entry);
+            m_indexArray.append(p);
+        }
+    }
+}
+
+void TMXAddressBookView::searchByFaxNumber(const QString& searchString)
+{
+    const int start = startOfKind(0);
+    for (int p = start; p < start + countOfKind(0); ++p) {
+        const auto entry = entryAt(p);
+        if (entry && !entry->phoneNumber().isEmpty() && entry->phoneNumber().contains(searchString)) {
+            m_searchItemsArray.append(entry);
+            m_indexArray.append(p);
+        }
+    }
+}
+
+void TMXAddressBookView::reloadSearchItemsArray()
+{
+    m_searchItemsArray.clear();
+    for (int position : m_indexArray)
+        m_searchItemsArray.append(entryAt(position));
+}
+
+void TMXAddressBookView::refreshButtonClicked()
+{
+    refreshSearchField();
+    const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
+    std::shared_ptr<TMXPage> page;
+    if (printer && printer->deviceSetting()) {
+        page = printer->deviceSetting()->getPageForLabel(kDirectoryPage);
+        if (!page)
+            page = printer->deviceSetting()->getPageForLabel(kAddressBookPage);
+    }
+    const auto model = page && !page->childControls().isEmpty()
+        ? std::dynamic_pointer_cast<TMXAddressBookModel>(page->childControls().first())
+        : nullptr;
+    if (model && model->initUserBasedAddressBookData(*printer)) {
+        m_settings = model;
+        setEntriesMetaData(model->getMetaData());
+        setAddressBookEntries(&model->getIndividualEntries());
+    } else if (model) {
+        // The read emptied the model's entries: one empty mark per row, nothing to open.
+        reloadSelectedItemsArray();
+    }
+    addressBookTable->reloadData();
+}
+
+void TMXAddressBookView::showEmailBook(bool show)
+{
+    QRadioButton* emailGroups = groupSelection.at(2);
+    emailGroups->setVisible(show);
+    emailGroups->setEnabled(show);
+    if (!show) {
+        if (addressBookTable->hasColumn(kFaxNumber) && addressBookTable->hasColumn(kEmail)) {
+            const int width
+                = addressBookTable->columnWidthOf(kFaxNumber) + addressBookTable->columnWidthOf(kEmail);
+            addressBookTable->removeColumn(kEmail);
+            addressBookTable->setColumnWidthOf(kFaxNumber, width);
+        }
+        return;
+    }
+    groupSelection.at(1)->setText(TMXAppController::translated(QStringLiteral("Fax Groups")));
+    addEmailColumn();
+}
+
+void TMXAddressBookView::addEmailColumn()
+{
+    if (addressBookTable->hasColumn(kEmail))
+        return;
+    addressBookTable->setColumnWidthOf(kFaxNumber, addressBookTable->minimumWidthOf(kFaxNumber));
+    addressBookTable->addColumn(kEmail, TMXAppController::translated(kEmail), kEmailWidth);
+    addressBookTable->setColumnLimits(kEmail, kEmailWidth, kEmailMaximumWidth);
+    addressBookTable->setColumnWidthOf(kEmail, kEmailWidth);
+    addressBookTable->reloadData();
+}
+
+void TMXAddressBookView::setIsEmailBookAvailable(bool available)
+{
+    m_isEmailBookAvailable = available;
+    showEmailBook(available);
+    addAddressWindow->setIsEmailBookAvailable(available);
+    refreshSearchOptionButton();
+}
+
+void TMXAddressBookView::setGroupStringBasedUponSingleGroup()
+{
+    showEmailBook(false);
+    groupSelection.at(1)->setText(TMXAppController::translated(QStringLiteral("Groups")));
+    addEmailColumn();
+    addAddressWindow->setIsEmailBookAvailable(true);
+}

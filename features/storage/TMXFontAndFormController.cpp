@@ -1,0 +1,469 @@
+#include "features/storage/TMXFontAndFormController.h"
+
+#include "app/NSObjectLocalizationExtension.h"
+#include "app/TMXAppController.h"
+#include "features/TMXBlockingWork.h"
+#include "features/TMXFeatureConstants.h"
+#include "features/TMXFeatureTableView.h"
+#include "features/storage/TMXStoragePage.h"
+#include "model/TMXDataModel.h"
+#include "model/TMXDeviceConfig.h"
+#include "model/TMXPJLJob.h"
+#include "model/TMXPrinter.h"
+#include "model/TMXPrinterInfo.h"
+#include "model/TMXSNMPDeviceInfo.h"
+#include "model/TMXUSBIOManager.h"
+#include "platform/gui/DesktopServices.h"
+#include "platform/gui/DetachedWorker.h"
+#include "platform/gui/MainThread.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace TMXFeature;
+
+namespace {
+
+const QString kCheckColumn = QStringLiteral("0");
+const QString kTypeColumn = QStringLiteral("1");
+const QString kTitleColumn = QStringLiteral("2");
+
+template <typename T> T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// The file's text: up to its first zero byte.
+QByteArray textOf(const QByteArray& contents)
+{
+    const qsizetype zero = contents.indexOf('\0');
+    return zero < 0 ? contents : contents.left(zero);
+}
+
+} // namespace
+
+TMXFontAndFormController::TMXFontAndFormController(TMXStoragePage* page)
+    : m_page(page), m_window(std::make_unique<QDialog>())
+{
+    QDialog* window = m_window.get();
+    window->setObjectName(QStringLiteral("fontAndFormWindow"));
+    window->setWindowTitle(QStringLiteral("PostScript Fonts and Forms"));
+    showPreferencePopup = named(new QComboBox(window), "showPreferencePopup");
+    showPreferencePopup->addItems({kAll, kForm, kFont});
+    okButton = named(new QPushButton(QStringLiteral("OK"), window), "okButton");
+    printListButton = named(new QPushButton(QStringLiteral("Print List"), window), "printListButton");
+    deleteButton = named(new QPushButton(QStringLiteral("Delete"), window), "deleteButton");
+    browseButton = named(new QPushButton(QStringLiteral("Browse"), window), "browseButton");
+    addButton = named(new QPushButton(QStringLiteral("Add"), window), "addButton");
+    refreshButton = named(new QPushButton(QStringLiteral("Refresh"), window), "refreshButton");
+    formTable = named(new TMXFeatureTableView(window), "formTable");
+    listLabel = named(new QLabel(QStringLiteral("Font and form list"), window), "listLabel");
+    showLabel = named(new QLabel(window), "showLabel");
+    fileBrowser = named(new QLineEdit(window), "fileBrowser");
+    formTable->addColumn(kCheckColumn, QString(), 30, true);
+    formTable->addColumn(kTypeColumn, kAll, 80);
+    formTable->addColumn(kTitleColumn, QStringLiteral("Name"), 320);
+    formTable->setMinimumSize(460, 240);
+
+    auto* grid = new QGridLayout(window);
+    auto* top = new QHBoxLayout;
+    top->addWidget(listLabel);
+    top->addStretch();
+    top->addWidget(showLabel);
+    top->addWidget(showPreferencePopup);
+    grid->addLayout(top, 0, 0, 1, 3);
+    grid->addWidget(formTable, 1, 0, 1, 3);
+    grid->addWidget(fileBrowser, 2, 0);
+    grid->addWidget(browseButton, 2, 1);
+    grid->addWidget(addButton, 2, 2);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(deleteButton);
+    bottom->addWidget(printListButton);
+    bottom->addWidget(refreshButton);
+    bottom->addStretch();
+    bottom->addWidget(okButton);
+    grid->addLayout(bottom, 3, 0, 1, 3);
+
+    QObject::connect(
+        showPreferencePopup, &QComboBox::activated, window, [this] { popSelectionDidChange(); });
+    QObject::connect(okButton, &QPushButton::clicked, window, [this] { ok(); });
+    QObject::connect(printListButton, &QPushButton::clicked, window, [this] { printList(); });
+    QObject::connect(deleteButton, &QPushButton::clicked, window, [this] { deleteFile(); });
+    QObject::connect(browseButton, &QPushButton::clicked, window, [this] { browseFile(); });
+    QObject::connect(addButton, &QPushButton::clicked, window, [this] { addFile(); });
+    QObject::connect(refreshButton, &QPushButton::clicked, window, [this] { refreshList(); });
+
+    formTable->setDataSource(this);
+    initializeLocalisation();
+    setHeaderTag(1);
+    setImageForHeader();
+    addButton->setEnabled(false);
+    deleteButton->setEnabled(false);
+    fileBrowser->setReadOnly(true);
+}
+
+TMXFontAndFormController::~TMXFontAndFormController() = default;
+
+void TMXFontAndFormController::initializeLocalisation()
+{
+    NSObjectLocalizationExtension::localizedStrings(m_window.get());
+    showLabel->setText(TMXAppController::translated(QStringLiteral("Show"), QStringLiteral(":")));
+}
+
+QString TMXFontAndFormController::typeForIndex(int index)
+{
+    switch (index) {
+    case 0:
+        return kAll;
+    case 1:
+        return kForm;
+    case 2:
+        return kFont;
+    default:
+        return {};
+    }
+}
+
+QString TMXFontAndFormController::shownType() const
+{
+    return typeForIndex(showPreferencePopup->currentIndex());
+}
+
+void TMXFontAndFormController::loadTableWithFormArray(const QStringList& forms, const QStringList& fonts)
+{
+    updateFormArray(forms, fonts);
+    updateButtonState();
+    showPreferencePopup->setCurrentIndex(0);
+    popSelectionDidChange();
+    m_window->exec();
+}
+
+void TMXFontAndFormController::updateFormArray(const QStringList& forms, const QStringList& fonts)
+{
+    fileBrowser->clear();
+    addButton->setEnabled(false);
+    m_dataArray.clear();
+    for (const QString& form : forms)
+        m_dataArray.append(TMXPSFontFormInfo(form, kForm));
+    for (const QString& font : fonts)
+        m_dataArray.append(TMXPSFontFormInfo(font, kFont));
+    m_numberOfFormItem = int(forms.size());
+    m_numberOfFontItem = int(fonts.size());
+    m_checkedRowsSet.clear();
+    formTable->reloadData();
+    updateButtonState();
+}
+
+void TMXFontAndFormController::updateButtonState()
+{
+    const bool any = m_numberOfFormItem + m_numberOfFontItem > 0;
+    deleteButton->setEnabled(any);
+    printListButton->setEnabled(any);
+}
+
+int TMXFontAndFormController::dataIndexOfRow(int row) const
+{
+    const QString type = shownType();
+    int index = row;
+    if (type == kFont)
+        index = row < m_numberOfFontItem ? m_numberOfFormItem + row : -1;
+    else if (type == kForm)
+        index = row < m_numberOfFormItem ? row : -1;
+    return row >= 0 && index >= 0 && index < m_dataArray.size() ? index : -1;
+}
+
+int TMXFontAndFormController::numberOfRowsInTableView(TMXFeatureTableView*)
+{
+    const QString type = shownType();
+    if (type == kForm)
+        return m_numberOfFormItem;
+    if (type == kFont)
+        return m_numberOfFontItem;
+    return int(m_dataArray.size());
+}
+
+QVariant TMXFontAndFormController::objectValueForTableColumnRow(
+    TMXFeatureTableView*, const QString& column, int row)
+{
+    const int index = dataIndexOfRow(row);
+    if (index < 0)
+        return {};
+    const TMXPSFontFormInfo& info = m_dataArray.at(index);
+    if (column == kCheckColumn)
+        return info.isSelected() ? 1 : 0;
+    if (column == kTypeColumn)
+        return TMXAppController::translated(info.type());
+    return info.title();
+}
+
+void TMXFontAndFormController::setObjectValueForTableColumnRow(
+    TMXFeatureTableView*, const QVariant& value, const QString& column, int row)
+{
+    const int index = dataIndexOfRow(row);
+    if (column != kCheckColumn || index < 0)
+        return;
+    const bool selected = value.toInt() != 0;
+    m_dataArray[index].setIsSelected(selected);
+    if (selected) {
+        updateSelectedItems();
+        if (getStatusOfSelectedType(shownType())) {
+            setHeaderTag(1);
+            formTable->setHeaderImage(kCheckColumn, kCheckboxOnState);
+        }
+    } else {
+        setHeaderTag(0);
+        formTable->setHeaderImage(kCheckColumn, kCheckboxOffState);
+    }
+    formTable->reloadData();
+}
+
+void TMXFontAndFormController::didClickTableColumn(TMXFeatureTableView*, const QString& column)
+{
+    if (column == kCheckColumn)
+        setImageForHeader();
+}
+
+void TMXFontAndFormController::setHeaderTag(int tag)
+{
+    formTable->setHeaderTag(kCheckColumn, tag);
+}
+
+void TMXFontAndFormController::setImageForHeader()
+{
+    if (formTable->headerTag(kCheckColumn) == 0) {
+        formTable->setHeaderImage(kCheckColumn, kCheckboxOnState);
+        changeStatus(true, shownType());
+        setHeaderTag(1);
+    } else {
+        formTable->setHeaderImage(kCheckColumn, kCheckboxOffState);
+        changeStatus(false, shownType());
+        setHeaderTag(0);
+    }
+    formTable->reloadData();
+}
+
+void TMXFontAndFormController::changeStatus(bool selected, const QString& type)
+{
+    for (TMXPSFontFormInfo& info : m_dataArray) {
+        if (type == kAll || info.type() == type)
+            info.setIsSelected(selected);
+    }
+}
+
+bool TMXFontAndFormController::getStatusOfSelectedType(const QString& type) const
+{
+    if (m_dataArray.isEmpty())
+        return false;
+    bool any = false;
+    for (const TMXPSFontFormInfo& info : m_dataArray) {
+        if (type != kAll && info.type() != type)
+            continue;
+        any = true;
+        if (!info.isSelected())
+            return false;
+    }
+    return any;
+}
+
+void TMXFontAndFormController::updateSelectedItems()
+{
+    m_checkedRowsSet.clear();
+    for (int i = 0; i < m_dataArray.size(); ++i) {
+        if (m_dataArray.at(i).isSelected())
+            m_checkedRowsSet.append(i);
+    }
+}
+
+void TMXFontAndFormController::popSelectionDidChange()
+{
+    const QString type = shownType();
+    formTable->setHeaderTitle(kTypeColumn, TMXAppController::translated(type));
+    if (type == kForm)
+        deleteButton->setEnabled(m_numberOfFormItem > 0);
+    else if (type == kFont)
+        deleteButton->setEnabled(m_numberOfFontItem > 0);
+    else
+        updateButtonState();
+    formTable->setHeaderImage(
+        kCheckColumn, getStatusOfSelectedType(type) ? kCheckboxOnState : kCheckboxOffState);
+    formTable->reloadData();
+}
+
+void TMXFontAndFormController::setFilePath(const QString& path)
+{
+    m_filePath = path;
+    fileBrowser->setText(path);
+    addButton->setEnabled(!path.isEmpty());
+}
+
+void TMXFontAndFormController::browseFile()
+{
+    const QString path = QFileDialog::getOpenFileName(m_window.get());
+    if (!path.isEmpty())
+        setFilePath(path);
+}
+
+bool TMXFontAndFormController::isFontFile(const QByteArray& contents)
+{
+    const QByteArray text = textOf(contents);
+    return text.contains(kAdobeFontMark) && text.contains(kFontNameMark);
+}
+
+std::optional<QString> TMXFontAndFormController::getFileNameOfFile(const QByteArray& contents)
+{
+    const QByteArray text = textOf(contents);
+    const qsizetype start = text.indexOf(kFontNameMark);
+    if (start < 0)
+        return std::nullopt;
+    // Up to the character before the next "def", at most 999 characters from "/FontName" on.
+    const qsizetype definition = text.indexOf("def", start + 1);
+    // The character just before "def" is not taken.
+    qsizetype end = definition < 0 ? text.size() : definition - 1;
+    end = std::min(end, start + kFontNameMaximumLength);
+    QString name = QString::fromUtf8(text.mid(start, end - start)).mid(int(qstrlen(kFontNameMark)));
+    const QString trimmed = QStringLiteral(")(/ ");
+    qsizetype first = 0;
+    while (first < name.size() && trimmed.contains(name.at(first)))
+        ++first;
+    qsizetype last = name.size();
+    while (last > first && (trimmed.contains(name.at(last - 1)) || name.at(last - 1).isSpace()))
+        --last;
+    return name.mid(first, last - first);
+}
+
+QByteArray TMXFontAndFormController::uploadHeader(const QString& kind, const QString& name, qint64 size)
+{
+    const char* format = kind == kFont ? kPSDownloadFontFormat : kPSDownloadFormFormat;
+    return QString::fromLatin1(format).arg(name, QString::number(size)).toUtf8();
+}
+
+void TMXFontAndFormController::addFile()
+{
+    const QString path = m_filePath;
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray contents = file.readAll();
+    if (!m_page || !m_page->isDeviceReadyForWrite(contents))
+        return;
+    const QString shown = shownType();
+    QString kind = kForm;
+    if (shown == kAll) {
+        kind = isFontFile(contents) ? kFont : kForm;
+    } else if (shown == kFont) {
+        if (!isFontFile(contents)) {
+            TMXAppController::runTMXAlertPanelWithMessage(
+                QStringLiteral("This type is wrong. It supports only \"Adobe Type1\" (ASCII type)."));
+            return;
+        }
+        kind = kFont;
+    }
+    const QString name
+        = kind == kFont ? getFileNameOfFile(contents).value_or(QString()) : QFileInfo(path).fileName();
+    // The name goes into a PJL command line: nothing that could end it or add another.
+    if (name.isEmpty() || !TMXPJLJob::isSafeName(name)) {
+        TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Unable to write to device"));
+        return;
+    }
+    uploadFile(kind, path, uploadHeader(kind, name, contents.size()));
+    m_page->showDownloadingWindow(path, contents.size());
+}
+
+void TMXFontAndFormController::uploadFile(const QString& kind, const QString& path, const QByteArray& header)
+{
+    TMXStoragePage* page = m_page;
+    QPointer<QLineEdit> field = fileBrowser;
+    QPointer<QPushButton> add = addButton;
+    DetachedWorker::start([page, path, header, field, add] {
+        page->uploadFile(path, header);
+        page->enableOKButton();
+        MainThread::post([field, add] {
+            if (add)
+                add->setEnabled(false);
+            if (field)
+                field->clear();
+        });
+    });
+}
+
+void TMXFontAndFormController::deleteFile()
+{
+    updateSelectedItems();
+    if (m_checkedRowsSet.isEmpty()) {
+        TMXAppController::runTMXAlertPanelWithMessage(
+            QStringLiteral("No entries are selected for deletion"));
+        return;
+    }
+    if (TMXAppController::runTMXAlertPanelWithTitle({}, QStringLiteral("Are you sure you want to delete ?"),
+            QStringLiteral("Yes"), QStringLiteral("No"), {}, {})
+        != DesktopServices::kDefaultButton)
+        return;
+    // Each checked row goes by its own kind: a font's name sent as a form would delete another file.
+    QStringList fonts;
+    QStringList forms;
+    for (int index : m_checkedRowsSet) {
+        const TMXPSFontFormInfo& info = m_dataArray.at(index);
+        (info.type() == kFont ? fonts : forms).append(info.title());
+    }
+    const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
+    if (!printer || !printer->printerInfo())
+        return;
+    const bool isUSB = printer->deviceConfig() && printer->deviceConfig()->isUSB();
+    const int vid = printer->printerInfo()->VID();
+    const int pid = printer->printerInfo()->PID();
+    if (isUSB && (vid == -1 || pid == -1))
+        return;
+    const QString address = printer->printerInfo()->primaryIPAddress();
+    const bool deleted = TMXBlockingWork::run([=] {
+        return isUSB ? TMXUSBIOManager::deletePSFontForm(fonts, forms, vid, pid)
+                     : TMXSNMPDeviceInfo::deletePSFontForm(fonts, forms, address);
+    });
+    if (deleted)
+        updateTable();
+}
+
+void TMXFontAndFormController::updateTable()
+{
+    QList<TMXPSFontFormInfo> kept;
+    for (const TMXPSFontFormInfo& info : m_dataArray) {
+        if (!info.isSelected())
+            kept.append(info);
+    }
+    m_dataArray = kept;
+    m_numberOfFormItem = int(std::count_if(
+        kept.begin(), kept.end(), [](const TMXPSFontFormInfo& info) { return info.type() == kForm; }));
+    m_numberOfFontItem = int(kept.size()) - m_numberOfFormItem;
+    m_checkedRowsSet.clear();
+    updateButtonState();
+    showPreferencePopup->setCurrentIndex(0);
+    setHeaderTag(1);
+    setImageForHeader();
+    popSelectionDidChange();
+}
+
+void TMXFontAndFormController::ok()
+{
+    m_window->accept();
+}
+
+void TMXFontAndFormController::printList()
+{
+    if (m_page)
+        m_page->printList(kPSFont);
+}
+
+void TMXFontAndFormController::refreshList()
+{
+    if (m_page)
+        m_page->handleFontAndFormInformationButton(kRefresh);
+}

@@ -1,0 +1,205 @@
+#include "features/addressbook/TMXAddressBookView.h"
+#include "features/TMXFeatureTableView.h"
+#include "features/addressbook/TMXAddAddressGroupWindow.h"
+#include "features/addressbook/TMXAddAddressWindow.h"
+#include "tests/features/AddressBookFixture.h"
+#include "tests/features/FeatureTestSupport.h"
+
+#include "tests/support/ScaledClock.h"
+#include "tests/support/ScopedClock.h"
+#include "tests/support/SimulatedDevice.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace addressbookfixture;
+using namespace nexolt::testsupport;
+
+namespace {
+
+// Acts on the dialog once its modal run has started.
+void whenShown(QDialog* dialog, std::function<void()> action)
+{
+    QTimer::singleShot(0, dialog, [dialog, action = std::move(action)] {
+        if (dialog->isVisible())
+            action();
+    });
+}
+
+QStringList column(TMXFeatureTableView* table, const QString& identifier)
+{
+    QStringList values;
+    for (int row = 0; row < table->numberOfRows(); ++row)
+        values.append(table->shownValue(row, identifier).toString());
+    return values;
+}
+
+} // namespace
+
+class AddressBookViewTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_device.addressBook().setBook(deviceBook());
+        TMXDataModel::sharedDataModel().setSelectedPrinter(m_printer);
+    }
+    void TearDown() override { TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr); }
+
+    // The page as the settings page builds it.
+    void build(const QByteArray& xml = pageXml())
+    {
+        m_model = TMXAddressBookModel::createFromElement(TMXXMLElement::parseDocument(xml), {});
+        ASSERT_TRUE(m_model);
+        m_view.loadFromSettings(m_model);
+    }
+    void showKind(int row) { m_view.groupSelection.at(row)->setChecked(true); }
+    void search(int option, const QString& text)
+    {
+        m_view.searchOptionPopUp->setCurrentIndex(option);
+        m_view.searchField->setText(text);
+        m_view.searchPreferences();
+    }
+    TMXFeatureTableView* table() { return m_view.addressBookTable; }
+
+    AlertRecorder m_alerts;
+    SimulatedDevice m_device {KorvaneDeviceProfile::colour()};
+    std::shared_ptr<TMXPrinter> m_printer = networkPrinter(QString::fromStdString(m_device.address()));
+    std::shared_ptr<TMXAddressBookModel> m_model;
+    TMXAddressBookView m_view;
+};
+
+TEST_F(AddressBookViewTest, ShowsEachKindOfRecord)
+{
+    build();
+    EXPECT_EQ(table()->numberOfRows(), 20);
+    EXPECT_EQ(column(table(), "Name").mid(0, 3), (QStringList {"Alice Abc", "Bob", "Carol cAB"}));
+    EXPECT_EQ(table()->shownValue(0, "Index").toString(), "1");
+    EXPECT_EQ(table()->shownValue(2, "Email").toString(), "carol@example.org");
+    EXPECT_EQ(table()->headerImage("Select"), "checkbox_offState.png");
+    saveScreenshot(&m_view, "address-book-view");
+
+    showKind(1);
+    EXPECT_EQ(table()->numberOfRows(), 6);
+    EXPECT_EQ(table()->headerTitle("Fax Number"), "No. Of Members");
+    EXPECT_EQ(table()->columnWidthOf("Email"), 0);
+    m_model->getIndividualEntries().at(21)->setName("Empty");
+    table()->reloadData();
+    EXPECT_EQ(column(table(), "Fax Number").mid(0, 3), (QStringList {"2", "0", ""}));
+
+    showKind(2);
+    EXPECT_EQ(table()->numberOfRows(), 6);
+    EXPECT_EQ(table()->shownValue(0, "Name").toString(), "Team");
+    EXPECT_EQ(m_view.searchOptionPopUp->count(), 2);
+    showKind(0);
+    EXPECT_EQ(m_view.searchOptionPopUp->count(), 4);
+    EXPECT_EQ(table()->columnWidthOf("Email"), 225);
+}
+
+TEST_F(AddressBookViewTest, SearchesMatchInsideValues)
+{
+    build();
+    search(1, "ab");
+    EXPECT_EQ(column(table(), "Name"), (QStringList {"Alice Abc", "Carol cAB"}));
+    EXPECT_EQ(m_view.indexArray(), (QList<int> {0, 2}));
+    EXPECT_TRUE(m_view.searchField->text().isEmpty());
+
+    search(2, "12");
+    EXPECT_EQ(column(table(), "Name"), QStringList {"Alice Abc"});
+    search(3, "EXAMPLE.ORG");
+    EXPECT_EQ(column(table(), "Name"), QStringList {"Carol cAB"});
+
+    // An empty text changes nothing; the header box still marks every record of the kind.
+    search(1, "");
+    EXPECT_EQ(column(table(), "Name"), QStringList {"Carol cAB"});
+    table()->clickHeader("Select");
+    EXPECT_EQ(m_view.selectedItemsArray(), QStringList(20, "1"));
+}
+
+TEST_F(AddressBookViewTest, MarksAndDeletion)
+{
+    build();
+    for (int row = 0; row < 20; ++row)
+        table()->clickCheckBox(row, "Select");
+    EXPECT_EQ(table()->headerImage("Select"), "checkbox_offState.png");
+    table()->clickHeader("Select");
+    table()->clickHeader("Select");
+    EXPECT_EQ(m_view.selectedItemsArray(), QStringList(20, "0"));
+
+    table()->clickCheckBox(0, "Select");
+    m_alerts.answers = {DesktopServices::kDefaultButton}; // "No"
+    m_view.deleteButtonClicked();
+    EXPECT_EQ(m_model->getIndividualEntries().at(0)->name(), "Alice Abc");
+    EXPECT_FALSE(m_view.isDirty());
+
+    m_alerts.answers = {DesktopServices::kAlternateButton}; // "Yes"
+    m_view.deleteButtonClicked();
+    const auto& entries = m_model->getIndividualEntries();
+    EXPECT_TRUE(entries.at(0)->name().isEmpty() && entries.at(0)->phoneNumber().isEmpty());
+    EXPECT_EQ(entries.at(20)->groupEntries()->mid(0, 2), (QStringList {"0", "1"}));
+    EXPECT_TRUE(m_view.isDirty());
+
+    m_view.deleteButtonClicked();
+    EXPECT_EQ(m_alerts.messages().last(), "No entries are selected for deletion !");
+}
+
+TEST_F(AddressBookViewTest, EditedRecordsAreSavedToTheDevice)
+{
+    ScaledClock clock(100);
+    ScopedClock installed(clock);
+    build();
+    // Bob loses his fax number: he leaves the fax group.
+    whenShown(m_view.addAddressWindow, [this] {
+        EXPECT_EQ(m_view.addAddressWindow->name(), "Bob");
+        saveScreenshot(m_view.addAddressWindow, "address-entry-dialog");
+        m_view.addAddressWindow->setName("Bob   Smith");
+        m_view.addAddressWindow->setFaxNumber("");
+        m_view.addAddressWindow->setEmailAddress("bob@example.com");
+        m_view.addAddressWindow->addButtonClicked();
+    });
+    table()->doubleClickCell(1, "Name");
+    EXPECT_TRUE(m_view.isDirty());
+
+    // A new e-mail group with Alice.
+    showKind(2);
+    whenShown(m_view.addAddressGroupWindow, [this] {
+        m_view.addAddressGroupWindow->setName("Night  Shift");
+        m_view.addAddressGroupWindow->groupTableView->clickCheckBox(0, "Select");
+        m_view.addAddressGroupWindow->addButtonClicked();
+    });
+    m_view.addItemAtRow(1);
+
+    ASSERT_TRUE(m_model->setUserBasedAddressBookDataToPrinter(m_view.addressBookEntries(), *m_printer));
+    std::string expected = deviceBook();
+    putRecord(expected, 1, 0, "Bob Smith", "", "bob@example.com");
+    expected[20 * kEntrySize + kEmailOffset] = char(0x80);
+    putRecord(expected, 27, 2, "Night Shift");
+    expected[27 * kEntrySize + kEmailOffset] = char(0x80);
+    EXPECT_EQ(m_device.addressBook().book(), expected);
+}
+
+TEST_F(AddressBookViewTest, SingleGroupBooksShowGroupsAsOneKind)
+{
+    build(pageXml("SINGLEGROUP=\"TRUE\" EmailBook=\"TRUE\""));
+    EXPECT_FALSE(m_view.groupSelection.at(2)->isVisibleTo(&m_view));
+    EXPECT_EQ(m_view.groupSelection.at(1)->text(), "Groups");
+    EXPECT_TRUE(table()->hasColumn("Email"));
+    EXPECT_EQ(m_view.searchOptionPopUp->count(), 4);
+    m_view.groupSelection.at(2)->setChecked(true);
+    EXPECT_EQ(m_view.getSelectedGroup(), 1);
+    EXPECT_EQ(table()->numberOfRows(), 12);
+}
+
+TEST_F(AddressBookViewTest, RefreshReadsTheBookAgain)
+{
+    build();
+    table()->clickCheckBox(0, "Select");
+    m_device.addressBook().setDeclaredLength(10);
+    // Without the page in the printer's settings only the table reloads.
+    m_view.refreshButtonClicked();
+    EXPECT_EQ(m_view.selectedItemsArray().count("1"), 1);
+}
