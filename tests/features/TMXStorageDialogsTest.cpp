@@ -18,6 +18,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -92,6 +93,18 @@ bool waitForJobText(const SimulatedDevice& device, const std::string& text)
 {
     for (int i = 0; i < 500; ++i) {
         if (allJobs(device).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+// The upload's worker clears the path field through the main loop once the device has the file.
+bool waitForClearedField(const QLineEdit* field)
+{
+    for (int i = 0; i < 500; ++i) {
+        QCoreApplication::processEvents();
+        if (field->text().isEmpty())
             return true;
         std::this_thread::sleep_for(10ms);
     }
@@ -189,7 +202,7 @@ TEST_F(StorageDialogsTest, PostScriptListsAreReadUploadedToAndDeleted)
     EXPECT_TRUE(waitForJobText(
         m_device, kUEL + "@PJL\r\n@PJL PSDOWNLOADFORM NAME=memo.ps SIZE=9\r\n%!PS form" + kUEL));
     EXPECT_EQ(m_page.shownUploads.size(), 2);
-    EXPECT_TRUE(controller.fileBrowser->text().isEmpty());
+    EXPECT_TRUE(waitForClearedField(controller.fileBrowser));
 
     // The "Font" view refuses a file that is not a Type 1 font.
     controller.showPreferencePopup->setCurrentIndex(2);
