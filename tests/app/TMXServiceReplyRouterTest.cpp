@@ -339,6 +339,8 @@ TEST_F(ServiceRepliesTest, CommandThatNeedsTheDaemonManagerIsNotSentWithoutIt)
     m_features.daemonManager.running = true;
     EXPECT_TRUE(router().notifyDeamonIfRunning("DISABLE_SCAN2PC", QString(), QVariant()));
     ASSERT_TRUE(QTest::qWaitFor([] { return !gEvents.isEmpty(); }, 10000));
+    // The fake service may write its log line after its reply has gone out.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return countLines(*service, "request DISABLE_SCAN2PC") == 1; }, 10000));
     EXPECT_EQ(countLines(*service, "request ENABLE_SCAN2PC"), 0);
-    EXPECT_EQ(countLines(*service, "request DISABLE_SCAN2PC"), 1);
 }
