@@ -996,24 +996,8 @@ void TMXAppController::willDisplayCellForTableColumnRow(TMXTableView* table, TMX
         TMXTonerInformationView* bar = row >= 0 && row < m_tonerlevelViewArray.size()
             ? m_tonerlevelViewArray.at(row).data()
             : nullptr;
-        if (!subviewCell)
-            return;
-        if (!toner || !toner->isTonerInstalled()) {
-            if (bar)
-                bar->hide();
-            // The shared cell must not carry another row's bar into this one.
-            subviewCell->addSubview(nullptr);
-            subviewCell->setTextOnly(true);
-            subviewCell->setTextColor(Qt::red);
-            return;
-        }
-        subviewCell->setTextOnly(false);
-        subviewCell->setTextColor(Qt::black);
-        if (bar) {
-            bar->show();
-            bar->updateViewWithTonerInfo(toner);
-        }
-        subviewCell->addSubview(bar);
+        if (subviewCell)
+            TMXTonerInformationView::fillLevelCell(subviewCell, bar, toner);
     } else if (column.identifier() == TMXShell::kTonerIDColumn) {
         auto* idCell = dynamic_cast<TMXTonerIDCell*>(cell);
         if (!idCell)

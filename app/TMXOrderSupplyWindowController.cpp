@@ -519,24 +519,8 @@ void TMXOrderSupplyWindowController::willDisplayCellForTableColumnRow(
     if (column.identifier() == TMXShell::kTonerImageColumn) {
         auto* subviewCell = dynamic_cast<TMXSubviewTableViewCell*>(cell);
         TMXTonerInformationView* bar = row < m_levelViewArray.size() ? m_levelViewArray.at(row) : nullptr;
-        if (!subviewCell)
-            return;
-        if (!toner->isTonerInstalled()) {
-            if (bar)
-                bar->hide();
-            // The shared cell must not carry another row's bar into this one.
-            subviewCell->addSubview(nullptr);
-            subviewCell->setTextOnly(true);
-            subviewCell->setTextColor(Qt::red);
-            return;
-        }
-        subviewCell->setTextOnly(false);
-        subviewCell->setTextColor(Qt::black);
-        if (bar) {
-            bar->show();
-            bar->updateViewWithTonerInfo(toner);
-        }
-        subviewCell->addSubview(bar);
+        if (subviewCell)
+            TMXTonerInformationView::fillLevelCell(subviewCell, bar, toner);
     } else if (column.identifier() == TMXShell::kTonerIDColumn) {
         auto* idCell = dynamic_cast<TMXTonerIDCell*>(cell);
         if (!idCell)

@@ -1,5 +1,6 @@
 #include "app/TMXTonerInformationView.h"
 
+#include "app/TMXSubviewTableViewCell.h"
 #include "app/TMXSystemFont.h"
 #include "app/TMXTonerLevelView.h"
 #include "model/TMXTonerInfo.h"
@@ -68,4 +69,25 @@ void TMXTonerInformationView::updateViewWithTonerInfo(const std::shared_ptr<TMXT
     m_tonerView->setLevelWithImage(
         float(percentage), NamedImage::imageNamed(QStringLiteral("%1.png").arg(toner->sTonerName())));
     m_tonerPercentageField->setText(QStringLiteral("%1%").arg(percentage));
+}
+
+void TMXTonerInformationView::fillLevelCell(TMXSubviewTableViewCell* cell, TMXTonerInformationView* bar,
+                                            const std::shared_ptr<TMXTonerInfo>& toner)
+{
+    if (!toner || !toner->isTonerInstalled()) {
+        if (bar)
+            bar->hide();
+        // The shared cell must not carry another row's bar into this one.
+        cell->addSubview(nullptr);
+        cell->setTextOnly(true);
+        cell->setTextColor(Qt::red);
+        return;
+    }
+    cell->setTextOnly(false);
+    cell->setTextColor(Qt::black);
+    if (bar) {
+        bar->show();
+        bar->updateViewWithTonerInfo(toner);
+    }
+    cell->addSubview(bar);
 }

@@ -51,8 +51,13 @@ QString TMXXmlNode::name() const
 
 QString TMXXmlNode::stringValue() const
 {
+    return textOf(node());
+}
+
+QString TMXXmlNode::textOf(const pugi::xml_node& node)
+{
     QByteArray text;
-    appendText(node(), text);
+    appendText(node, text);
     return QString::fromUtf8(text);
 }
 

@@ -29,6 +29,7 @@ public:
     QString name() const;
     // The text of the node and all its descendants, joined.
     QString stringValue() const;
+    static QString textOf(const pugi::xml_node& node);
     TMXXmlAttributes attributes() const;
     // Every child node, text nodes included.
     QList<TMXXmlNode> children() const;

@@ -1,31 +1,9 @@
 #include "settings/TMXXMLElement.h"
 
+#include "model/TMXXmlNode.h"
 #include "settings/TMXSettingsConstants.h"
 
 #include <pugixml.hpp>
-
-namespace {
-
-// Iterative, so that a deeply nested document cannot exhaust the stack.
-void appendText(const pugi::xml_node& top, QByteArray& text)
-{
-    pugi::xml_node node = top;
-    while (node) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-            text += node.value();
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
-        }
-        while (node && node != top && !node.next_sibling())
-            node = node.parent();
-        if (!node || node == top)
-            break;
-        node = node.next_sibling();
-    }
-}
-
-} // namespace
 
 TMXXMLElement::TMXXMLElement(std::shared_ptr<pugi::xml_document> document, pugi::xml_node_struct* node)
     : m_document(std::move(document)), m_node(node)
@@ -100,9 +78,7 @@ QString TMXXMLElement::textContent() const
 {
     if (isNull())
         return {};
-    QByteArray text;
-    appendText(node(), text);
-    return QString::fromUtf8(text);
+    return TMXXmlNode::textOf(node());
 }
 
 bool TMXXMLElement::hasChildElements() const
