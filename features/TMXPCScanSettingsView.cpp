@@ -14,7 +14,7 @@
 #include "features/TMXPaneSupport.h"
 #include "features/TMXScanFileSettingsController.h"
 #include "features/TMXScanIDController.h"
-#include "features/TMXStepper.h"
+#include "settings/TMXStepper.h"
 #include "model/TMXXmlParser.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"

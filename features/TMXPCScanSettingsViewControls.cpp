@@ -2,7 +2,7 @@
 
 #include "app/TMXHoverButton.h"
 #include "app/TMXPopUpButton.h"
-#include "features/TMXStepper.h"
+#include "settings/TMXStepper.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -11,7 +11,7 @@
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXPCScanSettingsViewControls.h"
 #include "features/TMXPaneSupport.h"
-#include "features/TMXStepper.h"
+#include "settings/TMXStepper.h"
 #include "platform/core/UserDefaults.h"
 
 #include <QButtonGroup>

@@ -17,7 +17,7 @@
 #include "features/TMXScanFaxTexts.h"
 #include "features/TMXScanFileSettingsController.h"
 #include "features/TMXScanIDController.h"
-#include "features/TMXStepper.h"
+#include "settings/TMXStepper.h"
 #include "features/TMXStringConstants.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"

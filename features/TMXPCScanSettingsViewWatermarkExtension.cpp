@@ -7,7 +7,7 @@
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXPCScanSettingsViewControls.h"
 #include "features/TMXScanFaxTexts.h"
-#include "features/TMXStepper.h"
+#include "settings/TMXStepper.h"
 #include "platform/core/UserDefaults.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "features/TMXPCScanSettingsView.h"
 #include "features/TMXScanFileSettingsController.h"
 #include "features/TMXScanIDController.h"
-#include "features/TMXStepper.h"
+#include "settings/TMXStepper.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"

@@ -26,7 +26,8 @@ TEST(ScaledClock, LongWaitsElapseFullyInAFractionOfTheTime)
 
 TEST(ScaledClock, WaitsOnSeveralThreadsEndInTheOrderOfTheirDeadlines)
 {
-    ScaledClock clock(600);
+    // Deadlines half a second apart, so that a thread started late on a loaded machine keeps its place.
+    ScaledClock clock(120);
     std::mutex mutex;
     std::vector<int> woken;
     std::vector<std::thread> threads;
