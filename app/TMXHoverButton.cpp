@@ -21,7 +21,7 @@ int TMXHoverButton::installedHoverAreas()
 
 bool TMXHoverButton::event(QEvent* event)
 {
-    const bool handled = QPushButton::event(event);
+    const bool handled = QCheckBox::event(event);
     if ((event->type() == QEvent::ParentChange || event->type() == QEvent::Show) && window() != m_window) {
         m_window = window();
         if (m_window != this)
@@ -41,7 +41,7 @@ void TMXHoverButton::viewDidMoveToWindow()
 
 void TMXHoverButton::enterEvent(QEnterEvent* event)
 {
-    QPushButton::enterEvent(event);
+    QCheckBox::enterEvent(event);
     if (m_hasHoverArea)
         NotificationCenter::defaultCenter().postNotificationName(TMXShell::kButtonHoverNotification, this);
 }

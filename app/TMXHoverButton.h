@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QPushButton>
+#include <QCheckBox>
 
-// A button that posts "ButtonHoverNotification" (object: the button) when the pointer enters it. Only five
+// A check box that posts "ButtonHoverNotification" (object: the box) when the pointer enters it. Only five
 // hover areas exist in the whole process: the first five times buttons arrive in a window, each gets one;
 // later buttons never announce anything.
-class TMXHoverButton : public QPushButton
+class TMXHoverButton : public QCheckBox
 {
 public:
     static constexpr int kMaximumHoverAreas = 5;
 
-    using QPushButton::QPushButton;
+    using QCheckBox::QCheckBox;
     ~TMXHoverButton() override;
 
     bool hasHoverArea() const { return m_hasHoverArea; }

@@ -50,7 +50,7 @@ public:
         if (role == Qt::DisplayRole)
             return m_table->tableColumn(section).headerTitle();
         if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
+            return int(m_table->tableColumn(section).headerAlignment());
         return {};
     }
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override
@@ -169,6 +169,14 @@ const TMXTableColumn* TMXTableView::tableColumnWithIdentifier(const QString& ide
 void TMXTableView::setHeaderTitle(int column, const QString& title)
 {
     m_model->setHeaderData(column, Qt::Horizontal, title, Qt::EditRole);
+}
+
+void TMXTableView::setHeaderAlignment(int column, Qt::Alignment alignment)
+{
+    if (column < 0 || column >= numberOfColumns())
+        return;
+    m_columns.at(size_t(column))->setHeaderAlignment(alignment);
+    emit m_model->headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void TMXTableView::setRowHeight(int height)

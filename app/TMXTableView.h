@@ -33,6 +33,7 @@ public:
     const TMXTableColumn& tableColumn(int index) const { return *m_columns.at(size_t(index)); }
     // The column titles as the header shows them (translated in place by localizedStrings).
     void setHeaderTitle(int column, const QString& title);
+    void setHeaderAlignment(int column, Qt::Alignment alignment);
 
     // Every row is this high (kRowHeight unless set).
     void setRowHeight(int height);

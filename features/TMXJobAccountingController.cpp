@@ -3,6 +3,7 @@
 #include "app/TMXAppController.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
+#include "app/TMXTreeViewCell.h"
 #include "features/TMXFeatureConstants.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
@@ -132,8 +133,10 @@ void TMXJobAccountingController::createView()
     m_quotaInfoLabel = new QLabel(view);
     place(m_quotaInfoLabel, "quotaInfoLabel", {20, 290, 600, 20});
     m_quotaTableView = new TMXTableView(view);
-    m_quotaTableView->addTableColumn(std::make_unique<TMXTableColumn>("Mode", "Mode", 250));
-    m_quotaTableView->addTableColumn(std::make_unique<TMXTableColumn>("Quota", "Quota", 350));
+    m_quotaTableView->addTableColumn(
+        std::make_unique<TMXTableColumn>("Mode", "Mode", 250, std::make_unique<TMXTreeViewCell>()));
+    m_quotaTableView->addTableColumn(
+        std::make_unique<TMXTableColumn>("Quota", "Quota", 350, std::make_unique<TMXTreeViewCell>()));
     m_quotaTableView->setDataSource(this);
     place(m_quotaTableView, "quotaTableView", {20, 60, 620, 220});
     m_jobAccountingView = view;
@@ -151,6 +154,8 @@ void TMXJobAccountingController::initializeLocalization()
     m_quotaTableView->setHeaderTitle(1,
         TMXAppController::translated("Remain Quantity") + " / "
             + TMXAppController::translated("Total Quota"));
+    for (int column = 0; column < m_quotaTableView->numberOfColumns(); ++column)
+        m_quotaTableView->setHeaderAlignment(column, Qt::AlignCenter);
 }
 
 int TMXJobAccountingController::numberOfRowsInTableView(TMXTableView*)
@@ -168,6 +173,13 @@ QVariant TMXJobAccountingController::objectValueForTableColumnRow(
     if (column.identifier() == "Quota")
         return m_quotaArray.at(row);
     return QString();
+}
+
+void TMXJobAccountingController::willDisplayCellForTableColumnRow(
+    TMXTableView*, TMXTextFieldCell* cell, const TMXTableColumn&, int)
+{
+    if (auto* treeCell = dynamic_cast<TMXTreeViewCell*>(cell))
+        treeCell->setJobAccountInfoString(treeCell->stringValue());
 }
 
 QByteArray TMXJobAccountingController::getBuffer(const QString& userID, const QString& password)

@@ -59,6 +59,9 @@ public:
     int numberOfRowsInTableView(TMXTableView* table) override;
     QVariant objectValueForTableColumnRow(
         TMXTableView* table, const TMXTableColumn& column, int row) override;
+    // Each cell carries the text it draws as its job-account text.
+    void willDisplayCellForTableColumnRow(TMXTableView* table, TMXTextFieldCell* cell,
+        const TMXTableColumn& column, int row) override;
     bool shouldSelectRow(TMXTableView* table, int row) override { return false; }
 
 private:

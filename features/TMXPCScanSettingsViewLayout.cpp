@@ -321,12 +321,11 @@ void TMXPCScanSettingsView::createImageTab()
         "autoColorCheckBox", "backGroundRemovalCheckBox"};
     for (int tag = 0; tag < 5; ++tag) {
         auto* box = new TMXHoverButton(tx(titles[tag]), tab);
-        box->setCheckable(true);
         box->setProperty("tag", tag);
         TMXPaneSupport::place(box, names[tag], {20, 400.0 - 36 * tag, 220, 28});
         c.hoverCheckBoxes[size_t(tag)] = box;
         QObject::connect(
-            box, &QPushButton::clicked, [this, tag] { setMatrixSelectionsByCheckBox(tag, true); });
+            box, &QCheckBox::clicked, [this, tag] { setMatrixSelectionsByCheckBox(tag, true); });
     }
     c.descreenCheckBox = c.hoverCheckBoxes[0];
     c.FringeRemovalCheckBox = c.hoverCheckBoxes[1];

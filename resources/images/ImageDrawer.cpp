@@ -1,4 +1,6 @@
 // Draws the application's pictures at build time: nexolt-draw-images <folder> writes every one of them.
+#include "ScanPreviews.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -550,5 +552,6 @@ int main(int argc, char** argv)
                    256, 256,
                    [](QPainter& p, qreal s) { twoWindows(p, QRectF(s * 0.1, s * 0.1, s * 0.8, s * 0.8)); })))
         && ok;
+    ok = writeScanPreviews(folder) && ok;
     return ok ? 0 : 1;
 }

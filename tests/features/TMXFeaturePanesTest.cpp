@@ -4,6 +4,7 @@
 #include "app/TMXPopUpButton.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXServiceRequest.h"
+#include "app/TMXShellConstants.h"
 #include "app/TMXStatusLabelView.h"
 #include "app/TMXTextView.h"
 #include "features/TMXJobAccountingController.h"
@@ -14,6 +15,8 @@
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/gui/NamedImage.h"
 #include "tests/app/ShellTestEnvironment.h"
 #include "tests/fakes/FakeProcesses.h"
 #include "tests/support/ScaledClock.h"
@@ -282,6 +285,29 @@ TEST_F(FeaturePanesTest, ScanPaneBuildsItsChoicesAndLayoutFromTheCapabilities)
     screenshot(&pane, "scan-pane-basic");
     pane.findChild<QTabWidget*>("tabViewScanSettings")->setCurrentIndex(1);
     screenshot(&pane, "scan-pane-image");
+
+    // Pointing at an image option shows its before and after pictures, as shipped in the bundle.
+    const std::pair<const char*, std::pair<const char*, const char*>> previews[] = {
+        {"descreenCheckBox", {"preview-descreen_before.gif", "preview-image_2.gif"}},
+        {"FringeRemovalCheckBox", {"preview-Fringe-Removal_before.gif", "preview-image_2.gif"}},
+        {"autoexposureCheckBox", {"preview-image.gif", "preview-Auto Exposure.gif"}},
+        {"autoColorCheckBox", {"preview-image.gif", "preview_color balance.gif"}},
+        {"backGroundRemovalCheckBox", {"preview-bg-removal_before.gif", "preview-image_2.gif"}}};
+    auto* before = pane.findChild<QLabel*>("beforeImageView");
+    auto* after = pane.findChild<QLabel*>("afterImageView");
+    for (const auto& [name, images] : previews) {
+        auto* box = pane.findChild<QCheckBox*>(name);
+        ASSERT_TRUE(box) << name;
+        NotificationCenter::defaultCenter().postNotificationName(TMXShell::kButtonHoverNotification, box);
+        EXPECT_TRUE(before->isVisibleTo(&pane)) << name;
+        for (const auto& [label, image] :
+            {std::pair {before, images.first}, std::pair {after, images.second}}) {
+            const QPixmap shipped = NamedImage::imageNamed(image);
+            EXPECT_FALSE(shipped.isNull()) << image;
+            EXPECT_EQ(label->pixmap().toImage(), shipped.toImage()) << name << " " << image;
+        }
+    }
+    screenshot(&pane, "scan-pane-image-preview");
 
     // The default record follows the device.
     const QVariantMap defaults = TMXPCScanSettingsView::defaultScanSettings();

@@ -1,4 +1,7 @@
 #include "app/TMXAppController.h"
+#include "app/TMXTableColumn.h"
+#include "app/TMXTableView.h"
+#include "app/TMXTreeViewCell.h"
 #include "features/TMXJobAccountingController.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
@@ -160,10 +163,25 @@ TEST_F(JobAccountingTest, GetQuotaShowsTheDeviceCountersOrTheNotRespondingMessag
     ASSERT_NE(view, nullptr);
     view->findChild<QLineEdit*>("jobAccountIDField")->setText("jdoe");
     view->findChild<QLineEdit*>("jobAccountPasswordField")->setText("1234");
-    m_device.pjl().setJobAccountingReply(reply(payload({Quota {50, 20}, {}, {}, {}, {}, {}})));
+    m_device.pjl().setJobAccountingReply(reply(payload({Quota {50, 20}, {}, {}, {}, {}, Quota {9, 4}})));
     controller.getQuotaInformation();
     EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorCopy), "30 / 50");
     EXPECT_TRUE(m_desktop.alerts.isEmpty());
+
+    // Drawn top to bottom, each cell takes the text it shows as its job-account text: the last row's
+    // remain. Both headers are centred.
+    auto* table = view->findChild<TMXTableView*>("quotaTableView");
+    ASSERT_NE(table, nullptr);
+    view->grab();
+    QStringList lastDrawn;
+    for (int column = 0; column < table->numberOfColumns(); ++column) {
+        auto* cell = dynamic_cast<TMXTreeViewCell*>(table->tableColumn(column).dataCell());
+        ASSERT_NE(cell, nullptr);
+        lastDrawn << cell->jobAccountInfoString();
+        EXPECT_EQ(table->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+            int(Qt::AlignCenter));
+    }
+    EXPECT_EQ(lastDrawn, (QStringList {"FAX", "5 / 9"}));
 
     m_device.pjl().setJobAccountingReply(reply(std::string(101, '\0')));
     controller.getQuotaInformation();
