@@ -58,7 +58,7 @@ QString tx(const QString& key, const QString& append = {})
 
 QString documentsFolder()
 {
-    return QDir::homePath() + "/Documents/";
+    return UserFolders::documents() + QLatin1Char('/');
 }
 
 void selectCell(QButtonGroup* matrix, int id)

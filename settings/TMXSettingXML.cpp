@@ -42,7 +42,11 @@ void writeCopy(const QString& name, const QByteArray& bytes)
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return;
     QSaveFile file(folder + QLatin1Char('/') + name);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    // The documents carry the device's passwords as typed: readable by the user alone.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(bytes) == bytes.size())
         file.commit();
 }
 

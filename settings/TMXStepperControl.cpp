@@ -9,8 +9,19 @@
 #include "model/TMXUtilityMethods.h"
 #include "platform/core/NotificationCenter.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+
+namespace {
+
+// A device bound moved by one step, without overflowing at the ends of the int range.
+int widened(int bound, qint64 by)
+{
+    return int(std::clamp<qint64>(qint64(bound) + by, INT_MIN, INT_MAX));
+}
+
+} // namespace
 
 TMXStepperControl* TMXStepperControl::createControl(
     const std::shared_ptr<TMXNumber>& number, int xIndentPosition, bool isForPaperOption)
@@ -50,8 +61,8 @@ TMXStepperControl::TMXStepperControl(
     m_stepper->setMinValue(INT_MIN);
     m_stepper->setMaxValue(INT_MAX);
     m_stepper->setIncrement(convertFloatToInt(n.stepValue().toFloat()));
-    m_stepper->setMinValue(convertFloatToInt(n.minValue().toFloat()) - m_stepper->increment());
-    m_stepper->setMaxValue(convertFloatToInt(n.maxValue().toFloat()) + m_stepper->increment());
+    m_stepper->setMinValue(widened(convertFloatToInt(n.minValue().toFloat()), -m_stepper->increment()));
+    m_stepper->setMaxValue(widened(convertFloatToInt(n.maxValue().toFloat()), m_stepper->increment()));
     m_stepper->setValue(convertFloatToInt(n.currentValue().toFloat()));
     m_stepper->setAction([this] { setValue(); });
     m_stepperTextField->setText(fieldTextFor(n.currentValue(), n.isInteger()));
@@ -187,8 +198,8 @@ void TMXStepperControl::updateControlsWithNumber(const TMXNumber& number)
     m_stepper->setMinValue(INT_MIN);
     m_stepper->setMaxValue(INT_MAX);
     m_stepper->setIncrement(step);
-    m_stepper->setMinValue(convertFloatToInt(number.minValue().toFloat()) - step);
-    m_stepper->setMaxValue(convertFloatToInt(number.maxValue().toFloat()) + step);
+    m_stepper->setMinValue(widened(convertFloatToInt(number.minValue().toFloat()), -qint64(step)));
+    m_stepper->setMaxValue(widened(convertFloatToInt(number.maxValue().toFloat()), step));
     m_stepper->setValue(convertFloatToInt(number.currentValue().toFloat()));
     if (m_limits)
         m_limits->setText(limitsText(number, false, false));

@@ -7,6 +7,7 @@
 #include "installer/authorization/ResultCodes.h"
 #include "installer/common/Common.h"
 #include "installer/common/InstallerConstants.h"
+#include "installer/common/ToolRunner.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/BundleStrings.h"
 #include "platform/core/SystemRoot.h"
@@ -142,7 +143,9 @@ Launch launchElevated(const QStringList& command)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    const int started = ::posix_spawn(&launch.pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    const CleanSpawnAttributes attributes;
+    const int started
+        = ::posix_spawn(&launch.pid, argv.front(), &actions, attributes.get(), argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (started != 0) {

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,7 +46,9 @@ std::optional<int> ToolRunner::run(const QString& program, const QStringList& ar
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     pid_t pid = -1;
-    const int started = ::posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    const CleanSpawnAttributes attributes;
+    const int started
+        = ::posix_spawn(&pid, argv.front(), &actions, attributes.get(), argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0)
         return std::nullopt;
@@ -57,4 +60,23 @@ std::optional<int> ToolRunner::run(const QString& program, const QStringList& ar
     if (!WIFEXITED(status))
         return std::nullopt;
     return WEXITSTATUS(status);
+}
+
+CleanSpawnAttributes::CleanSpawnAttributes()
+{
+    posix_spawnattr_init(&m_attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&m_attributes, &none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGINT);
+    posix_spawnattr_setsigdefault(&m_attributes, &defaults);
+    posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+}
+
+CleanSpawnAttributes::~CleanSpawnAttributes()
+{
+    posix_spawnattr_destroy(&m_attributes);
 }

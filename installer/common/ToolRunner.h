@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include <spawn.h>
+
 // Runs a program with an argument vector (never through a shell), standard input the null device, and waits
 // for its end.
 class ToolRunner
@@ -14,4 +16,20 @@ public:
     static QString findTool(const QString& name);
     // The exit status; nothing when the program could not be started or ended by a signal.
     static std::optional<int> run(const QString& program, const QStringList& arguments);
+};
+
+// Spawn attributes that give a child the default disposition and an empty mask for the signals this
+// process blocks (purgely blocks SIGTERM and SIGINT for its own handling): the tools it starts, root's
+// among them, must stay stoppable.
+class CleanSpawnAttributes
+{
+public:
+    CleanSpawnAttributes();
+    ~CleanSpawnAttributes();
+    CleanSpawnAttributes(const CleanSpawnAttributes&) = delete;
+    CleanSpawnAttributes& operator=(const CleanSpawnAttributes&) = delete;
+    const posix_spawnattr_t* get() const { return &m_attributes; }
+
+private:
+    posix_spawnattr_t m_attributes;
 };
