@@ -63,6 +63,8 @@ TEST(TMXNetAddress, DeviceURLsBracketIPv6)
     EXPECT_EQ(TMXNetAddress::httpURL("printer.local", "/tmx/CAP.xml"), "http://printer.local/tmx/CAP.xml");
     EXPECT_EQ(TMXNetAddress::httpURL("fe80::1", "/images/a.gif"), "http://[fe80::1]/images/a.gif");
     EXPECT_EQ(TMXNetAddress::httpURL("fe80::1%eth0", "/x"), "http://[fe80::1%25eth0]/x");
+    for (const char* bad : {"x@evil.example", "host/other", "host?q", "host#f", "ho st", "", "h\\x"})
+        EXPECT_TRUE(TMXNetAddress::httpURL(bad, "/x").isEmpty()) << bad;
     EXPECT_FALSE(TMXNetAddress::isNetworkAddress("Unknown"));
     EXPECT_FALSE(TMXNetAddress::isNetworkAddress("PORT:USB"));
     EXPECT_FALSE(TMXNetAddress::isNetworkAddress(""));
