@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace nexolt::testsupport;
 using namespace std::chrono_literals;
 
@@ -34,7 +36,13 @@ protected:
         argv.insert(argv.end(), {"-t", request.timeoutSeconds, "-r", "0", "-M", "/dev/null", "-m", ""});
         argv.push_back(m_address.text());
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return ChildProcess::run(std::move(argv));
+        // A state folder that already holds what the tools create on their first run, so a fresh machine's
+        // "Created directory" line never joins the output.
+        const std::filesystem::path toolState = m_state.path() / "tools";
+        std::filesystem::create_directories(toolState / "cert_indexes");
+        ChildProcess::Options options;
+        options.environment = {{"SNMP_PERSISTENT_DIR", toolState.string()}};
+        return ChildProcess::run(std::move(argv), std::chrono::seconds(30), std::move(options));
     }
 
     std::string get(const std::string& oid, const Request& request = {})
