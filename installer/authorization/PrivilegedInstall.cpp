@@ -7,16 +7,21 @@
 #include "installer/authorization/ResultCodes.h"
 #include "installer/common/Common.h"
 #include "installer/common/InstallerConstants.h"
+#include "installer/common/TemporaryFile.h"
 #include "installer/common/ToolRunner.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/BundleStrings.h"
 #include "platform/core/SystemRoot.h"
 #include "platform/gui/DesktopServices.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -90,24 +95,23 @@ QString localized(const QString& key)
 // A job description in a new file of the temporary folder; its path, or nothing with errno set.
 std::optional<QString> writeJobDescription(const QString& bundleID, const QString& fileTemplate)
 {
-    QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + fileTemplate);
-    const int fd = ::mkstemps(path.data(), static_cast<int>(std::strlen(".plist")));
-    if (fd < 0)
+    QByteArray path;
+    const Descriptor file = TemporaryFile::create(QDir::tempPath(), fileTemplate, &path);
+    if (!file.isValid())
         return std::nullopt;
     const QByteArray text = PrivilegedInstall::jobDescription(bundleID);
     qsizetype written = 0;
     while (written < text.size()) {
         const ssize_t n
-            = ::write(fd, text.constData() + written, static_cast<size_t>(text.size() - written));
+            = ::write(file.get(), text.constData() + written, static_cast<size_t>(text.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         written += n;
     }
-    const int saved = errno;
-    ::close(fd);
     if (written != text.size()) {
+        const int saved = errno;
         ::unlink(path.constData());
         errno = saved ? saved : EIO;
         return std::nullopt;
@@ -160,6 +164,63 @@ Launch launchElevated(const QStringList& command)
     return launch;
 }
 
+// Takes one piece of output as fgets would give it; true once the result line came.
+bool takePiece(InstallToolOutput& output, const QByteArray& piece)
+{
+    if (logInteractions())
+        std::fprintf(stderr, ">%s", piece.constData());
+    return output.take(piece).has_value();
+}
+
+// Reads the tool's output up to its result line or its end; false when a request to quit the application
+// ended the wait first. With an application object the reading runs on the event loop, so that the windows
+// stay drawn and a quit (SIGTERM, say) is taken while the tool works.
+bool readOutput(FILE* stream, InstallToolOutput& output)
+{
+    constexpr qsizetype kLongestPiece = InstallToolOutput::kLineBufferSize - 1;
+    if (!QCoreApplication::instance()) {
+        char line[InstallToolOutput::kLineBufferSize];
+        while (std::fgets(line, sizeof line, stream))
+            if (takePiece(output, QByteArray(line)))
+                break;
+        return true;
+    }
+    const int fd = ::fileno(stream);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    QByteArray pending;
+    bool done = false;
+    QEventLoop loop;
+    QSocketNotifier notifier(fd, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+            pending.append(buffer, got);
+        const bool ended = got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR);
+        for (;;) {
+            const qsizetype feed = pending.indexOf('\n');
+            const qsizetype size = feed >= 0 && feed < kLongestPiece ? feed + 1
+                : pending.size() >= kLongestPiece || (ended && !pending.isEmpty())
+                ? std::min(pending.size(), kLongestPiece)
+                : 0;
+            if (size == 0)
+                break;
+            const QByteArray piece = pending.left(size);
+            pending.remove(0, size);
+            if (takePiece(output, piece)) {
+                done = true;
+                break;
+            }
+        }
+        if (ended)
+            done = true;
+        if (done)
+            loop.quit();
+    });
+    loop.exec();
+    return done;
+}
+
 int32_t runTool(
     const QString& toolPath, const QString& command, const QStringList& arguments, InstallDelegate* delegate)
 {
@@ -174,7 +235,9 @@ int32_t runTool(
         alert.message = localized(Installer::kQuitApplicationsText);
         alert.defaultButton = localized(Installer::kContinueText);
         alert.alternateButton = localized(Installer::kCancelText);
-        if (DesktopServices::instance().runAlert(alert) != DesktopServices::kDefaultButton) {
+        // A request to quit ends the alert without an answer: that is no Continue either.
+        if (DesktopServices::instance().runAlert(alert) != DesktopServices::kDefaultButton
+            || delegate->isTerminating()) {
             delegate->kill();
             return Installer::kUserCanceledErr;
         }
@@ -198,20 +261,17 @@ int32_t runTool(
         delegate->showProgressWindow();
 
     InstallToolOutput output;
-    char line[InstallToolOutput::kLineBufferSize];
-    while (std::fgets(line, sizeof line, launch.output)) {
-        if (logInteractions())
-            std::fprintf(stderr, ">%s", line);
-        if (output.take(QByteArray(line)))
-            break;
-    }
+    const bool readToEnd = readOutput(launch.output, output);
     if (logInteractions())
         std::fprintf(stderr, "childPID=%ld\n", output.processId());
-    // The announced id is the tool's, which pkexec became; only our own child is ever waited for.
+    // The announced id is the tool's, which pkexec became; only our own child is ever waited for, and not
+    // when the application is quitting: the tool, root's, finishes on its own.
     std::fclose(launch.output);
     int status = 0;
-    while (::waitpid(launch.pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(launch.pid, &status, readToEnd ? 0 : WNOHANG) < 0 && errno == EINTR) {
     }
+    if (!readToEnd)
+        return Installer::kUserCanceledErr;
 
     int32_t result = output.result();
     if (result == Installer::kNoResultLineErr && WIFEXITED(status)

@@ -1,46 +1,77 @@
 #include "installer/common/Common.h"
 
-#include "KorvaneFramework/Cmn/ISClock.h"
-#include "features/loginitems/LoginItemAPI.h"
-#include "installer/common/FileTree.h"
 #include "installer/common/InstallerConstants.h"
+#include "installer/common/ModeChange.h"
 #include "installer/common/OperationGuard.h"
 #include "installer/common/ParameterFile.h"
 #include "installer/common/ToolRunner.h"
 #include "installer/common/ZipArchive.h"
-#include "platform/core/Bundle.h"
+#include "platform/core/FileTree.h"
 #include "platform/core/PropertyList.h"
-#include "platform/core/RunningApplications.h"
-#include "platform/core/UserFolders.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QProcess>
+#include <QFile>
 #include <QRegularExpression>
-#include <QTimer>
 
-#include <atomic>
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using Access = OperationGuard::Access;
-using KorvaneFramework::Common::ISClock;
+using Place = OperationGuard::Place;
 
 namespace {
-
-std::atomic<bool> gExitReceived {false};
 
 QString text(const QVariantMap& operation, QLatin1String key)
 {
     return operation.value(key).toString();
 }
 
+std::optional<Place> locate(const QString& path, Access access)
+{
+    return OperationGuard::current().locate(path, access);
+}
+
+std::optional<struct stat> statusOf(const QString& path)
+{
+    const std::optional<Place> place = locate(path, Access::Inspect);
+    return place ? FileTree::statusAt(place->folder.get(), place->name) : std::nullopt;
+}
+
 bool exists(const QString& path)
 {
-    const std::optional<QString> admitted = OperationGuard::check(path, Access::Inspect);
-    return admitted && FileTree::exists(*admitted);
+    return statusOf(path).has_value();
+}
+
+// The names in a folder, sorted; empty when it is no folder or a link.
+QStringList entries(const QString& folder)
+{
+    const std::optional<Place> place = locate(folder, Access::Inspect);
+    const Descriptor opened
+        = place ? FileTree::openFolderAt(place->folder.get(), place->name) : Descriptor();
+    QStringList names;
+    if (opened.isValid())
+        for (const QByteArray& name : FileTree::namesIn(opened.get()))
+            names.append(QFile::decodeName(name));
+    return names;
+}
+
+// A regular file opened for reading as a source, when the guard's rules admit it.
+Descriptor openSource(const Place& place, const FileTree::Rules& rules)
+{
+    Descriptor file(::openat(place.folder.get(), place.name.constData(),
+        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info
+    { };
+    if (!file.isValid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return Descriptor();
+    if (rules.trustedSourcesOnly && !FileTree::isTrusted(info)) {
+        if (rules.refused)
+            rules.refused(place.name, "a source that others could have written");
+        return Descriptor();
+    }
+    return file;
 }
 
 // The components of a path as the original platform split them: a leading "/" is a component of its own.
@@ -80,10 +111,7 @@ QString deletingLastPathComponent(const QString& path)
 // The folder lists an entry whose name holds "-" and that is a folder and no bundle: a model's folder.
 bool hasModelFolder(const QString& folder)
 {
-    const std::optional<QString> admitted = OperationGuard::check(folder, Access::Inspect);
-    if (!admitted)
-        return false;
-    const QStringList names = FileTree::entries(*admitted);
+    const QStringList names = entries(folder);
     return std::any_of(names.cbegin(), names.cend(), [&folder](const QString& name) {
         const QString entry = folder + QLatin1Char('/') + name;
         return name.contains(QLatin1Char('-')) && Common::isDirectory(entry) && !Common::isBundle(entry);
@@ -107,17 +135,6 @@ void reportDockUnsupported(const char* operation, const QString& path)
         stderr, "%s %s: the Dock is not supported on this system\n", operation, qUtf8Printable(path));
 }
 
-// Opens a document or an application as the desktop does; never as root.
-void openWithWorkspace(const QString& path)
-{
-    if (OperationGuard::installed())
-        return;
-    if (path.endsWith(QLatin1String(".app")) || path.endsWith(QLatin1String(".app/")))
-        QProcess::startDetached(Bundle(path).executablePath(), {});
-    else
-        QProcess::startDetached(ToolRunner::findTool(QStringLiteral("xdg-open")), {path});
-}
-
 } // namespace
 
 // Tools.
@@ -133,54 +150,64 @@ void Common::taskForShellCommand(const QString& command)
 
 bool Common::isDirectory(const QString& path)
 {
-    const std::optional<QString> admitted = OperationGuard::check(path, Access::Inspect);
-    return admitted && FileTree::isDirectory(*admitted);
+    const std::optional<struct stat> info = statusOf(path);
+    return info && S_ISDIR(info->st_mode);
 }
 
 bool Common::isBundle(const QString& path)
 {
-    const std::optional<QString> admitted = OperationGuard::check(path, Access::Inspect);
-    return admitted && FileTree::entries(*admitted).contains(Installer::kBundleContents);
+    return entries(path).contains(Installer::kBundleContents);
 }
 
 bool Common::createDirectory(const QString& path)
 {
-    const std::optional<QString> admitted = OperationGuard::check(path, Access::Change);
-    return admitted && FileTree::makeDirectories(*admitted);
+    if (exists(path))
+        return false;
+    const std::optional<Place> place = locate(path, Access::Create);
+    return place && FileTree::makeFolder(place->folder.get(), place->name);
 }
 
 void Common::copyFile(const QString& source, const QString& Destination)
 {
-    const std::optional<QString> from = OperationGuard::check(source, Access::Read);
-    const std::optional<QString> to = OperationGuard::check(Destination, Access::Change);
-    if (from && to)
-        ToolRunner::run(QString::fromLatin1(Installer::kCopyTool),
-            {QStringLiteral("-f"), QStringLiteral("-R"), QStringLiteral("-P"), QStringLiteral("--"), *from,
-                *to});
+    OperationGuard& guard = OperationGuard::current();
+    const std::optional<Place> from = guard.locate(source, Access::Source);
+    if (!from || !FileTree::statusAt(from->folder.get(), from->name))
+        return;
+    // As the copy tool does: onto an existing folder, the source lands inside it.
+    const std::optional<Place> to = isDirectory(Destination)
+        ? guard.locate(Destination + QLatin1Char('/') + QFile::decodeName(from->name), Access::Change)
+        : guard.locate(Destination, Access::Change);
+    if (to)
+        FileTree::copyEntry(
+            from->folder.get(), from->name, to->folder.get(), to->name, guard.rules(Access::Source));
 }
 
 void Common::unzip(const QString& archive, const QString& ExtractPath)
 {
-    const std::optional<QString> from = OperationGuard::check(archive, Access::Read);
-    const std::optional<QString> to = OperationGuard::check(ExtractPath, Access::Change);
-    if (from && to)
-        ZipArchive::extract(*from, *to);
+    OperationGuard& guard = OperationGuard::current();
+    const std::optional<Place> from = guard.locate(archive, Access::Source);
+    const Descriptor file = from ? openSource(*from, guard.rules(Access::Source)) : Descriptor();
+    const std::optional<Place> to
+        = file.isValid() ? guard.locate(ExtractPath, Access::Create) : std::nullopt;
+    if (!to)
+        return;
+    FileTree::makeFolder(to->folder.get(), to->name);
+    const Descriptor destination = FileTree::openFolderAt(to->folder.get(), to->name);
+    if (destination.isValid())
+        ZipArchive::extract(file.get(), destination.get());
 }
 
 void Common::deleteFile(const QString& path)
 {
-    const std::optional<QString> admitted = OperationGuard::check(path, Access::Change);
-    if (admitted && FileTree::exists(*admitted))
-        FileTree::removeTree(*admitted);
+    const std::optional<Place> place = locate(path, Access::Change);
+    if (place && FileTree::statusAt(place->folder.get(), place->name))
+        FileTree::removeEntry(place->folder.get(), place->name);
 }
 
 int Common::foldersCount(const QString& folder)
 {
-    const std::optional<QString> admitted = OperationGuard::check(folder, Access::Inspect);
-    if (!admitted)
-        return 0;
     int count = 0;
-    for (const QString& name : FileTree::entries(*admitted)) {
+    for (const QString& name : entries(folder)) {
         const QString entry = folder + QLatin1Char('/') + name;
         if (isDirectory(entry) && !isBundle(entry))
             ++count;
@@ -190,53 +217,11 @@ int Common::foldersCount(const QString& folder)
 
 void Common::runScript(const QString& path)
 {
-    const std::optional<QString> admitted = OperationGuard::check(path, Access::Run);
-    if (!admitted)
-        return;
-    const std::optional<QByteArray> start = FileTree::readStart(*admitted, 2);
-    if (!start)
-        return;
-    if (start->startsWith("#!"))
-        ToolRunner::run(*admitted, {});
-    else
-        ToolRunner::run(QString::fromLatin1(Installer::kScriptInterpreter), {*admitted});
-}
-
-// Processes.
-
-bool Common::isProcessRunning(const QString& nameFragment)
-{
-    const QList<RunningApplications::Application> running = RunningApplications::list();
-    return std::any_of(running.cbegin(), running.cend(),
-        [&nameFragment](const auto& application) { return application.name.contains(nameFragment); });
-}
-
-void Common::KillProcessByName(const QString& nameFragment)
-{
-    for (const RunningApplications::Application& application : RunningApplications::list())
-        if (application.name.contains(nameFragment))
-            RunningApplications::terminate(application.pid);
-}
-
-void Common::performKillAllProcess(const QVariant&)
-{
-    for (const RunningApplications::Application& application : RunningApplications::list()) {
-        const bool spared = application.pid == ::getpid()
-            || std::any_of(Installer::kKillList.cbegin(), Installer::kKillList.cend(),
-                [&application](
-                    const char* fragment) { return application.name.contains(QLatin1String(fragment)); });
-        if (!spared)
-            RunningApplications::terminate(application.pid);
-    }
-}
-
-void Common::killAllProcess(const QString& operationsListPath)
-{
-    const QVariantList operations
-        = readDictionary(operationsListPath).value(Installer::kOperationsKey).toList();
-    for (const QVariant& operation : operations)
-        if (text(operation.toMap(), Installer::kOperationKey) == Installer::kKillApplicationsOperation)
-            performKillAllProcess();
+    OperationGuard& guard = OperationGuard::current();
+    const std::optional<Place> place = guard.locate(path, Access::Run);
+    const Descriptor script = place ? openSource(*place, guard.rules(Access::Run)) : Descriptor();
+    if (script.isValid())
+        ToolRunner::runOpened(script.get());
 }
 
 // The Dock.
@@ -290,64 +275,9 @@ QVariantList Common::tilesWithoutPrefix(
 
 // The login window.
 
-void Common::addEntryInloginwindowplist(const QString& path)
-{
-    using LoginItemAPI::LoginItemUser;
-    std::optional<QVariantList> list = LoginItemAPI::CopyLoginItemsArray(LoginItemUser::AllUsers);
-    if (!list)
-        return;
-    const bool present = std::any_of(list->cbegin(), list->cend(),
-        [&path](const QVariant& entry) { return text(entry.toMap(), Installer::kPathKey) == path; });
-    if (present)
-        return;
-    list->append(QVariantMap {{Installer::kHideKey, false}, {Installer::kPathKey, path}});
-    LoginItemAPI::WriteLoginItemsArray(LoginItemUser::AllUsers, *list);
-}
-
-void Common::deleteEntryFromloginwindowplist(const QString& path)
-{
-    LoginItemAPI::RemoveLoginItem(LoginItemAPI::LoginItemUser::AllUsers, path);
-}
-
 void Common::registerPathInLoginwindowPlist(const QVariantMap& operation)
 {
     text(operation, Installer::kPathKey);
-}
-
-// The daemon manager.
-
-void Common::exitDaemon(const QString& object, const QString& notifyName)
-{
-    if (!QCoreApplication::instance() || notifyName.isEmpty())
-        return;
-    DistributedNotificationCenter& center = DistributedNotificationCenter::defaultCenter();
-    QEventLoop loop;
-    // Only the daemon manager, which owns the name, answers; this process's own post comes back as well.
-    center.addObserver(&gExitReceived, notifyName, notifyName, [&loop](const DistributedNotification& n) {
-        notifyCallback(n);
-        if (gExitReceived)
-            loop.quit();
-    });
-    center.postNotificationName(notifyName, object, {});
-    for (int pass = 0; pass < Installer::kExitExchangePasses; ++pass) {
-        QTimer::singleShot(std::chrono::seconds(1), &loop, &QEventLoop::quit);
-        loop.exec();
-        ISClock::instance().sleepFor(std::chrono::milliseconds(1));
-        if (gExitReceived)
-            break;
-    }
-    center.removeObserver(&gExitReceived, notifyName);
-}
-
-void Common::notifyCallback(const DistributedNotification& notification)
-{
-    if (notification.object == Installer::kExitObject)
-        gExitReceived = true;
-}
-
-bool Common::exitReceived()
-{
-    return gExitReceived;
 }
 
 // Paths.
@@ -375,10 +305,10 @@ QString Common::getInstallOptionsFilePath(const QString& path)
 
 QVariantMap Common::readDictionary(const QString& path)
 {
-    const std::optional<QString> admitted = OperationGuard::check(path, Access::Read);
-    if (!admitted)
-        return {};
-    const std::optional<QByteArray> bytes = FileTree::readFile(*admitted, PropertyList::kMaximumSize);
+    const std::optional<Place> place = locate(path, Access::Read);
+    const std::optional<QByteArray> bytes = place
+        ? FileTree::readAt(place->folder.get(), place->name, PropertyList::kMaximumSize)
+        : std::nullopt;
     if (!bytes)
         return {};
     const QVariant tree = PropertyList::fromData(*bytes);
@@ -424,8 +354,7 @@ void Common::performCopy(const QVariantMap& operation)
         if (!exists(destination))
             createDirectory(destination);
     } else if (isDirectory(source)) {
-        const std::optional<QString> admitted = OperationGuard::check(source, Access::Inspect);
-        for (const QString& name : FileTree::entries(admitted.value_or(QString()))) {
+        for (const QString& name : entries(source)) {
             if (!exists(destination))
                 createDirectory(destination);
             copyFile(source + name, destination);
@@ -433,18 +362,6 @@ void Common::performCopy(const QVariantMap& operation)
         return;
     }
     copyFile(source, destination);
-}
-
-void Common::performLaunch(const QVariantMap& operation)
-{
-    const QString path = text(operation, Installer::kPathKey);
-    if (path.isEmpty())
-        return;
-    QString name = path.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
-    if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)
-        name.truncate(dot);
-    if (!isProcessRunning(name))
-        openWithWorkspace(path);
 }
 
 void Common::performDelete(const QVariantMap& operation)
@@ -490,56 +407,71 @@ void Common::performChangeOwner(const QVariantMap& operation, const QString& par
 {
     if (operation.isEmpty())
         return;
-    QString owner = text(operation, Installer::kOwnerKey);
-    if (owner == Installer::kCurrentUserOwner)
-        owner = getValueFromParamPlist(paramPlistPath, Installer::kCurrentUserKey);
-    QString group = text(operation, Installer::kGroupKey);
-    if (group == Installer::kCurrentUserGroup)
-        group = getValueFromParamPlist(paramPlistPath, Installer::kCurrentUserGroupKey);
-    if (!isAccountText(owner) || !isAccountText(group))
+    QString ownerText = text(operation, Installer::kOwnerKey);
+    if (ownerText == Installer::kCurrentUserOwner)
+        ownerText = getValueFromParamPlist(paramPlistPath, Installer::kCurrentUserKey);
+    QString groupText = text(operation, Installer::kGroupKey);
+    if (groupText == Installer::kCurrentUserGroup)
+        groupText = getValueFromParamPlist(paramPlistPath, Installer::kCurrentUserGroupKey);
+    OperationGuard& guard = OperationGuard::current();
+    if (!isAccountText(ownerText) || !isAccountText(groupText)) {
+        guard.refuse(QStringLiteral("owner ") + ownerText + QLatin1Char(':') + groupText);
         return;
-    const std::optional<QString> path
-        = OperationGuard::check(text(operation, Installer::kPathKey), Access::Change);
-    if (path && FileTree::exists(*path))
-        ToolRunner::run(QString::fromLatin1(Installer::kChownTool),
-            {QStringLiteral("-R"), QStringLiteral("-h"), QStringLiteral("--"),
-                owner + QLatin1Char(':') + group, *path});
+    }
+    const std::optional<uid_t> owner = guard.owner(ownerText);
+    const std::optional<gid_t> group = guard.group(groupText);
+    const std::optional<Place> place
+        = owner && group ? guard.locate(text(operation, Installer::kPathKey), Access::Change) : std::nullopt;
+    if (!place || !FileTree::statusAt(place->folder.get(), place->name))
+        return;
+    const FileTree::Rules rules = guard.rules(Access::Change);
+    FileTree::changeTree(
+        place->folder.get(), place->name,
+        [&](int fd, const struct stat& info) {
+            // What another user could have written never becomes root's.
+            if (*owner == 0 && info.st_uid != 0) {
+                rules.refused(place->name, "another user's file handed to root");
+                return false;
+            }
+            if (::fchown(fd, *owner, *group) != 0)
+                return false;
+            // The kernel clears them for an executable; a file that another user made set-id keeps no
+            // set-id bit under a new owner either.
+            struct stat changed
+            { };
+            return !S_ISREG(info.st_mode) || ::fstat(fd, &changed) != 0
+                || (changed.st_mode & (S_ISUID | S_ISGID)) == 0 || ::fchmod(fd, changed.st_mode & 0777) == 0;
+        },
+        rules);
 }
 
 void Common::performSetPermission(const QVariantMap& operation)
 {
     if (operation.isEmpty())
         return;
-    const QString mode = text(operation, Installer::kPermissionKey);
-    const std::optional<QString> path
-        = OperationGuard::check(text(operation, Installer::kPathKey), Access::Change);
-    if (isModeText(mode) && path && FileTree::exists(*path))
-        ToolRunner::run(QString::fromLatin1(Installer::kChmodTool),
-            {QStringLiteral("-R"), QStringLiteral("--"), mode, *path});
-}
-
-void Common::performPrinterDriverUserOptions(const QVariantMap& operation)
-{
-    const QString path = text(operation, Installer::kPathKey);
-    if (path.isEmpty())
+    OperationGuard& guard = OperationGuard::current();
+    const QString modeText = text(operation, Installer::kPermissionKey);
+    const std::optional<ModeChange> change = ModeChange::parse(modeText);
+    if (!change || change->asksForSpecialBits()) {
+        guard.refuse(QStringLiteral("mode ") + modeText);
         return;
-    const QVariantMap driver = readDictionary(path).value(Installer::kPrinterDriverKey).toMap();
-    if (driver.value(Installer::kInstallationTypeKey).toString() != Installer::kNetworkInstallation)
+    }
+    const std::optional<Place> place = guard.locate(text(operation, Installer::kPathKey), Access::Change);
+    if (!place || !FileTree::statusAt(place->folder.get(), place->name))
         return;
-    performCopy({{Installer::kSourceKey, QString(Installer::kZarvinSource)},
-        {Installer::kDestinationKey, QString(Installer::kZarvinDestination)}});
-    openWithWorkspace(Installer::kZarvinApplet);
-}
-
-void Common::performNXMUserOptions(const QVariantMap& operation)
-{
-    const QString path = text(operation, Installer::kPathKey);
-    if (path.isEmpty())
-        return;
-    const QVariantMap nxm = readDictionary(path).value(Installer::kNXMKey).toMap();
-    if (nxm.value(Installer::kKeepNXMtoDockKey).toString() == QLatin1String("1")
-        && !applicationExistsInDock(Installer::kNXMApplicationPath))
-        addApplicationToDock(Installer::kNXMApplicationPath);
+    const FileTree::Rules rules = guard.rules(Access::Change);
+    FileTree::changeTree(
+        place->folder.get(), place->name,
+        [&](int fd, const struct stat& info) {
+            const mode_t mode = change->apply(info.st_mode, S_ISDIR(info.st_mode)) & 07777;
+            // Never writable by everyone, never a new set-id or sticky bit.
+            if ((mode & S_IWOTH) || (mode & ~info.st_mode & (S_ISUID | S_ISGID | S_ISVTX))) {
+                rules.refused(place->name, "a mode that others could write through");
+                return false;
+            }
+            return ::fchmod(fd, mode) == 0;
+        },
+        rules);
 }
 
 void Common::performUninstallQuillon(const QVariantMap& operation)
@@ -576,21 +508,12 @@ void Common::performDeleteIfFolderIsEmpty(const QVariantMap& operation)
     if (operation.isEmpty())
         return;
     const QString path = text(operation, Installer::kPathKey);
-    const std::optional<QString> admitted = OperationGuard::check(path, Access::Inspect);
-    if (!admitted || !FileTree::isDirectory(*admitted))
+    if (!isDirectory(path))
         return;
-    const QStringList names = FileTree::entries(*admitted);
+    const QStringList names = entries(path);
     if (std::all_of(
             names.cbegin(), names.cend(), [](const QString& name) { return name == Installer::kDSStore; }))
         deleteFile(path);
-}
-
-void Common::performDeleteNXMApplicationData(const QVariantMap&)
-{
-    const QString data = UserFolders::resolveHomePath(Installer::kNXMApplicationData);
-    deleteFile(data);
-    performDeleteIfFolderIsEmpty(
-        {{Installer::kPathKey, deletingLastPathComponent(data) + QLatin1Char('/')}});
 }
 
 void Common::performDeleteNXM(const QVariantMap& operation)
@@ -602,18 +525,6 @@ void Common::performDeleteDependentFile(const QVariantMap& operation)
 {
     if (!operation.isEmpty() && !exists(text(operation, Installer::kDependsOnKey)))
         deleteFile(text(operation, Installer::kPathKey));
-}
-
-void Common::performKillDaemonManager(const QVariantMap& operation)
-{
-    if (operation.isEmpty())
-        return;
-    const std::optional<QString> folder
-        = OperationGuard::check(text(operation, Installer::kPathKey), Access::Inspect);
-    const QStringList names = folder ? FileTree::entries(*folder) : QStringList();
-    if (std::none_of(names.cbegin(), names.cend(),
-            [](const QString& name) { return name.contains(Installer::kPlistFragment); }))
-        exitDaemon(Installer::kExitObject, Installer::kDaemonManagerNotification);
 }
 
 void Common::performRemoveLoginItem(const QVariantMap& operation)
@@ -652,7 +563,5 @@ bool Common::isAccountText(const QString& text)
 
 bool Common::isModeText(const QString& text)
 {
-    static const QRegularExpression mode(QStringLiteral(
-        "^([0-7]{1,4}|[ugoa]*([-+=]([rwxXst]*|[ugo]))+(,[ugoa]*([-+=]([rwxXst]*|[ugo]))+)*)$"));
-    return mode.match(text).hasMatch();
+    return ModeChange::parse(text).has_value();
 }

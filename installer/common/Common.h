@@ -9,8 +9,13 @@
 // The installer's operation library: one handler per kind of installation or removal step, each taking one
 // operation dictionary of an operations list, and the file, path, process, Dock and login-window routines
 // the handlers are built from. Every handler does nothing for an empty dictionary, and none reports
-// failure. Paths reach the file system through the installed OperationGuard (the install tool's). Runs on
-// its caller's thread.
+// failure. A path is looked up once through the current OperationGuard (the install tool installs its
+// own), and whatever it names is then checked and changed through descriptors only. Runs on its caller's
+// thread.
+//
+// The operations that need the user's session (processes, login items, the daemon manager's notices,
+// opening programs) are defined in installer/session/, so that the install tool, which runs as root, links
+// none of them.
 class Common
 {
 public:
@@ -29,7 +34,8 @@ public:
     static void deleteFile(const QString& path);
     // The folder's own entries that are folders and no bundles.
     static int foldersCount(const QString& folder);
-    // Runs the file as a program without arguments (under /bin/sh when it has no interpreter line).
+    // Runs the file as a program without arguments (under /bin/sh when it has no interpreter line), from
+    // the descriptor it was checked on.
     static void runScript(const QString& path);
 
     // Processes: the running applications of the process manager stand-in (RunningApplications).
@@ -103,7 +109,8 @@ public:
     static void copyInstallFiles(
         const QString& source, const QString& destination, const QString& installerPath);
 
-    // Texts that the ownership and permission tools take: a user or group name or number, and a mode.
+    // Texts that ownership and permission changes take: a user or group name or number, and a mode as the
+    // chmod tool writes it (ModeChange).
     static bool isAccountText(const QString& text);
     static bool isModeText(const QString& text);
 };

@@ -1,15 +1,14 @@
 #include "installer/common/ParameterFile.h"
 
+#include "installer/common/TemporaryFile.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
-#include <stdlib.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr QLatin1String kSuffix(".plist");
 
 bool isBareCharacter(char c)
 {
@@ -116,22 +115,24 @@ QVariantMap ParameterFile::parse(const QByteArray& text)
 bool ParameterFile::create(char* buffer, size_t bufferSize, const QString& folder,
     const QString& fileTemplate, const QByteArray& contents)
 {
-    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + fileTemplate);
-    if (!buffer || path.size() + 1 > static_cast<qsizetype>(bufferSize) || !fileTemplate.endsWith(kSuffix))
+    if (!buffer
+        || QFile::encodeName(folder + QLatin1Char('/') + fileTemplate).size() + 1
+            > static_cast<qsizetype>(bufferSize))
+        return false;
+    QByteArray path;
+    const Descriptor file = TemporaryFile::create(folder, fileTemplate, &path);
+    if (!file.isValid())
         return false;
     std::memcpy(buffer, path.constData(), static_cast<size_t>(path.size()) + 1);
-    const int fd = ::mkstemps(buffer, static_cast<int>(kSuffix.size()));
-    if (fd < 0)
-        return false;
     qsizetype written = 0;
     while (written < contents.size()) {
-        const ssize_t n
-            = ::write(fd, contents.constData() + written, static_cast<size_t>(contents.size() - written));
+        const ssize_t n = ::write(
+            file.get(), contents.constData() + written, static_cast<size_t>(contents.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         written += n;
     }
-    return ::close(fd) == 0 && written == contents.size();
+    return written == contents.size();
 }

@@ -17,8 +17,9 @@ public:
     static QByteArray text(const QString& user, gid_t group);
     // The dictionary of a flat classic text; empty when the text is anything else.
     static QVariantMap parse(const QByteArray& text);
-    // Writes the file from a template ending in "XXXXXXXX.plist" into buffer (at most bufferSize bytes with
-    // its terminator); true when the file was made and every byte written. The path stays in the buffer.
+    // Writes a new file named from the template (every X replaced at random, TemporaryFile) in folder; its
+    // path goes into buffer (at most bufferSize bytes with the terminator) and stays there. True when the
+    // file was made and every byte written.
     static bool create(char* buffer, size_t bufferSize, const QString& folder, const QString& fileTemplate,
         const QByteArray& contents);
 };

@@ -16,6 +16,11 @@ public:
     static QString findTool(const QString& name);
     // The exit status; nothing when the program could not be started or ended by a signal.
     static std::optional<int> run(const QString& program, const QStringList& arguments);
+    // Runs the program open at fd without arguments, from that descriptor (no path is looked up again): by
+    // its interpreter line when it has one, else under /bin/sh. Standard output goes to standard error, so
+    // that what a script writes never stands among this process's own output lines. The exit status;
+    // nothing when it could not be started or ended by a signal.
+    static std::optional<int> runOpened(int fd);
 };
 
 // Spawn attributes that give a child the default disposition and an empty mask for the signals this

@@ -1,12 +1,16 @@
 #include "installer/common/ZipArchive.h"
 
-#include <QDir>
-#include <QFile>
+#include "platform/core/FileTree.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <memory>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,20 +18,26 @@ struct ReadFree
 {
     void operator()(archive* a) const { archive_read_free(a); }
 };
-struct WriteFree
-{
-    void operator()(archive* a) const { archive_write_free(a); }
-};
 
-bool isContained(const QString& name)
+// The components of an entry's name; nothing when it is absolute or climbs out.
+std::optional<QList<QByteArray>> entryComponents(const char* pathname)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
-        return false;
-    const QStringList parts = name.split(QLatin1Char('/'));
-    return !parts.contains(QStringLiteral(".."));
+    if (!pathname || pathname[0] == '/')
+        return std::nullopt;
+    QList<QByteArray> parts;
+    for (const QByteArray& part : QByteArray(pathname).split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (!FileTree::isPlainName(part))
+            return std::nullopt;
+        parts.append(part);
+    }
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts;
 }
 
-bool copyData(archive* in, archive* out, qint64& budget)
+bool writeData(archive* in, int fd, qint64& budget)
 {
     const void* block = nullptr;
     size_t size = 0;
@@ -39,30 +49,84 @@ bool copyData(archive* in, archive* out, qint64& budget)
         if (status != ARCHIVE_OK)
             return false;
         budget -= static_cast<qint64>(size);
-        if (budget < 0 || archive_write_data_block(out, block, size, offset) != ARCHIVE_OK)
+        if (budget < 0)
             return false;
+        const char* data = static_cast<const char*>(block);
+        while (size > 0) {
+            const ssize_t written = ::pwrite(fd, data, size, offset);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            data += written;
+            size -= static_cast<size_t>(written);
+            offset += written;
+        }
+    }
+}
+
+bool clearForFile(int folder, const QByteArray& name)
+{
+    return ::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT;
+}
+
+// Writes one entry below the destination; false when it could not be placed. The data of a file entry is
+// read here, so `budget` shrinks by what it holds.
+bool writeEntry(archive* in, archive_entry* entry, int destination, qint64& budget, bool& dataFailed)
+{
+    const std::optional<QList<QByteArray>> parts = entryComponents(archive_entry_pathname(entry));
+    if (!parts)
+        return false;
+    FileTree::Walk walk;
+    walk.createMissing = true;
+    const Descriptor folder = FileTree::descend(destination, parts->mid(0, parts->size() - 1), walk);
+    if (!folder.isValid())
+        return false;
+    const QByteArray& name = parts->last();
+    const mode_t mode = FileTree::safeMode(archive_entry_perm(entry));
+    switch (archive_entry_filetype(entry)) {
+    case AE_IFDIR:
+        if (::mkdirat(folder.get(), name.constData(), mode | S_IRWXU) == 0)
+            return true;
+        return errno == EEXIST && FileTree::openFolderAt(folder.get(), name).isValid();
+    case AE_IFLNK: {
+        const char* target = archive_entry_symlink(entry);
+        return target && clearForFile(folder.get(), name)
+            && ::symlinkat(target, folder.get(), name.constData()) == 0;
+    }
+    case AE_IFREG: {
+        if (archive_entry_hardlink(entry) || !clearForFile(folder.get(), name))
+            return false;
+        const Descriptor file(::openat(
+            folder.get(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file.isValid())
+            return false;
+        if (!writeData(in, file.get(), budget)) {
+            dataFailed = true;
+            return false;
+        }
+        if (archive_entry_mtime_is_set(entry)) {
+            const timespec times[2] = {{0, UTIME_OMIT},
+                {static_cast<time_t>(archive_entry_mtime(entry)), archive_entry_mtime_nsec(entry)}};
+            ::futimens(file.get(), times);
+        }
+        return ::fchmod(file.get(), mode) == 0;
+    }
+    default:
+        return false;
     }
 }
 
 } // namespace
 
-bool ZipArchive::extract(const QString& archivePath, const QString& destination)
+bool ZipArchive::extract(int archiveFd, int destinationFolder)
 {
-    if (!QDir().mkpath(destination))
-        return false;
     std::unique_ptr<archive, ReadFree> in(archive_read_new());
-    std::unique_ptr<archive, WriteFree> out(archive_write_disk_new());
-    if (!in || !out)
+    if (!in)
         return false;
     archive_read_support_format_zip(in.get());
-    archive_write_disk_set_options(out.get(),
-        ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS
-            | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
-    const QByteArray path = QFile::encodeName(archivePath);
-    if (archive_read_open_filename(in.get(), path.constData(), 64 * 1024) != ARCHIVE_OK)
+    if (archive_read_open_fd(in.get(), archiveFd, 64 * 1024) != ARCHIVE_OK)
         return false;
-
-    const QString base = QDir(destination).absolutePath() + QLatin1Char('/');
     qint64 budget = kLargestExpansion;
     bool complete = true;
     archive_entry* entry = nullptr;
@@ -72,21 +136,11 @@ bool ZipArchive::extract(const QString& archivePath, const QString& destination)
             break;
         if (status != ARCHIVE_OK || count >= kMostEntries)
             return false;
-        const QString name = QString::fromUtf8(archive_entry_pathname(entry));
-        if (!isContained(name)) {
+        bool dataFailed = false;
+        if (!writeEntry(in.get(), entry, destinationFolder, budget, dataFailed))
             complete = false;
-            continue;
-        }
-        const QByteArray target = QFile::encodeName(base + name);
-        archive_entry_set_pathname(entry, target.constData());
-        if (archive_write_header(out.get(), entry) != ARCHIVE_OK) {
-            complete = false;
-            continue;
-        }
-        if (archive_entry_size(entry) > 0 && !copyData(in.get(), out.get(), budget))
+        if (dataFailed)
             return false;
-        if (archive_write_finish_entry(out.get()) != ARCHIVE_OK)
-            complete = false;
     }
-    return archive_write_close(out.get()) == ARCHIVE_OK && complete;
+    return complete;
 }

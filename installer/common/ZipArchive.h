@@ -1,17 +1,20 @@
 #pragma once
 
-#include <QString>
+#include <QtGlobal>
 
-// Unpacking of zip archives with libarchive. Entries are written only below the destination: an entry whose
-// name is absolute or climbs out with "..", or whose way passes through a link, is refused, and owners are
-// never restored. An archive that holds too many entries or expands too far is cut short.
+// Unpacking of zip archives with libarchive, on descriptors: every entry is placed by walking from the
+// destination folder one component at a time without following a link (FileTree), so an entry whose name
+// is absolute or climbs out with "..", or whose way passes through a link, lands nowhere. Files are made
+// new (a file already there is replaced, never written into), with no set-id, sticky or other-writable bit
+// and owned by whoever unpacks; hard-link entries are skipped. An archive that holds too many entries or
+// expands too far is cut short.
 class ZipArchive
 {
 public:
     static constexpr qint64 kLargestExpansion = qint64(1) << 30;
     static constexpr int kMostEntries = 100000;
 
-    // Unpacks the archive into the destination, which is made when missing; true when every entry was
-    // written.
-    static bool extract(const QString& archivePath, const QString& destination);
+    // Unpacks the archive open at archiveFd into the folder open at destinationFolder; true when every
+    // entry was written.
+    static bool extract(int archiveFd, int destinationFolder);
 };

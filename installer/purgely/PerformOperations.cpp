@@ -3,12 +3,12 @@
 #include "installer/authorization/Authorization.h"
 #include "installer/authorization/PrivilegedInstall.h"
 #include "installer/common/Common.h"
-#include "installer/common/FileTree.h"
 #include "installer/common/InstallerConstants.h"
 #include "installer/common/ParameterFile.h"
 #include "installer/purgely/ComponentTableModel.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/BundleStrings.h"
+#include "platform/core/FileTree.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/SystemInfo.h"
 

@@ -1,25 +1,21 @@
 #include "installer/tool/InstallTool.h"
 
 #include "installer/common/Common.h"
-#include "installer/common/FileTree.h"
 #include "installer/common/InstallerConstants.h"
 #include "installer/common/ParameterFile.h"
 #include "installer/tool/InstallToolConstants.h"
 #include "platform/core/PropertyList.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 
-#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -41,6 +37,13 @@ gid_t groupOf(uid_t uid)
     return entry ? entry->pw_gid : gid_t(-1);
 }
 
+bool isSessionOnly(const QString& kind)
+{
+    return std::find(InstallToolPolicy::kSessionOnlyOperations.cbegin(),
+               InstallToolPolicy::kSessionOnlyOperations.cend(), kind)
+        != InstallToolPolicy::kSessionOnlyOperations.cend();
+}
+
 } // namespace
 
 QString InstallTool::systemRootOfTool(const QString& toolPath)
@@ -56,21 +59,18 @@ QString InstallTool::systemRootOfTool(const QString& toolPath)
 
 void InstallTool::replaceEnvironment(const QString& systemRoot)
 {
-    const QByteArray caller = qgetenv(InstallToolPolicy::kCallerVariable);
     ::clearenv();
     ::setenv("PATH", InstallToolPolicy::kEnvironmentPath, 1);
     ::setenv("LC_ALL", "C", 1);
     ::setenv("HOME", "/", 1);
     ::setenv("NEXOLT_SYSTEM_ROOT", QFile::encodeName(systemRoot).constData(), 1);
-    if (!caller.isEmpty())
-        ::setenv(InstallToolPolicy::kCallerVariable, caller.constData(), 1);
 }
 
 InstallTool::InstallTool(QString systemRoot, uid_t caller, FILE* output)
-    : m_guard(std::move(systemRoot),
-        QStringList(
-            InstallToolPolicy::kTrustedPrefixes.cbegin(), InstallToolPolicy::kTrustedPrefixes.cend())),
-      m_caller(caller), m_output(output)
+    : m_caller(caller), m_output(output), m_guard(std::move(systemRoot),
+                                              QStringList(InstallToolPolicy::kTrustedPrefixes.cbegin(),
+                                                  InstallToolPolicy::kTrustedPrefixes.cend()),
+                                              caller, groupOf(caller))
 {
     const auto plain = [](void (*handler)(const QVariantMap&)) { return Handler(handler); };
     m_handlers = {
@@ -82,8 +82,16 @@ InstallTool::InstallTool(QString systemRoot, uid_t caller, FILE* output)
         {QStringLiteral("DeleteShortcut"), plain(&Common::performDeleteShortcut)},
         {QStringLiteral("CreateFolder"), plain(&Common::performCreateFolder)},
         {InstallToolPolicy::kChangeOwnerOperation,
-            [this](
-                const QVariantMap& operation) { Common::performChangeOwner(operation, m_parameterFile); }},
+            [this](const QVariantMap& operation) {
+                // "_user" and "_group" stand for the caller the verified parameter file names; the file is
+                // never read again.
+                QVariantMap verified = operation;
+                if (operation.value(Installer::kOwnerKey).toString() == Installer::kCurrentUserOwner)
+                    verified.insert(Installer::kOwnerKey, m_user);
+                if (operation.value(Installer::kGroupKey).toString() == Installer::kCurrentUserGroup)
+                    verified.insert(Installer::kGroupKey, m_group);
+                Common::performChangeOwner(verified, QString());
+            }},
         {QStringLiteral("SetPermission"), plain(&Common::performSetPermission)},
         {QStringLiteral("UninstallQuillon"), plain(&Common::performUninstallQuillon)},
         {QStringLiteral("DeleteAutoSetup"), plain(&Common::performDeleteAutoSetup)},
@@ -121,81 +129,87 @@ int InstallTool::install(const QStringList& arguments)
 {
     // install BUNDLE-ID HELPER-PATH JOB-DESCRIPTION OPERATIONS-LIST PARAMETER-FILE APPLICATION-FOLDER
     const QString& operationsList = arguments.at(4);
-    m_parameterFile = arguments.at(5);
+    const QString& parameterFile = arguments.at(5);
     m_applicationFolder = arguments.at(6);
     if (!isBundleIdentifier(arguments.at(1)) || !arguments.at(2).isEmpty())
         return EINVAL;
-    if (!m_guard.admitCallerFile(operationsList, m_caller)
-        || !m_guard.admitCallerFile(m_parameterFile, m_caller))
-        return EACCES;
 
     // The parameter file names the user the files are handed back to: it must be the caller.
     const std::optional<QByteArray> parameterText
-        = FileTree::readFile(m_parameterFile, ParameterFile::kLargestFile);
+        = TrustedPaths::readCallerFile(parameterFile, m_caller, ParameterFile::kLargestFile);
     const QVariantMap parameters = ParameterFile::parse(parameterText.value_or(QByteArray()));
-    if (parameters.value(Installer::kCurrentUserKey).toString() != userName(m_caller)
-        || parameters.value(Installer::kCurrentUserGroupKey).toString()
-            != QString::number(groupOf(m_caller))) {
-        m_guard.refuse(QStringLiteral("parameters ") + m_parameterFile);
+    m_user = parameters.value(Installer::kCurrentUserKey).toString();
+    m_group = parameters.value(Installer::kCurrentUserGroupKey).toString();
+    if (m_user.isEmpty() || m_user != userName(m_caller) || m_group != QString::number(groupOf(m_caller))) {
+        m_guard.refuse(QStringLiteral("parameters ") + parameterFile);
         return EACCES;
     }
 
-    OperationGuard::install(&m_guard);
+    // Every list is read, whole and once, before anything is done.
     m_listFolder = QFileInfo(operationsList).path();
-    perform(readOperations(operationsList), 0);
+    const std::optional<QVariantList> operations = readOperations(operationsList, true);
+    if (!operations)
+        return EACCES;
+
+    OperationGuard::install(&m_guard);
+    perform(*operations);
     OperationGuard::install(nullptr);
     return m_guard.refusals().isEmpty() ? 0 : EPERM;
 }
 
-QVariantList InstallTool::readOperations(const QString& path)
+std::optional<QVariantList> InstallTool::readOperations(const QString& path, bool expandLists)
 {
-    const std::optional<QString> admitted = OperationGuard::check(path, OperationGuard::Access::Read);
     const std::optional<QByteArray> bytes
-        = admitted ? FileTree::readFile(*admitted, kLargestOperationsList) : std::nullopt;
-    if (!bytes) {
-        m_guard.refuse(QStringLiteral("list ") + path);
-        return {};
-    }
+        = TrustedPaths::readCallerFile(path, m_caller, kLargestOperationsList);
+    if (!bytes)
+        return std::nullopt;
     const QVariantList operations
         = PropertyList::fromData(*bytes).toMap().value(Installer::kOperationsKey).toList();
-    if (operations.size() > kMostOperations) {
-        m_guard.refuse(QStringLiteral("list ") + path);
-        return {};
+    QVariantList expanded;
+    for (const QVariant& entry : operations) {
+        const QVariantMap operation = entry.toMap();
+        if (!expandLists
+            || operation.value(Installer::kOperationKey).toString()
+                != InstallToolPolicy::kOperationsOperation) {
+            expanded.append(entry);
+            continue;
+        }
+        // A component's own list, named relative to the common list's folder or by a path of the caller's:
+        // data like the list itself, one level deep.
+        QString listPath = operation.value(Installer::kPathKey).toString();
+        if (!listPath.startsWith(QLatin1Char('/')))
+            listPath = m_listFolder + QLatin1Char('/') + listPath;
+        const std::optional<QVariantList> component
+            = listPath.split(QLatin1Char('/')).contains(QStringLiteral(".."))
+            ? std::nullopt
+            : readOperations(listPath, false);
+        if (component)
+            expanded += *component;
+        else
+            m_guard.refuse(QStringLiteral("list ") + listPath);
     }
-    return operations;
+    if (expanded.size() > kMostOperations) {
+        m_guard.refuse(QStringLiteral("list ") + path);
+        return QVariantList();
+    }
+    return expanded;
 }
 
-void InstallTool::perform(const QVariantList& operations, int depth)
+void InstallTool::perform(const QVariantList& operations)
 {
+    int step = 0;
     for (const QVariant& entry : operations) {
         QVariantMap operation = entry.toMap();
         const QString kind = operation.value(Installer::kOperationKey).toString();
         if (!operation.contains(Installer::kInstallerPathKey) && !m_applicationFolder.isEmpty())
             operation.insert(Installer::kInstallerPathKey, m_applicationFolder);
-
-        if (kind == InstallToolPolicy::kOperationsOperation && depth == 0) {
-            // A component's own list, named relative to the common list's folder or by a path of the
-            // caller's.
-            QString path = operation.value(Installer::kPathKey).toString();
-            if (!path.startsWith(QLatin1Char('/')))
-                path = m_listFolder + QLatin1Char('/') + path;
-            const bool relativeSafe = !path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
-            if (relativeSafe && m_guard.admitCallerFile(path, m_caller))
-                perform(readOperations(path), depth + 1);
-            else
-                m_guard.refuse(QStringLiteral("list ") + path);
-            continue;
-        }
-        if (std::find(InstallToolPolicy::kSessionOnlyOperations.cbegin(),
-                InstallToolPolicy::kSessionOnlyOperations.cend(), kind)
-            != InstallToolPolicy::kSessionOnlyOperations.cend())
-            continue;
         const auto handler = m_handlers.find(kind);
-        if (handler == m_handlers.end()) {
+        if (handler != m_handlers.end())
+            handler->second(operation);
+        else if (!isSessionOnly(kind))
             m_guard.refuse(QStringLiteral("operation ") + kind);
-            continue;
-        }
-        handler->second(operation);
+        if (m_stepHook)
+            m_stepHook(++step);
     }
 }
 

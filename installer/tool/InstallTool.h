@@ -8,15 +8,17 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 
-// The install tool, which the uninstaller runs as root: it walks the operations list and has the operation
-// library carry out each operation, within its guard. Verbs:
+// The install tool, which the uninstaller runs as root: it reads the operations list (and the component
+// lists it names) and the parameter file of its caller once, as data, and has the operation library carry
+// out each operation within its guard (TrustedPaths). Verbs:
 //   install BUNDLE-ID HELPER-PATH(empty) JOB-DESCRIPTION OPERATIONS-LIST PARAMETER-FILE APPLICATION-FOLDER
 //   enable BUNDLE-ID
 // It writes "cricket<PID>bat" first and "oK" or "FailUrE ERRNO" last, each on a line of its own. Every
-// operation whose kind is not on its list, whose file cannot be read, or that names a path outside the
-// trusted folders is refused; the rest of the list goes on, and the last line is then "FailUrE 1". A bad
-// command line gives "FailUrE 22", operations or parameter files that are not the caller's "FailUrE 13".
+// operation whose kind is not on its list, whose list cannot be read, or that reaches outside what the guard
+// admits is refused; the rest of the list goes on, and the last line is then "FailUrE 1". A bad command
+// line gives "FailUrE 22", operations or parameter files that are not the caller's "FailUrE 13".
 class InstallTool
 {
 public:
@@ -26,31 +28,39 @@ public:
     // The system root of a tool that lies at <root>/Library/PrivilegedHelperTools/<id>/InstallTool; empty
     // when it lies elsewhere.
     static QString systemRootOfTool(const QString& toolPath);
-    // Replaces the environment with a fixed one for the given root, keeping only pkexec's caller id.
+    // Replaces the environment with a fixed one for the given root; scripts run with it too.
     static void replaceEnvironment(const QString& systemRoot);
 
     // caller: the user the tool acts for (pkexec's PKEXEC_UID, else the real user).
     InstallTool(QString systemRoot, uid_t caller, FILE* output);
 
+    // Called after each operation with its number, counted from 1 over the whole list: lets a test act
+    // between two operations of one run.
+    void setStepHook(std::function<void(int)> hook) { m_stepHook = std::move(hook); }
+
     // Runs one command line (without the program name) and gives the process's exit status.
     int run(const QStringList& arguments);
 
+    // Every refusal of the run, as "what path".
     const QStringList& refusals() const { return m_guard.refusals(); }
 
 private:
     using Handler = std::function<void(const QVariantMap&)>;
 
     int install(const QStringList& arguments);
-    // The "Operations" array of a list file; empty (and refused) when it cannot be read or is too long.
-    QVariantList readOperations(const QString& path);
-    void perform(const QVariantList& operations, int depth);
+    // The operations of a list file of the caller's, with the component lists it names put in their place;
+    // nothing when the file is not the caller's, empty (and refused) when the list is too long.
+    std::optional<QVariantList> readOperations(const QString& path, bool expandLists);
+    void perform(const QVariantList& operations);
     void finish(int error);
 
-    TrustedPaths m_guard;
     uid_t m_caller;
     FILE* m_output;
+    TrustedPaths m_guard;
     QString m_applicationFolder;
-    QString m_parameterFile;
     QString m_listFolder;
+    QString m_user;
+    QString m_group;
+    std::function<void(int)> m_stepHook;
     std::map<QString, Handler> m_handlers;
 };

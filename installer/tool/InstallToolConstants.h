@@ -29,5 +29,8 @@ inline constexpr std::array<QLatin1String, 6> kSessionOnlyOperations {QLatin1Str
 
 inline constexpr const char* kEnvironmentPath = "/usr/sbin:/usr/bin:/sbin:/bin";
 inline constexpr const char* kCallerVariable = "PKEXEC_UID";
+// Set to "1", the tool writes "InstallTool: step N" to standard error after each operation and reads one
+// line from standard input before it goes on: tests act between two operations without racing.
+inline constexpr const char* kStepsVariable = "NEXOLT_INSTALL_TOOL_STEPS";
 
 } // namespace InstallToolPolicy

@@ -1,13 +1,12 @@
 #include "installer/tool/TrustedPaths.h"
 
-#include "installer/common/FileTree.h"
-
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
 #include <algorithm>
 
-#include <unistd.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -15,11 +14,6 @@ bool hasControlCharacter(const QString& text)
 {
     return std::any_of(
         text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
-}
-
-bool isTrustedOwner(const struct stat& info)
-{
-    return (info.st_uid == 0 || info.st_uid == ::geteuid()) && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 QString printable(QString text)
@@ -30,105 +24,112 @@ QString printable(QString text)
     return text;
 }
 
+const char* accessName(OperationGuard::Access access)
+{
+    static const char* const kNames[] = {"inspect", "read", "change", "create", "source", "run"};
+    return kNames[static_cast<int>(access)];
+}
+
 } // namespace
 
-TrustedPaths::TrustedPaths(QString systemRoot, QStringList trustedPrefixes)
-    : m_root(QDir::cleanPath(std::move(systemRoot)))
+TrustedPaths::TrustedPaths(QString systemRoot, QStringList trustedPrefixes, uid_t caller, gid_t callerGroup)
+    : m_rootPath(QDir::cleanPath(std::move(systemRoot))), m_root(FileTree::openFolder(m_rootPath)),
+      m_caller(caller), m_callerGroup(callerGroup)
 {
+    struct stat info
+    { };
+    m_rootTrusted = m_root.isValid() && ::fstat(m_root.get(), &info) == 0 && FileTree::isTrusted(info);
     for (const QString& prefix : trustedPrefixes)
-        m_trustedPrefixes.append(QDir::cleanPath(m_root + prefix));
+        m_trustedPrefixes.append(FileTree::components(prefix));
 }
 
-QString TrustedPaths::resolve(const QString& path) const
+std::optional<QByteArray> TrustedPaths::readCallerFile(const QString& path, uid_t caller, qint64 largest)
+{
+    if (!path.startsWith(QLatin1Char('/')) || hasControlCharacter(path))
+        return std::nullopt;
+    const Descriptor file(::open(
+        QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info
+    { };
+    if (!file.isValid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != caller
+        || info.st_size > largest)
+        return std::nullopt;
+    return FileTree::readAll(file.get(), largest);
+}
+
+std::optional<QList<QByteArray>> TrustedPaths::resolve(const QString& path) const
 {
     if (!path.startsWith(QLatin1Char('/')) || path.size() > kLongestPath || hasControlCharacter(path))
-        return {};
-    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (parts.contains(QStringLiteral(".")) || parts.contains(QStringLiteral("..")))
-        return {};
-    const QString clean = QDir::cleanPath(path);
-    if (m_root == QLatin1String("/") || clean == m_root || clean.startsWith(m_root + QLatin1Char('/')))
-        return clean;
-    return QDir::cleanPath(m_root + clean);
+        return std::nullopt;
+    // A real path inside the root (the application folder, say) is taken as it is.
+    QString below = path;
+    if (m_rootPath != QLatin1String("/")
+        && (path == m_rootPath || path.startsWith(m_rootPath + QLatin1Char('/'))))
+        below = path.mid(m_rootPath.size());
+    const QList<QByteArray> parts = FileTree::components(below);
+    if (std::any_of(parts.cbegin(), parts.cend(),
+            [](const QByteArray& part) { return !FileTree::isPlainName(part); }))
+        return std::nullopt;
+    return parts;
 }
 
-bool TrustedPaths::isBelow(const QString& path, const QString& folder) const
+bool TrustedPaths::isBelowTrustedPrefix(const QList<QByteArray>& components, qsizetype* prefixLength) const
 {
-    return path.startsWith(folder + QLatin1Char('/')) || (folder == QLatin1String("/") && path.size() > 1);
-}
-
-bool TrustedPaths::hasNoLinksBelowRoot(const QString& path, bool finalMayBeLink) const
-{
-    QString walked = m_root;
-    const QStringList parts = path.mid(m_root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        walked += (walked.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + parts[i];
-        const std::optional<struct stat> info = FileTree::status(walked);
-        if (!info)
-            return true; // nothing further exists, so nothing further can be a link
-        if (S_ISLNK(info->st_mode) && !(finalMayBeLink && i == parts.size() - 1))
-            return false;
+    for (const QList<QByteArray>& prefix : m_trustedPrefixes) {
+        if (components.size() > prefix.size() && components.mid(0, prefix.size()) == prefix) {
+            *prefixLength = prefix.size();
+            return true;
+        }
     }
-    return true;
+    return false;
 }
 
-bool TrustedPaths::isTrustedProgram(const QString& path) const
+std::optional<OperationGuard::Place> TrustedPaths::locate(const QString& path, Access access)
 {
-    const std::optional<struct stat> program = FileTree::status(path);
-    if (!program || !S_ISREG(program->st_mode) || !isTrustedOwner(*program))
-        return false;
-    for (QString folder = QFileInfo(path).path(); isBelow(folder, m_root) || folder == m_root;
-         folder = QFileInfo(folder).path()) {
-        const std::optional<struct stat> info = FileTree::status(folder);
-        if (!info || !S_ISDIR(info->st_mode) || !isTrustedOwner(*info))
-            return false;
-        if (folder == m_root)
-            break;
+    const std::optional<QList<QByteArray>> parts = resolve(path);
+    qsizetype prefixLength = 0;
+    const bool inside = parts && !parts->isEmpty() && m_root.isValid();
+    const bool trusted = inside && isBelowTrustedPrefix(*parts, &prefixLength);
+    const bool sourceOrRun = access == Access::Source || access == Access::Run;
+    bool admitted = access == Access::Inspect || access == Access::Read ? inside : trusted;
+    if (sourceOrRun)
+        admitted = admitted && m_rootTrusted;
+
+    Place place;
+    if (admitted) {
+        const QList<QByteArray> folders = parts->mid(0, parts->size() - 1);
+        FileTree::Walk walk;
+        if (sourceOrRun)
+            walk.admitFolder = &FileTree::isTrusted;
+        if (access == Access::Create) {
+            // Only below the prefix are missing folders made.
+            const Descriptor prefix = FileTree::descend(m_root.get(), folders.mid(0, prefixLength));
+            walk.createMissing = true;
+            place.folder = prefix.isValid()
+                ? FileTree::descend(prefix.get(), folders.mid(prefixLength), walk)
+                : Descriptor();
+        } else {
+            place.folder = FileTree::descend(m_root.get(), folders, walk);
+        }
+        place.name = parts->last();
+        // A folder missing on the way is nothing to refuse: there is nothing there to act on.
+        if (!place.folder.isValid() && errno != ENOENT)
+            admitted = false;
     }
-    return true;
-}
-
-bool TrustedPaths::admitCallerFile(const QString& path, uid_t caller)
-{
-    const std::optional<struct stat> info = FileTree::status(path);
-    if (!path.startsWith(QLatin1Char('/')) || hasControlCharacter(path) || !info || !S_ISREG(info->st_mode)
-        || info->st_uid != caller)
-        return false;
-    m_callerFiles.append(path);
-    return true;
-}
-
-std::optional<QString> TrustedPaths::admit(const QString& path, Access access)
-{
-    if (access == Access::Read && m_callerFiles.contains(path))
-        return path;
-    const QString real = resolve(path);
-    bool admitted = !real.isEmpty() && (real == m_root || isBelow(real, m_root));
-    switch (access) {
-    case Access::Inspect:
-        admitted = admitted && hasNoLinksBelowRoot(real, true);
-        return admitted ? std::optional<QString>(real) : std::nullopt;
-    case Access::Read:
-        admitted = admitted && hasNoLinksBelowRoot(real, false);
-        break;
-    case Access::Change:
-        admitted = admitted
-            && std::any_of(m_trustedPrefixes.cbegin(), m_trustedPrefixes.cend(),
-                [&](const QString& prefix) { return isBelow(real, prefix); })
-            && hasNoLinksBelowRoot(real, false);
-        break;
-    case Access::Run:
-        admitted = admitted
-            && std::any_of(m_trustedPrefixes.cbegin(), m_trustedPrefixes.cend(),
-                [&](const QString& prefix) { return isBelow(real, prefix); })
-            && hasNoLinksBelowRoot(real, false) && isTrustedProgram(real);
-        break;
+    if (!admitted) {
+        refuse(QLatin1String(accessName(access)) + QLatin1Char(' ') + path);
+        return std::nullopt;
     }
-    if (admitted)
-        return real;
-    static const char* const kNames[] = {"inspect", "read", "change", "run"};
-    refuse(QString::fromLatin1(kNames[static_cast<int>(access)]) + QLatin1Char(' ') + path);
-    return std::nullopt;
+    if (!place.folder.isValid())
+        return std::nullopt;
+    return place;
+}
+
+FileTree::Rules TrustedPaths::rules(Access access)
+{
+    FileTree::Rules rules = OperationGuard::rules(access);
+    rules.trustedSourcesOnly = access == Access::Source || access == Access::Run;
+    return rules;
 }
 
 void TrustedPaths::refuse(const QString& what)

@@ -2,43 +2,59 @@
 
 #include "installer/common/OperationGuard.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <sys/types.h>
 
-// The install tool's guard. Paths are absolute system paths ("/Applications/...") resolved under the system
-// root, or real paths already inside it; "." and ".." components, control characters and links among the
-// components below the root are refused. Changes are admitted only strictly below the trusted prefixes (the
-// folders that the installation put in place), programs only when they and every folder on their way down
-// from the root belong to root (or to the tool's own user) and are writable by nobody else, and reads below
-// the root or of the caller's own files that the tool was given.
+// The install tool's guard. Paths are absolute system paths ("/Applications/...") taken below the system
+// root, or real paths already inside it; "." and ".." components and control characters are refused. Every
+// path is walked from the system root, opened once when the guard is made, one component at a time without
+// following a link (FileTree), so what the library then checks and changes is what the walk reached.
+//
+// - Inspect and Read: anywhere below the root.
+// - Change and Create: only strictly below the trusted prefixes (the folders the installation put in place).
+// - Source and Run: strictly below the trusted prefixes, and only where the root and every folder on the
+//   way belong to root (or the tool's own user) and nobody else can write; the entries copied, unpacked or
+//   run must be such too. What the caller could have written is data at most, never a source or a program.
+// - Owners and groups: root, or the caller that the verified parameter file names.
 class TrustedPaths : public OperationGuard
 {
 public:
     static constexpr int kLongestPath = 4096;
 
-    TrustedPaths(QString systemRoot, QStringList trustedPrefixes);
+    // callerGroup: the caller's own group, as the verified parameter file gives it.
+    TrustedPaths(QString systemRoot, QStringList trustedPrefixes, uid_t caller, gid_t callerGroup);
 
-    // Admits reads of this regular file that belongs to the caller (no link).
-    bool admitCallerFile(const QString& path, uid_t caller);
+    // The bytes of a file of the caller's (an operations list, the parameter file): opened once without
+    // following a link, checked on that descriptor (a regular file of the caller's of at most `largest`
+    // bytes) and read from it. Nothing when it is anything else.
+    static std::optional<QByteArray> readCallerFile(const QString& path, uid_t caller, qint64 largest);
 
-    std::optional<QString> admit(const QString& path, Access access) override;
+    std::optional<Place> locate(const QString& path, Access access) override;
+    FileTree::Rules rules(Access access) override;
+    uid_t callerUser() const override { return m_caller; }
+    gid_t callerGroup() const override { return m_callerGroup; }
+    void refuse(const QString& what) override;
 
-    // The real path for a system path; empty when it is not absolute or holds a refused component.
-    QString resolve(const QString& path) const;
-    const QString& systemRoot() const { return m_root; }
-    // Every refused read, change or run, as "access path".
+    // The components below the root for a system path; nothing when it is not absolute or holds a refused
+    // component.
+    std::optional<QList<QByteArray>> resolve(const QString& path) const;
+    const QString& systemRoot() const { return m_rootPath; }
+    // Every refused operation, as "what path".
     const QStringList& refusals() const { return m_refusals; }
-    void refuse(const QString& what);
 
 private:
-    bool isBelow(const QString& path, const QString& folder) const;
-    bool hasNoLinksBelowRoot(const QString& path, bool finalMayBeLink) const;
-    bool isTrustedProgram(const QString& path) const;
+    bool isBelowTrustedPrefix(const QList<QByteArray>& components, qsizetype* prefixLength) const;
 
-    QString m_root;
-    QStringList m_trustedPrefixes;
-    QStringList m_callerFiles;
+    QString m_rootPath;
+    Descriptor m_root;
+    bool m_rootTrusted = false;
+    QList<QList<QByteArray>> m_trustedPrefixes;
+    uid_t m_caller;
+    gid_t m_callerGroup;
     QStringList m_refusals;
 };

@@ -61,6 +61,30 @@ bool exists(const QString& path)
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
 }
 
+std::vector<std::pair<QString, QByteArray>> uninstallLists()
+{
+    const auto list = [](const QVariantList& operations) {
+        return PropertyList::toXml(QVariantMap {{QStringLiteral("Operations"), operations}});
+    };
+    const QString del = QStringLiteral("Delete");
+    const QString ops = QStringLiteral("Operations");
+    return {
+        {"Operation.plist",
+            list({operation(ops, "MAC_Printer/Uninstall.plist"),
+                operation(ops, "MAC_PrinterManager/Uninstall.plist"),
+                operation(ops, "MAC_FAX/Uninstall.plist"), operation(ops, "MAC_Twain/Uninstall.plist"),
+                operation(ops, "MAC_ICDM/Uninstall.plist"),
+                operation(del, "/Library/Printers/Korvane/Common/ClipvaneUninstaller.sh")})},
+        {"MAC_Printer/Uninstall.plist", list({operation(del, "/Library/Printers/Korvane/Drivers/KC-2860")})},
+        {"MAC_PrinterManager/Uninstall.plist",
+            list({operation(del, "/Library/Printers/Korvane/Utilities/NXM/nexolt.app"),
+                operation("DeleteIfFolderIsEmpty", "/Library/Printers/Korvane/Utilities/NXM")})},
+        {"MAC_FAX/Uninstall.plist", list({operation(del, "/Library/Printers/Korvane/Fax")})},
+        {"MAC_Twain/Uninstall.plist", list({operation(del, "/Library/Printers/Korvane/Scan/ScanDriver")})},
+        {"MAC_ICDM/Uninstall.plist", list({})},
+    };
+}
+
 InstalledSystem::InstalledSystem() : m_root(QString::fromStdString(m_folder.path().string()))
 {
     // What the suite put in place.
@@ -87,32 +111,11 @@ InstalledSystem::InstalledSystem() : m_root(QString::fromStdString(m_folder.path
     strings.open(QIODevice::ReadOnly);
     writeFile(bundle() + "/Contents/Resources/en.lproj/Localizable.plist", strings.readAll());
 
-    const auto list = [](const QVariantList& operations) {
-        return PropertyList::toXml(QVariantMap {{QStringLiteral("Operations"), operations}});
-    };
-    const QString del = QStringLiteral("Delete");
-    const QString ops = QStringLiteral("Operations");
-    writeZip(macInstaller() + "/InstallFiles/Uninstall/CommonInstaller.zip",
-        {
-            {"CommonInstaller/", {}},
-            {"CommonInstaller/Operations/", {}},
-            {"CommonInstaller/Operations/Operation.plist",
-                list({operation(ops, "MAC_Printer/Uninstall.plist"),
-                    operation(ops, "MAC_PrinterManager/Uninstall.plist"),
-                    operation(ops, "MAC_FAX/Uninstall.plist"), operation(ops, "MAC_Twain/Uninstall.plist"),
-                    operation(ops, "MAC_ICDM/Uninstall.plist"),
-                    operation(del, "/Library/Printers/Korvane/Common/ClipvaneUninstaller.sh")})},
-            {"CommonInstaller/Operations/MAC_Printer/Uninstall.plist",
-                list({operation(del, "/Library/Printers/Korvane/Drivers/KC-2860")})},
-            {"CommonInstaller/Operations/MAC_PrinterManager/Uninstall.plist",
-                list({operation(del, "/Library/Printers/Korvane/Utilities/NXM/nexolt.app"),
-                    operation("DeleteIfFolderIsEmpty", "/Library/Printers/Korvane/Utilities/NXM")})},
-            {"CommonInstaller/Operations/MAC_FAX/Uninstall.plist",
-                list({operation(del, "/Library/Printers/Korvane/Fax")})},
-            {"CommonInstaller/Operations/MAC_Twain/Uninstall.plist",
-                list({operation(del, "/Library/Printers/Korvane/Scan/ScanDriver")})},
-            {"CommonInstaller/Operations/MAC_ICDM/Uninstall.plist", list({})},
-        });
+    std::vector<std::pair<QString, QByteArray>> archive {
+        {"CommonInstaller/", {}}, {"CommonInstaller/Operations/", {}}};
+    for (const auto& [name, contents] : uninstallLists())
+        archive.emplace_back("CommonInstaller/Operations/" + name, contents);
+    writeZip(macInstaller() + "/InstallFiles/Uninstall/CommonInstaller.zip", archive);
 
     // The install tool at its place, as the package installs it.
     QDir().mkpath(QFileInfo(toolPath()).path());

@@ -18,6 +18,9 @@ QVariantMap operation(const QString& kind, const QString& path);
 // A zip archive of (name in the archive, contents) pairs; names ending in "/" are folders.
 void writeZip(const QString& path, const std::vector<std::pair<QString, QByteArray>>& entries);
 bool exists(const QString& path);
+// The installation's uninstall lists, as (name below the "Operations" folder, contents): the common list,
+// which names one component list per component, and the component lists.
+std::vector<std::pair<QString, QByteArray>> uninstallLists();
 
 // A temporary system root with an installation of the suite: components in place under
 // Library/Printers/Korvane, the installation folder with "MAC_Installer", its component folders, the

@@ -1,0 +1,33 @@
+#include "installer/purgely/PurgelyMain.h"
+
+#include "installer/authorization/Authorization.h"
+#include "installer/authorization/PrivilegedInstall.h"
+#include "installer/common/InstallerConstants.h"
+#include "installer/purgely/PerformOperations.h"
+#include "installer/purgely/QuitSignal.h"
+#include "platform/core/Bundle.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int purgelyMain(int argc, char* argv[])
+{
+    QuitSignal::block();
+    Authorization gAuth;
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString bundleID
+        = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
+    PrivilegedInstall::BASSetDefaultRules(
+        gAuth, PrivilegedInstall::commandSet(), bundleID, Installer::kPromptTable);
+
+    PerformOperations controller(gAuth);
+    // SIGTERM and SIGINT quit at any point: the alert, the chooser and the wait for the install tool all
+    // run inside the event loop below, and each ends when the application quits; the run then removes what
+    // it staged.
+    QuitSignal quit([&controller] { controller.kill(); });
+    QObject::connect(
+        &application, &QGuiApplication::lastWindowClosed, &controller, [&controller] { controller.kill(); });
+    QTimer::singleShot(0, &controller, [&controller] { controller.awakeFromNib(); });
+    return application.exec();
+}
