@@ -1,6 +1,8 @@
-// What the uninstaller and its install tool read from files and pipes: the parameter file's classic text
-// and the tool's output lines. Neither may fail; a parameter text that the uninstaller writes must read back.
+// What the uninstaller and its install tool read from files and pipes: the parameter file's classic text,
+// the tool's output lines and the mode texts of an operations list. None may fail; a parameter text that the
+// uninstaller writes must read back, and a mode text that asks for no special bit never gives one.
 #include "installer/authorization/InstallToolOutput.h"
+#include "installer/common/ModeChange.h"
 #include "installer/common/ParameterFile.h"
 
 #include <cstdint>
@@ -29,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(back.value(QStringLiteral("CurrentUser")).toString() == user);
         check(back.value(QStringLiteral("CurrentUserGroup")).toString() == QLatin1String("20"));
     }
+
+    if (const std::optional<ModeChange> change = ModeChange::parse(user);
+        change && !change->asksForSpecialBits())
+        for (const mode_t mode : {0000, 0644, 0755, 0777})
+            for (const bool directory : {false, true})
+                check((change->apply(mode, directory) & 07000) == 0);
 
     InstallToolOutput output;
     for (const QByteArray& line : bytes.split('\n'))

@@ -1,6 +1,7 @@
 // The operation library's path routines, file handlers and process quitting, without a guard (as the
 // uninstaller itself uses them).
 #include "installer/common/Common.h"
+#include "installer/common/ModeChange.h"
 #include "installer/common/ParameterFile.h"
 #include "platform/core/RunningApplications.h"
 #include "tests/installer/InstallerFixture.h"
@@ -233,4 +234,38 @@ TEST_F(CommonTest, TellsTheDaemonManagerToExitOnlyWhenNoSettingsRemain)
     EXPECT_TRUE(Common::exitReceived()) << "its own post ends the wait";
     EXPECT_TRUE(center.observers.isEmpty());
     DistributedNotificationCenter::install(nullptr);
+}
+
+TEST(CommonModes, ChangeModesAsTheChmodToolDoesAndTellSpecialBits)
+{
+    struct Case
+    {
+        const char* text;
+        mode_t mode;
+        bool directory;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"755", 0644, false, 0755},
+        {"0644", 04755, false, 0644},
+        {"u+rwX,go=rX", 0600, false, 0644},
+        {"u+rwX,go=rX", 0700, true, 0755},
+        {"a-w", 0666, false, 0444},
+        {"g=u", 0740, false, 0770},
+        {"+x", 0644, false, 0755},
+        {"o-rwx,g+w", 0755, false, 0770},
+        {"u+X", 0644, false, 0644},
+        {"u+X", 0654, false, 0754},
+        {"go-w", 04775, false, 04755},
+    };
+    for (const Case& c : cases) {
+        const std::optional<ModeChange> change = ModeChange::parse(c.text);
+        ASSERT_TRUE(change) << c.text;
+        EXPECT_EQ(change->apply(c.mode, c.directory), c.expected) << c.text;
+        EXPECT_FALSE(change->asksForSpecialBits()) << c.text;
+    }
+    for (const char* text : {"", "-R 777", "ugoa", "12345", "8", "u+rwz", "u+r,", "u+r;rm"})
+        EXPECT_FALSE(ModeChange::parse(text)) << text;
+    for (const char* text : {"u+s", "4755", "+t", "g=s", "2644"})
+        EXPECT_TRUE(ModeChange::parse(text)->asksForSpecialBits()) << text;
 }
