@@ -16,6 +16,23 @@
 
 extern char** environ;
 
+namespace {
+
+// Waits for the child's end: its exit status, nothing when it ended by a signal.
+std::optional<int> exitStatus(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return std::nullopt;
+    }
+    if (!WIFEXITED(status))
+        return std::nullopt;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
 QString ToolRunner::findTool(const QString& name)
 {
     if (name.contains(QLatin1Char('/')))
@@ -52,14 +69,7 @@ std::optional<int> ToolRunner::run(const QString& program, const QStringList& ar
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0)
         return std::nullopt;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return std::nullopt;
-    }
-    if (!WIFEXITED(status))
-        return std::nullopt;
-    return WEXITSTATUS(status);
+    return exitStatus(pid);
 }
 
 std::optional<int> ToolRunner::runOpened(int fd)
@@ -96,14 +106,7 @@ std::optional<int> ToolRunner::runOpened(int fd)
     ::close(nullInput);
     if (pid < 0)
         return std::nullopt;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return std::nullopt;
-    }
-    if (!WIFEXITED(status))
-        return std::nullopt;
-    return WEXITSTATUS(status);
+    return exitStatus(pid);
 }
 
 CleanSpawnAttributes::CleanSpawnAttributes()
