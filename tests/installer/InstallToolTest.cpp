@@ -495,8 +495,6 @@ protected:
     void expectNothingGained(const Run& run)
     {
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        if (std::getenv("SHOW_TOOL_OUTPUT"))
-            std::fprintf(stderr, "%s\n", run.output.c_str());
         EXPECT_NE(run.output.find("FailUrE 1\n"), std::string::npos) << "refusals reported: " << run.output;
         EXPECT_FALSE(exists(marker())) << "the caller's script ran as root";
         EXPECT_EQ(setIdFiles(m_system.root()), QStringList());
