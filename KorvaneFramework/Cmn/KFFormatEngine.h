@@ -233,12 +233,12 @@ private:
     bool printFixed(double value, const SFormatDirective& d)
     {
         char sign = 0;
-        if (std::signbit(value) && value != 0) {
+        if (std::signbit(value) && value != 0)
             sign = '-';
-            value = -value;
-        } else if (d.plusSign) {
+        else if (d.plusSign)
             sign = '+';
-        }
+        // Minus zero is not negative: its digits are those of zero.
+        value = std::fabs(value);
         const size_t signLength = sign ? 1 : 0;
         if (!std::isfinite(value)) {
             char text[5] = {};

@@ -2,6 +2,7 @@
 
 #include "KorvaneFramework/Cmn/TKFString.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cwchar>
@@ -9,19 +10,32 @@
 // The sinks of the formatted output engine: each puts one character and says whether the output goes on.
 namespace KorvaneFramework::Inner {
 
-template <typename CharT> bool putToStream(std::FILE* stream, CharT c)
-{
-    if constexpr (sizeof(CharT) == 1)
-        return ::putc_unlocked(c, stream) != EOF;
-    else
-        return ::fputwc_unlocked(c, stream) != WEOF;
-}
-
 // An open stream; a failed write ends the output. The caller holds the stream's lock.
 template <typename CharT> struct FprintF_Traits
 {
     std::FILE* stream;
-    bool put(CharT c) { return putToStream(stream, c); }
+    std::mbstate_t state {};
+
+    bool put(CharT c)
+    {
+        if constexpr (sizeof(CharT) == 1) {
+            return ::putc_unlocked(c, stream) != EOF;
+        } else {
+            // A stream turned to wide characters takes them as they are. Any other stream gets the locale's
+            // multibyte form: it may already carry narrow output, which a wide write would fail on, and must
+            // still take narrow output afterwards.
+            if (::fwide(stream, 0) > 0)
+                return ::fputwc_unlocked(c, stream) != WEOF;
+            char bytes[MB_LEN_MAX];
+            const size_t length = ::wcrtomb(bytes, c, &state);
+            if (length == size_t(-1))
+                return false;
+            for (size_t i = 0; i < length; ++i)
+                if (::putc_unlocked(bytes[i], stream) == EOF)
+                    return false;
+            return true;
+        }
+    }
 };
 
 // The process's standard output.

@@ -1,6 +1,8 @@
 #include "KorvaneFramework/Linux/KFPropertyList.h"
 
 #include "KorvaneFramework/Cmn/KFConstants.h"
+#include "KorvaneFramework/Linux/KFAtomicFile.h"
+#include "KorvaneFramework/Linux/KFPropListDepth.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,23 +13,6 @@
 #include <vector>
 
 namespace KorvaneFramework {
-namespace {
-
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= size_t(written);
-    }
-    return true;
-}
-
-} // namespace
 
 TKFString URLRefFromCPath(const char* path)
 {
@@ -76,7 +61,7 @@ CFAutoRef GetPropListFromURL(const TKFString& fileRef)
     }
     ::close(fd);
     plist_t root = nullptr;
-    if (!contents.empty())
+    if (PropListDepthWithin(contents.data(), contents.size()))
         plist_from_xml(contents.data(), uint32_t(contents.size()), &root);
     return CFAutoRef(root);
 }
@@ -90,19 +75,7 @@ bool SavePropListToURL(plist_t propertyList, const TKFString& fileRef)
     plist_to_xml(propertyList, &xml, &length);
     if (!xml)
         return false;
-    TKFString temporary(fileRef);
-    temporary.append(".XXXXXX");
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    bool saved = fd >= 0;
-    if (saved) {
-        struct stat info
-        { };
-        const mode_t mode = ::stat(fileRef.c_str(), &info) == 0 ? info.st_mode & 07777 : 0644;
-        saved = writeAll(fd, xml, length) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-        saved = ::close(fd) == 0 && saved && ::rename(temporary.c_str(), fileRef.c_str()) == 0;
-        if (!saved)
-            ::unlink(temporary.c_str());
-    }
+    const bool saved = WriteFileAtomically(fileRef.c_str(), xml, length);
     plist_to_xml_free(xml);
     return saved;
 }

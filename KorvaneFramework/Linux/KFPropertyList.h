@@ -11,7 +11,7 @@ namespace KorvaneFramework {
 TKFString URLRefFromCPath(const char* path);
 
 // The whole file parsed as an XML property list; empty when the reference is empty, or the file cannot be
-// read, is larger than 16 MiB or is no property list.
+// read, is larger than 16 MiB, is no property list or nests deeper than kMaxPropListDepth.
 CFAutoRef GetPropListFromURL(const TKFString& fileRef);
 
 // Writes the property list as XML in place of the file (through a temporary file, so a reader sees the old

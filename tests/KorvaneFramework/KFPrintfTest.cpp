@@ -68,6 +68,9 @@ const FormatCase kCases[] = {
     KF_CASE("+2.50", "%+.2f", 2.5),
     KF_CASE("10.00", "%.2f", 9.999),
     KF_CASE("0", "%f", 0.0),
+    KF_CASE("0", "%f", -0.0), // minus zero is not negative
+    KF_CASE("+0", "%+f", -0.0),
+    KF_CASE("0.00", "%.2f", -0.0),
     KF_CASE(" 1.5", "%4f", 1.5),
     KF_CASE("-inf", "%f", -1.0 / 0.0),
     KF_CASE("12345678901.5", "%f", 12345678901.5),
@@ -152,6 +155,20 @@ TEST(KFPrintf, StreamOutputCountsWhatWasWritten)
     EXPECT_EQ(Fprintf(stream, "%s=%#x;", "id", 26), 8);
     std::fclose(stream);
     EXPECT_EQ(std::string(text, size), "id=0x1a;");
+    std::free(text);
+
+    // Wide output on a stream that already took narrow output (and narrow output after it) arrives in the
+    // locale's multibyte form.
+    const char* old = std::setlocale(LC_CTYPE, "C.UTF-8");
+    ASSERT_NE(old, nullptr);
+    stream = open_memstream(&text, &size);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(Fprintf(stream, "a;"), 2);
+    EXPECT_EQ(Fprintf(stream, L"%ls=%d;", L"\u00e9", 5), 4);
+    EXPECT_EQ(Fprintf(stream, "b"), 1);
+    std::fclose(stream);
+    std::setlocale(LC_CTYPE, "C");
+    EXPECT_EQ(std::string(text, size), "a;\xc3\xa9=5;b");
     std::free(text);
 
     std::FILE* readOnly = std::fopen("/dev/null", "r");

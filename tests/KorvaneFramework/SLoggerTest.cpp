@@ -126,6 +126,7 @@ const std::vector<LoggerCase>& loggerCases()
             ""},
         {"PolicyThatIsNoPropertyListIsSilent", "garbage", [] { return report(KF_CMN_USB, "not shown"); }, 1,
             "", ""},
+        {"PolicyNestedTooDeepIsSilent", "deep", [] { return report(KF_CMN_USB, "not shown"); }, 1, "", ""},
         {"IgnoredAssertionReportsNothing", "console",
             [] {
                 SAssertImpl::ensureImpl(
@@ -168,6 +169,15 @@ std::string policyText(const std::string& name)
             "<key>ShowTime</key><string>yes</string></dict>");
     if (name == "text-mode")
         return policy("<key>KF_CMN_NET</key><string>3</string>", "");
+    if (name == "deep") {
+        // 200,000 arrays (3 MB) under the size cap, beside a module that would print.
+        std::string arrays;
+        for (int i = 0; i < 200000; ++i)
+            arrays += "<array>";
+        for (int i = 0; i < 200000; ++i)
+            arrays += "</array>";
+        return policy(console, "<key>Deep</key>" + arrays);
+    }
     return "not a property list";
 }
 
