@@ -1404,9 +1404,9 @@ QVariant TMXAppController::getValueFromPreferencesforKey(const QString& key) con
     return TMXPreferenceFile::valueForKey(key);
 }
 
-void TMXAppController::saveToPreferences(const QVariant& value, const QString& key)
+bool TMXAppController::saveToPreferences(const QVariant& value, const QString& key)
 {
-    TMXPreferenceFile::saveValue(value, key);
+    return TMXPreferenceFile::saveValue(value, key);
 }
 
 TMXAppInfoArray TMXAppController::getObjectArrayFromPreferences(const QVariantList& entries)

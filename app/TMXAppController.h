@@ -228,7 +228,8 @@ public:
 
     // Preferences.
     QVariant getValueFromPreferencesforKey(const QString& key) const;
-    void saveToPreferences(const QVariant& value, const QString& key);
+    // False, with the preference file as it was, when it could not be written.
+    bool saveToPreferences(const QVariant& value, const QString& key);
     static TMXAppInfoArray getObjectArrayFromPreferences(const QVariantList& entries);
     static QVariantList getDataToSaveForApplicationManagement(const TMXAppInfoArray& applications);
     static bool containsApplicationWithName(const QString& name, const TMXAppInfoArray& applications);

@@ -17,13 +17,12 @@ QVariant TMXPreferenceFile::valueForKey(const QString& key)
     return PropertyList::readDictionary(path()).value(key);
 }
 
-void TMXPreferenceFile::saveValue(const QVariant& value, const QString& key)
+bool TMXPreferenceFile::saveValue(const QVariant& value, const QString& key)
 {
     if (!value.isValid())
-        return;
+        return false;
     const QString file = path();
     QVariantMap preferences = PropertyList::readDictionary(file);
     preferences.insert(key, value);
-    QDir().mkpath(QFileInfo(file).path());
-    PropertyList::writeFile(file, preferences);
+    return QDir().mkpath(QFileInfo(file).path()) && PropertyList::writeFile(file, preferences);
 }

@@ -13,6 +13,6 @@ public:
     // The value under key; invalid when the file, or the key, is missing or the file is unreadable.
     static QVariant valueForKey(const QString& key);
     // Reads the file (empty when missing or unreadable), sets key and replaces the file atomically; an
-    // invalid value is not stored. A failed write is not reported.
-    static void saveValue(const QVariant& value, const QString& key);
+    // invalid value is not stored. False, with the file as it was, when it could not be written.
+    static bool saveValue(const QVariant& value, const QString& key);
 };

@@ -29,6 +29,7 @@
 #include "model/TMXPrinterList.h"
 #include "model/TMXUSBIOManager.h"
 #include "model/TMXXmlParser.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/BundleStrings.h"
 #include "platform/core/NotificationCenter.h"
@@ -42,7 +43,6 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -108,11 +108,7 @@ void writeCapabilityCopy(const QByteArray& document)
     const QString folder = TMXApplicationData::getPrinterImageFilePath();
     if (!QDir().mkpath(folder))
         return;
-    QSaveFile file(folder + QLatin1Char('/') + TMXShell::kCapabilityCopyFile);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(document);
-        file.commit();
-    }
+    AtomicFile::write(folder + QLatin1Char('/') + TMXShell::kCapabilityCopyFile, document);
 }
 
 // Keeps the picture of a message pane at its proportional place when the pane is resized, as the original

@@ -138,12 +138,15 @@ bool TMXApplicationData::saveApplicationData(const TMXPrinterArray& printers)
 {
     const QString path = getApplicationDataFilePath();
     QVariantMap table;
-    if (!QFileInfo::exists(path)) {
-        if (!createFile(path))
+    const bool existed = QFileInfo::exists(path);
+    // An empty file is what creating the table leaves when its first write never happened.
+    if (!existed || QFileInfo(path).size() == 0) {
+        if (!existed && !createFile(path))
             return false;
         table.insert(TMX::kPrinterIPAddressKey, QVariantList());
     } else {
-        deleteUnusedEntries(printers);
+        if (!deleteUnusedEntries(printers))
+            return false;
         bool ok = false;
         table = readTableDictionary(&ok);
         if (!ok)
@@ -169,15 +172,20 @@ bool TMXApplicationData::saveApplicationData(const TMXPrinterArray& printers)
     }
     if (hasEntries)
         table.insert(TMX::kPrinterIPAddressKey, entries);
-    return PropertyList::writeFile(path, table);
+    if (PropertyList::writeFile(path, table))
+        return true;
+    // The table stays as it was: a file created just now goes again, so the next save starts afresh.
+    if (!existed)
+        QFile::remove(path);
+    return false;
 }
 
-void TMXApplicationData::deleteUnusedEntries(const TMXPrinterArray& printers)
+bool TMXApplicationData::deleteUnusedEntries(const TMXPrinterArray& printers)
 {
     bool ok = false;
     QVariantMap table = readTableDictionary(&ok);
     if (!ok)
-        return;
+        return true;
     QVariantList kept;
     for (const QVariant& entry : table.value(TMX::kPrinterIPAddressKey).toList()) {
         const QVariant uri = entry.toMap().value(TMX::kDeviceURIKey);
@@ -185,7 +193,7 @@ void TMXApplicationData::deleteUnusedEntries(const TMXPrinterArray& printers)
             kept.append(entry);
     }
     table.insert(TMX::kPrinterIPAddressKey, kept);
-    PropertyList::writeFile(getApplicationDataFilePath(), table);
+    return PropertyList::writeFile(getApplicationDataFilePath(), table);
 }
 
 bool TMXApplicationData::isUriUsed(const QString& deviceURI, const TMXPrinterArray& printers)

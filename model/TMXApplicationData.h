@@ -34,9 +34,11 @@ public:
     // The current keyboard layout suits texts sent to a device.
     static bool shouldAllowInputSource();
 
-    // Updates the address table from the list; true when the table was written.
+    // Updates the address table from the list; true when the table was written. A failed write (the entries
+    // of queues gone included) leaves the table as it was.
     static bool saveApplicationData(const TMXPrinterArray& printers);
-    static void deleteUnusedEntries(const TMXPrinterArray& printers);
+    // Drops the entries of queues the list does not hold; false when the table could not be written.
+    static bool deleteUnusedEntries(const TMXPrinterArray& printers);
     static bool isUriUsed(const QString& deviceURI, const TMXPrinterArray& printers);
     static bool isItemPresent(const QString& deviceURI, const QVariantList& entries);
     static void updateIPForDeviceURI(const QString& deviceURI, const QString& ipAddress, QVariantList& entries);

@@ -2,11 +2,11 @@
 
 #include "model/TMXApplicationData.h"
 #include "model/TMXConstants.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/SystemLog.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <cstdarg>
 #include <cstdio>
@@ -38,9 +38,5 @@ bool saveGXXML(const QByteArray& document)
     const QString folder = TMXApplicationData::getPrinterImageFilePath();
     if (!QDir().mkpath(folder))
         return false;
-    QSaveFile file(folder + QLatin1Char('/') + TMX::kGXXMLFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(document);
-    return file.commit();
+    return AtomicFile::write(folder + QLatin1Char('/') + TMX::kGXXMLFileName, document);
 }

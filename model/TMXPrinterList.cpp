@@ -11,6 +11,7 @@
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXUSBIOManager.h"
 #include "model/TMXUSBStatus.h"
+#include "platform/core/SystemLog.h"
 
 #include <algorithm>
 
@@ -76,8 +77,10 @@ void TMXPrinterList::setSelectedPrinter(const std::shared_ptr<TMXPrinter>& print
 void TMXPrinterList::populatePrinterList()
 {
     TMXPrinterArray printers = TMXPrinterEnumerator::getPrinters();
-    if (!printers.isEmpty())
-        TMXApplicationData::saveApplicationData(printers);
+    // A table that cannot be written keeps its last addresses; the next enumeration tries again.
+    if (!printers.isEmpty() && !TMXApplicationData::saveApplicationData(printers))
+        SystemLog::write(QStringLiteral("The printer address table could not be written: ")
+            + TMXApplicationData::getApplicationDataFilePath());
     // Active before inactive; the order within each group is the scheduler's.
     std::stable_sort(printers.begin(), printers.end(), [](const auto& a, const auto& b) {
         return a->printerInfo()->isPrinterActive() && !b->printerInfo()->isPrinterActive();

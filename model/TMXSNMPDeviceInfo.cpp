@@ -15,11 +15,10 @@
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXSNMPGet.h"
 #include "model/TMXUtilityMethods.h"
+#include "platform/core/AtomicFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -104,12 +103,9 @@ void updatePrinterImage(
         extension = TMX::kDefaultImageExtension;
     const QString path
         = folder + QLatin1Char('/') + TMX::kPrinterImageBaseName + QLatin1Char('.') + extension;
-    QFile::remove(path);
     TMXApplicationData::createDirectory(folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(picture) != picture.size() || !file.commit())
-        return;
-    info.setPrinterImagePath(path);
+    if (AtomicFile::write(path, picture))
+        info.setPrinterImagePath(path);
 }
 
 } // namespace

@@ -11,10 +11,9 @@
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXUSBIOManager.h"
 #include "model/USBForEachFunctor.h"
+#include "platform/core/AtomicFile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -103,14 +102,9 @@ void TMXUSBStatus::getImageForPrinter(TMXPrinter& printer, int VID, int PID)
         return;
     const QString path = imagePathFor(info.modelName());
     TMXApplicationData::createDirectory(QFileInfo(path).path());
-    QFile::remove(path);
-    // Stored as it came, whatever its format.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(picture);
-        file.commit();
-    }
-    info.setPrinterImagePath(path);
+    // Stored as it came, whatever its format; a picture that could not be written is not pointed at.
+    if (AtomicFile::write(path, picture))
+        info.setPrinterImagePath(path);
 }
 
 QString TMXUSBStatus::getUSBPrinterNameForDeviceURI(const QString& deviceURI)

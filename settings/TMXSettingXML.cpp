@@ -16,13 +16,13 @@
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXUSBIOManager.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/FolderCleaner.h"
 #include "platform/core/UserFolders.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 using namespace TMXSettings;
 
@@ -41,13 +41,8 @@ void writeCopy(const QString& name, const QByteArray& bytes)
     const QString folder = TMXSettingXML::settingsFileFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return;
-    QSaveFile file(folder + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     // The documents carry the device's passwords as typed: readable by the user alone.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) == bytes.size())
-        file.commit();
+    AtomicFile::write(folder + QLatin1Char('/') + name, bytes, AtomicFile::Access::OwnerOnly);
 }
 
 QWidget* progressWindow()

@@ -1,5 +1,6 @@
 #include "platform/core/LoginItemList.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/SystemRoot.h"
 #include "platform/core/UserFolders.h"
@@ -8,10 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringTokenizer>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace {
 
 constexpr QLatin1String kFilePrefix("nexolt-login-item-");
 constexpr QLatin1String kFileSuffix(".desktop");
+// A file staged for the next list; autostart reads only names that end in ".desktop".
+constexpr QLatin1String kStagedSuffix(".new");
 constexpr QLatin1String kGroup("[Desktop Entry]");
 constexpr QLatin1String kPathEntryKey("X-Nexolt-Path");
 constexpr QLatin1String kHideEntryKey("X-Nexolt-Hide");
@@ -193,7 +196,7 @@ bool LoginItemList::write(Scope scope, const QVariantList& list)
         return false;
     const QDir dir(folderPath);
     bool written = true;
-    int count = 0;
+    QStringList texts;
     for (const QVariant& value : list) {
         const QVariantMap entry = value.toMap();
         const QVariant path = entry.value(kPathKey);
@@ -203,13 +206,37 @@ bool LoginItemList::write(Scope scope, const QVariantList& list)
             written = false;
             continue;
         }
-        QSaveFile file(dir.filePath(kFilePrefix + QString::number(count++) + kFileSuffix));
-        written = file.open(QIODevice::WriteOnly)
-            && file.write(entryText(path.toString(), entry.value(kHideKey).toBool())) >= 0 && file.commit()
-            && written;
+        texts.append(QString::fromUtf8(entryText(path.toString(), entry.value(kHideKey).toBool())));
     }
+    // Every changed file is staged beside its place before any is replaced, so that a list that cannot be
+    // written whole (a full disk) leaves the old list as it was.
+    std::vector<std::pair<QString, QString>> staged;
+    const auto dropStaged = [&staged] {
+        for (const auto& [stagedPath, target] : staged)
+            QFile::remove(stagedPath);
+    };
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString target = dir.filePath(kFilePrefix + QString::number(i) + kFileSuffix);
+        const QByteArray text = texts[i].toUtf8();
+        QFile current(target);
+        if (current.open(QIODevice::ReadOnly) && current.size() == text.size() && current.readAll() == text)
+            continue;
+        const QString stagedPath = target + kStagedSuffix;
+        if (!AtomicFile::write(stagedPath, text)) {
+            QFile::remove(stagedPath);
+            dropStaged();
+            return false;
+        }
+        staged.emplace_back(stagedPath, target);
+    }
+    for (const auto& [stagedPath, target] : staged) {
+        const QByteArray from = QFile::encodeName(stagedPath);
+        if (std::rename(from.constData(), QFile::encodeName(target).constData()) != 0)
+            written = false;
+    }
+    dropStaged();
     for (const auto& [number, filePath] : entryFiles(dir))
-        if (number >= count && !QFile::remove(filePath))
+        if (number >= texts.size() && !QFile::remove(filePath))
             written = false;
     return written;
 }

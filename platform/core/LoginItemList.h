@@ -25,9 +25,9 @@ public:
     static QString folder(Scope scope);
     // The list; nothing when the folder does not exist or cannot be read.
     static std::optional<QVariantList> read(Scope scope);
-    // Replaces the list, making the folder when needed; false when an entry could not be written or an old
-    // one removed (no right to write there, a path with control characters). Entries without a text "Path"
-    // are left out.
+    // Replaces the list, making the folder when needed. False when the entries could not be written (the old
+    // list then stays as it was) or an old one removed, or an entry was left out for control characters in
+    // its path. Entries without a text "Path" are left out.
     static bool write(Scope scope, const QVariantList& list);
 
     // The text of one entry's file (a path without control characters), and the entry that a file's text

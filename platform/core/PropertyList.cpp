@@ -1,8 +1,12 @@
 #include "platform/core/PropertyList.h"
 
+#include "platform/core/AtomicFile.h"
+
+#include "KorvaneFramework/Linux/KFDictionary.h"
+#include "KorvaneFramework/Linux/KFPropListDepth.h"
+
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <plist/plist.h>
@@ -68,6 +72,8 @@ QVariant toVariant(plist_t node)
     case PLIST_UINT: {
         uint64_t value = 0;
         plist_get_uint_val(node, &value);
+        if (KorvaneFramework::PropertyIsLargeUnsigned(node))
+            return quint64(value);
         // Negative integers arrive as their two's complement.
         return static_cast<qint64>(value);
     }
@@ -166,6 +172,9 @@ QVariant PropertyList::fromData(const QByteArray& data)
 {
     if (data.isEmpty() || data.size() > kMaximumSize)
         return {};
+    // libplist recurses once per level, so a deep document is refused before it sees it.
+    if (!KorvaneFramework::PropListDepthWithin(data.constData(), size_t(data.size())))
+        return {};
     plist_t root = nullptr;
     plist_from_memory(data.constData(), static_cast<uint32_t>(data.size()), &root);
     PlistPtr owner(root);
@@ -198,11 +207,7 @@ bool PropertyList::writeFile(const QString& path, const QVariant& tree)
     const QByteArray xml = toXml(tree);
     if (xml.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(xml);
-    return file.commit();
+    return AtomicFile::write(path, xml);
 }
 
 QVariantMap PropertyList::readDictionary(const QString& path)

@@ -5,14 +5,15 @@
 #include <QVariant>
 
 // Property lists (XML and binary) as QVariant trees: dictionaries are QVariantMap, arrays QVariantList, strings
-// QString, integers qint64, reals double, booleans bool, dates QDateTime (UTC), data QByteArray.
+// QString, integers qint64 (quint64 above its range), reals double, booleans bool, dates QDateTime (UTC), data QByteArray.
 class PropertyList
 {
 public:
     // Largest property list that is read; anything longer is refused as malformed.
     static constexpr qint64 kMaximumSize = 16 * 1024 * 1024;
 
-    // The tree held by the bytes, XML or binary; an invalid QVariant when they are not a property list.
+    // The tree held by the bytes, XML or binary; an invalid QVariant when they are not a property list or
+    // nest deeper than KorvaneFramework::kMaxPropListDepth.
     static QVariant fromData(const QByteArray& data);
     // The tree as an XML property list; empty when the tree holds a type that a property list cannot.
     static QByteArray toXml(const QVariant& tree);

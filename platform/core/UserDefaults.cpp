@@ -1,8 +1,11 @@
 #include "platform/core/UserDefaults.h"
 
 #include "platform/core/Bundle.h"
+#include "platform/core/PropertyList.h"
 #include "platform/core/UserFolders.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -30,9 +33,17 @@ UserDefaults& UserDefaults::standard()
     return defaults;
 }
 
-UserDefaults::UserDefaults(const QString& filePath)
-    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+UserDefaults::UserDefaults(const QString& filePath) : m_filePath(filePath)
 {
+    const QVariant stored = PropertyList::readFile(filePath);
+    if (stored.typeId() == QMetaType::QVariantMap) {
+        m_values = stored.toMap();
+    } else if (QFileInfo(filePath).isFile()) {
+        // Written by an earlier version in the settings format: read once, replaced at the first change.
+        const QSettings earlier(filePath, QSettings::IniFormat);
+        for (const QString& key : earlier.allKeys())
+            m_values.insert(key, earlier.value(key));
+    }
 }
 
 UserDefaults::~UserDefaults() = default;
@@ -40,7 +51,7 @@ UserDefaults::~UserDefaults() = default;
 QVariant UserDefaults::objectForKey(const QString& key) const
 {
     std::lock_guard lock(m_mutex);
-    return m_settings->value(key);
+    return m_values.value(key);
 }
 
 QString UserDefaults::stringForKey(const QString& key) const
@@ -53,22 +64,22 @@ qint64 UserDefaults::integerForKey(const QString& key) const
     return objectForKey(key).toLongLong();
 }
 
-void UserDefaults::setObject(const QVariant& value, const QString& key)
+bool UserDefaults::setObject(const QVariant& value, const QString& key)
 {
     std::lock_guard lock(m_mutex);
     if (value.isValid())
-        m_settings->setValue(key, value);
+        m_values.insert(key, value);
     else
-        m_settings->remove(key);
-    m_settings->sync();
+        m_values.remove(key);
+    return QDir().mkpath(QFileInfo(m_filePath).path()) && PropertyList::writeFile(m_filePath, m_values);
 }
 
-void UserDefaults::removeObjectForKey(const QString& key)
+bool UserDefaults::removeObjectForKey(const QString& key)
 {
-    setObject(QVariant(), key);
+    return setObject(QVariant(), key);
 }
 
 QString UserDefaults::filePath() const
 {
-    return m_settings->fileName();
+    return m_filePath;
 }

@@ -3,13 +3,12 @@
 #include <QString>
 #include <QVariant>
 
-#include <memory>
 #include <mutex>
 
-class QSettings;
-
-// The per-user defaults of one application, in a settings file of their own under $XDG_CONFIG_HOME
-// (<vendor>/<application>.defaults). Safe to use from any thread.
+// The per-user defaults of one application, in a property list of their own under $XDG_CONFIG_HOME
+// (<vendor>/<application>.defaults; an older file in the settings format is read once and replaced). Every
+// change rewrites the file atomically; when that fails the file keeps its last contents and the change
+// lives on in memory. Safe to use from any thread.
 class UserDefaults
 {
 public:
@@ -22,11 +21,13 @@ public:
     QVariant objectForKey(const QString& key) const;
     QString stringForKey(const QString& key) const;
     qint64 integerForKey(const QString& key) const;
-    void setObject(const QVariant& value, const QString& key);
-    void removeObjectForKey(const QString& key);
+    // False when the change could not be written to the file (it is still seen by this process).
+    bool setObject(const QVariant& value, const QString& key);
+    bool removeObjectForKey(const QString& key);
     QString filePath() const;
 
 private:
+    QString m_filePath;
     mutable std::mutex m_mutex;
-    std::unique_ptr<QSettings> m_settings;
+    QVariantMap m_values;
 };

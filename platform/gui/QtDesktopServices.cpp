@@ -1,5 +1,7 @@
 #include "platform/gui/QtDesktopServices.h"
 
+#include "platform/core/AtomicFile.h"
+
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QDesktopServices>
@@ -7,7 +9,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <atomic>
@@ -113,9 +114,5 @@ QString QtDesktopServices::writeForwardingPage(const QString& folder, const QUrl
     if (!QDir().mkpath(folder))
         return {};
     const QString path = folder + QStringLiteral("/help-forward.html");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(html.toUtf8());
-    return file.commit() ? path : QString();
+    return AtomicFile::write(path, html.toUtf8()) ? path : QString();
 }
