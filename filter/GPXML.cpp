@@ -1,5 +1,7 @@
 #include "filter/GPXML.h"
 
+#include "model/TMXConstants.h"
+#include "model/TMXXmlNode.h"
 #include "platform/core/SystemLog.h"
 
 #include <pugixml.hpp>
@@ -73,7 +75,7 @@ bool parse(pugi::xml_document& tree, const QByteArray& document)
     // The default flags read no DOCTYPE into the tree and expand no entity but the predefined ones.
     const pugi::xml_parse_result result
         = tree.load_buffer(document.constData(), size_t(document.size()), pugi::parse_default);
-    return result.status == pugi::status_ok;
+    return result.status == pugi::status_ok && TMXXmlNode::isNestedWithin(tree, TMX::kMaximumDocumentDepth);
 }
 
 } // namespace

@@ -275,5 +275,8 @@ inline constexpr int kUploadMaximumCredentialLength = 248;
 
 // Largest document or answer taken from a device.
 inline constexpr qint64 kMaximumDocumentSize = 16 * 1024 * 1024;
+// Deepest element nesting read from a document (the root counting as 1), the default limit of conforming
+// XML readers such as libxml2; the device documents nest a handful of levels.
+inline constexpr int kMaximumDocumentDepth = 256;
 
 } // namespace TMX

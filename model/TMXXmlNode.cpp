@@ -25,6 +25,31 @@ void appendText(const pugi::xml_node& top, QByteArray& text)
 
 } // namespace
 
+bool TMXXmlNode::isNestedWithin(const pugi::xml_node& top, int limit)
+{
+    pugi::xml_node node = top;
+    int depth = top.type() == pugi::node_element ? 1 : 0;
+    while (node) {
+        if (depth > limit)
+            return false;
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
+            depth += child.type() == pugi::node_element ? 1 : 0;
+            continue;
+        }
+        while (node && node != top && !node.next_sibling()) {
+            depth -= node.type() == pugi::node_element ? 1 : 0;
+            node = node.parent();
+        }
+        if (!node || node == top)
+            break;
+        depth -= node.type() == pugi::node_element ? 1 : 0;
+        node = node.next_sibling();
+        depth += node.type() == pugi::node_element ? 1 : 0;
+    }
+    return true;
+}
+
 TMXXmlNode::TMXXmlNode(std::shared_ptr<const pugi::xml_document> document, const pugi::xml_node& node)
     : m_document(std::move(document)), m_node(node.internal_object())
 { }

@@ -36,6 +36,10 @@ public:
     // The child elements of that name, in document order.
     QList<TMXXmlNode> childElements(const QString& name) const;
 
+    // True when no element lies more than limit levels deep, top counting as level 1. Judged without
+    // recursion, so that code which recurses over the tree afterwards can rely on it.
+    static bool isNestedWithin(const pugi::xml_node& top, int limit);
+
 private:
     pugi::xml_node node() const;
 

@@ -7,6 +7,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 namespace {
 
 // Never loads a DTD or expands entities beyond the predefined ones and character references.
@@ -21,23 +25,83 @@ std::shared_ptr<pugi::xml_document> load(const QByteArray& data, pugi::xml_parse
     return document;
 }
 
+pugi::xml_node lastChildElement(const pugi::xml_node& node)
+{
+    pugi::xml_node child = node.last_child();
+    while (child && child.type() != pugi::node_element)
+        child = child.previous_sibling();
+    return child;
+}
+
 // A parse that stopped inside a start tag leaves that element in the tree, though a streaming reader would
-// never have reported it: it is the last element in document order.
+// never have reported it: it is the last element in document order, wherever it stands.
 pugi::xml_node unfinishedElement(const pugi::xml_document& document, const pugi::xml_parse_result& result)
 {
     if (result.status != pugi::status_bad_start_element && result.status != pugi::status_bad_attribute)
         return {};
     pugi::xml_node last;
-    for (pugi::xml_node node = document.document_element(); node;) {
+    for (pugi::xml_node node = lastChildElement(document); node; node = lastChildElement(node))
         last = node;
-        pugi::xml_node child = node.last_child();
-        while (child && child.type() != pugi::node_element)
-            child = child.previous_sibling();
-        if (!child)
-            break;
-        node = child;
-    }
     return last;
+}
+
+bool hasDuplicateAttribute(const pugi::xml_node& element)
+{
+    std::vector<std::string_view> names;
+    for (const pugi::xml_attribute& attribute : element.attributes())
+        names.emplace_back(attribute.name());
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) != names.end();
+}
+
+// Where a conforming streaming reader stops, reporting nothing of that element or anything after it: a
+// start tag cut off, a second root element, an attribute given twice, an element nested too deep. Its
+// error ends the read; what came whole before it stands.
+class ReadLimit
+{
+public:
+    ReadLimit(const pugi::xml_document& document, const pugi::xml_parse_result& result)
+        : m_unfinished(unfinishedElement(document, result))
+    {
+        for (pugi::xml_node top = document.first_child(); top; top = top.next_sibling())
+            if (top.type() == pugi::node_element) {
+                m_root = top;
+                break;
+            }
+    }
+
+    bool stopsAt(const pugi::xml_node& element, int depth) const
+    {
+        return element == m_unfinished || (depth == 1 && element != m_root)
+            || depth > TMX::kMaximumDocumentDepth || hasDuplicateAttribute(element);
+    }
+
+private:
+    pugi::xml_node m_unfinished;
+    pugi::xml_node m_root;
+};
+
+// A conforming reader reads the whole document without an error.
+bool isWellFormed(const pugi::xml_document& document, const pugi::xml_parse_result& result)
+{
+    if (!result)
+        return false;
+    const ReadLimit limit(document, result);
+    // Depth first with an explicit stack, as everywhere a device document is walked.
+    std::vector<std::pair<pugi::xml_node, int>> steps;
+    for (pugi::xml_node top = document.last_child(); top; top = top.previous_sibling())
+        steps.emplace_back(top, 1);
+    while (!steps.empty()) {
+        const auto [node, depth] = steps.back();
+        steps.pop_back();
+        if (node.type() != pugi::node_element)
+            continue;
+        if (limit.stopsAt(node, depth))
+            return false;
+        for (pugi::xml_node child = node.last_child(); child; child = child.previous_sibling())
+            steps.emplace_back(child, depth + 1);
+    }
+    return true;
 }
 
 // Path components as the original platform's path splitting gives them: empty pieces vanish, a leading "/"
@@ -103,31 +167,35 @@ std::optional<TMXXmlAttributes> TMXXmlParser::getContentsForPath(const QString& 
 void TMXXmlParser::parse()
 {
     m_currentPath.clear();
-    const pugi::xml_node skipped = unfinishedElement(*m_xmlParser->tree, m_xmlParser->result);
+    const ReadLimit limit(*m_xmlParser->tree, m_xmlParser->result);
     // Depth-first with an explicit stack: a deeply nested document must not exhaust the thread's stack.
     struct Step
     {
         pugi::xml_node node;
+        int depth;
         bool leaving;
     };
     std::vector<Step> steps;
     for (pugi::xml_node top = m_xmlParser->tree->last_child(); top; top = top.previous_sibling())
-        steps.push_back({top, false});
+        steps.push_back({top, 1, false});
     while (!steps.empty()) {
         const Step step = steps.back();
         steps.pop_back();
-        if (step.node.type() != pugi::node_element || step.node == skipped)
+        if (step.node.type() != pugi::node_element)
             continue;
         const QString name = QString::fromUtf8(step.node.name());
         if (step.leaving) {
             didEndElementNamespaceURIQualifiedName(name);
             continue;
         }
+        // The steps go in document order, so the reader's error ends everything from here on.
+        if (limit.stopsAt(step.node, step.depth))
+            return;
         didStartElementNamespaceURIQualifiedNameAttributes(
             name, TMXXmlNode(m_xmlParser->tree, step.node).attributes());
-        steps.push_back({step.node, true});
+        steps.push_back({step.node, step.depth, true});
         for (pugi::xml_node child = step.node.last_child(); child; child = child.previous_sibling())
-            steps.push_back({child, false});
+            steps.push_back({child, step.depth + 1, false});
     }
 }
 
@@ -209,7 +277,8 @@ TMXXmlNode TMXXmlParser::documentElement(const QByteArray& xmlData)
     if (!tree)
         return {};
     const pugi::xml_node root = tree->document_element();
-    if (!root || root == unfinishedElement(*tree, result))
+    if (!root || root == unfinishedElement(*tree, result)
+        || !TMXXmlNode::isNestedWithin(root, TMX::kMaximumDocumentDepth))
         return {};
     return TMXXmlNode(tree, root);
 }
@@ -218,7 +287,7 @@ TMXXmlNode TMXXmlParser::strictDocumentElement(const QByteArray& xmlData)
 {
     pugi::xml_parse_result result;
     std::shared_ptr<pugi::xml_document> tree = load(xmlData, &result);
-    if (!tree || !result)
+    if (!tree || !isWellFormed(*tree, result))
         return {};
     return TMXXmlNode(tree, tree->document_element());
 }

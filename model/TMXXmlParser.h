@@ -11,8 +11,10 @@
 // Element paths into the device documents, two ways.
 //
 // As an object, over a streaming read of the whole document: the attributes of the element that a full path
-// from the root names, and the "ID" to "STRING" entries below such elements. A malformed document answers
-// with what was read before the fault. One thread at a time.
+// from the root names, and the "ID" to "STRING" entries below such elements. The read stops at the first
+// error, as a conforming reader does (a start tag cut off, a second root element, an attribute given twice,
+// an element nested deeper than TMX::kMaximumDocumentDepth), and answers from the elements read whole before
+// it. One thread at a time.
 //
 // As class operations, over a parsed tree: the first element that a path relative to a given element
 // reaches, its attributes or its child nodes. Free of state.
@@ -47,9 +49,11 @@ public:
     // The element that path reaches from the root of the document; null when nothing does or the bytes hold
     // no element. Like the original platform's tidy parse, a document cut short keeps what was read.
     static TMXXmlNode getElementForPath(const QString& path, const QByteArray& xmlData);
-    // The root element of the document read the same forgiving way; null when the bytes hold no element.
+    // The root element of the document read the same forgiving way; null when the bytes hold no element or
+    // nest deeper than TMX::kMaximumDocumentDepth.
     static TMXXmlNode documentElement(const QByteArray& xmlData);
-    // The root element of a well-formed document; null for anything malformed or oversized.
+    // The root element of a well-formed document; null for anything malformed (a second root element and
+    // an attribute given twice included), nested deeper than TMX::kMaximumDocumentDepth or oversized.
     static TMXXmlNode strictDocumentElement(const QByteArray& xmlData);
 
 private:

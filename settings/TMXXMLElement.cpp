@@ -1,5 +1,6 @@
 #include "settings/TMXXMLElement.h"
 
+#include "model/TMXConstants.h"
 #include "model/TMXXmlNode.h"
 #include "settings/TMXSettingsConstants.h"
 
@@ -20,7 +21,8 @@ TMXXMLElement TMXXMLElement::parseDocument(const QByteArray& bytes)
     if (!result)
         return {};
     const pugi::xml_node root = document->document_element();
-    if (!root)
+    // Groups and dialogs are built by recursion over the tree.
+    if (!root || !TMXXmlNode::isNestedWithin(root, TMX::kMaximumDocumentDepth))
         return {};
     return TMXXMLElement(document, root.internal_object());
 }

@@ -75,9 +75,34 @@ TEST(TMXXmlParser, StreamingKeepsWhatWasReadBeforeAFault)
         {"<A><B x=\"1\"/></Z><B x=\"3\"/></A>", "A/B", TMXXmlAttributes {{"x", "1"}}},
         {"not xml at all", "A", std::nullopt},
         {"<A><B", "A/B", std::nullopt},
+        // Cut inside a start tag after the root: the root and all in it were read whole.
+        {"<A><B x=\"1\"/></A><C", "A/B", TMXXmlAttributes {{"x", "1"}}},
+        {"<A><B x=\"1\"/></A><C y=\"", "A", TMXXmlAttributes()},
+        // A second root element is an error: the answer comes from the first.
+        {"<A><B x=\"1\"/></A><A><B x=\"2\"/></A>", "A/B", TMXXmlAttributes {{"x", "1"}}},
+        // An attribute given twice is an error at its element.
+        {"<A><B x=\"1\"/><B x=\"2\" x=\"3\"/><B x=\"4\"/></A>", "A/B", TMXXmlAttributes {{"x", "1"}}},
+        {"<A x=\"1\" x=\"2\"><B x=\"1\"/></A>", "A/B", std::nullopt},
+        // An element nested deeper than a reader goes is an error there.
+        {"<A><B x=\"1\"/>" + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)
+                + "<B x=\"2\"/></A>",
+            "A/B", TMXXmlAttributes {{"x", "1"}}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(dictionaryAt(c.xml, c.path), c.expected) << c.xml.constData();
+        EXPECT_EQ(dictionaryAt(c.xml, c.path), c.expected) << c.xml.left(80).constData();
+}
+
+TEST(TMXXmlParser, StrictReadRefusesWhatAConformingReaderRefuses)
+{
+    const QByteArray deep = "<A>" + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) + "</A>";
+    for (const QByteArray& bad : {QByteArray("<A/><B/>"), QByteArray("<A x=\"1\" x=\"2\"/>"),
+             QByteArray("<A><B y=\"1\" y=\"1\"/></A>"), QByteArray("<A><B></A>"), deep}) {
+        EXPECT_TRUE(TMXXmlParser::strictDocumentElement(bad).isNull()) << bad.left(40).constData();
+    }
+    EXPECT_EQ(TMXXmlParser::strictDocumentElement("<?xml version=\"1.0\"?><!-- c --><A x=\"1\"><B/></A>\n")
+                  .name(),
+        "A");
+    EXPECT_TRUE(TMXXmlParser::documentElement(deep).isNull());
 }
 
 TEST(TMXXmlParser, EntitiesAreNeverExpanded)
@@ -163,5 +188,6 @@ TEST(TMXXmlParser, DeepNestingDoesNotExhaustTheStack)
     TMXXmlParser parser;
     parser.setXMLData(xml);
     EXPECT_FALSE(parser.getDictionaryForPath("a/b"));
-    EXPECT_EQ(TMXXmlParser::documentElement(xml).stringValue(), "deep");
+    EXPECT_EQ(parser.getDictionaryForPath("a/a"), TMXXmlAttributes());
+    EXPECT_TRUE(TMXXmlParser::documentElement(xml).isNull());
 }
