@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 using namespace TMXFeature;
@@ -34,6 +35,8 @@ const QString kFaxNumber = QStringLiteral("Fax Number");
 const QString kEmail = QStringLiteral("Email");
 const QString kOne = QStringLiteral("1");
 const QString kZero = QStringLiteral("0");
+const QString kHiddenMarksNote
+    = QStringLiteral("Marked addresses that the search result does not show are kept; they stay marked.");
 
 constexpr int kEmailWidth = 225;
 constexpr int kEmailMaximumWidth = 500;
@@ -444,26 +447,39 @@ void TMXAddressBookView::editIndividual(int position)
 
 void TMXAddressBookView::deleteButtonClicked()
 {
-    bool asked = false;
+    // Only records the user sees marked are deleted: while a search result is shown, marks on the records
+    // it hides (the header marks every record of the kind) stay for when those records are shown again.
+    QSet<int> shown;
+    if (m_isStringSearched)
+        for (int position : std::as_const(m_indexArray))
+            shown.insert(position - getSelectedGroupStartIndex());
+    QList<int> marked;
+    bool hiddenMarks = false;
     for (int mark = 0; mark < m_selectedItemsArray.size(); ++mark) {
         if (m_selectedItemsArray.at(mark) != kOne)
             continue;
-        if (!asked) {
-            const int answer = TMXAppController::runTMXAlertPanelWithTitle({},
-                QStringLiteral("Delete selected addresses"), QStringLiteral("No"), QStringLiteral("Yes"), {},
-                QStringLiteral("?"));
-            if (answer != DesktopServices::kAlternateButton)
-                return;
-            asked = true;
-        }
-        deleteItemAt(mark);
-        m_selectedItemsArray[mark] = kZero;
+        if (!m_isStringSearched || shown.contains(mark))
+            marked.append(mark);
+        else
+            hiddenMarks = true;
     }
-    if (!asked) {
+    if (marked.isEmpty()) {
         TMXAppController::runTMXAlertPanelWithTitle(
             {}, QStringLiteral("No entries are selected for deletion"), {}, {}, {}, QStringLiteral("!"));
         deselectHeaderOfColumn();
         return;
+    }
+    const QString question = hiddenMarks
+        ? TMXAppController::translated(QStringLiteral("Delete selected addresses"), QStringLiteral("?"))
+            + QStringLiteral("\n\n") + TMXAppController::translated(kHiddenMarksNote)
+        : QStringLiteral("Delete selected addresses");
+    const int answer = TMXAppController::runTMXAlertPanelWithTitle({}, question, QStringLiteral("No"),
+        QStringLiteral("Yes"), {}, hiddenMarks ? QString() : QStringLiteral("?"));
+    if (answer != DesktopServices::kAlternateButton)
+        return;
+    for (int mark : std::as_const(marked)) {
+        deleteItemAt(mark);
+        m_selectedItemsArray[mark] = kZero;
     }
     refreshSearchField();
     addressBookTable->reloadData();

@@ -147,6 +147,46 @@ TEST_F(AddressBookViewTest, MarksAndDeletion)
     EXPECT_EQ(m_alerts.messages().last(), "No entries are selected for deletion !");
 }
 
+TEST_F(AddressBookViewTest, DeletingInASearchResultTouchesOnlyTheRecordsShown)
+{
+    build();
+    const std::string book = m_device.addressBook().book();
+    search(1, "ab");
+    ASSERT_EQ(table()->numberOfRows(), 2);
+    table()->clickHeader("Select"); // marks every record of the kind, shown or not
+    m_alerts.answers = {DesktopServices::kAlternateButton}; // "Yes"
+    m_view.deleteButtonClicked();
+    ASSERT_FALSE(m_alerts.messages().isEmpty());
+    EXPECT_TRUE(m_alerts.messages().last().contains("does not show are kept")) << m_alerts.messages().last();
+
+    const auto& entries = m_model->getIndividualEntries();
+    EXPECT_TRUE(entries.at(0)->name().isEmpty());
+    EXPECT_TRUE(entries.at(2)->name().isEmpty());
+    for (int position : {1, 3, 19})
+        EXPECT_FALSE(entries.at(position)->name().isEmpty()) << position;
+    // The search result is gone; the records it hid show again, still marked.
+    EXPECT_EQ(table()->numberOfRows(), 20);
+    QStringList marks(20, "1");
+    marks[0] = marks[2] = "0";
+    EXPECT_EQ(m_view.selectedItemsArray(), marks);
+
+    // The records the result hid reach the device as they were.
+    ScaledClock clock(100);
+    ScopedClock installed(clock);
+    ASSERT_TRUE(m_model->setUserBasedAddressBookDataToPrinter(m_view.addressBookEntries(), *m_printer));
+    EXPECT_EQ(m_device.addressBook().book().substr(3 * kEntrySize, 17 * kEntrySize),
+        book.substr(3 * kEntrySize, 17 * kEntrySize));
+
+    // A mark the result shows, and none hidden: the plain question.
+    table()->clickHeader("Select");
+    table()->clickHeader("Select");
+    search(1, "Bob");
+    table()->clickCheckBox(0, "Select");
+    m_view.deleteButtonClicked();
+    EXPECT_FALSE(m_alerts.messages().last().contains("does not show"));
+    EXPECT_TRUE(entries.at(1)->name().isEmpty());
+}
+
 TEST_F(AddressBookViewTest, EditedRecordsAreSavedToTheDevice)
 {
     ScaledClock clock(100);
