@@ -255,6 +255,7 @@ void TMXPCScanSettingsView::loadAllScanSettings()
     checkForFileFormatQuality();
     scansizeSelectionDidChange(false);
     updateDefaultValues();
+    showLoadedProfile();
 }
 
 void TMXPCScanSettingsView::checkIfCustomSizePresent()

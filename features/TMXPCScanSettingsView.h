@@ -111,6 +111,8 @@ public:
 
     // Profiles.
     void loadProfiles();
+    // Shows the selected profile's record once every list of a load is rebuilt.
+    void showLoadedProfile();
     void updateProfileLengthAndCount();
     int maximumProfileCount() const;
     void setMaximumProfileCount(int count);
@@ -118,7 +120,8 @@ public:
     int getIndexOfProfile(const QString& name) const;
     QStringList getProfileList() const;
     std::optional<QVariantMap> selectedProfileSettings() const;
-    void saveScanSettingDictionary();
+    // False when the preference file could not be written (it keeps what it held).
+    bool saveScanSettingDictionary();
     void addprofile();
     void deleteprofile();
     void renameprofile();

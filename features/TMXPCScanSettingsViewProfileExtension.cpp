@@ -37,10 +37,16 @@ QVariant preference(const QString& key)
     return controller ? controller->getValueFromPreferencesforKey(key) : QVariant();
 }
 
-void savePreference(const QVariant& value, const QString& key)
+bool savePreference(const QVariant& value, const QString& key)
 {
-    if (TMXAppController* controller = TMXAppController::sharedAppController())
-        controller->saveToPreferences(value, key);
+    TMXAppController* controller = TMXAppController::sharedAppController();
+    return controller && controller->saveToPreferences(value, key);
+}
+
+bool hasStoredProfiles(const QString& printerName)
+{
+    const QVariant stored = preference(TMXShell::kProfileDetailsKey);
+    return stored.typeId() == QMetaType::QVariantMap && stored.toMap().contains(printerName);
 }
 
 } // namespace
@@ -80,10 +86,9 @@ void TMXPCScanSettingsView::loadProfiles()
 {
     m_profileDetails.clear();
     m_profileList.clear();
-    const QVariant stored = preference(TMXShell::kProfileDetailsKey);
     const QString printerName = TMXPaneSupport::selectedPrinterName();
-    if (stored.typeId() == QMetaType::QVariantMap && stored.toMap().contains(printerName)) {
-        m_profileDetails = stored.toMap().value(printerName).toList();
+    if (hasStoredProfiles(printerName)) {
+        m_profileDetails = preference(TMXShell::kProfileDetailsKey).toMap().value(printerName).toList();
         while (m_profileDetails.size() > maximumProfileCount())
             m_profileDetails.removeLast();
     } else {
@@ -93,6 +98,16 @@ void TMXPCScanSettingsView::loadProfiles()
     m_controls->profileTableView->reloadData();
     if (!m_profileList.isEmpty() && selectedProfileRow() < 0)
         selectProfileRow(0);
+    tableViewSelectionDidChange();
+}
+
+void TMXPCScanSettingsView::showLoadedProfile()
+{
+    // The load showed the record before it rebuilt the lists that show it, and selecting the same row
+    // again would show nothing new. A printer without stored profiles takes the default record that the
+    // load has just made from this device.
+    if (!hasStoredProfiles(TMXPaneSupport::selectedPrinterName()) && m_profileDetails.size() == 1)
+        m_profileDetails[0] = defaultScanSettings();
     tableViewSelectionDidChange();
 }
 
@@ -198,7 +213,9 @@ void TMXPCScanSettingsView::addprofile()
 bool TMXPCScanSettingsView::ok()
 {
     const QString name = TMXTextView::getString(m_nameTextView);
-    if (name.trimmed().isEmpty()) {
+    // Compared as it will be stored: without blanks at either end.
+    const QString stored = name.trimmed();
+    if (stored.isEmpty()) {
         TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kProfileEmptyMessage);
         return false;
     }
@@ -208,9 +225,10 @@ bool TMXPCScanSettingsView::ok()
             tx(TMXScanFaxTexts::kProfileCharactersMessage) + refused);
         return false;
     }
-    const bool taken = name == kDefaultProfileName
-        || std::any_of(m_profileList.cbegin(), m_profileList.cend(),
-            [&name](const QString& existing) { return existing.compare(name, Qt::CaseInsensitive) == 0; });
+    const bool taken = stored == kDefaultProfileName
+        || std::any_of(m_profileList.cbegin(), m_profileList.cend(), [&stored](const QString& existing) {
+               return existing.compare(stored, Qt::CaseInsensitive) == 0;
+           });
     if (taken) {
         TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kProfileExistsMessage);
         return false;
@@ -257,9 +275,18 @@ void TMXPCScanSettingsView::renameprofile()
         return;
     if (m_profileWindow->exec() != QDialog::Accepted)
         return;
-    m_profileList[row] = TMXTextView::getString(m_nameTextView);
+    // The record itself takes the new name, in its place: the next store replaces it, not a copy of it.
+    const QString name = TMXTextView::getString(m_nameTextView).trimmed();
+    const int index = getIndexOfProfile(m_profileList.at(row));
+    if (index >= 0) {
+        QVariantMap record = m_profileDetails.at(index).toMap();
+        record.insert("Name", name);
+        m_profileDetails[index] = record;
+    }
+    m_profileList[row] = name;
     m_controls->profileTableView->reloadData();
     selectProfileRow(row);
+    setSaveButtonEnabled(true);
 }
 
 void TMXPCScanSettingsView::moveUp()
@@ -288,11 +315,11 @@ void TMXPCScanSettingsView::moveDown()
     setSaveButtonEnabled(true);
 }
 
-void TMXPCScanSettingsView::saveScanSettingDictionary()
+bool TMXPCScanSettingsView::saveScanSettingDictionary()
 {
     const int row = selectedProfileRow();
     if (row < 0 || row >= m_profileList.size())
-        return;
+        return true;
     QVariantMap record = getSettingsDictionary();
     record.insert("Name", m_profileList.at(row));
     const int index = getIndexOfProfile(m_profileList.at(row));
@@ -303,6 +330,7 @@ void TMXPCScanSettingsView::saveScanSettingDictionary()
     const QVariant stored = preference(TMXShell::kProfileDetailsKey);
     QVariantMap profiles = stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
     profiles.insert(TMXPaneSupport::selectedPrinterName(), m_profileDetails);
-    savePreference(profiles, TMXShell::kProfileDetailsKey);
+    const bool written = savePreference(profiles, TMXShell::kProfileDetailsKey);
     updateWithCurrentSettings(record);
+    return written;
 }

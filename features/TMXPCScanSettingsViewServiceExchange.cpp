@@ -334,7 +334,11 @@ void TMXPCScanSettingsView::saveUserSettings()
     if (tag == 0)
         resetUserDetails();
     if ((tag == 1) == m_scanStatus) {
-        saveScanSettingDictionary();
+        // Nothing was stored when the file could not be written: Save stays for another try.
+        if (!saveScanSettingDictionary()) {
+            TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kScanNotStoredMessage);
+            return;
+        }
         TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kScanSavedMessage);
         setSaveButtonEnabled(false);
         return;
@@ -347,9 +351,12 @@ void TMXPCScanSettingsView::saveUserSettings()
         return;
     }
     m_commandString = command;
+    // A cancelled scan ID dialog sends nothing, so no reply may find the command pending.
     if (command == kEnableScan2PCCommand && !TMXPaneSupport::isUSBPrinter() && c.editScanIDButton->isHidden()
-        && !showScanIDWhenEnabled())
+        && !showScanIDWhenEnabled()) {
+        m_commandString.clear();
         return;
+    }
     if (!controller)
         return;
     controller->notifyDeamon(command, {}, {});
@@ -418,7 +425,8 @@ void TMXPCScanSettingsView::updateCurrentSettings(const QVariantMap& data)
                 daemonManager.queryDaemon(TMXDaemonManagerControl::kModeServiceDisabled);
                 updateScanIDInformation({}, {});
             }
-            saveScanSettingDictionary();
+            if (!saveScanSettingDictionary())
+                TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kScanNotStoredMessage);
         }
         if (data.size() > 1 && data.contains(kScanSettingKey)) {
             const QVariantMap setting = data.value(kScanSettingKey).toMap();
@@ -493,8 +501,13 @@ void TMXPCScanSettingsView::updateScanActivationMatrix(bool enabled)
 void TMXPCScanSettingsView::selectDefaultProfile()
 {
     const int row = getIndexOfProfile(kDefaultProfileName);
-    if (row >= 0)
-        selectProfileRow(row);
+    if (row < 0)
+        return;
+    // Selecting the row that is already selected changes nothing, so its record is shown here.
+    const bool alreadySelected = selectedProfileRow() == row;
+    selectProfileRow(row);
+    if (alreadySelected)
+        tableViewSelectionDidChange();
 }
 
 void TMXPCScanSettingsView::updateScanViewWithDetails(const QVariantMap& settings)
@@ -557,9 +570,17 @@ void TMXPCScanSettingsView::updateScanIDInformation(const QVariantMap& settings,
         return;
     }
     const bool fromController = settings.isEmpty();
-    const QString id = fromController ? m_scanIDController->userID() : settings.value(kIDKey).toString();
-    const QString password
-        = fromController ? m_scanIDController->password() : settings.value(kPasswordKey).toString();
+    QString id = fromController ? m_scanIDController->userID() : settings.value(kIDKey).toString();
+    QString password = fromController ? m_scanIDController->password() : settings.value(kPasswordKey).toString();
+    if (!fromController) {
+        // What the service registered is offered, and later sent back, only when it keeps the rules that
+        // typing enforces; anything else counts as no ID (or no PIN) for the user to set anew.
+        m_scanIDController->updateScanIDandPasswordLength();
+        if (!m_scanIDController->isValidScanID(id))
+            id.clear();
+        if (!TMXScanIDController::isValidPIN(password))
+            password.clear();
+    }
     if (!TMXPaneSupport::isUSBPrinter() && c.scanActivationMatrix->checkedId() == kActivationEnabledTag) {
         c.scanIDlabelView->show();
         c.editScanIDButton->show();

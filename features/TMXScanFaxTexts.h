@@ -14,6 +14,8 @@ inline constexpr QLatin1String kFaxConflictMessage(
     "check if [Fax To Pc] option is turned on or not, on the device.");
 
 inline constexpr QLatin1String kScanSavedMessage("Scan to PC Settings have been saved successfully.");
+inline constexpr QLatin1String kScanNotStoredMessage(
+    "Scan to PC Settings could not be saved on this computer. Please check that there is room on the disk.");
 inline constexpr QLatin1String kScanUsedByOtherMessage(
     "Currently ^[USER]^ is using Scan to PC so that your Scan to PC activation for this device has been "
     "disabled.");

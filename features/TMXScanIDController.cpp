@@ -169,6 +169,18 @@ bool TMXScanIDController::stringIsNumeric(const QString& text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= '0' && c <= '9'; });
 }
 
+bool TMXScanIDController::isValidScanID(const QString& id) const
+{
+    const QString refused = TMXScanFaxTexts::kScanIDRefusedCharacters;
+    return !id.isEmpty() && id == id.trimmed() && TMXTextView::getStringLength(id) <= m_idLengthLimit
+        && std::none_of(id.cbegin(), id.cend(), [&refused](QChar c) { return refused.contains(c) || !c.isPrint(); });
+}
+
+bool TMXScanIDController::isValidPIN(const QString& pin)
+{
+    return pin.isEmpty() || (pin.size() == kPasswordLength && stringIsNumeric(pin));
+}
+
 void TMXScanIDController::setPreviousString(const QString& text)
 {
     if (stringIsNumeric(text))
@@ -212,18 +224,17 @@ void TMXScanIDController::saveAccountInformation(int tag)
         endDialog(false);
         return;
     }
-    const QString typed = TMXTextView::getString(m_scanIDTextView);
-    if (isBlank(typed) || typed.contains('"')) {
+    // The text as it stands, wherever it came from (typed, pasted or shown from the service).
+    const QString id = TMXTextView::getString(m_scanIDTextView).trimmed();
+    if (!isValidScanID(id)) {
         runScanIDAlert();
         return;
     }
-    const QString id = typed.trimmed();
     QString pin;
     if (m_enablePasswordButton->isChecked() && m_enablePasswordButton->isEnabled()) {
         const QString first = m_scanIDPasswordField->text();
         const QString second = m_scanIDConfirmPasswordField->text();
-        if (!stringIsNumeric(first) || !stringIsNumeric(second) || first.size() < m_passwordLength
-            || second.size() < m_passwordLength) {
+        if (first.isEmpty() || !isValidPIN(first) || !isValidPIN(second)) {
             TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kPinLengthMessage);
             return;
         }

@@ -47,6 +47,11 @@ public:
     void showPasswordBox(bool show);
     void updateControls(int state);
     static bool stringIsNumeric(const QString& text);
+    // The rules that typing enforces, checked again wherever an ID or a PIN arrives otherwise (OK, a value
+    // from the service): an ID of 1 to idLengthLimit() bytes without blanks at either end and without the
+    // refused characters; a PIN of exactly 4 digits, or none.
+    bool isValidScanID(const QString& id) const;
+    static bool isValidPIN(const QString& pin);
     // The ID limit from the scan pane's capability data.
     void updateScanIDandPasswordLength();
     int idLengthLimit() const { return m_idLengthLimit; }

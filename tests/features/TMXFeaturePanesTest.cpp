@@ -2,6 +2,7 @@
 #include "app/TMXDaemonManagerControl.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXPopUpButton.h"
+#include "app/TMXPreferenceFile.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXServiceRequest.h"
 #include "app/TMXShellConstants.h"
@@ -19,6 +20,7 @@
 #include "platform/gui/NamedImage.h"
 #include "tests/app/ShellTestEnvironment.h"
 #include "tests/fakes/FakeProcesses.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScaledClock.h"
 #include "tests/support/SimulatedDevice.h"
 
@@ -367,7 +369,10 @@ TEST_F(FeaturePanesTest, ProfilesAddRefuseMoveAndDelete)
     const std::pair<QString, QString> refused[] = {{"   ", "Profile name should not be empty."},
         {"a/b", "A profile name can not contain following characters\n&*:\"|',/\\<>?"},
         {"x,y", "A profile name can not contain following characters\n&*:\"|',/\\<>?"},
-        {"DEFAULT", "The profile name already exist"}, {"default", "The profile name already exist"}};
+        {"DEFAULT", "The profile name already exist"}, {"default", "The profile name already exist"},
+        // Compared as they would be stored, without the blanks around them.
+        {" Default", "The profile name already exist"}, {"Default ", "The profile name already exist"},
+        {"  default  ", "The profile name already exist"}};
     for (const auto& [name, message] : refused) {
         m_desktop.alerts.clear();
         add(name);
@@ -402,6 +407,97 @@ TEST_F(FeaturePanesTest, ProfilesAddRefuseMoveAndDelete)
     m_printer->setPrinterName("Other MFP");
     again.loadAllScanSettings();
     EXPECT_EQ(again.profileList(), QStringList {"Default"});
+}
+
+TEST_F(FeaturePanesTest, StoredProfilesShowOnLoadAndRenameInPlace)
+{
+    // A stored "Default" unlike the device's defaults, and a full list (the device allows 3).
+    QVariantMap stored = TMXPCScanSettingsView::defaultScanSettings();
+    stored.insert("Resolution", "RESOLUTION_600");
+    stored.insert("FileFormat", "FORMAT_TIFF");
+    QVariantMap photos = stored;
+    photos.insert("Name", "Photos");
+    QVariantMap letters = stored;
+    letters.insert("Name", "Letters");
+    ASSERT_TRUE(m_controller.saveToPreferences(
+        QVariantMap {{"Office MFP", QVariantList {stored, photos, letters}}}, "ProfileDetails"));
+
+    TMXPCScanSettingsView pane;
+    pane.setCapXMLData(kCapability);
+    pane.show();
+    for (int load = 0; load < 2; ++load) {
+        pane.loadAllScanSettings();
+        EXPECT_EQ(pane.profileList(), (QStringList {"Default", "Photos", "Letters"}));
+        const QVariantMap shown = pane.getSettingsDictionary();
+        EXPECT_EQ(shown.value("Resolution"), "RESOLUTION_600") << "load " << load;
+        EXPECT_EQ(shown.value("FileFormat"), "FORMAT_TIFF") << "load " << load;
+        EXPECT_FALSE(pane.isSaveButtonEnabled());
+    }
+
+    // The rename replaces the record: stored and loaded again, the list keeps three under the new name.
+    pane.selectProfileRow(1);
+    QTimer::singleShot(0, &pane, [&pane] {
+        pane.profileNameView()->setPlainText(" Pictures ");
+        pane.ok();
+    });
+    pane.renameprofile();
+    EXPECT_EQ(pane.profileList(), (QStringList {"Default", "Pictures", "Letters"}));
+    EXPECT_TRUE(pane.isSaveButtonEnabled());
+    ASSERT_TRUE(pane.saveScanSettingDictionary());
+    pane.loadAllScanSettings();
+    EXPECT_EQ(pane.profileList(), (QStringList {"Default", "Pictures", "Letters"}));
+
+    // A store that cannot be written says so, and Save stays.
+    pane.selectProfileRow(0);
+    pane.setSaveButtonEnabled(true);
+    const QByteArray before = [] {
+        QFile file(TMXPreferenceFile::path());
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    {
+        FileSizeLimit full(0);
+        ASSERT_TRUE(full.isActive());
+        pane.saveUserSettings();
+    }
+    EXPECT_EQ(alertMessages(),
+        QStringList {"Scan to PC Settings could not be saved on this computer. Please check that there is room "
+                     "on the disk."});
+    EXPECT_TRUE(pane.isSaveButtonEnabled());
+    QFile after(TMXPreferenceFile::path());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+}
+
+TEST_F(FeaturePanesTest, ACancelledScanIDLeavesNothingPending)
+{
+    TMXPCScanSettingsView pane;
+    route(&pane, nullptr, nullptr);
+    pane.setCapXMLData(kCapability);
+    pane.show();
+    pane.loadAllScanSettings();
+    pane.findChild<QRadioButton*>("scanEnabledCell")->click();
+    QTimer::singleShot(0, &pane,
+        [&pane] { pane.scanIDDialog().saveAccountInformation(TMXScanIDController::kCancelTag); });
+    pane.saveUserSettings();
+    EXPECT_TRUE(pane.commandString().isEmpty());
+    EXPECT_TRUE(pane.findChild<QRadioButton*>("scanDisabledCell")->isChecked());
+
+    // The next settings reply is shown as such: no success message, no daemon manager, no login item.
+    pane.updateCurrentSettings({{"Result", "SUCCESS"},
+        {"ScanSetting", QVariantMap {{"Enabled", false}, {"SettingList", QVariantList {}}}}});
+    EXPECT_TRUE(m_desktop.alerts.isEmpty()) << alertMessages().join('|').toStdString();
+    EXPECT_TRUE(m_features.daemonManager.calls.isEmpty());
+    EXPECT_FALSE(pane.scanStatus());
+
+    // An ID the service holds that breaks the rules is not offered, nor its PIN.
+    pane.findChild<QRadioButton*>("scanEnabledCell")->setChecked(true);
+    pane.updateScanIDInformation({{"ID", "a<b>"}, {"Password", "123456"}}, {});
+    EXPECT_TRUE(pane.scanIDDialog().userID().isEmpty());
+    EXPECT_TRUE(pane.scanIDDialog().password().isEmpty());
+    pane.updateScanIDInformation({{"ID", "joe"}, {"Password", "0042"}}, {});
+    EXPECT_EQ(pane.scanIDDialog().userID(), "joe");
+    EXPECT_EQ(pane.scanIDDialog().password(), "0042");
 }
 
 TEST_F(FeaturePanesTest, ScanSettingsExchangeWithTheService)

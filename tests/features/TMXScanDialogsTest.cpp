@@ -138,9 +138,16 @@ TEST_F(ScanDialogsTest, OkChecksTheIDAndPinThenSendsThem)
         {"   ", false, {}, {}, invalidID, {}},
         {"", false, {}, {}, invalidID, {}},
         {"jo\"e", false, {}, {}, invalidID, {}},
+        // Rules that typing enforces hold at OK too, for a text that arrived another way.
+        {"a/b", false, {}, {}, invalidID, {}},
+        {"x<y>&", false, {}, {}, invalidID, {}},
+        {"sixteen-chars-id", false, {}, {}, invalidID, {}},
         {"joe", true, "12", "12", "Password length should be 4.", {}},
+        {"joe", true, "12345", "12345", "Password length should be 4.", {}},
+        {"joe", true, "12a4", "12a4", "Password length should be 4.", {}},
         {"joe", true, "1234", "1235", "Password and re-enter password do not match,please verify", {}},
         {"  joe  ", false, {}, {}, {}, "joe"},
+        {"fifteen-chars-1", false, {}, {}, {}, "fifteen-chars-1"},
         {"ann", true, "0042", "0042", {}, "ann"},
     };
     for (const Case& c : cases) {
