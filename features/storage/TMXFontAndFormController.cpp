@@ -29,6 +29,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <cstring>
+
 using namespace TMXFeature;
 
 namespace {
@@ -325,20 +327,33 @@ std::optional<QString> TMXFontAndFormController::getFileNameOfFile(const QByteAr
     const qsizetype start = text.indexOf(kFontNameMark);
     if (start < 0)
         return std::nullopt;
-    // Up to the character before the next "def", at most 999 characters from "/FontName" on.
-    const qsizetype definition = text.indexOf("def", start + 1);
-    // The character just before "def" is not taken.
-    qsizetype end = definition < 0 ? text.size() : definition - 1;
-    end = std::min(end, start + kFontNameMaximumLength);
-    QString name = QString::fromUtf8(text.mid(start, end - start)).mid(int(qstrlen(kFontNameMark)));
-    const QString trimmed = QStringLiteral(")(/ ");
-    qsizetype first = 0;
-    while (first < name.size() && trimmed.contains(name.at(first)))
+    // The value is the next token, at most 999 characters on: "/Name" or "(Name)". Reading up to the next
+    // "def" would cut a name that holds those letters ("/Undefined-Sans").
+    const auto isWhiteSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; };
+    const auto isDelimiter = [](char c) { return std::strchr("()<>[]{}/%", c) != nullptr; };
+    const qsizetype limit = std::min(text.size(), start + kFontNameMaximumLength);
+    qsizetype first = start + qstrlen(kFontNameMark);
+    while (first < limit && isWhiteSpace(text.at(first)))
         ++first;
+    qsizetype end = first;
+    if (end < limit && text.at(end) == '(') {
+        end = text.indexOf(')', end);
+        end = end < 0 || end >= limit ? limit : end + 1;
+    } else {
+        if (end < limit && text.at(end) == '/')
+            ++end;
+        while (end < limit && !isWhiteSpace(text.at(end)) && !isDelimiter(text.at(end)))
+            ++end;
+    }
+    QString name = QString::fromUtf8(text.mid(first, end - first));
+    const QString trimmed = QStringLiteral(")(/ ");
+    qsizetype from = 0;
+    while (from < name.size() && trimmed.contains(name.at(from)))
+        ++from;
     qsizetype last = name.size();
-    while (last > first && (trimmed.contains(name.at(last - 1)) || name.at(last - 1).isSpace()))
+    while (last > from && (trimmed.contains(name.at(last - 1)) || name.at(last - 1).isSpace()))
         --last;
-    return name.mid(first, last - first);
+    return name.mid(from, last - from);
 }
 
 QByteArray TMXFontAndFormController::uploadHeader(const QString& kind, const QString& name, qint64 size)

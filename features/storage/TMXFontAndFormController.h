@@ -49,7 +49,8 @@ public:
 
     // The file's text holds "%!PS-AdobeFont" and "/FontName" before its first zero byte.
     static bool isFontFile(const QByteArray& contents);
-    // The name after "/FontName" up to "def", trimmed of "(", ")", "/" and blanks; nothing without one.
+    // The PostScript token after "/FontName" (a name or a string, read up to the white space or delimiter
+    // that ends it), trimmed of "(", ")", "/" and blanks; nothing without "/FontName".
     static std::optional<QString> getFileNameOfFile(const QByteArray& contents);
     // The PJL header of an upload of that kind ("Font" or "Form").
     static QByteArray uploadHeader(const QString& kind, const QString& name, qint64 size);

@@ -150,8 +150,19 @@ TEST(PostScriptFonts, FontFilesAreToldApartAndNamed)
 {
     const QByteArray type1 = "%!PS-AdobeFont-1.0: Times-Roman 001.002\n/FontName /Times-Roman def\n";
     EXPECT_TRUE(TMXFontAndFormController::isFontFile(type1));
-    EXPECT_EQ(TMXFontAndFormController::getFileNameOfFile(type1), "Times-Roman");
-    EXPECT_EQ(TMXFontAndFormController::getFileNameOfFile("/FontName (Courier) def"), "Courier");
+    const std::pair<QByteArray, QString> names[] = {
+        {type1, "Times-Roman"},
+        {"/FontName (Courier) def", "Courier"},
+        // A name is a PostScript token: the letters "def" inside it do not end it.
+        {"/FontName /Undefined-Sans def", "Undefined-Sans"},
+        {"/FontName /Defined readonly def", "Defined"},
+        {"/FontName\t/Tight/def", "Tight"},
+        {"/FontName (Two Words) def", "Two Words"},
+        {"/FontName /" + QByteArray(2000, 'x'), QString(988, 'x')}, // 999 characters from "/FontName" on
+        {"/FontName ", ""},
+    };
+    for (const auto& [text, name] : names)
+        EXPECT_EQ(TMXFontAndFormController::getFileNameOfFile(text), name) << text.left(40).constData();
     EXPECT_FALSE(TMXFontAndFormController::getFileNameOfFile("%!PS-AdobeFont no name"));
     EXPECT_FALSE(
         TMXFontAndFormController::isFontFile(QByteArray("%!PS-Adobe", 10) + '\0' + "Font /FontName"));
