@@ -160,7 +160,8 @@ void TMXAdvanceWindowController::layoutContent()
     m_allPrintersView->setGeometry(paneArea);
     m_bottomBar->setGeometry(0, paneHeight, width, kPaneAreaY);
     m_treeViewController->mDirectMenuView()->setGeometry(0, 0, width, kDirectMenuHeight);
-    m_iconScrollView->move(0, kDirectMenuHeight);
+    // The application strip spans the window; windowDidResize then lays its pages out for that width.
+    m_iconScrollView->setGeometry(0, kDirectMenuHeight, width, kIconStripHeight);
 }
 
 // The window.

@@ -44,6 +44,7 @@
 #include "model/TMXUSBStatus.h"
 #include "model/TMXXmlParser.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/DesktopEntryFile.h"
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/FolderCleaner.h"
 #include "platform/core/PrintManager.h"
@@ -70,6 +71,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -1193,8 +1195,11 @@ void TMXAppController::launchChromira(const std::shared_ptr<TMXPrinter>& printer
 
 bool TMXAppController::openApplicationAtPath(const QString& path)
 {
-    if (path.startsWith(QLatin1String("http")))
-        return DesktopServices::instance().openUrl(QUrl(path));
+    // Whether the browser then shows the page is not looked at.
+    if (path.startsWith(QLatin1String("http"))) {
+        DesktopServices::instance().openUrl(QUrl(path));
+        return true;
+    }
     QString found = path;
     if (!QFileInfo::exists(found))
         found = SystemRoot::resolve(path);
@@ -1206,6 +1211,17 @@ bool TMXAppController::openApplicationAtPath(const QString& path)
         const QString executable = Bundle(found).executablePath();
         if (isInstalled(executable))
             DesktopServices::instance().launchProgram(executable, {});
+        return true;
+    }
+    // A desktop entry starts the program its Exec line names; opening the file would only show its text.
+    if (info.isFile() && found.endsWith(QLatin1String(".desktop"))) {
+        const QStringList command = DesktopEntryFile(found).execArguments();
+        const QString program = command.isEmpty() ? QString()
+            : QFileInfo(command.first()).isAbsolute() ? command.first()
+                                                      : QStandardPaths::findExecutable(command.first());
+        if (!isInstalled(program))
+            return false;
+        DesktopServices::instance().launchProgram(program, command.mid(1));
         return true;
     }
     DesktopServices::instance().openFile(found);

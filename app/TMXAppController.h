@@ -193,8 +193,9 @@ public:
     void launchChromira(const std::shared_ptr<TMXPrinter>& printer);
     bool isPictoraAppPresent() const;
     // Opens what a companion entry names: a web address in the browser, an application bundle by its
-    // executable, any other existing file with its application. System paths ("/Applications/...") are
-    // found under the system root. False when there is nothing at the path.
+    // executable, a desktop entry by its Exec line, any other existing file with its application. System
+    // paths ("/Applications/...") are found under the system root. False when there is nothing at the path
+    // to open or start; whether what was started then runs (a web page included) is not looked at.
     static bool openApplicationAtPath(const QString& path);
 
     // Worker thread: reads the data model's selected printer's 8-byte state, stores it and marks it on the

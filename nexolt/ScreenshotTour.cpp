@@ -10,7 +10,9 @@
 #include "app/TMXTreeViewController.h"
 #include "model/TMXApplicationData.h"
 #include "model/TMXConstants.h"
+#include "platform/core/AtomicFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QMainWindow>
 #include <QMenu>
@@ -105,7 +107,10 @@ bool ScreenshotTour::save(int index, const QString& printerName)
 bool ScreenshotTour::saveWindow(QWidget* window, const QString& fileName, const QString& what)
 {
     const QString path = QDir(m_folder).absoluteFilePath(fileName);
-    if (!window->grab().save(path)) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !window->grab().save(&buffer, "PNG")
+        || !AtomicFile::write(path, png)) {
         std::fprintf(stderr, "nexolt: cannot save %s\n", qUtf8Printable(path));
         return false;
     }

@@ -7,9 +7,10 @@
 #include "ordering/OrdalisInterface.h"
 #include "ordering/TerminationSignal.h"
 #include "ordering/VornTonerApp.h"
+#include "platform/core/AtomicFile.h"
 
 #include <QApplication>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QWidget>
 
 #include <cstdio>
@@ -20,8 +21,10 @@ const QString kScreenshotArgument = QStringLiteral("screenshot");
 
 bool saveScreenshot(QWidget& window, const QString& path)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && window.grab().save(&file, "PNG") && file.commit();
+    QByteArray png;
+    QBuffer buffer(&png);
+    return buffer.open(QIODevice::WriteOnly) && window.grab().save(&buffer, "PNG")
+        && AtomicFile::write(path, png);
 }
 
 } // namespace

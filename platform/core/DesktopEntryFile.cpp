@@ -38,6 +38,102 @@ QString DesktopEntryFile::value(const QString& key) const
     return {};
 }
 
+QStringList DesktopEntryFile::execArguments() const
+{
+    const QString exec = value(QStringLiteral("Exec"));
+    if (exec.isEmpty())
+        return {};
+    // The escapes of every string value first; any other backslash stays for the quoting rules below.
+    QString text;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == exec.size()) {
+            text += c;
+            continue;
+        }
+        switch (exec.at(++i).unicode()) {
+        case 's':
+            text += QLatin1Char(' ');
+            break;
+        case 'n':
+            text += QLatin1Char('\n');
+            break;
+        case 't':
+            text += QLatin1Char('\t');
+            break;
+        case 'r':
+            text += QLatin1Char('\r');
+            break;
+        case '\\':
+            text += QLatin1Char('\\');
+            break;
+        default:
+            text += c;
+            text += exec.at(i);
+        }
+    }
+    QStringList arguments;
+    QString argument;
+    bool inArgument = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else if (c == QLatin1Char('\\') && i + 1 < text.size()
+                && QStringView(u"\"`$\\").contains(text.at(i + 1))) {
+                argument += text.at(++i);
+            } else {
+                argument += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')) {
+            if (inArgument)
+                arguments.append(argument);
+            argument.clear();
+            inArgument = false;
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            quoted = true;
+            inArgument = true;
+            continue;
+        }
+        if (c != QLatin1Char('%')) {
+            argument += c;
+            inArgument = true;
+            continue;
+        }
+        if (i + 1 == text.size())
+            return {};
+        const QChar code = text.at(++i);
+        if (code == QLatin1Char('%')) {
+            argument += code;
+            inArgument = true;
+        } else if (code == QLatin1Char('c')) {
+            argument += value(QStringLiteral("Name"));
+            inArgument = true;
+        } else if (code == QLatin1Char('k')) {
+            argument += m_filePath;
+            inArgument = true;
+        } else if (code == QLatin1Char('i')) {
+            // Only as an argument of its own, and only with an icon.
+            const QString icon = value(QStringLiteral("Icon"));
+            if (!icon.isEmpty() && !inArgument)
+                arguments << QStringLiteral("--icon") << icon;
+        } else if (!QStringView(u"fFuUdDnNvm").contains(code)) {
+            return {};
+        }
+    }
+    if (quoted)
+        return {};
+    if (inArgument)
+        arguments.append(argument);
+    return arguments;
+}
+
 QString DesktopEntryFile::iconFilePath() const
 {
     const QString icon = value(QStringLiteral("Icon"));

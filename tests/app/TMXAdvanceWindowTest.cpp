@@ -2,11 +2,14 @@
 #include "ShellTestEnvironment.h"
 #include "app/TMXAdvanceWindowController.h"
 #include "app/TMXAppController.h"
+#include "app/TMXAppLauncherController.h"
+#include "app/TMXButton.h"
 #include "app/TMXDaemonManagerControl.h"
 #include "app/TMXDetailInfoView.h"
 #include "app/TMXDeviceSettingsPane.h"
 #include "app/TMXFaxPane.h"
 #include "app/TMXFeatureServices.h"
+#include "app/TMXIconScrollerView.h"
 #include "app/TMXLogin.h"
 #include "app/TMXNoInformationView.h"
 #include "app/TMXOutlineView.h"
@@ -20,6 +23,7 @@
 #include "model/TMXPrinterList.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/gui/ClipView.h"
 #include "tests/fakes/FakeProcesses.h"
 #include "tests/nexolt/WindowReview.h"
 #include "tests/support/ScaledClock.h"
@@ -32,6 +36,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -239,6 +244,50 @@ TEST_F(AdvanceWindowTest, TreeGroupsThePrintersAndTheOverviewListsTheirStates)
                       .toString();
     EXPECT_EQ(states, (QStringList {"Active", "Active", "Active", "Inactive", "Inactive"}));
     screenshot("advanced-window-all-printers");
+}
+
+TEST_F(AdvanceWindowTest, TheApplicationStripFollowsTheWindowAndReachesEveryEntry)
+{
+    TMXIconScrollerView* strip = TMXAppLauncherController::sharedController()->mIconScrollView();
+    TMXAppInfoArray entries;
+    QSet<QString> names;
+    for (int i = 0; i < 16; ++i) {
+        auto entry = std::make_shared<TMXUserDirectMenuAppInfo>();
+        entry->setApplicationName(QString("Application %1").arg(i));
+        entry->setFilePath("/Applications/X.app");
+        entry->setIconImagePath("app.icns");
+        entries << entry;
+        names << entry->mApplicationName();
+    }
+    strip->updateViewWithContentArray(entries);
+    QWidget* window = m_advanced->window();
+    for (const int width : {900, 1600}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 820);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return strip->width() == window->width(); }, 5000));
+        QCoreApplication::processEvents();
+        QPushButton* forward = strip->forwardNavigationButton();
+        ASSERT_TRUE(forward && forward->isVisibleTo(window));
+        EXPECT_LE(forward->mapTo(window, QPoint(forward->width(), 0)).x(), window->width())
+            << "the forward arrow lies inside the window";
+        const ClipView* container = strip->iconContainerView();
+        EXPECT_EQ(container->width(), width - 45) << "the bar is used to its end";
+
+        // Page by page, every entry is once wholly shown.
+        QSet<QString> seen;
+        for (int page = 0; page < 20; ++page) {
+            const qreal offset = strip->backwardPaging();
+            for (TMXButton* button : container->findChildren<TMXButton*>(Qt::FindDirectChildrenOnly)) {
+                const QRectF frame = container->frameOfSubview(button);
+                if (frame.left() >= offset && frame.right() <= offset + container->width())
+                    seen << button->text();
+            }
+            if (!forward->isEnabled())
+                break;
+            strip->shiftForward(nullptr);
+        }
+        EXPECT_EQ(seen, names);
+    }
 }
 
 TEST_F(AdvanceWindowTest, ChoosingAPrinterFillsTheDetailPaneAndOffersItsFeatures)

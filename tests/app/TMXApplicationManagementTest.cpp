@@ -208,6 +208,44 @@ TEST_F(ApplicationManagementTest, EditingAndApplyingChangeTheStripAndSurviveARes
     EXPECT_EQ(m_desktop.alerts.at(0).title, "Printer Utility");
 }
 
+// The vendor's entry that each edition ships carries the name the built-in rules key on, so it cannot be
+// deleted and the strips give it its own title and icon.
+TEST(ApplicationManagementEditions, TheShippedVendorEntryIsABuiltInOne)
+{
+    const QMap<QString, QString> builtIn {{"Korvane", "Korvane Printer"}, {"Vorn", "Vorn Support Page"}};
+    const QDir editions(QStringLiteral(NEXOLT_SOURCE_DIR "/resources/Info"));
+    const QStringList files = editions.entryList({"nexolt-*.plist.in"});
+    ASSERT_EQ(files.size(), 3);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QVariantMap info = PropertyList::readDictionary(editions.filePath(file));
+        const QString vendor = info.value("Vendor").toString();
+        ASSERT_FALSE(vendor.isEmpty());
+        if (info.value("Printer Application").toString() != "1") {
+            EXPECT_FALSE(builtIn.contains(vendor)) << "an edition with a built-in entry offers it";
+            continue;
+        }
+        ASSERT_TRUE(builtIn.contains(vendor));
+        EXPECT_EQ(info.value("PrinterApplicationName").toString(), builtIn.value(vendor));
+
+        ShellTestEnvironment environment(info);
+        RecordingDesktopServices desktop;
+        TMXAppController controller;
+        controller.validateDefaultApplication();
+        Controller dialog;
+        dialog.loadInitials();
+        const int row = int(namesOf(dialog.mApplicationBoxArray()).indexOf(builtIn.value(vendor)));
+        ASSERT_GE(row, 0);
+        dialog.mApplicationBoxTable()->selectRow(row);
+        dialog.findChild<QPushButton*>("mRemoveToBoxButton")->click();
+        dialog.mApplicationListTable()->selectRow(0);
+        dialog.findChild<QPushButton*>("deleteApplicationButton")->click();
+        EXPECT_EQ(namesOf(dialog.mApplicationListArray()), QStringList {builtIn.value(vendor)});
+        ASSERT_EQ(desktop.alerts.size(), 1);
+        EXPECT_EQ(desktop.alerts.at(0).message, "Only externally added applications can be deleted!");
+    }
+}
+
 TEST_F(ApplicationManagementTest, OkAppliesAndClosesCancelLeavesEverythingAsItWas)
 {
     TMXIconScrollerView strip(QSizeF(400, 50), nullptr);

@@ -7,8 +7,11 @@
 #include "app/TMXVerticalScrollerView.h"
 #include "model/TMXPrinterList.h"
 #include "platform/gui/ClipView.h"
+#include "platform/gui/QtDesktopServices.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +167,70 @@ TEST_F(StripsTest, EntriesWithoutAnApplicationSayItCannotBeFound)
     ShellTestEnvironment pellion(QVariantMap{{"Vendor", "Pellion"}, {"CFBundleName", "nexolt"}});
     buttonsOf(horizontal).first()->click();
     EXPECT_EQ(m_desktop.alerts.size(), 2);
+}
+
+// Starts programs for real; web addresses find no browser.
+class LaunchingDesktopServices : public RecordingDesktopServices
+{
+public:
+    bool launchProgram(const QString& program, const QStringList& arguments) override
+    {
+        RecordingDesktopServices::launchProgram(program, arguments);
+        return QtDesktopServices().launchProgram(program, arguments);
+    }
+    bool openUrl(const QUrl& url) override
+    {
+        RecordingDesktopServices::openUrl(url);
+        return false;
+    }
+};
+
+TEST_F(StripsTest, DesktopEntriesStartTheirExecLineAndWebEntriesAreNotChecked)
+{
+    LaunchingDesktopServices desktop;
+    // A fake program that writes its arguments, one a line, beside itself.
+    const QString folder = m_environment.path("tools with blanks");
+    const QString program = folder + "/fake tool";
+    ShellTestEnvironment::writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args.part\"\n"
+                                             "mv \"$0.args.part\" \"$0.args\"\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString entry = m_environment.path("Sketch.desktop");
+    ShellTestEnvironment::writeFile(entry,
+        ("[Desktop Entry]\nType=Application\nName=Sketch Pad\nIcon=sketch\n"
+         "Exec=\"" + program + "\" --title %c \"say \\\\\"hi\\\\\" $HOME\" %U 100%% %i \";rm\"\n")
+            .toUtf8());
+
+    TMXIconScrollerView horizontal(QSizeF(600, 50), nullptr);
+    horizontal.updateViewWithContentArray({app("Sketch", entry), app("Web", "https://printers.example/")});
+    for (TMXButton* button : buttonsOf(horizontal))
+        button->click();
+    TMXVerticalScrollerView vertical(QSizeF(140, 400), nullptr);
+    vertical.updateViewWithContentArray({app("Web", "https://printers.example/")});
+    buttonsOf(vertical).first()->click();
+
+    EXPECT_TRUE(desktop.alerts.isEmpty()) << desktop.alerts.value(0).message.toStdString();
+    EXPECT_EQ(desktop.opened, QStringList({"https://printers.example/", "https://printers.example/"}));
+    ASSERT_EQ(desktop.launches.size(), 1);
+    EXPECT_EQ(desktop.launches.at(0).first(), program);
+    QFile arguments(program + ".args");
+    ASSERT_TRUE(QTest::qWaitFor([&arguments] { return arguments.exists(); }, 10000));
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    // No shell saw the line: "$HOME" and ";rm" stay text; %U has no file to give.
+    EXPECT_EQ(QString::fromUtf8(arguments.readAll()).split('\n', Qt::SkipEmptyParts),
+        QStringList({"--title", "Sketch Pad", "say \"hi\" $HOME", "100%", "--icon", "sketch", ";rm"}));
+
+    // Entries whose Exec line cannot be followed are not found.
+    for (const QByteArray& exec : {QByteArray("Exec=\"open quote"), QByteArray("Exec=tool %z"),
+             QByteArray("Exec=no-such-program-anywhere"), QByteArray("Name=No Exec")}) {
+        desktop.alerts.clear();
+        ShellTestEnvironment::writeFile(entry, "[Desktop Entry]\n" + exec + "\n");
+        TMXIconScrollerView strip(QSizeF(300, 50), nullptr);
+        strip.updateViewWithContentArray({app("Broken", entry)});
+        buttonsOf(strip).first()->click();
+        ASSERT_EQ(desktop.alerts.size(), 1) << exec.constData();
+        EXPECT_EQ(desktop.alerts[0].message, "Application at this path cannot be found.");
+    }
+    EXPECT_EQ(desktop.launches.size(), 1);
 }
 
 TEST_F(StripsTest, PrinterStripSelectsByClickOnceUnlessTheModeChanged)

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 void enter(QWidget* widget)
@@ -109,6 +111,41 @@ TEST(InterceptCheckBox, TheDelegateVetoesClicksOnlyWhenAdminIsRequired)
     box.setDelegate(nullptr); // without a delegate it is a plain check box
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, 10));
     EXPECT_TRUE(box.isChecked());
+}
+
+TEST(InterceptCheckBox, SpaceAndClicksFromCodeAskTheDelegateToo)
+{
+    Veto veto;
+    TMXInterceptCheckBox box;
+    box.resize(100, 20);
+    box.setDelegate(&veto);
+    box.setAdminRequired(true);
+    int clicks = 0;
+    QObject::connect(&box, &QCheckBox::clicked, [&clicks] { ++clicks; });
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Space", [&box] { QTest::keyClick(&box, Qt::Key_Space); }},
+        {"click()", [&box] { box.click(); }},
+    };
+    for (const auto& [way, change] : ways) {
+        SCOPED_TRACE(way);
+        veto.asked = 0;
+        veto.answer = false;
+        change();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(box.isChecked());
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(veto.asked, 1);
+
+        veto.answer = true;
+        change();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(box.isChecked());
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(veto.asked, 2) << "a change is asked about once";
+        box.setChecked(false); // showing a value is no click
+        EXPECT_EQ(veto.asked, 2);
+        clicks = 0;
+    }
 }
 
 TEST(TransparentWindow, IsBorderlessWhateverIsAsked)
