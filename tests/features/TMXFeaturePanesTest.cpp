@@ -429,8 +429,8 @@ TEST_F(FeaturePanesTest, StoredProfilesShowOnLoadAndRenameInPlace)
         pane.loadAllScanSettings();
         EXPECT_EQ(pane.profileList(), (QStringList {"Default", "Photos", "Letters"}));
         const QVariantMap shown = pane.getSettingsDictionary();
-        EXPECT_EQ(shown.value("Resolution"), "RESOLUTION_600") << "load " << load;
-        EXPECT_EQ(shown.value("FileFormat"), "FORMAT_TIFF") << "load " << load;
+        EXPECT_EQ(shown.value("Resolution").toString(), "RESOLUTION_600") << "load " << load;
+        EXPECT_EQ(shown.value("FileFormat").toString(), "FORMAT_TIFF") << "load " << load;
         EXPECT_FALSE(pane.isSaveButtonEnabled());
     }
 
