@@ -51,10 +51,10 @@ int main(int argc, char* argv[])
 
     int result = 0;
     if (const std::optional<QString> screenshot = arguments.stringForKey(kScreenshotArgument)) {
-        controller.whenDeviceReadFinished([&] {
-            if (!saveScreenshot(*controller.interface().tonerWindow, *screenshot)) {
-                std::fprintf(
-                    stderr, "ordalis: cannot save the screenshot %s\n", qUtf8Printable(*screenshot));
+        // The path is kept by value: the reading ends after this block has left.
+        controller.whenDeviceReadFinished([&controller, &result, path = *screenshot] {
+            if (!saveScreenshot(*controller.interface().tonerWindow, path)) {
+                std::fprintf(stderr, "ordalis: cannot save the screenshot %s\n", qUtf8Printable(path));
                 result = 1;
             }
             QCoreApplication::quit();

@@ -1,12 +1,13 @@
 #include "KorvaneFramework/Linux/KFDictionary.h"
 
+#include "KorvaneFramework/Linux/KFPropListValues.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iconv.h>
 #include <limits>
 #include <string>
-#include <string_view>
 
 namespace KorvaneFramework {
 namespace {
@@ -75,24 +76,6 @@ bool toMacRoman(plist_t node, std::string& text)
 }
 
 } // namespace
-
-bool PropertyIsLargeUnsigned(plist_t node)
-{
-    if (!node || plist_get_node_type(node) != PLIST_UINT)
-        return false;
-    uint64_t bits = 0;
-    plist_get_uint_val(node, &bits);
-    if (bits <= uint64_t(std::numeric_limits<int64_t>::max()))
-        return false;
-    // libplist 2.2 keeps both a negative number and one above INT64_MAX in the same 64 bits (saturating
-    // larger ones); only its writer tells them apart, by the sign it writes.
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(node, &xml, &length);
-    const bool large = xml && std::string_view(xml, length).find("<integer>-") == std::string_view::npos;
-    plist_to_xml_free(xml);
-    return large;
-}
 
 bool PropertyGetInteger(plist_t node, int64_t min, int64_t max, int64_t& value)
 {

@@ -40,7 +40,5 @@ bool DictionarySetBoolean(plist_t dictionary, const char* key, bool value);
 bool PropertyGetInteger(plist_t node, int64_t min, int64_t max, int64_t& value);
 bool PropertyGetCString(plist_t node, char* buffer, size_t size);
 bool PropertyGetPString(plist_t node, unsigned char* buffer, size_t size);
-// True for an integer node written above INT64_MAX: its bits read as a negative number otherwise.
-bool PropertyIsLargeUnsigned(plist_t node);
 
 } // namespace KorvaneFramework

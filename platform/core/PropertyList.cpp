@@ -2,8 +2,8 @@
 
 #include "platform/core/AtomicFile.h"
 
-#include "KorvaneFramework/Linux/KFDictionary.h"
 #include "KorvaneFramework/Linux/KFPropListDepth.h"
+#include "KorvaneFramework/Linux/KFPropListValues.h"
 
 #include <QDateTime>
 #include <QFile>
