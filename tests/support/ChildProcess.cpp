@@ -72,6 +72,19 @@ std::vector<char*> pointers(std::vector<std::string>& texts)
     return result;
 }
 
+// The child's own id in a buffer made before fork, written with async-signal-safe calls only.
+void writeProcessId(char* digits, size_t room)
+{
+    char reversed[24];
+    size_t count = 0;
+    for (unsigned long id = static_cast<unsigned long>(::getpid()); count == 0 || id > 0; id /= 10)
+        reversed[count++] = static_cast<char>('0' + id % 10);
+    size_t i = 0;
+    for (; i < count && i + 1 < room; ++i)
+        digits[i] = reversed[count - 1 - i];
+    digits[i] = '\0';
+}
+
 int exitCodeOf(int status)
 {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -86,9 +99,23 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options)
         throw std::invalid_argument("ChildProcess needs a program");
     const std::string program
         = options.program.empty() ? findProgram(argv.front()) : options.program.string();
+    const bool activated = options.listeningSocket.has_value();
+    const int listening = options.listeningSocket.value_or(-1);
+    if (activated) {
+        options.environment.emplace_back("LISTEN_FDS", "1");
+        options.environment.emplace_back("LISTEN_PID", std::string(20, '0'));
+        if (!options.listeningSocketName.empty())
+            options.environment.emplace_back("LISTEN_FDNAMES", options.listeningSocketName);
+    }
     std::vector<std::string> environment = mergedEnvironment(options.environment);
     std::vector<char*> argvPointers = pointers(argv);
     std::vector<char*> envPointers = pointers(environment);
+    char* listenPid = nullptr;
+    for (std::string& entry : environment) {
+        if (activated && entry.starts_with("LISTEN_PID="))
+            listenPid = entry.data() + std::strlen("LISTEN_PID=");
+    }
+    constexpr int kFirstPassedDescriptor = 3;
 
     std::array<int, 2> output {};
     if (::pipe2(output.data(), O_CLOEXEC) != 0)
@@ -117,7 +144,14 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options)
         ::dup2(input, STDIN_FILENO);
         ::dup2(standardOutput >= 0 ? standardOutput : output[1], STDOUT_FILENO);
         ::dup2(output[1], STDERR_FILENO);
-        ::close_range(3, ~0U, 0);
+        if (activated) {
+            if (listening == kFirstPassedDescriptor)
+                ::fcntl(kFirstPassedDescriptor, F_SETFD, 0);
+            else
+                ::dup2(listening, kFirstPassedDescriptor);
+            writeProcessId(listenPid, 21);
+        }
+        ::close_range(activated ? kFirstPassedDescriptor + 1 : kFirstPassedDescriptor, ~0U, 0);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -207,12 +241,18 @@ void ChildProcess::readOutput(int fd)
     m_outputChanged.notify_all();
 }
 
-bool ChildProcess::waitForOutput(std::string_view text, std::chrono::milliseconds timeout)
+bool ChildProcess::waitForOutput(std::string_view text, std::chrono::milliseconds timeout, size_t times)
 {
+    const auto seen = [&] {
+        size_t found = 0;
+        for (size_t at = m_output.find(text); at != std::string::npos && found < times;
+             at = m_output.find(text, at + 1))
+            ++found;
+        return found == times;
+    };
     std::unique_lock lock(m_mutex);
-    m_outputChanged.wait_for(
-        lock, timeout, [&] { return m_output.find(text) != std::string::npos || m_outputClosed; });
-    return m_output.find(text) != std::string::npos;
+    m_outputChanged.wait_for(lock, timeout, [&] { return seen() || m_outputClosed; });
+    return seen();
 }
 
 std::string ChildProcess::output() const

@@ -35,6 +35,11 @@ public:
         // When set, the child's standard output goes to this file (replacing it), and the collected output
         // is its standard error alone.
         std::filesystem::path standardOutput;
+        // When set, a listening socket handed to the child the way systemd hands a socket-activated service
+        // its socket: as descriptor 3, with LISTEN_FDS=1, LISTEN_PID the child's id and, when a name is
+        // given, LISTEN_FDNAMES.
+        std::optional<int> listeningSocket;
+        std::string listeningSocketName;
     };
 
     struct Result
@@ -57,9 +62,9 @@ public:
 
     pid_t pid() const { return m_pid; }
 
-    // Blocks until `text` has appeared in the output (true), or the child has closed its output or `timeout`
-    // has passed (false).
-    bool waitForOutput(std::string_view text, std::chrono::milliseconds timeout);
+    // Blocks until `text` has appeared in the output (true), `times` times when given, or the child has
+    // closed its output or `timeout` has passed (false).
+    bool waitForOutput(std::string_view text, std::chrono::milliseconds timeout, size_t times = 1);
     // Everything written so far (the first MiB of it).
     std::string output() const;
 
