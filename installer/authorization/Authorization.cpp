@@ -1,10 +1,11 @@
 #include "installer/authorization/Authorization.h"
 
 #include "installer/authorization/Elevator.h"
+#include "installer/authorization/PolkitRightCheck.h"
 
 QString Authorization::actionForRight(const QString& right)
 {
-    return right.toLower();
+    return PolkitRightCheck::actionForRight(right);
 }
 
 QString Authorization::actionFilePath(const QString& right)

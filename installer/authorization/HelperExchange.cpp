@@ -1,39 +1,72 @@
 #include "installer/authorization/HelperExchange.h"
 
+#include "installer/authorization/HelperConstants.h"
 #include "installer/authorization/ResultCodes.h"
 #include "installer/common/InstallerConstants.h"
 #include "platform/core/PropertyList.h"
-#include "platform/core/SystemRoot.h"
 
-#include <QFile>
-#include <QFileInfo>
-
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
+using namespace std::chrono;
+
 constexpr size_t kLargestTransfer = 1024 * 1024;
 
-template <typename Move, typename Buffer>
-int moveAll(int fd, Buffer buffer, size_t size, size_t* count, Move move)
+// Waits until fd is ready for events: 0, ETIMEDOUT once the deadline has passed, or an errno value. A
+// hang-up or error counts as ready, so that the transfer that follows reports it.
+int waitUntilReady(int fd, short events, HelperExchange::Deadline deadline)
+{
+    for (;;) {
+        int timeout = -1;
+        if (deadline != HelperExchange::kNoDeadline) {
+            const auto left = ceil<milliseconds>(deadline - steady_clock::now()).count();
+            if (left <= 0)
+                return ETIMEDOUT;
+            timeout = static_cast<int>(std::min<long long>(left, INT_MAX));
+        }
+        pollfd ready {fd, events, 0};
+        const int n = ::poll(&ready, 1, timeout);
+        if (n > 0)
+            return 0;
+        if (n < 0 && errno != EINTR)
+            return errno;
+    }
+}
+
+// One read or write that never blocks and never raises SIGPIPE; pipes and files fall back to plain calls.
+ssize_t moveOnce(int fd, char* buffer, size_t size, bool reading)
+{
+    const ssize_t n = reading ? ::recv(fd, buffer, size, MSG_DONTWAIT)
+                              : ::send(fd, buffer, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n >= 0 || errno != ENOTSOCK)
+        return n;
+    return reading ? ::read(fd, buffer, size) : ::write(fd, buffer, size);
+}
+
+int moveAll(int fd, char* buffer, size_t size, size_t* count, HelperExchange::Deadline deadline, bool reading)
 {
     size_t done = 0;
-    int error = 0;
-    if (size > kLargestTransfer)
-        error = EINVAL;
+    int error = size > kLargestTransfer ? EINVAL : 0;
     while (!error && done < size) {
-        const ssize_t n = move(fd, buffer + done, size - done);
+        error = waitUntilReady(fd, reading ? POLLIN : POLLOUT, deadline);
+        if (error)
+            break;
+        const ssize_t n = moveOnce(fd, buffer + done, size - done, reading);
         if (n > 0)
             done += static_cast<size_t>(n);
         else if (n == 0)
             error = EPIPE;
-        else if (errno != EINTR)
+        else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
             error = errno;
     }
     if (count)
@@ -45,43 +78,47 @@ int moveAll(int fd, Buffer buffer, size_t size, size_t* count, Move move)
 
 namespace HelperExchange {
 
-int BASRead(int fd, void* buffer, size_t size, size_t* count)
+Deadline deadlineIn(std::chrono::milliseconds limit)
 {
-    return moveAll(fd, static_cast<char*>(buffer), size, count, ::read);
+    return steady_clock::now() + limit;
 }
 
-int BASWrite(int fd, const void* buffer, size_t size, size_t* count)
+int BASRead(int fd, void* buffer, size_t size, size_t* count, Deadline deadline)
 {
-    return moveAll(fd, static_cast<const char*>(buffer), size, count, ::write);
+    return moveAll(fd, static_cast<char*>(buffer), size, count, deadline, true);
 }
 
-int BASWriteDictionary(const QVariantMap& dictionary, int fd)
+int BASWrite(int fd, const void* buffer, size_t size, size_t* count, Deadline deadline)
+{
+    // send() and write() take the buffer as const; the cast only lets one loop serve both directions.
+    return moveAll(fd, static_cast<char*>(const_cast<void*>(buffer)), size, count, deadline, false);
+}
+
+int BASWriteDictionary(const QVariantMap& dictionary, int fd, Deadline deadline)
 {
     const QByteArray body = PropertyList::toXml(dictionary);
-    if (body.isEmpty())
-        return EINVAL;
-    if (static_cast<size_t>(body.size()) > Installer::kLargestFrame)
+    if (body.isEmpty() || static_cast<size_t>(body.size()) > Installer::kLargestFrame)
         return EINVAL;
     const uint32_t length = static_cast<uint32_t>(body.size());
     const unsigned char header[4]
         = {static_cast<unsigned char>(length >> 24), static_cast<unsigned char>(length >> 16),
             static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
-    if (const int error = BASWrite(fd, header, sizeof header, nullptr))
+    if (const int error = BASWrite(fd, header, sizeof header, nullptr, deadline))
         return error;
-    return BASWrite(fd, body.constData(), static_cast<size_t>(body.size()), nullptr);
+    return BASWrite(fd, body.constData(), static_cast<size_t>(body.size()), nullptr, deadline);
 }
 
-int BASReadDictionary(int fd, QVariantMap* dictionary)
+int BASReadDictionary(int fd, QVariantMap* dictionary, Deadline deadline)
 {
     unsigned char header[4];
-    if (const int error = BASRead(fd, header, sizeof header, nullptr))
+    if (const int error = BASRead(fd, header, sizeof header, nullptr, deadline))
         return error;
     const uint32_t length = (uint32_t(header[0]) << 24) | (uint32_t(header[1]) << 16)
         | (uint32_t(header[2]) << 8) | uint32_t(header[3]);
-    if (length > Installer::kLargestFrame)
+    if (length == 0 || length > Installer::kLargestFrame)
         return EINVAL;
     QByteArray body(static_cast<qsizetype>(length), Qt::Uninitialized);
-    if (const int error = BASRead(fd, body.data(), length, nullptr))
+    if (const int error = BASRead(fd, body.data(), length, nullptr, deadline))
         return error;
     if (body.startsWith(
             QByteArray(Installer::kBinaryPlistMagic.data(), Installer::kBinaryPlistMagic.size())))
@@ -92,6 +129,105 @@ int BASReadDictionary(int fd, QVariantMap* dictionary)
     if (dictionary)
         *dictionary = tree.toMap();
     return 0;
+}
+
+int sendDescriptor(int socket, int descriptor, Deadline deadline)
+{
+    char byte = Helper::kDescriptorByte;
+    iovec data {&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] {};
+    msghdr message {};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* rights = CMSG_FIRSTHDR(&message);
+    rights->cmsg_level = SOL_SOCKET;
+    rights->cmsg_type = SCM_RIGHTS;
+    rights->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(rights), &descriptor, sizeof(int));
+
+    for (;;) {
+        if (const int error = waitUntilReady(socket, POLLOUT, deadline))
+            return error;
+        const ssize_t n = ::sendmsg(socket, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n == 1)
+            break;
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        return n < 0 ? errno : EPIPE;
+    }
+    char answer = 0;
+    if (const int error = BASRead(socket, &answer, 1, nullptr, deadline))
+        return error;
+    return answer == Helper::kAcknowledgeByte ? 0 : EPROTO;
+}
+
+int receiveDescriptor(int socket, int* descriptor, Deadline deadline)
+{
+    char byte = 0;
+    iovec data {&byte, 1};
+    // Room for more than one, so that a message carrying several is seen (and all of them closed).
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * Helper::kMostDescriptors)] {};
+    msghdr message {};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t n = -1;
+    while (n < 0) {
+        if (const int error = waitUntilReady(socket, POLLIN, deadline))
+            return error;
+        n = ::recvmsg(socket, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+        if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+            return errno;
+    }
+    if (n == 0)
+        return EPIPE;
+
+    std::vector<int> received;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS)
+            continue;
+        const size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < count; ++i) {
+            int fd = -1;
+            std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof(int));
+            received.push_back(fd);
+        }
+    }
+    if (byte != Helper::kDescriptorByte || received.size() != 1 || (message.msg_flags & MSG_CTRUNC)) {
+        for (const int fd : received)
+            ::close(fd);
+        return EPROTO;
+    }
+    const char acknowledgement = Helper::kAcknowledgeByte;
+    if (const int error = BASWrite(socket, &acknowledgement, 1, nullptr, deadline)) {
+        ::close(received.front());
+        return error;
+    }
+    *descriptor = received.front();
+    return 0;
+}
+
+bool descriptorNumbers(const QVariant& array, std::vector<int>* descriptors)
+{
+    if (array.typeId() != QMetaType::QVariantList)
+        return false;
+    const QVariantList list = array.toList();
+    if (list.size() > Helper::kMostDescriptors)
+        return false;
+    descriptors->clear();
+    for (const QVariant& entry : list) {
+        const auto type = entry.typeId();
+        if (type != QMetaType::LongLong && type != QMetaType::Int)
+            return false;
+        const qint64 fd = entry.toLongLong();
+        if (fd < 0 || fd > INT_MAX)
+            return false;
+        descriptors->push_back(static_cast<int>(fd));
+    }
+    return true;
 }
 
 int32_t FindCommand(const QVariantMap& request, std::span<const BASCommandSpec> commands, size_t* index)
@@ -139,32 +275,6 @@ int SetNonBlocking(int fd, bool nonBlocking)
         return errno;
     const int wanted = nonBlocking ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
     return ::fcntl(fd, F_SETFL, wanted) < 0 ? errno : 0;
-}
-
-int BASDiagnoseFailure(const QString& bundleID)
-{
-    const bool tool
-        = QFileInfo::exists(SystemRoot::resolve(Installer::kPrivilegedHelperToolsFolder + bundleID));
-    const bool job = QFileInfo::exists(
-        SystemRoot::resolve(Installer::kLaunchDaemonsFolder + bundleID + QStringLiteral(".plist")));
-    if (!tool && !job)
-        return 3;
-    if (!tool || !job)
-        return 2;
-    const QByteArray socketPath
-        = QFile::encodeName(SystemRoot::resolve(QString(Installer::kHelperSocketFormat).arg(bundleID)));
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (static_cast<size_t>(socketPath.size()) >= sizeof address.sun_path)
-        return 0;
-    std::memcpy(address.sun_path, socketPath.constData(), static_cast<size_t>(socketPath.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return 0;
-    const bool refused = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0
-        && (errno == ECONNREFUSED || errno == ENOENT);
-    ::close(fd);
-    return refused ? 1 : 0;
 }
 
 } // namespace HelperExchange

@@ -2,6 +2,7 @@
 
 #include "installer/authorization/Authorization.h"
 #include "installer/authorization/Elevator.h"
+#include "installer/authorization/HelperUnits.h"
 #include "installer/authorization/InstallDelegate.h"
 #include "installer/authorization/InstallToolOutput.h"
 #include "installer/authorization/ResultCodes.h"
@@ -37,46 +38,7 @@ extern char** environ;
 
 namespace {
 
-constexpr BASCommandSpec kCommandSet[] = {
-    {"ExecuteCommands", "com.korvane.printerDriverInstaller.ExecuteCommands", "is-admin", nullptr, nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
-};
-
 constexpr qsizetype kLargestPath = 1024;
-
-constexpr const char* kJobDescriptionTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-	<key>Disabled</key>
-	<true/>
-	<key>Label</key>
-	<string>%1</string>
-	<key>OnDemand</key>
-	<true/>
-	<key>ProgramArguments</key>
-	<array>
-		<string>/Library/PrivilegedHelperTools/%1</string>
-	</array>
-	<key>ServiceIPC</key>
-	<true/>
-	<key>Sockets</key>
-	<dict>
-		<key>MasterSocket</key>
-		<dict>
-			<key>SockFamily</key>
-			<string>Unix</string>
-			<key>SockPathMode</key>
-			<integer>438</integer>
-			<key>SockPathName</key>
-			<string>/var/run/%1.socket</string>
-			<key>SockType</key>
-			<string>Stream</string>
-		</dict>
-	</dict>
-</dict>
-</plist>
-)";
 
 bool logInteractions()
 {
@@ -95,11 +57,15 @@ QString localized(const QString& key)
 // A job description in a new file of the temporary folder; its path, or nothing with errno set.
 std::optional<QString> writeJobDescription(const QString& bundleID, const QString& fileTemplate)
 {
+    const QByteArray text = HelperUnits::jobDescription(bundleID);
+    if (text.isEmpty()) {
+        errno = EINVAL;
+        return std::nullopt;
+    }
     QByteArray path;
     const Descriptor file = TemporaryFile::create(QDir::tempPath(), fileTemplate, &path);
     if (!file.isValid())
         return std::nullopt;
-    const QByteArray text = PrivilegedInstall::jobDescription(bundleID);
     qsizetype written = 0;
     while (written < text.size()) {
         const ssize_t n
@@ -287,11 +253,6 @@ int32_t runTool(
 
 namespace PrivilegedInstall {
 
-std::span<const BASCommandSpec> commandSet()
-{
-    return kCommandSet;
-}
-
 void BASSetDefaultRules(Authorization&, std::span<const BASCommandSpec> commands, const QString& bundleID,
     const QString& promptTable)
 {
@@ -375,11 +336,6 @@ int32_t BASFixFailure(Authorization& authorization, const QString& bundleID, con
         authorization, installTool, Installer::kInstallCommand, {bundleID, helperTool, *job});
     QFile::remove(*job);
     return result;
-}
-
-QByteArray jobDescription(const QString& bundleID)
-{
-    return QString::fromLatin1(kJobDescriptionTemplate).arg(bundleID.toHtmlEscaped()).toUtf8();
 }
 
 } // namespace PrivilegedInstall

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "installer/authorization/BASCommandSpec.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,23 +11,9 @@
 class Authorization;
 class InstallDelegate;
 
-// One privileged command of the suite, with the right that guards it. A table ends with an entry without a
-// command name.
-struct BASCommandSpec
-{
-    const char* commandName;
-    const char* rightName;
-    const char* rightDefaultRule;
-    const char* rightDescriptionKey;
-    const void* userData;
-};
-
 // Running the install tool with administrator rights (polkit's pkexec, see Elevator) and reading its result
 // from its output. Main thread; the caller blocks while the tool runs.
 namespace PrivilegedInstall {
-
-// The suite's table: "ExecuteCommands" guarded by its right, "is-admin" by default.
-std::span<const BASCommandSpec> commandSet();
 
 // polkit reads rights from the action files that the package installs, and a program cannot add one; the
 // rights whose action file is missing are named on standard error.
@@ -51,11 +39,9 @@ int32_t PerformInstallAsRoot(Authorization& authorization, const QString& toolPa
 int32_t RunInstallToolAsRoot(Authorization& authorization, const QString& toolPath, const QString& command,
     const QStringList& arguments);
 
-// The repair: failure code 1 runs "enable", any other "install" with a job description.
+// The repair of the privileged helper (BASDiagnoseFailure's code): 1 runs the install tool's "enable",
+// any other code "install" with the helper's path and a job description of its units.
 int32_t BASFixFailure(Authorization& authorization, const QString& bundleID, const QString& installToolName,
     const QString& helperToolName, int failCode);
-
-// The launchd job description of the privileged helper, filled in with the bundle identifier.
-QByteArray jobDescription(const QString& bundleID);
 
 } // namespace PrivilegedInstall

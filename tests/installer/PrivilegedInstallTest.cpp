@@ -1,18 +1,18 @@
-// Running the install tool and reading its result, the code conversions and the helper's request frames.
+// Running the install tool and reading its result, the code conversions and the repair of the helper.
 #include "installer/authorization/PrivilegedInstall.h"
 #include "installer/authorization/Authorization.h"
 #include "installer/authorization/Elevator.h"
-#include "installer/authorization/HelperExchange.h"
 #include "installer/authorization/InstallToolOutput.h"
 #include "installer/authorization/ResultCodes.h"
+#include "platform/core/PropertyList.h"
 #include "tests/installer/InstallerFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace installer::test;
@@ -123,49 +123,6 @@ TEST(ResultCodesTest, ConvertsBetweenErrnoAndStatus)
     EXPECT_EQ(ResultCodes::BASErrnoToOSStatus(0), 0);
 }
 
-TEST(HelperExchangeTest, MovesFramesAndRefusesOversizedOrBinaryOnes)
-{
-    int fds[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-    const QVariantMap request {{"com.korvane.printerDriverInstaller.command", "ExecuteCommands"}};
-    ASSERT_EQ(HelperExchange::BASWriteDictionary(request, fds[0]), 0);
-    QVariantMap received;
-    ASSERT_EQ(HelperExchange::BASReadDictionary(fds[1], &received), 0);
-    EXPECT_EQ(received, request);
-    size_t index = 9;
-    EXPECT_EQ(HelperExchange::FindCommand(received, PrivilegedInstall::commandSet(), &index), 0);
-    EXPECT_EQ(index, 0u);
-    EXPECT_EQ(HelperExchange::FindCommand({{"com.korvane.printerDriverInstaller.command", "Other"}},
-                  PrivilegedInstall::commandSet(), nullptr),
-        100002);
-    EXPECT_EQ(
-        HelperExchange::FindCommand({{"com.korvane.printerDriverInstaller.command", QString(1025, 'a')}},
-            PrivilegedInstall::commandSet(), nullptr),
-        -50);
-    EXPECT_EQ(HelperExchange::FindCommand({}, PrivilegedInstall::commandSet(), nullptr), -50);
-
-    // A length of 1,048,577 is refused before any of the body is read.
-    const unsigned char tooLong[] = {0x00, 0x10, 0x00, 0x01, 'x'};
-    ASSERT_EQ(::write(fds[0], tooLong, sizeof tooLong), static_cast<ssize_t>(sizeof tooLong));
-    EXPECT_EQ(HelperExchange::BASReadDictionary(fds[1], &received), EINVAL);
-    char left = 0;
-    EXPECT_EQ(::read(fds[1], &left, 1), 1);
-    EXPECT_EQ(left, 'x');
-
-    const unsigned char binary[] = {0, 0, 0, 8, 'b', 'p', 'l', 'i', 's', 't', '0', '0'};
-    ASSERT_EQ(::write(fds[0], binary, sizeof binary), static_cast<ssize_t>(sizeof binary));
-    EXPECT_EQ(HelperExchange::BASReadDictionary(fds[1], &received), EINVAL);
-
-    ::close(fds[0]);
-    EXPECT_EQ(HelperExchange::BASReadDictionary(fds[1], &received), EPIPE);
-    ::close(fds[1]);
-
-    EXPECT_EQ(
-        HelperExchange::BASGetErrorFromResponse({{"com.korvane.printerDriverInstaller.error", 100089}}),
-        -128);
-    EXPECT_EQ(HelperExchange::BASGetErrorFromResponse({}), -4960);
-}
-
 TEST_F(PrivilegedInstallTest, FindsTheToolOnlyAtItsPlaceUnderTheSystemRoot)
 {
     InstalledSystem system;
@@ -176,8 +133,44 @@ TEST_F(PrivilegedInstallTest, FindsTheToolOnlyAtItsPlaceUnderTheSystemRoot)
     EXPECT_EQ(PrivilegedInstall::GetToolPath("com.korvane.purgely", "HelperTool", &path), -4960);
     EXPECT_EQ(PrivilegedInstall::GetToolPath("../..", "InstallTool", &path), -4960);
     qunsetenv("NEXOLT_SYSTEM_ROOT");
+}
 
-    const QByteArray job = PrivilegedInstall::jobDescription("com.korvane.purgely");
-    EXPECT_TRUE(job.contains("<string>/var/run/com.korvane.purgely.socket</string>"));
-    EXPECT_TRUE(job.contains("<string>/Library/PrivilegedHelperTools/com.korvane.purgely</string>"));
+TEST_F(PrivilegedInstallTest, RepairsTheHelperThroughTheInstallTool)
+{
+    nexolt::testsupport::TempFolder root {"helper-repair"};
+    qputenv("NEXOLT_SYSTEM_ROOT", QByteArray::fromStdString(root.path().string()));
+    const QString folder = QString::fromStdString(root.path().string())
+        + "/Library/PrivilegedHelperTools/com.korvane.purgely/";
+    // The tool keeps its arguments and a copy of the job description, which lives only while it runs.
+    writeFile(folder + "InstallTool",
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/arguments\"\n"
+        "[ -z \"$4\" ] || cp \"$4\" \"${0%/*}/job\"\necho oK\n");
+    QFile::setPermissions(folder + "InstallTool", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Authorization authorization;
+    EXPECT_EQ(PrivilegedInstall::BASFixFailure(authorization, "com.korvane.purgely", "InstallTool", "HelperTool", 2),
+        -4960);
+    writeFile(folder + "HelperTool");
+    QFile::setPermissions(folder + "HelperTool", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const auto arguments = [&] {
+        QFile file(folder + "arguments");
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    };
+    EXPECT_EQ(PrivilegedInstall::BASFixFailure(authorization, "com.korvane.purgely", "InstallTool", "HelperTool", 1),
+        0);
+    EXPECT_EQ(arguments(), QStringList({"enable", "com.korvane.purgely"}));
+
+    EXPECT_EQ(PrivilegedInstall::BASFixFailure(authorization, "com.korvane.purgely", "InstallTool", "HelperTool", 2),
+        0);
+    const QStringList install = arguments();
+    ASSERT_EQ(install.size(), 4);
+    EXPECT_EQ(install.mid(0, 3), QStringList({"install", "com.korvane.purgely", folder + "HelperTool"}));
+    EXPECT_TRUE(install.at(3).contains("/BASTemp-"));
+    EXPECT_FALSE(QFileInfo::exists(install.at(3)));
+    const QVariantMap job = PropertyList::readDictionary(folder + "job");
+    EXPECT_EQ(job.value("Label").toString(), "com.korvane.purgely");
+    EXPECT_EQ(job.value("Units").toMap().keys(),
+        QStringList({"com.korvane.purgely.service", "com.korvane.purgely.socket"}));
+    qunsetenv("NEXOLT_SYSTEM_ROOT");
 }

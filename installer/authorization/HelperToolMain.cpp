@@ -1,0 +1,205 @@
+#include "installer/authorization/HelperToolMain.h"
+
+#include "installer/authorization/HelperExchange.h"
+#include "installer/authorization/PolkitRightCheck.h"
+#include "installer/common/InstallerConstants.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <syslog.h>
+#include <systemd/sd-daemon.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono;
+using HelperExchange::Deadline;
+using HelperTool::BASCommandProc;
+
+struct Table
+{
+    std::span<const BASCommandSpec> commands;
+    std::span<const BASCommandProc> procedures;
+};
+
+// The listening socket that systemd handed over; -1, logged, when there is none.
+int listeningSocket()
+{
+    const bool named = std::getenv("LISTEN_FDNAMES") != nullptr;
+    char** names = nullptr;
+    const int count = sd_listen_fds_with_names(1, &names);
+    std::vector<int> master;
+    bool others = false;
+    for (int i = 0; i < count; ++i) {
+        if (!named || std::strcmp(names[i], Helper::kListeningSocketName) == 0)
+            master.push_back(SD_LISTEN_FDS_START + i);
+        else
+            others = true;
+    }
+    for (int i = 0; names && i < count; ++i)
+        std::free(names[i]);
+    std::free(names);
+
+    if (others)
+        syslog(LOG_WARNING, "Some sockets in dictionary will be ignored");
+    if (master.size() > 1)
+        syslog(LOG_WARNING, "Some sockets in array will be ignored");
+    if (master.empty() || sd_is_socket_unix(master.front(), SOCK_STREAM, 1, nullptr, 0) <= 0) {
+        errno = count < 0 ? -count : master.empty() ? ENOENT : ENOTSOCK;
+        syslog(LOG_ERR, "Checkin failed: %m");
+        return -1;
+    }
+    return master.front();
+}
+
+// A descriptor a procedure may hand over: its own, not the standard ones nor the helper's sockets.
+bool isHandedOver(int fd, int listener, int connection)
+{
+    return fd > STDERR_FILENO && fd != listener && fd != connection && ::fcntl(fd, F_GETFD) >= 0;
+}
+
+// Writes the response and hands over its descriptors, which are closed afterwards.
+int answer(int connection, int listener, const QVariantMap& response, Deadline deadline)
+{
+    std::vector<int> descriptors;
+    const QVariant listed = response.value(Installer::kDescriptorsKey);
+    const bool valid = (!listed.isValid() || HelperExchange::descriptorNumbers(listed, &descriptors))
+        && std::all_of(descriptors.cbegin(), descriptors.cend(),
+            [&](int fd) { return isHandedOver(fd, listener, connection); });
+    if (!valid) {
+        syslog(LOG_ERR, "Command listed descriptors that are not its own");
+        return EBADF;
+    }
+    int error = HelperExchange::BASWriteDictionary(response, connection, deadline);
+    for (size_t i = 0; !error && i < descriptors.size(); ++i)
+        error = HelperExchange::sendDescriptor(connection, descriptors[i], deadline);
+    std::sort(descriptors.begin(), descriptors.end());
+    descriptors.erase(std::unique(descriptors.begin(), descriptors.end()), descriptors.end());
+    for (const int fd : descriptors)
+        ::close(fd);
+    return error;
+}
+
+int serveRequest(int connection, int listener, const Table& table, const RightCheck& rights, Deadline deadline)
+{
+    ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return errno;
+    const HelperPeer peer {credentials.pid, credentials.uid, credentials.gid};
+
+    QVariantMap request;
+    if (const int error = HelperExchange::BASReadDictionary(connection, &request, deadline))
+        return error;
+
+    // Nothing is done for a request before its command is found in the table.
+    size_t index = 0;
+    int32_t status = HelperExchange::FindCommand(request, table.commands, &index);
+    if (status == Installer::kNoErr && index >= table.procedures.size())
+        status = Installer::kUnknownCommandErr;
+    const BASCommandSpec* command = status == Installer::kNoErr ? &table.commands[index] : nullptr;
+    if (command && command->rightName && !rights.holdsRight(peer, command->rightName, deadline))
+        status = Installer::kUserCanceledErr;
+
+    QVariantMap response;
+    if (status == Installer::kNoErr) {
+        status = table.procedures[index](peer, command->userData, request, &response);
+        if (status == Installer::kNoErr)
+            syslog(LOG_NOTICE, "Command callback succeeded");
+        else
+            syslog(LOG_NOTICE, "Command callback failed: %ld", long(status));
+    } else {
+        syslog(LOG_NOTICE, "Command refused: %ld", long(status));
+    }
+    if (!response.contains(Installer::kErrorKey))
+        response.insert(Installer::kErrorKey, status);
+    return answer(connection, listener, response, deadline);
+}
+
+void handleConnection(int listener, const Table& table, const RightCheck& rights, milliseconds limit)
+{
+    const Deadline deadline = HelperExchange::deadlineIn(limit);
+    // Reads, writes and the right check end at the deadline; the alarm ends a procedure that does not.
+    ::alarm(static_cast<unsigned>(ceil<seconds>(limit + Helper::kOverrunGrace).count()));
+    const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
+            syslog(LOG_ERR, "Request failed: %m");
+        ::alarm(0);
+        return;
+    }
+    int error = HelperExchange::SetNonBlocking(connection, false);
+    if (!error)
+        error = serveRequest(connection, listener, table, rights, deadline);
+    ::close(connection);
+    if (error) {
+        errno = error;
+        syslog(LOG_NOTICE, "Request failed: %m");
+    } else {
+        syslog(LOG_NOTICE, "Request finished");
+    }
+    ::alarm(0);
+}
+
+} // namespace
+
+namespace HelperTool {
+
+int BASHelperToolMain(std::span<const BASCommandSpec> commands, std::span<const BASCommandProc> procedures,
+    const BASHelperOptions& options)
+{
+    ::openlog(Helper::kLogName, LOG_PID | (options.logToStandardError ? LOG_PERROR : 0), LOG_DAEMON);
+    syslog(LOG_NOTICE, "Starting up");
+    if (const char* wait = std::getenv(Helper::kWaitForDebuggerVariable); wait && std::atoi(wait) != 0) {
+        syslog(LOG_NOTICE, "Waiting for debugger");
+        ::pause();
+    }
+    if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) {
+        syslog(LOG_ERR, "Could not ignore SIGPIPE: %m");
+        return 1;
+    }
+    if (std::signal(SIGALRM, SIG_DFL) == SIG_ERR) {
+        syslog(LOG_ERR, "Could not set up the request alarm: %m");
+        return 1;
+    }
+    const int listener = listeningSocket();
+    if (listener < 0)
+        return 1;
+    // A connection that went away between the wake-up and accept must not leave accept waiting.
+    if (const int error = HelperExchange::SetNonBlocking(listener, true)) {
+        errno = error;
+        syslog(LOG_ERR, "Checkin failed: %m");
+        return 1;
+    }
+
+    const PolkitRightCheck polkit;
+    const RightCheck& rights = options.rightCheck ? *options.rightCheck : polkit;
+    const Table table {commands, procedures};
+    for (;;) {
+        pollfd incoming {listener, POLLIN, 0};
+        const auto idle = std::min<long long>(options.idleLimit.count(), INT_MAX);
+        const int ready = ::poll(&incoming, 1, static_cast<int>(idle));
+        if (ready == 0) {
+            syslog(LOG_NOTICE, "Shutting down");
+            return 0;
+        }
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0) {
+            syslog(LOG_ERR, "Could not wait for a connection: %m");
+            return 1;
+        }
+        handleConnection(listener, table, rights, options.requestLimit);
+    }
+}
+
+} // namespace HelperTool

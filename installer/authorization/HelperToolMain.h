@@ -1,0 +1,41 @@
+#pragma once
+
+#include "installer/authorization/BASCommandSpec.h"
+#include "installer/authorization/HelperConstants.h"
+#include "installer/authorization/RightCheck.h"
+
+#include <QVariantMap>
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+
+// The privileged helper's main loop, which systemd starts on the first connection to its socket.
+namespace HelperTool {
+
+// A command's procedure: acts for the peer, whose right has been checked, on the request and fills the
+// response. Its result goes under the error key unless it put one there; descriptors it lists under the
+// descriptors key are handed to the client and then closed. It must end well within the request's limit:
+// one that overruns it by the grace ends the process.
+using BASCommandProc
+    = int32_t (*)(const HelperPeer& peer, const void* userData, const QVariantMap& request, QVariantMap* response);
+
+struct BASHelperOptions
+{
+    // polkit's when none is given.
+    const RightCheck* rightCheck = nullptr;
+    std::chrono::milliseconds idleLimit = Helper::kIdleLimit;
+    std::chrono::milliseconds requestLimit = Helper::kRequestLimit;
+    // The log lines also go to standard error (syslog's LOG_PERROR).
+    bool logToStandardError = false;
+};
+
+// Takes the listening socket that systemd hands over (LISTEN_FDS, the one named "MasterSocket" when names
+// are given) and serves one connection at a time: reads the request frame, looks its command up in the
+// table (one procedure per entry, in the same order) before anything else, checks the command's right for
+// the peer, runs the procedure and writes the response with its descriptors. Returns 0 after the idle
+// limit passed without a connection, non-zero when it could not start.
+int BASHelperToolMain(std::span<const BASCommandSpec> commands, std::span<const BASCommandProc> procedures,
+    const BASHelperOptions& options = {});
+
+} // namespace HelperTool
