@@ -33,7 +33,8 @@ int connectToHelper(const QString& bundleID, Deadline deadline)
         return -1;
     // A helper whose backlog is full keeps connect waiting: no longer than the exchange may take.
     const auto left = std::max(ceil<microseconds>(deadline - steady_clock::now()), microseconds(1));
-    const timeval timeout {static_cast<time_t>(left.count() / 1000000), static_cast<suseconds_t>(left.count() % 1000000)};
+    const timeval timeout {
+        static_cast<time_t>(left.count() / 1000000), static_cast<suseconds_t>(left.count() % 1000000)};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     int result = -1;
     do

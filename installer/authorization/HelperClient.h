@@ -22,9 +22,9 @@ namespace HelperClient {
 // helper checks the command's right for this process with polkit, so no secret is sent and the
 // authorization is not read. Descriptors the response lists arrive as descriptors of this process, owned
 // by the caller (BASCloseDescriptorArray).
-int32_t BASExecuteRequestInHelperTool(const Authorization& authorization, std::span<const BASCommandSpec> commands,
-    const QString& bundleID, const QVariantMap& request, QVariantMap* response,
-    std::chrono::milliseconds limit = Helper::kClientLimit);
+int32_t BASExecuteRequestInHelperTool(const Authorization& authorization,
+    std::span<const BASCommandSpec> commands, const QString& bundleID, const QVariantMap& request,
+    QVariantMap* response, std::chrono::milliseconds limit = Helper::kClientLimit);
 
 // 3 neither the helper nor its units are installed, 2 one of them is missing, 1 both are there but the
 // socket refuses connections (the units are not enabled), 0 the helper answers.

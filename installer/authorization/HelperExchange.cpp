@@ -43,25 +43,30 @@ int waitUntilReady(int fd, short events, HelperExchange::Deadline deadline)
     }
 }
 
-// One read or write that never blocks and never raises SIGPIPE; pipes and files fall back to plain calls.
-ssize_t moveOnce(int fd, char* buffer, size_t size, bool reading)
+// One read or write that never blocks and never raises SIGPIPE; pipes and files take the plain calls.
+ssize_t readOnce(int fd, char* buffer, size_t size)
 {
-    const ssize_t n = reading ? ::recv(fd, buffer, size, MSG_DONTWAIT)
-                              : ::send(fd, buffer, size, MSG_DONTWAIT | MSG_NOSIGNAL);
-    if (n >= 0 || errno != ENOTSOCK)
-        return n;
-    return reading ? ::read(fd, buffer, size) : ::write(fd, buffer, size);
+    const ssize_t n = ::recv(fd, buffer, size, MSG_DONTWAIT);
+    return n < 0 && errno == ENOTSOCK ? ::read(fd, buffer, size) : n;
 }
 
-int moveAll(int fd, char* buffer, size_t size, size_t* count, HelperExchange::Deadline deadline, bool reading)
+ssize_t writeOnce(int fd, const char* buffer, size_t size)
+{
+    const ssize_t n = ::send(fd, buffer, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+    return n < 0 && errno == ENOTSOCK ? ::write(fd, buffer, size) : n;
+}
+
+template <typename Buffer, typename Move>
+int moveAll(int fd, Buffer buffer, size_t size, size_t* count, HelperExchange::Deadline deadline,
+    short events, Move move)
 {
     size_t done = 0;
     int error = size > kLargestTransfer ? EINVAL : 0;
     while (!error && done < size) {
-        error = waitUntilReady(fd, reading ? POLLIN : POLLOUT, deadline);
+        error = waitUntilReady(fd, events, deadline);
         if (error)
             break;
-        const ssize_t n = moveOnce(fd, buffer + done, size - done, reading);
+        const ssize_t n = move(fd, buffer + done, size - done);
         if (n > 0)
             done += static_cast<size_t>(n);
         else if (n == 0)
@@ -85,13 +90,12 @@ Deadline deadlineIn(std::chrono::milliseconds limit)
 
 int BASRead(int fd, void* buffer, size_t size, size_t* count, Deadline deadline)
 {
-    return moveAll(fd, static_cast<char*>(buffer), size, count, deadline, true);
+    return moveAll(fd, static_cast<char*>(buffer), size, count, deadline, POLLIN, readOnce);
 }
 
 int BASWrite(int fd, const void* buffer, size_t size, size_t* count, Deadline deadline)
 {
-    // send() and write() take the buffer as const; the cast only lets one loop serve both directions.
-    return moveAll(fd, static_cast<char*>(const_cast<void*>(buffer)), size, count, deadline, false);
+    return moveAll(fd, static_cast<const char*>(buffer), size, count, deadline, POLLOUT, writeOnce);
 }
 
 int BASWriteDictionary(const QVariantMap& dictionary, int fd, Deadline deadline)

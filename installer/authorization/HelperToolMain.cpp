@@ -89,7 +89,8 @@ int answer(int connection, int listener, const QVariantMap& response, Deadline d
     return error;
 }
 
-int serveRequest(int connection, int listener, const Table& table, const RightCheck& rights, Deadline deadline)
+int serveRequest(
+    int connection, int listener, const Table& table, const RightCheck& rights, Deadline deadline)
 {
     ucred credentials {};
     socklen_t size = sizeof credentials;

@@ -17,8 +17,8 @@ namespace HelperTool {
 // response. Its result goes under the error key unless it put one there; descriptors it lists under the
 // descriptors key are handed to the client and then closed. It must end well within the request's limit:
 // one that overruns it by the grace ends the process.
-using BASCommandProc
-    = int32_t (*)(const HelperPeer& peer, const void* userData, const QVariantMap& request, QVariantMap* response);
+using BASCommandProc = int32_t (*)(
+    const HelperPeer& peer, const void* userData, const QVariantMap& request, QVariantMap* response);
 
 struct BASHelperOptions
 {

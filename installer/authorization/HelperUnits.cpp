@@ -75,8 +75,8 @@ QByteArray jobDescription(const QString& bundleID)
         return {};
     const QVariantMap units {{bundleID + Helper::kSocketUnitSuffix, QString::fromUtf8(socket)},
         {bundleID + Helper::kServiceUnitSuffix, QString::fromUtf8(service)}};
-    return PropertyList::toXml(QVariantMap {{Helper::kLabelKey, bundleID}, {Helper::kDisabledKey, true},
-        {Helper::kUnitsKey, units}});
+    return PropertyList::toXml(QVariantMap {
+        {Helper::kLabelKey, bundleID}, {Helper::kDisabledKey, true}, {Helper::kUnitsKey, units}});
 }
 
 } // namespace HelperUnits

@@ -104,10 +104,12 @@ bool PolkitRightCheck::holdsRight(
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(
+            &actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
     const DefaultSignals attributes;
     pid_t child = -1;
-    const int spawned = ::posix_spawn(&child, Helper::kPkcheck, &actions, attributes.get(), argv, environment);
+    const int spawned
+        = ::posix_spawn(&child, Helper::kPkcheck, &actions, attributes.get(), argv, environment);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         errno = spawned;
@@ -115,10 +117,11 @@ bool PolkitRightCheck::holdsRight(
         return false;
     }
     const std::optional<int> status = waitUntil(child, deadline);
-    if (status != 0)
+    const bool granted = status == 0;
+    if (!granted)
         syslog(LOG_NOTICE, "Right %s refused to process %ld (pkcheck status %d)", right, long(peer.pid),
             status.value_or(-1));
-    return status == 0;
+    return granted;
 }
 
 std::optional<unsigned long long> PolkitRightCheck::processStartTime(pid_t pid)

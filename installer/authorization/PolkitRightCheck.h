@@ -12,7 +12,8 @@
 class PolkitRightCheck : public RightCheck
 {
 public:
-    bool holdsRight(const HelperPeer& peer, const char* right, HelperExchange::Deadline deadline) const override;
+    bool holdsRight(
+        const HelperPeer& peer, const char* right, HelperExchange::Deadline deadline) const override;
 
     // The process's start time in clock ticks since boot (/proc/<pid>/stat); nothing when it has gone.
     static std::optional<unsigned long long> processStartTime(pid_t pid);

@@ -18,6 +18,6 @@ class RightCheck
 {
 public:
     virtual ~RightCheck() = default;
-    virtual bool holdsRight(const HelperPeer& peer, const char* right, HelperExchange::Deadline deadline) const
-        = 0;
+    virtual bool holdsRight(
+        const HelperPeer& peer, const char* right, HelperExchange::Deadline deadline) const = 0;
 };

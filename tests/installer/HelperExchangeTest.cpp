@@ -1,9 +1,9 @@
 // The privileged helper's exchange: frames, the helper's main loop run as an ordinary process on a socket
 // handed over as systemd hands it, the client, polkit's check and the diagnosis of an installation.
+#include "installer/authorization/HelperExchange.h"
 #include "KorvaneFramework/Linux/KFPropListDepth.h"
 #include "installer/authorization/Authorization.h"
 #include "installer/authorization/HelperClient.h"
-#include "installer/authorization/HelperExchange.h"
 #include "installer/authorization/HelperUnits.h"
 #include "installer/authorization/PolkitRightCheck.h"
 #include "platform/core/PropertyList.h"
@@ -47,11 +47,13 @@ constexpr BASCommandSpec kClientCommands[] = {
     {"OpenPipes", "com.korvane.test.OpenPipes", "allow", nullptr, nullptr},
     {"Refused", "com.korvane.test.Refused", "deny", nullptr, nullptr},
     {"Unlisted", nullptr, nullptr, nullptr, nullptr},
+    {"ExecuteCommands", "com.korvane.printerDriverInstaller.ExecuteCommands", "is-admin", nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
 // The compact binary form of an empty dictionary.
-const QByteArray kBinaryBody = QByteArray::fromHex("62706c6973743030d0080000000000000101000000000000000100000000000000000000000000000009");
+const QByteArray kBinaryBody = QByteArray::fromHex(
+    "62706c6973743030d0080000000000000101000000000000000100000000000000000000000000000009");
 
 QByteArray frame(const QByteArray& body)
 {
@@ -68,7 +70,8 @@ QByteArray nested(int depth)
 
 void writeRaw(int fd, const QByteArray& bytes)
 {
-    ASSERT_EQ(HelperExchange::BASWrite(fd, bytes.constData(), static_cast<size_t>(bytes.size()), nullptr, patience()),
+    ASSERT_EQ(HelperExchange::BASWrite(
+                  fd, bytes.constData(), static_cast<size_t>(bytes.size()), nullptr, patience()),
         0);
 }
 
@@ -128,14 +131,15 @@ class RunningHelper
 {
 public:
     explicit RunningHelper(std::chrono::milliseconds idle = 5min, std::chrono::milliseconds request = 2s)
+        : RunningHelper({HELPER_TEST_TOOL, std::to_string(idle.count()), std::to_string(request.count())})
+    { }
+    explicit RunningHelper(std::vector<std::string> command)
     {
         const int listener = listenAtSocketPath();
         ChildProcess::Options options;
         options.listeningSocket = listener;
         options.listeningSocketName = "MasterSocket";
-        m_process = std::make_unique<ChildProcess>(std::vector<std::string> {HELPER_TEST_TOOL,
-                                                       std::to_string(idle.count()), std::to_string(request.count())},
-            options);
+        m_process = std::make_unique<ChildProcess>(std::move(command), options);
         ::close(listener);
     }
     ~RunningHelper()
@@ -194,20 +198,21 @@ TEST(HelperFrames, MovesFramesAndRefusesOversizedBinaryOrHostileOnes)
     EXPECT_EQ(::read(fds[1], &left, 1), 1);
     EXPECT_EQ(left, 'x');
 
-    const QByteArray refused[] = {
-        kBinaryBody,
-        "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>", "not a property list",
-        nested(KorvaneFramework::kMaxPropListDepth + 1)};
+    const QByteArray refused[]
+        = {kBinaryBody, "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>",
+            "not a property list", nested(KorvaneFramework::kMaxPropListDepth + 1)};
     for (const QByteArray& body : refused) {
         writeRaw(fds[0], frame(body));
-        EXPECT_EQ(HelperExchange::BASReadDictionary(fds[1], &received), EINVAL) << body.left(40).toStdString();
+        EXPECT_EQ(HelperExchange::BASReadDictionary(fds[1], &received), EINVAL)
+            << body.left(40).toStdString();
     }
     writeRaw(fds[0], QByteArray(4, '\0'));
     EXPECT_EQ(HelperExchange::BASReadDictionary(fds[1], &received), EINVAL);
 
     // A frame cut short, and a reader whose peer stays silent past the deadline.
     writeRaw(fds[0], QByteArray::fromHex("00000010") + "<?xml");
-    EXPECT_EQ(HelperExchange::BASReadDictionary(fds[1], &received, HelperExchange::deadlineIn(50ms)), ETIMEDOUT);
+    EXPECT_EQ(
+        HelperExchange::BASReadDictionary(fds[1], &received, HelperExchange::deadlineIn(50ms)), ETIMEDOUT);
     ::close(fds[0]);
     EXPECT_EQ(HelperExchange::BASReadDictionary(fds[1], &received), EPIPE);
     ::close(fds[1]);
@@ -229,7 +234,8 @@ TEST(HelperFrames, FindsOnlyCommandsOfTheTable)
     };
     for (const auto& [sent, code] : cases) {
         size_t index = 9;
-        EXPECT_EQ(HelperExchange::FindCommand(sent, kClientCommands, &index), code) << sent.value(kCommandKey).toString().left(20).toStdString();
+        EXPECT_EQ(HelperExchange::FindCommand(sent, kClientCommands, &index), code)
+            << sent.value(kCommandKey).toString().left(20).toStdString();
         if (code == 0) {
             EXPECT_EQ(index, 1u);
         }
@@ -246,7 +252,8 @@ TEST(HelperTool, RoundTripHandsOverDescriptorsEachAcknowledged)
     EXPECT_EQ(response.value("pid").toLongLong(), ::getpid());
     EXPECT_EQ(response.value("uid").toLongLong(), ::getuid());
     EXPECT_EQ(response.value("value").toString(), "hello");
-    EXPECT_TRUE(helper.process().waitForOutput("right com.korvane.test.Echo for process " + std::to_string(::getpid()), 5min));
+    EXPECT_TRUE(helper.process().waitForOutput(
+        "right com.korvane.test.Echo for process " + std::to_string(::getpid()), 5min));
 
     EXPECT_EQ(outcome(request("OpenPipes", {{"count", 3}}), &response), 0);
     const QVariantList descriptors = response.value(kDescriptorsKey).toList();
@@ -277,7 +284,8 @@ TEST(HelperTool, ChecksTheCommandAndItsRightBeforeAnyWork)
     // Refused by the helper: it answers with the code and runs nothing.
     EXPECT_EQ(outcome(request("Unlisted")), 100002);
     EXPECT_EQ(outcome(request("Refused")), -128);
-    const std::pair<QVariant, int32_t> raw[] = {{QString(1025, 'a'), -50}, {qint64(7), -50}, {"OpenPipe", 100002}};
+    const std::pair<QVariant, int32_t> raw[]
+        = {{QString(1025, 'a'), -50}, {qint64(7), -50}, {"OpenPipe", 100002}};
     for (const auto& [command, code] : raw) {
         const int fd = connectRaw();
         writeRaw(fd, frame(PropertyList::toXml(request(command))));
@@ -343,10 +351,22 @@ TEST(HelperTool, PolkitRefusesWhatItCannotGrant)
     ChildProcess gone({"true"});
     ASSERT_EQ(gone.wait(5min), 0);
     EXPECT_FALSE(PolkitRightCheck::processStartTime(gone.pid()).has_value());
-    EXPECT_FALSE(polkit.holdsRight({gone.pid(), ::getuid(), ::getgid()}, "com.korvane.test.Echo",
-        HelperExchange::deadlineIn(1min)));
+    EXPECT_FALSE(polkit.holdsRight(
+        {gone.pid(), ::getuid(), ::getgid()}, "com.korvane.test.Echo", HelperExchange::deadlineIn(1min)));
     EXPECT_EQ(PolkitRightCheck::actionForRight("com.korvane.printerDriverInstaller.ExecuteCommands"),
         "com.korvane.printerdriverinstaller.executecommands");
+}
+
+TEST(HelperTool, TheProgramChangesNothingWithoutPolkitsGrant)
+{
+    ScratchRoot root;
+    RunningHelper helper(std::vector<std::string> {HELPER_TOOL});
+    // Here polkit refuses (no such action, or no polkit at all); were it to grant, the one command is not
+    // supported by the helper.
+    const int32_t result = outcome(request("ExecuteCommands"));
+    EXPECT_TRUE(result == -128 || result == 100095) << result;
+    // Still serving (it logs to the system log only), until systemd would stop it.
+    EXPECT_EQ(helper.process().stop(), -1);
 }
 
 TEST(HelperDiagnosis, TellsMissingPartlyInstalledDisabledAndRunning)

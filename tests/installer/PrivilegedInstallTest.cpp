@@ -147,7 +147,8 @@ TEST_F(PrivilegedInstallTest, RepairsTheHelperThroughTheInstallTool)
         "[ -z \"$4\" ] || cp \"$4\" \"${0%/*}/job\"\necho oK\n");
     QFile::setPermissions(folder + "InstallTool", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Authorization authorization;
-    EXPECT_EQ(PrivilegedInstall::BASFixFailure(authorization, "com.korvane.purgely", "InstallTool", "HelperTool", 2),
+    EXPECT_EQ(PrivilegedInstall::BASFixFailure(
+                  authorization, "com.korvane.purgely", "InstallTool", "HelperTool", 2),
         -4960);
     writeFile(folder + "HelperTool");
     QFile::setPermissions(folder + "HelperTool", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -157,11 +158,13 @@ TEST_F(PrivilegedInstallTest, RepairsTheHelperThroughTheInstallTool)
         file.open(QIODevice::ReadOnly);
         return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     };
-    EXPECT_EQ(PrivilegedInstall::BASFixFailure(authorization, "com.korvane.purgely", "InstallTool", "HelperTool", 1),
+    EXPECT_EQ(PrivilegedInstall::BASFixFailure(
+                  authorization, "com.korvane.purgely", "InstallTool", "HelperTool", 1),
         0);
     EXPECT_EQ(arguments(), QStringList({"enable", "com.korvane.purgely"}));
 
-    EXPECT_EQ(PrivilegedInstall::BASFixFailure(authorization, "com.korvane.purgely", "InstallTool", "HelperTool", 2),
+    EXPECT_EQ(PrivilegedInstall::BASFixFailure(
+                  authorization, "com.korvane.purgely", "InstallTool", "HelperTool", 2),
         0);
     const QStringList install = arguments();
     ASSERT_EQ(install.size(), 4);
