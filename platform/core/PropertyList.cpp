@@ -175,8 +175,12 @@ QVariant PropertyList::fromData(const QByteArray& data)
     // libplist recurses once per level, so a deep document is refused before it sees it.
     if (!KorvaneFramework::PropListDepthWithin(data.constData(), size_t(data.size())))
         return {};
+    const auto size = static_cast<uint32_t>(data.size());
+    // XML cannot hold a NUL character, and libplist's reader ends the process on a text that does.
+    if (!plist_is_binary(data.constData(), size) && data.contains('\0'))
+        return {};
     plist_t root = nullptr;
-    plist_from_memory(data.constData(), static_cast<uint32_t>(data.size()), &root);
+    plist_from_memory(data.constData(), size, &root);
     PlistPtr owner(root);
     return root ? toVariant(root) : QVariant();
 }

@@ -311,6 +311,7 @@ TEST(HelperTool, DropsBadFramesAndSilentClientsAndServesTheNext)
         QByteArray::fromHex("00100001"),
         frame(kBinaryBody),
         frame(nested(60000)),
+        frame(QByteArray("<plist><dict><key>k</key><string>a\0b</string></dict></plist>", 60)),
     };
     for (const QByteArray& bytes : hostile) {
         const int fd = connectRaw();
@@ -324,7 +325,7 @@ TEST(HelperTool, DropsBadFramesAndSilentClientsAndServesTheNext)
 
     EXPECT_EQ(outcome(request("Echo")), 0);
     ASSERT_TRUE(helper.process().waitForOutput("Request finished", 5min));
-    EXPECT_EQ(helper.count("Request failed: Invalid argument"), 3u);
+    EXPECT_EQ(helper.count("Request failed: Invalid argument"), 4u);
     EXPECT_EQ(helper.count("Request failed: Connection timed out"), 1u);
     EXPECT_EQ(helper.count("Command callback"), 1u);
 }

@@ -53,7 +53,8 @@ TEST(PropertyList, ReadsBinaryPropertyLists)
 TEST(PropertyList, MalformedOrMissingInputGivesNothing)
 {
     for (const QByteArray& bad : {QByteArray(), QByteArray("not a plist"), QByteArray("<?xml version=\"1.0\"?><plist>"),
-                                  QByteArray("bplist00\x01\x02", 10)})
+                                  QByteArray("bplist00\x01\x02", 10),
+                                  QByteArray("<plist><dict><key>k</key><string>a\0b</string></dict></plist>", 60)})
         EXPECT_FALSE(PropertyList::fromData(bad).isValid()) << bad.toStdString();
     EXPECT_FALSE(PropertyList::readFile("/nonexistent/file.plist").isValid());
 }
