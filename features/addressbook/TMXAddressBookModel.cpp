@@ -127,16 +127,24 @@ void TMXAddressBookModel::fillDataFromXmlElement(const TMXXMLElement& block, _Ra
         return;
     const uint32_t length = std::min(unsignedAttribute(block, kHEADERSIZE), kMaximumRequestBlockSize);
     QByteArray bytes(qsizetype(length), '\0');
+    QByteArray described;
     uint64_t offset = 0;
     for (const TMXXMLElement& child : block.childElements()) {
         if (offset >= length)
             break;
         auto* start = reinterpret_cast<uint8_t*>(bytes.data()) + offset;
-        convertByteStringToBinary(child.attribute(kDATA), std::span<uint8_t>(start, length - offset));
+        const size_t stated
+            = convertByteStringToBinary(child.attribute(kDATA), std::span<uint8_t>(start, length - offset));
+        // A reply is checked against the bytes its description states.
+        if (child.hasAttribute(kDATA) && stated > 0) {
+            described.resize(bytes.size(), '\0');
+            described.replace(qsizetype(offset), qsizetype(stated), QByteArray(qsizetype(stated), '\1'));
+        }
         offset += unsignedAttribute(child, kSIZE);
     }
     binaryData.dataPtr = bytes;
     binaryData.length = length;
+    binaryData.described = described;
 }
 
 void TMXAddressBookModel::fillEntryMetaDataFromXmlElement(
