@@ -249,6 +249,7 @@ void SSNMPSession::init(Callback callback, void* argument, uint32_t timeoutMs)
     m_callback = callback != nullptr;
     description.myvoid = this;
     description.timeout = long(timeoutMs) * 1000;
+    description.retries = kRequestRetries;
     if (!m_host.m_local_address.empty())
         description.localname = m_local_name.getPtr(0);
 
