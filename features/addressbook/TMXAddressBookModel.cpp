@@ -317,6 +317,13 @@ std::optional<QByteArray> TMXAddressBookModel::encodeBook(const TMXAddressbookEn
     const _EntryMetaData& m = *getMetaData();
     if (uint64_t(entries.size()) != m.totalEntry)
         return std::nullopt;
+    // A text the records cannot hold would be stored as another: such a book is not written.
+    for (const auto& entry : entries) {
+        if (entry
+            && (unstorableCharacter(entry->name()) || unstorableCharacter(entry->phoneNumber())
+                || unstorableCharacter(entry->emailAddress())))
+            return std::nullopt;
+    }
     const uint32_t entrySize = getEntrySize();
     QByteArray buffer(qsizetype(entrySize) * m.totalEntry, '\0');
     auto* data = reinterpret_cast<uint8_t*>(buffer.data());
@@ -363,9 +370,18 @@ void TMXAddressBookModel::writeEntryData(
 
 void TMXAddressBookModel::copyStringToBuffer(uint8_t* buffer, uint32_t size, const QString& text)
 {
-    // The device's text is 8-bit; a character beyond Latin-1 becomes "?".
+    // The device's text is 8-bit Latin-1; encodeBook refused any text beyond it.
     const QByteArray bytes = text.toLatin1();
     std::memcpy(buffer, bytes.constData(), std::min<size_t>(size, size_t(bytes.size())));
+}
+
+std::optional<QString> TMXAddressBookModel::unstorableCharacter(const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (c > 0xFF)
+            return QString::fromUcs4(&c, 1);
+    }
+    return std::nullopt;
 }
 
 bool TMXAddressBookModel::setUserBasedAddressBookDataToPrinter(const QVariantList& entries, TMXPrinter&)

@@ -128,6 +128,15 @@ TEST(AddressBookRecords, DecodingAndEncodingEdgeCases)
     // A short reply and a book that was not read whole are refused, never read or written past.
     EXPECT_FALSE(model->decodeBook(QByteArray::fromStdString(bytes).left(4095)));
     EXPECT_FALSE(model->encodeBook(entries->mid(0, 31)));
+
+    // Latin-1 text is written as it stands; text the 8-bit records cannot hold is not written as another.
+    entries->at(4)->setName(QString::fromUtf8("Jos\u00e9"));
+    EXPECT_EQ(model->encodeBook(*entries)->mid(4 * kEntrySize + kNameOffset, 5), QByteArray("Jos\xe9\0", 5));
+    entries->at(4)->setEmailAddress(QString::fromUtf8("\u0142@example.com"));
+    EXPECT_FALSE(model->encodeBook(*entries));
+    EXPECT_EQ(TMXAddressBookModel::unstorableCharacter(QString::fromUtf8("ab\u0161\u0142")),
+        QString::fromUtf8("\u0161"));
+    EXPECT_EQ(TMXAddressBookModel::unstorableCharacter(QString::fromUtf8("\u00ff")), std::nullopt);
 }
 
 TEST(AddressBookRecords, SingleGroupBooksWriteGroupsWithTheFaxKind)
