@@ -56,7 +56,8 @@ struct Setup
     // Known by the vendor's name in its device URI: its device never tells who it is.
     void addSwitchedOffQueue(int i)
     {
-        scheduler.addQueue("off-" + std::to_string(i), "lpd://" + m_off[size_t(i)].text() + "/korvane-annex");
+        scheduler.addQueue(
+            "off-" + std::to_string(i), "lpd://" + m_off[size_t(i)].text() + "/korvane-annex");
     }
     void addQueues(bool answering)
     {

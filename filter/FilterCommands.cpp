@@ -16,10 +16,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <strings.h>
 
 // The PPD calls are deprecated in the CUPS client library, and the only way to read a queue's PPD keywords.
@@ -47,8 +47,9 @@ QByteArray lineText(const char* text)
 int markerLevel(const QVariant& level)
 {
     const int percent = level.toInt();
-    return percent >= CFF::kLowestMarkerLevel && percent <= CFF::kHighestMarkerLevel ? percent
-                                                                                      : CFF::kUnknownMarkerLevel;
+    return percent >= CFF::kLowestMarkerLevel && percent <= CFF::kHighestMarkerLevel
+        ? percent
+        : CFF::kUnknownMarkerLevel;
 }
 
 // One line of the command file, as the scheduler's configuration reader splits it, but whatever its length.
@@ -162,8 +163,8 @@ void runCommandFile(cups_file_t* file, const QVariantMap& status)
             if (status.contains(CFF::kTonerLevelKey))
                 WriteTonerLevel(status.value(CFF::kTonerLevelKey).toList());
         } else {
-            LogMessage("ERROR", localized("Unknown printer command \"%s\"!"),
-                {QString::fromUtf8(line->directive)});
+            LogMessage(
+                "ERROR", localized("Unknown printer command \"%s\"!"), {QString::fromUtf8(line->directive)});
         }
     }
 }

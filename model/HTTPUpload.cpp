@@ -90,7 +90,8 @@ void HTTPUpload::startUpload()
 
     Transfer transfer;
     CURL* curl = transfer.curl;
-    const bool ready = curl && transfer.multi && transfer.addHeader(QByteArray("Content-Type: ") + TMX::kUploadContentType)
+    const bool ready = curl && transfer.multi
+        && transfer.addHeader(QByteArray("Content-Type: ") + TMX::kUploadContentType)
         && transfer.addHeader("Expect:")
         && (authorization.isEmpty() || transfer.addHeader("Authorization: " + authorization))
         && curl_easy_setopt(curl, CURLOPT_URL, url.constData()) == CURLE_OK

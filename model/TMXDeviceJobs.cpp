@@ -247,7 +247,8 @@ bool TMXDeviceJobs::setDirectoryData(const _BookData& bookData, const QByteArray
     if (writeBlock(request.hostToPrinter) && write(data, TMX::kPJLTimeoutMs)) {
         waitFor(m_policy.bookSettlePause);
         // Only a whole reply that is the device's own says the book was stored.
-        const SDeadline headerDeadline(budget(replyTimeout(request.timeOutValue), TMX::kBookWriteHeaderReads));
+        const SDeadline headerDeadline(
+            budget(replyTimeout(request.timeOutValue), TMX::kBookWriteHeaderReads));
         if (readUntil(reply, headerSize, headerDeadline) && isReplyHeader(reply, request.printerToHost)) {
             waitFor(m_policy.bookResultPause);
             accepted = readUntil(reply, qsizetype(headerSize) + TMX::kBookResultSize,
@@ -264,7 +265,8 @@ bool TMXDeviceJobs::isReplyHeader(const QByteArray& header, const _RawBinaryData
 {
     if (header.size() != qsizetype(description.length))
         return false;
-    const qsizetype stated = std::min({description.described.size(), description.dataPtr.size(), header.size()});
+    const qsizetype stated
+        = std::min({description.described.size(), description.dataPtr.size(), header.size()});
     for (qsizetype i = 0; i < stated; ++i) {
         if (description.described[i] && header[i] != description.dataPtr[i])
             return false;
@@ -301,7 +303,8 @@ QByteArray TMXDeviceJobs::readList(qsizetype headerSize, qsizetype (*wholeSize)(
     return reply;
 }
 
-bool TMXDeviceJobs::readUntil(QByteArray& into, qsizetype size, const SDeadline& deadline, bool stopAtAnswerEnd)
+bool TMXDeviceJobs::readUntil(
+    QByteArray& into, qsizetype size, const SDeadline& deadline, bool stopAtAnswerEnd)
 {
     while (into.size() < size) {
         const uint32_t wait = deadline.remainingMs();

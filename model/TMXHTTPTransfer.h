@@ -36,8 +36,8 @@ public:
 
     // Transfers started by the whole process; benchmarks compare it with what a task must cost.
     static quint64 requestCount();
-    // Marks, line by line of an answer's header, whether its header block has ended: a status line opens one,
-    // the empty line closes it. An answer that stops before is no answer.
+    // Marks, line by line of an answer's header, whether its header block has ended: a status line opens
+    // one, the empty line closes it. An answer that stops before is no answer.
     static void trackHeaderLine(const char* line, size_t size, bool& headerEnded);
 
 private:

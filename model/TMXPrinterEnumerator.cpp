@@ -327,7 +327,8 @@ void TMXPrinterEnumerator::getSystemPrintersInArray(TMXPrinterArray& printers)
         if (queue.scheme == QLatin1String("usb"))
             queue.identity = TMXUSBStatus::getUSBPrinterNameForDeviceURI(queue.deviceURI);
         else if (isNetworkScheme(queue.scheme) && !queue.host.isEmpty())
-            queue.identity = TMXSNMPDeviceInfo::getValueForOID(TMX::kDeviceIDOID, queue.host, TMX::kStringType);
+            queue.identity
+                = TMXSNMPDeviceInfo::getValueForOID(TMX::kDeviceIDOID, queue.host, TMX::kStringType);
         else if (!isNetworkScheme(queue.scheme) && !queue.scheme.isEmpty())
             queue.identity = queue.name;
     });

@@ -13,9 +13,9 @@ class SSNMP;
 
 // The process-wide state of the SNMP library, shared by every thread that uses it. net-snmp is not safe for
 // two threads at once, so every call into it is made under libraryLock(); a request waits for its answer
-// outside that lock. Threads take uses of the state (Initialize) and give them back (Deinitialize); the first
-// use in the process sets the library up and the last closes its sessions, so none can tear the state down
-// under another. Requests of several workers therefore wait for their devices at the same time.
+// outside that lock. Threads take uses of the state (Initialize) and give them back (Deinitialize); the
+// first use in the process sets the library up and the last closes its sessions, so none can tear the state
+// down under another. Requests of several workers therefore wait for their devices at the same time.
 class SSNMPApp
 {
 public:

@@ -178,11 +178,13 @@ TEST_F(StorageDialogsTest, NamesTheDeviceCannotTakeAreRefusedBeforeAnythingIsSen
         QString message;
     } cases[] = {
         {"two words SIZE=1 NAME=x.ps",
-            "The name \"two words SIZE=1 NAME=x.ps\" contains a blank, which the device cannot take in a name."},
+            "The name \"two words SIZE=1 NAME=x.ps\" contains a blank, which the device cannot take in a "
+            "name."},
         {"x=1.ps", "The name \"x=1.ps\" contains \"=\", which the device cannot take in a name."},
         {QString::fromUtf8("Rechnung-\u00c4.ps"),
-            QString::fromUtf8("The name \"Rechnung-\u00c4.ps\" contains characters other than ASCII letters, "
-                              "digits and signs, which the device cannot take in a name.")},
+            QString::fromUtf8(
+                "The name \"Rechnung-\u00c4.ps\" contains characters other than ASCII letters, "
+                "digits and signs, which the device cannot take in a name.")},
     };
     for (const auto& c : cases) {
         controller.setFilePath(writeFile(c.file, "%!PS form"));

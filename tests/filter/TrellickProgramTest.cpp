@@ -215,8 +215,8 @@ TEST_F(TrellickProgramTest, CommandFiles)
             kColourLevels + "ERROR: Unknown printer command \"Clean\"!\n" + kColourLevels},
         {"from standard input", "#CUPS-COMMAND\nReportLevels\n", kColour, 1, kColourLevels, true},
         // Cut at the line buffer, the tail would run as a command of its own.
-        {"a long line is refused whole", "#CUPS-COMMAND\n" + longWord + " ReportLevels\n# " + std::string(3000, 'x')
-                + " ReportLevels\n",
+        {"a long line is refused whole",
+            "#CUPS-COMMAND\n" + longWord + " ReportLevels\n# " + std::string(3000, 'x') + " ReportLevels\n",
             kColour, 0, "ERROR: Unknown printer command \"" + longWord + "\"!\n"},
         {"a line just short of the limit runs", "  ReportLevels" + std::string(1009, ' ') + "\n", kColour, 1,
             kColourLevels},

@@ -39,7 +39,9 @@ enum class Outcome { Result, Failure, Other };
 
 const char* name(Outcome outcome)
 {
-    return outcome == Outcome::Result ? "its result" : outcome == Outcome::Failure ? "its failure" : "another";
+    return outcome == Outcome::Result ? "its result"
+        : outcome == Outcome::Failure ? "its failure"
+                                      : "another";
 }
 
 template <typename T> Outcome outcome(const T& value, const T& result, const T& failure)
@@ -159,24 +161,31 @@ protected:
     {
         const QString at = address();
         const std::string book = m_book;
-        const QByteArray document = QByteArray::fromStdString(
-            KorvaneDeviceDocuments::statusDocument("KC-2860 MFP", "KCMY"));
+        const QByteArray document
+            = QByteArray::fromStdString(KorvaneDeviceDocuments::statusDocument("KC-2860 MFP", "KCMY"));
         const std::shared_ptr<TMXPrinter> printer = m_printer;
         return {
-            {"PJL status", 9100, kReply, [at] { return outcome(TMXSNMPDeviceInfo::getPJLStatus(at), 1, 0); }},
+            {"PJL status", 9100, kReply,
+                [at] { return outcome(TMXSNMPDeviceInfo::getPJLStatus(at), 1, 0); }},
             {"target type", 9100, kReply,
                 [at] { return outcome(TMXSNMPDeviceInfo::getTargetType(at), 1, 0); }},
             {"storage", 9100, 2 * kReply,
-                [at] { return outcome(TMXSNMPDeviceInfo::getStorageInformation(at), kStorage, QVariantMap()); }},
+                [at] {
+                    return outcome(TMXSNMPDeviceInfo::getStorageInformation(at), kStorage, QVariantMap());
+                }},
             {"PostScript font list", 9100, 3 * kReply,
                 [at] {
-                    return outcome(TMXSNMPDeviceInfo::getPSFontInfo(at), std::optional(QStringList {"Courier"}),
-                        std::optional<QStringList>());
+                    return outcome(TMXSNMPDeviceInfo::getPSFontInfo(at),
+                        std::optional(QStringList {"Courier"}), std::optional<QStringList>());
                 }},
             {"PCL font list", 9100, TMX::kPJLListBudgetMs,
-                [at] { return outcome(TMXSNMPDeviceInfo::getFontInfo(at).size(), qsizetype(2), qsizetype(0)); }},
+                [at] {
+                    return outcome(TMXSNMPDeviceInfo::getFontInfo(at).size(), qsizetype(2), qsizetype(0));
+                }},
             {"macro list", 9100, TMX::kPJLListBudgetMs,
-                [at] { return outcome(TMXSNMPDeviceInfo::getMacroInfo(at).size(), qsizetype(2), qsizetype(0)); }},
+                [at] {
+                    return outcome(TMXSNMPDeviceInfo::getMacroInfo(at).size(), qsizetype(2), qsizetype(0));
+                }},
             {"address-book read", 9403, kBookRead,
                 [at, book] {
                     return outcome(TMXSNMPDeviceInfo::getDirectoryData(at, bookData()),
@@ -184,8 +193,8 @@ protected:
                 }},
             {"address-book write", 9403, bookWrite(TMX::kTCPBookSettlePause, TMX::kTCPBookResultPause),
                 [at, book] {
-                    return outcome(TMXSNMPDeviceInfo::setDirectoryData(
-                                       at, bookData(), QByteArray::fromStdString(book)),
+                    return outcome(
+                        TMXSNMPDeviceInfo::setDirectoryData(at, bookData(), QByteArray::fromStdString(book)),
                         true, false);
                 }},
             {"settings upload", 80, uint32_t(milliseconds(HTTPUpload::kStallLimit).count()),
@@ -291,12 +300,13 @@ std::vector<USBOperation> usbOperations()
 {
     // Each answer exactly as long as the USB side reads it, or ended by a form feed.
     const std::string fileSystem = "@PJL INQUIRE PSFILESYS\r\n1\r";
-    const std::string listing = "@PJL FSPSDIRLIST NAME=\"1:/RESOURCE/fonts\"\r\nCourier TYPE=FILE SIZE=9\r\n\f";
+    const std::string listing
+        = "@PJL FSPSDIRLIST NAME=\"1:/RESOURCE/fonts\"\r\nCourier TYPE=FILE SIZE=9\r\n\f";
     std::string macros = {0x00, 0x03, 0x00, 0x02, 0x00, 0x03, 0x00, 0x04};
     std::string fonts = {0x00, 0x02};
     for (const auto& [index, id, face] : {std::tuple {1, 10, "Univers"}, std::tuple {2, 11, "Garamond"}})
-        fonts += std::string {char(index), 0, char(id)} + QByteArray(face).leftJustified(20, '\0').toStdString()
-            + "10U";
+        fonts += std::string {char(index), 0, char(id)}
+            + QByteArray(face).leftJustified(20, '\0').toStdString() + "10U";
     const std::string book = pattern(4096);
     const std::string header = std::string(AddressBookStore::kReplyMark) + std::string(7, '\0');
     return {
@@ -318,18 +328,19 @@ std::vector<USBOperation> usbOperations()
                      std::optional(QStringList {"Courier"}), std::optional<QStringList>());
              }},
             {fileSystem,
-                "@PJL INQUIRE PSFNTINFO=DIMM\r\n" + field("1") + field(std::to_string(listing.size())) + "\f",
+                "@PJL INQUIRE PSFNTINFO=DIMM\r\n" + field("1") + field(std::to_string(listing.size()))
+                    + "\f",
                 listing}},
         {{"PCL font list", 0, TMX::kPJLListBudgetMs,
              [] {
-                 return outcome(
-                     TMXUSBIOManager::getFontInfoForVID(kVendor, kProduct).size(), qsizetype(2), qsizetype(0));
+                 return outcome(TMXUSBIOManager::getFontInfoForVID(kVendor, kProduct).size(), qsizetype(2),
+                     qsizetype(0));
              }},
             {fonts}},
         {{"macro list", 0, TMX::kPJLListBudgetMs,
              [] {
-                 return outcome(
-                     TMXUSBIOManager::getMacroInfoForVID(kVendor, kProduct).size(), qsizetype(2), qsizetype(0));
+                 return outcome(TMXUSBIOManager::getMacroInfoForVID(kVendor, kProduct).size(), qsizetype(2),
+                     qsizetype(0));
              }},
             {macros}},
         {{"address-book read", 0, kBookRead,
@@ -361,7 +372,8 @@ TEST(USBFaultTable, EveryJobEndsWithinItsBudget)
             {"silent", [](FakeUSBPrinter& printer) { printer.setSilent(true); }},
             {"garbage", [](FakeUSBPrinter&) {}},
             // The device stops halfway through each answer and says nothing more.
-            {"mid-reply close", [&](FakeUSBPrinter& printer) { printer.cutBulkReplies(entry.answers[0].size() / 2); }},
+            {"mid-reply close",
+                [&](FakeUSBPrinter& printer) { printer.cutBulkReplies(entry.answers[0].size() / 2); }},
             {"drip", [quarter](FakeUSBPrinter& printer) { printer.setBulkPace(quarter, 1); }},
             {"slow", [slow](FakeUSBPrinter& printer) { printer.setBulkPace(slow); }},
         };
@@ -370,7 +382,8 @@ TEST(USBFaultTable, EveryJobEndsWithinItsBudget)
             const std::shared_ptr<FakeUSBPrinter> printer = backend.attach(kVendor, kProduct, "SER-FAULT");
             apply(*printer);
             for (const std::string& answer : entry.answers)
-                printer->queueBulkReply(bytes(fault == "garbage" ? std::string(DeviceFault::kGarbage) : answer));
+                printer->queueBulkReply(
+                    bytes(fault == "garbage" ? std::string(DeviceFault::kGarbage) : answer));
             expectCell(operation, fault, fault == "slow" ? Outcome::Result : Outcome::Failure);
             EXPECT_EQ(backend.openHandles(), 0);
         }

@@ -238,7 +238,8 @@ TEST_F(NetworkJobsTest, AnswersAreTakenAsFarAsTheyCame)
     ScaledClock clock(10);
     ScopedClock installed(clock);
     const std::string hddSize = "@PJL INQUIRE PSHDDSIZE";
-    const std::string sizes = hddSize + "\r\n" + std::string(12, ' ') + "1024" + std::string(13, ' ') + "256";
+    const std::string sizes
+        = hddSize + "\r\n" + std::string(12, ' ') + "1024" + std::string(13, ' ') + "256";
     m_device.pjl().setStorageKind('2');
 
     // Short of its closing form feed, the answer is read until its budget is spent, then taken.

@@ -147,9 +147,10 @@ TEST_F(EnumerationTest, QueuesAreListedInTheSchedulersOrderWhateverAnswersFirst)
     slow.setSnmpDelay(std::chrono::milliseconds(60));
     const LoopbackAddress off = LoopbackAddress::leaseIPv4();
     // The scheduler lists its queues by name.
-    const std::vector<std::pair<std::string, std::string>> queues = {{"A_slow", "socket://" + slow.address()},
-        {"B_quick", "socket://" + quick.address()}, {"C_quick", "socket://" + quick.address()},
-        {"D_slow", "socket://" + slow.address()}, {"E_off", "lpd://" + off.text() + "/korvane"}};
+    const std::vector<std::pair<std::string, std::string>> queues
+        = {{"A_slow", "socket://" + slow.address()}, {"B_quick", "socket://" + quick.address()},
+            {"C_quick", "socket://" + quick.address()}, {"D_slow", "socket://" + slow.address()},
+            {"E_off", "lpd://" + off.text() + "/korvane"}};
     for (const auto& [name, uri] : queues)
         scheduler.addQueue(name, uri);
 

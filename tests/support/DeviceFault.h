@@ -38,7 +38,10 @@ struct DeviceFault
     static DeviceFault none() { return {}; }
     static DeviceFault silent() { return of(Kind::Silent); }
     static DeviceFault slow(std::chrono::milliseconds pause) { return of(Kind::Slow, pause); }
-    static DeviceFault garbage(std::string bytes = kGarbage) { return of(Kind::Garbage, {}, std::move(bytes)); }
+    static DeviceFault garbage(std::string bytes = kGarbage)
+    {
+        return of(Kind::Garbage, {}, std::move(bytes));
+    }
     static DeviceFault midReplyClose(std::optional<size_t> keep = std::nullopt)
     {
         return of(Kind::MidReplyClose, {}, {}, keep);

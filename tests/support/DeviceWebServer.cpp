@@ -120,7 +120,10 @@ public:
         }
         return true;
     }
-    bool pause(std::chrono::milliseconds duration) { return pauseWhileConnected(m_socket, m_stopFd, duration); }
+    bool pause(std::chrono::milliseconds duration)
+    {
+        return pauseWhileConnected(m_socket, m_stopFd, duration);
+    }
     // Ends the connection without an answer.
     void abandon() { m_closed = true; }
     bool closed() const { return m_closed; }
@@ -335,8 +338,8 @@ bool DeviceWebServer::deliver(const Reply& reply, ConnectionStream& connection, 
         return false;
     }
     std::string raw = "HTTP/1.1 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Reply")
-        + "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " + std::to_string(reply.body.size())
-        + "\r\nConnection: close\r\n";
+        + "\r\nContent-Type: " + reply.contentType
+        + "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
     for (const auto& [key, value] : reply.headers)
         raw += key + ": " + value + "\r\n";
     raw += "\r\n" + reply.body;
