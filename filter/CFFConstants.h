@@ -67,8 +67,14 @@ inline constexpr const char* kReportStatus = "ReportStatus";
 inline constexpr const char* kResetAllStatus = "ResetAllStatus";
 inline constexpr const char* kUpdatePPD = "UpdatePPD";
 inline constexpr const char* kReportLevels = "ReportLevels";
+// A command-file line of more bytes than this, its end excluded, is refused whole.
 inline constexpr size_t kCommandLineSize = 1024;
 inline constexpr size_t kMessageBufferSize = 2048;
+
+// Marker levels: percentages, and the scheduler's value for a level that is not known.
+inline constexpr int kLowestMarkerLevel = 0;
+inline constexpr int kHighestMarkerLevel = 100;
+inline constexpr int kUnknownMarkerLevel = -2;
 
 // Keys of the status dictionary.
 inline constexpr const char* kTonerCodeKey = "TONER_CODE";

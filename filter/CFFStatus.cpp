@@ -1,6 +1,7 @@
 #include "filter/CFFStatus.h"
 
 #include "filter/CFFConstants.h"
+#include "filter/FilterCommands.h"
 #include "filter/IOKyrUSB.h"
 
 #include "KorvaneFramework/Cmn/ISClock.h"
@@ -58,7 +59,9 @@ std::optional<QVariantMap> CFFStatus::getDeviceStatusInfoWithURI(const char* uri
     if (const std::optional<std::string> host = getHostForPrinter(uri)) {
         if (m_currentURI.find("ipp") != std::string::npos
             && lowerCase(m_currentURI).find("/printers/") != std::string::npos) {
-            std::fprintf(stderr, "getDeviceStatusInfoWithURI : Shared printer URI  = %s\n", host->c_str());
+            // The host can come from the network (a resolved Bonjour name): it stays on its line.
+            std::fprintf(stderr, "getDeviceStatusInfoWithURI : Shared printer URI  = %s\n",
+                lineText(QString::fromStdString(*host)).constData());
             return std::nullopt;
         }
         m_currentAddress = *host;

@@ -19,26 +19,87 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <strings.h>
 
 // The PPD calls are deprecated in the CUPS client library, and the only way to read a queue's PPD keywords.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-namespace {
-
 QByteArray lineText(const QString& text)
 {
     QString clean = text;
     for (QChar& c : clean) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        // C0, DEL and C1 controls, and the Unicode line and paragraph separators.
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph)
             c = QLatin1Char(' ');
     }
     return clean.toUtf8();
 }
 
+namespace {
+
 QByteArray lineText(const char* text)
 {
     return lineText(QString::fromUtf8(text ? text : ""));
+}
+
+int markerLevel(const QVariant& level)
+{
+    const int percent = level.toInt();
+    return percent >= CFF::kLowestMarkerLevel && percent <= CFF::kHighestMarkerLevel
+        ? percent
+        : CFF::kUnknownMarkerLevel;
+}
+
+// One line of the command file, as the scheduler's configuration reader splits it, but whatever its length.
+struct CommandLine
+{
+    // The first word; empty for a blank line or a comment.
+    QByteArray directive;
+    // Longer than the line buffer: refused whole, not cut into commands.
+    bool tooLong = false;
+};
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+// The next line; nothing at the end of the file. A line ends at LF, CR or CR LF. A "#" starts a comment
+// unless a backslash stands before it; leading blanks are dropped.
+std::optional<CommandLine> nextCommandLine(cups_file_t* file)
+{
+    QByteArray line;
+    size_t length = 0;
+    int c = cupsFileGetChar(file);
+    if (c == -1)
+        return std::nullopt;
+    for (; c != -1 && c != '\n' && c != '\r'; c = cupsFileGetChar(file)) {
+        // Only the start of a line is kept; the rest is counted and dropped.
+        if (++length < CFF::kCommandLineSize)
+            line += char(c);
+    }
+    if (c == '\r' && cupsFilePeekChar(file) == '\n')
+        cupsFileGetChar(file);
+    CommandLine result;
+    result.tooLong = length >= CFF::kCommandLineSize;
+    for (qsizetype hash = line.indexOf('#'); hash >= 0; hash = line.indexOf('#', hash)) {
+        if (hash > 0 && line[hash - 1] == '\\') {
+            line.remove(hash - 1, 1);
+            continue;
+        }
+        line.truncate(hash);
+        break;
+    }
+    qsizetype start = 0;
+    while (start < line.size() && isBlank(line[start]))
+        ++start;
+    qsizetype end = start;
+    while (end < line.size() && !isBlank(line[end]))
+        ++end;
+    result.directive = line.mid(start, end - start);
+    return result;
 }
 
 // The warning-status list that the PPD names; empty when it names none or the file cannot be read.
@@ -93,17 +154,17 @@ QByteArray manufacturerOf(ppd_file_t* ppd)
 // other one.
 void runCommandFile(cups_file_t* file, const QVariantMap& status)
 {
-    char line[CFF::kCommandLineSize];
-    char* value = nullptr;
-    int lineNumber = 0;
-    while (cupsFileGetConf(file, line, sizeof line, &value, &lineNumber)) {
-        if (::strcasecmp(line, CFF::kReportLevels) == 0) {
+    while (const std::optional<CommandLine> line = nextCommandLine(file)) {
+        if (line->directive.isEmpty())
+            continue;
+        if (!line->tooLong && line->directive.compare(CFF::kReportLevels, Qt::CaseInsensitive) == 0) {
             ServiceDate();
             std::fflush(stdout);
             if (status.contains(CFF::kTonerLevelKey))
                 WriteTonerLevel(status.value(CFF::kTonerLevelKey).toList());
         } else {
-            LogMessage("ERROR", localized("Unknown printer command \"%s\"!"), {QString::fromUtf8(line)});
+            LogMessage(
+                "ERROR", localized("Unknown printer command \"%s\"!"), {QString::fromUtf8(line->directive)});
         }
     }
 }
@@ -115,12 +176,12 @@ void WriteTonerLevel(const QVariantList& levels)
     if (levels.size() == 1) {
         std::fprintf(stderr,
             "ATTR: marker-colors=#000000 marker-levels=%d marker-names=Black marker-types=ink\n",
-            levels[0].toInt());
+            markerLevel(levels[0]));
     } else if (levels.size() == 4) {
         std::fprintf(stderr,
             "ATTR: marker-colors=#00ffff,#ff00ff,#ffff00,#000000 marker-levels=%d,%d,%d,%d "
             "marker-names=Cyan,Magenta,Yellow,Black marker-types=ink,ink,ink,ink\n",
-            levels[1].toInt(), levels[2].toInt(), levels[3].toInt(), levels[0].toInt());
+            markerLevel(levels[1]), markerLevel(levels[2]), markerLevel(levels[3]), markerLevel(levels[0]));
     }
 }
 
@@ -203,10 +264,10 @@ void LogMessage(const char* level, const QString& format, const QStringList& arg
         }
         text += format[i];
     }
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = lineText(text);
     if (size_t(utf8.size()) >= CFF::kMessageBufferSize)
         return;
-    std::fprintf(stderr, "%s: %s\n", level, utf8.constData());
+    std::fprintf(stderr, "%s: %s\n", lineText(level).constData(), utf8.constData());
 }
 
 int trellickMain(int argc, char* argv[])

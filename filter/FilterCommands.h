@@ -11,7 +11,12 @@ typedef struct ppd_file_s ppd_file_t;
 // output, which the scheduler passes on to the device. Text in a queue line has its control characters
 // replaced by blanks, so nothing can start a line of its own.
 
-// One marker line for one level or for four (black, cyan, magenta, yellow); nothing for another count.
+// The text as UTF-8 with every control character replaced by a blank, so that nothing it holds can start a
+// line of its own or steer the scheduler's log.
+QByteArray lineText(const QString& text);
+
+// One marker line for one level or for four (black, cyan, magenta, yellow); nothing for another count. A
+// level outside 0 to 100 is written as the scheduler's "unknown".
 void WriteTonerLevel(const QVariantList& levels);
 // For a warning or an error, the one line that sets its reason: the one the warning-status list gives for
 // the code, else the code itself when a declared reason of the PPD holds it, else the general one. For no
@@ -21,12 +26,12 @@ void WritePrinterStatus(const QString& code, int type, ppd_file_t* ppd, const ch
 void ResetAllStatus(ppd_file_t* ppd, int type, const char* manufacturer);
 // "@PJL DEFAULT SERVICEDATE=yyyymmdd" with today's local date.
 void ServiceDate();
-// "level: text", the text being format with each "%s" replaced by the next argument ("%%" is a "%"); a text
-// longer than 2047 bytes of UTF-8 is not written.
+// "level: text", the text being format with each "%s" replaced by the next argument ("%%" is a "%") and its
+// control characters by blanks; a text longer than 2047 bytes of UTF-8 is not written.
 void LogMessage(const char* level, const QString& format, const QStringList& arguments);
 
 // The program, as the scheduler runs it: argument 0 the queue, argument 1 the job id or a command word
-// ("ReportStatus", "ResetAllStatus", "UpdatePPD"), argument 6 the command file (else standard input); the
-// queue's PPD in $PPD, its device in $DEVICE_URI. Exit status 0, or 1 when the command file cannot be
-// opened.
+// ("ReportStatus", "ResetAllStatus", "UpdatePPD"), argument 6 the command file (else standard input), read
+// line by line whatever a line's length; the queue's PPD in $PPD, its device in $DEVICE_URI. Exit status 0,
+// or 1 when the command file cannot be opened.
 int trellickMain(int argc, char* argv[]);

@@ -2,6 +2,8 @@
 
 #include "model/TMXConstants.h"
 #include "model/TMXDeviceConfig.h"
+#include "model/TMXEventWait.h"
+#include "model/TMXHTTPTransfer.h"
 #include "model/TMXPrinter.h"
 
 #include "KorvaneFramework/Cmn/ISClock.h"
@@ -28,13 +30,18 @@ void initializeCurl()
 struct Transfer
 {
     CURL* curl = curl_easy_init();
+    CURLM* multi = curl_multi_init();
     curl_slist* headers = nullptr;
 
     ~Transfer()
     {
+        if (multi && curl)
+            curl_multi_remove_handle(multi, curl);
         curl_slist_free_all(headers);
         if (curl)
             curl_easy_cleanup(curl);
+        if (multi)
+            curl_multi_cleanup(multi);
     }
     bool addHeader(const QByteArray& line)
     {
@@ -65,6 +72,7 @@ void HTTPUpload::startUpload()
     ++m_upCount;
     m_prevWritten = 0;
     m_responsePost.clear();
+    m_headerEnded = false;
 
     QByteArray authorization;
     if (m_bAuthorization) {
@@ -82,7 +90,8 @@ void HTTPUpload::startUpload()
 
     Transfer transfer;
     CURL* curl = transfer.curl;
-    const bool ready = curl && transfer.addHeader(QByteArray("Content-Type: ") + TMX::kUploadContentType)
+    const bool ready = curl && transfer.multi
+        && transfer.addHeader(QByteArray("Content-Type: ") + TMX::kUploadContentType)
         && transfer.addHeader("Expect:")
         && (authorization.isEmpty() || transfer.addHeader("Authorization: " + authorization))
         && curl_easy_setopt(curl, CURLOPT_URL, url.constData()) == CURLE_OK
@@ -95,11 +104,14 @@ void HTTPUpload::startUpload()
         && curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData()) == CURLE_OK
         && curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size())) == CURLE_OK
         && curl_easy_setopt(curl, CURLOPT_HTTPHEADER, transfer.headers) == CURLE_OK
+        && curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &HTTPUpload::headerLine) == CURLE_OK
+        && curl_easy_setopt(curl, CURLOPT_HEADERDATA, this) == CURLE_OK
         && curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HTTPUpload::appendToResponse) == CURLE_OK
         && curl_easy_setopt(curl, CURLOPT_WRITEDATA, this) == CURLE_OK
         && curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &HTTPUpload::trackUploadProgress) == CURLE_OK
         && curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this) == CURLE_OK
-        && curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+        && curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK
+        && curl_multi_add_handle(transfer.multi, curl) == CURLM_OK;
     if (!ready) {
         debugLine(QStringLiteral("upload: request not set up"));
         setHttpState(kFailed);
@@ -108,11 +120,12 @@ void HTTPUpload::startUpload()
 
     m_lastProgress = ISClock::instance().now();
     m_trackTimer = m_lastProgress + kProgressInterval;
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = CURLcode(perform(transfer.multi));
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     debugLine(QStringLiteral("upload: result %1, status %2").arg(int(result)).arg(status));
-    if (result != CURLE_OK)
+    // A device that stops inside its header has not said that it took the document.
+    if (result != CURLE_OK || !m_headerEnded)
         setHttpState(kFailed);
     else if (status == 200)
         setHttpState(kComplete);
@@ -120,6 +133,30 @@ void HTTPUpload::startUpload()
         setHttpState(kAuthorizationError);
     else
         setHttpState(kFailed);
+}
+
+int HTTPUpload::perform(void* group)
+{
+    auto* multi = static_cast<CURLM*>(group);
+    // Served in slices of the clock seam, so that a stalled device is given up at its time, not at the
+    // library's next idle call.
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+        int queued = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE)
+                return message->data.result;
+        }
+        if (running == 0)
+            return CURLE_GOT_NOTHING;
+        // The progress callback keeps the count of request bytes; this checks it at the seam's time too.
+        if (!upload(m_prevWritten))
+            return CURLE_ABORTED_BY_CALLBACK;
+        const std::chrono::milliseconds stall = m_lastProgress + kStallLimit;
+        curl_multi_poll(multi, nullptr, 0, TMXEventWait::sliceUntil(std::min(m_trackTimer, stall)), nullptr);
+    }
 }
 
 QByteArray HTTPUpload::uploadBody(const QString& document)
@@ -142,6 +179,12 @@ size_t HTTPUpload::appendToResponse(char* data, size_t size, size_t count, void*
         return 0;
     upload->m_responsePost.append(data, qsizetype(bytes));
     return bytes;
+}
+
+size_t HTTPUpload::headerLine(char* data, size_t size, size_t count, void* self)
+{
+    TMXHTTPTransfer::trackHeaderLine(data, size * count, static_cast<HTTPUpload*>(self)->m_headerEnded);
+    return size * count;
 }
 
 int HTTPUpload::trackUploadProgress(void* self, int64_t, int64_t, int64_t, int64_t written)

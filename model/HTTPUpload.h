@@ -14,7 +14,8 @@ class TMXPrinter;
 // One upload of a settings document to a network printer: an HTTP/1.1 POST of the device's multipart form to
 // its settings CGI, carrying the printer's device login as Basic authorization when asked to. The transfer
 // runs on the calling thread, a worker: it blocks until the device has answered, or until 20 s (by the clock
-// seam) have passed without a request byte going out. It never follows a redirect. The state may be read
+// seam) have passed without a request byte going out. Only a whole answer counts: its header block ended
+// and its body as long as it declared. It never follows a redirect. The state may be read
 // from any thread; everything else belongs to the thread that runs the upload. One instance serves the
 // attempts of one save, one after the other.
 class HTTPUpload
@@ -66,7 +67,10 @@ public:
     static QByteArray basicAuthorization(const QString& userID, const QString& password);
 
 private:
+    // Runs the transfer of the multi handle to its end; its result.
+    int perform(void* multi);
     static size_t appendToResponse(char* data, size_t size, size_t count, void* self);
+    static size_t headerLine(char* data, size_t size, size_t count, void* self);
     static int trackUploadProgress(void* self, int64_t, int64_t, int64_t, int64_t written);
     // False once the request has stood still for kStallLimit.
     bool upload(int64_t written);
@@ -81,6 +85,7 @@ private:
     int m_upCount = 0;
     bool m_bAuthorization = false;
     QByteArray m_responsePost;
+    bool m_headerEnded = false;
     bool m_dbgVal = false;
     QString m_dataToSend;
     std::atomic<int> m_nHttpState {kRunning};

@@ -167,13 +167,16 @@ bool SNMPRequestController::receiveNext(uint8_t* buffer, size_t length)
         debugLine(QStringLiteral("Socket null Error"));
         return false;
     }
-    const std::chrono::milliseconds timeout
-        = std::chrono::seconds(m_timeoutSec) + std::chrono::milliseconds(m_timeoutUSec / 1000);
+    const std::chrono::milliseconds timeout = std::max(std::chrono::milliseconds(0),
+        std::chrono::seconds(m_timeoutSec) + std::chrono::milliseconds(m_timeoutUSec / 1000));
+    // One budget for the whole exchange: each socket's reads within the time-out, whatever else arrives.
+    const std::chrono::milliseconds end
+        = TMXEventWait::now() + timeout * kReadsPerSocket * qsizetype(m_pBSock.size());
     bool received = false;
     // The whole datagram is read so that a long one is judged whole, then cut to the caller's buffer.
     std::vector<uint8_t> datagram(65536);
     for (const int sock : m_pBSock) {
-        const std::chrono::milliseconds deadline = TMXEventWait::now() + timeout;
+        const std::chrono::milliseconds deadline = std::min(end, TMXEventWait::now() + timeout);
         for (;;) {
             pollfd readable {sock, POLLIN, 0};
             const int slice = TMXEventWait::sliceUntil(deadline);

@@ -10,7 +10,7 @@
 // Hand-built SNMPv1 GetRequests for two objects of the maker's private MIB (scan status, device ID), sent
 // over plain UDP sockets to a printer's agent on port 161 and read at fixed offsets. Each socket is
 // connected to the agent, so only its datagrams arrive, and a datagram that is not a response PDU is
-// ignored. Blocking for up to the receive time-out per socket; one thread.
+// ignored. An exchange blocks for up to the receive time-out per socket, on the clock seam; one thread.
 class SNMPRequestController
 {
 public:
@@ -22,6 +22,8 @@ public:
     static constexpr size_t kValueTagOffset = 44;
     static constexpr size_t kValueLengthOffset = 45;
     static constexpr size_t kValueOffset = 46;
+    // An exchange reads one answer per socket, each within the receive time-out; it ends within their sum.
+    static constexpr int kReadsPerSocket = 1;
 
     SNMPRequestController();
     ~SNMPRequestController();

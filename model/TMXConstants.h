@@ -234,6 +234,14 @@ inline constexpr int kPJLFontSymbolSetSize = 3;
 inline constexpr int kPJLNoMacroID = 65535;
 // Time-out of every PJL write and read and of the address book's writes, in milliseconds.
 inline constexpr uint32_t kPJLTimeoutMs = 5000;
+// Each reply is taken within the time-outs of the reads it is allowed, however the device spreads its bytes:
+// an answer to a query or a directory listing one read, a macro or font list two (the list and its rest).
+inline constexpr uint32_t kPJLReplyReads = 1;
+inline constexpr uint32_t kPJLListReads = 2;
+inline constexpr uint32_t kPJLReplyBudgetMs = kPJLTimeoutMs * kPJLReplyReads;
+inline constexpr uint32_t kPJLListBudgetMs = kPJLTimeoutMs * kPJLListReads;
+// A PJL answer ends with a form feed; one that comes shorter than its layout is complete there.
+inline constexpr char kPJLAnswerEnd = '\f';
 // How long the device is given to store deleted fonts or macros, and a downloaded file.
 inline constexpr std::chrono::seconds kPJLDeletionWait {30};
 inline constexpr std::chrono::seconds kPJLDownloadWait {40};
@@ -258,7 +266,13 @@ inline constexpr int kBookResultOffset = 16;
 inline constexpr uint32_t kBookResultSize = 4;
 // A book declared shorter than this is no book.
 inline constexpr uint32_t kBookMinimumLength = 4096;
+// The reply time-out when the book's description gives none. A read's header and book come within two of
+// them, however many pieces the book comes in; a write's header within one and its result within
+// kPJLTimeoutMs.
 inline constexpr uint32_t kBookDefaultTimeoutMs = 20000;
+inline constexpr uint32_t kBookReadReads = 2;
+inline constexpr uint32_t kBookWriteHeaderReads = 1;
+inline constexpr uint32_t kBookResultBudgetMs = kPJLTimeoutMs;
 
 // The settings upload: the device's CGI and its multipart form.
 inline constexpr QLatin1String kStoreTMXPath("/TMX/StoreTMX.cgi");

@@ -9,10 +9,13 @@
 #include "model/_BookData.h"
 
 #include "KorvaneFramework/Cmn/ISClock.h"
+#include "KorvaneFramework/Cmn/SDeadline.h"
 #include "platform/core/NotificationCenter.h"
 
 #include <QFile>
 #include <QtEndian>
+
+using KorvaneFramework::Common::SDeadline;
 
 namespace {
 
@@ -24,6 +27,14 @@ bool isListedKind(int kind)
 uint32_t replyTimeout(int32_t timeOutValue)
 {
     return timeOutValue < 1 ? TMX::kBookDefaultTimeoutMs : uint32_t(timeOutValue);
+}
+
+// The most one read asks for, so that a large reply does not need a buffer of its whole size per read.
+constexpr qsizetype kLargestRead = 64 * 1024;
+
+uint32_t budget(uint32_t timeoutMs, uint32_t reads)
+{
+    return uint32_t(std::min<uint64_t>(uint64_t(timeoutMs) * reads, UINT32_MAX));
 }
 
 void postBytesWritten(int percentage)
@@ -52,7 +63,7 @@ int TMXDeviceJobs::getPJLStatus()
     }
     QByteArray reply;
     if (write(TMXPJLJob::pjlStatusJob(), TMX::kPJLTimeoutMs))
-        reply = readSome(TMX::kPJLStatusReplySize, TMX::kPJLTimeoutMs);
+        reply = readAnswer(TMX::kPJLStatusReplySize);
     else
         debugLine(m_policy.statusWriteError);
     close();
@@ -91,14 +102,13 @@ std::optional<QStringList> TMXDeviceJobs::getPSInfo(bool forms)
     if (!isListedKind(kind) || !open(Service::PJL))
         return std::nullopt;
     std::optional<QStringList> names;
-    QByteArray reply;
-    if (write(TMXPJLJob::psInfoJob(kind, forms), TMX::kPJLTimeoutMs)
-        && readFully(reply, TMXPJLJob::psInfoReplySize(kind), TMX::kPJLTimeoutMs)) {
-        const int size = TMXPJLJob::readListingSize(reply, kind);
+    if (write(TMXPJLJob::psInfoJob(kind, forms), TMX::kPJLTimeoutMs)) {
+        const int size = TMXPJLJob::readListingSize(readAnswer(TMXPJLJob::psInfoReplySize(kind)), kind);
+        // A listing cut short could end in part of a name, which a deletion would then be sent.
         QByteArray listing;
         if (size > 0 && size <= TMX::kMaximumDocumentSize
             && write(TMXPJLJob::directoryListJob(kind, forms), TMX::kPJLTimeoutMs)
-            && readFully(listing, uint32_t(size), TMX::kPJLTimeoutMs))
+            && readUntil(listing, size, SDeadline(TMX::kPJLReplyBudgetMs)))
             names = TMXUtilityMethods::parsePSFontFormBytes(listing);
     }
     close();
@@ -208,17 +218,19 @@ QByteArray TMXDeviceJobs::getDirectoryData(const _BookData& bookData)
 {
     const _PrinterRequestData& request = bookData.getData;
     const uint32_t headerSize = request.printerToHost.length;
-    const uint32_t timeout = replyTimeout(request.timeOutValue);
     if (headerSize > TMX::kMaximumDocumentSize || !open(Service::AddressBook))
         return {};
     QByteArray book;
     QByteArray header;
-    if (writeBlock(request.hostToPrinter) && readFully(header, headerSize, timeout)
-        && header.size() >= TMX::kBookLengthOffset + 4) {
-        const quint32 length = qFromBigEndian<quint32>(header.constData() + TMX::kBookLengthOffset);
-        if (length >= TMX::kBookMinimumLength && length <= TMX::kMaximumDocumentSize
-            && !readFully(book, length, timeout))
-            book.clear();
+    if (writeBlock(request.hostToPrinter)) {
+        const SDeadline deadline(budget(replyTimeout(request.timeOutValue), TMX::kBookReadReads));
+        if (readUntil(header, headerSize, deadline) && isReplyHeader(header, request.printerToHost)
+            && header.size() >= TMX::kBookLengthOffset + 4) {
+            const quint32 length = qFromBigEndian<quint32>(header.constData() + TMX::kBookLengthOffset);
+            if (length >= TMX::kBookMinimumLength && length <= TMX::kMaximumDocumentSize
+                && !readUntil(book, length, deadline))
+                book.clear();
+        }
     }
     close();
     return book;
@@ -234,9 +246,13 @@ bool TMXDeviceJobs::setDirectoryData(const _BookData& bookData, const QByteArray
     bool accepted = false;
     if (writeBlock(request.hostToPrinter) && write(data, TMX::kPJLTimeoutMs)) {
         waitFor(m_policy.bookSettlePause);
-        if (readFully(reply, headerSize, replyTimeout(request.timeOutValue))) {
+        // Only a whole reply that is the device's own says the book was stored.
+        const SDeadline headerDeadline(
+            budget(replyTimeout(request.timeOutValue), TMX::kBookWriteHeaderReads));
+        if (readUntil(reply, headerSize, headerDeadline) && isReplyHeader(reply, request.printerToHost)) {
             waitFor(m_policy.bookResultPause);
-            accepted = readFully(reply, TMX::kBookResultSize, TMX::kPJLTimeoutMs)
+            accepted = readUntil(reply, qsizetype(headerSize) + TMX::kBookResultSize,
+                           SDeadline(TMX::kBookResultBudgetMs))
                 && headerSize >= uint32_t(TMX::kBookResultOffset)
                 && qFromBigEndian<quint32>(reply.constData() + TMX::kBookResultOffset) == 0;
         }
@@ -245,28 +261,63 @@ bool TMXDeviceJobs::setDirectoryData(const _BookData& bookData, const QByteArray
     return accepted;
 }
 
+bool TMXDeviceJobs::isReplyHeader(const QByteArray& header, const _RawBinaryData& description)
+{
+    if (header.size() != qsizetype(description.length))
+        return false;
+    const qsizetype stated
+        = std::min({description.described.size(), description.dataPtr.size(), header.size()});
+    for (qsizetype i = 0; i < stated; ++i) {
+        if (description.described[i] && header[i] != description.dataPtr[i])
+            return false;
+    }
+    return header.count('\0') != header.size();
+}
+
 std::optional<QByteArray> TMXDeviceJobs::inquire(const QByteArray& job, uint32_t replySize)
 {
     if (!open(Service::PJL))
         return std::nullopt;
-    QByteArray reply;
-    const bool answered = write(job, TMX::kPJLTimeoutMs) && readFully(reply, replySize, TMX::kPJLTimeoutMs);
+    std::optional<QByteArray> reply;
+    if (write(job, TMX::kPJLTimeoutMs))
+        reply = readAnswer(replySize);
     close();
-    return answered ? std::optional(reply) : std::nullopt;
+    return reply;
+}
+
+QByteArray TMXDeviceJobs::readAnswer(uint32_t replySize)
+{
+    QByteArray reply;
+    readUntil(reply, replySize, SDeadline(TMX::kPJLReplyBudgetMs), true);
+    return reply;
 }
 
 QByteArray TMXDeviceJobs::readList(qsizetype headerSize, qsizetype (*wholeSize)(const QByteArray&))
 {
-    QByteArray reply = readSome(TMX::kPJLListReplySize, TMX::kPJLTimeoutMs);
-    if (reply.isEmpty())
+    const SDeadline deadline(TMX::kPJLListBudgetMs);
+    QByteArray reply = readSome(TMX::kPJLListReplySize, deadline.cut(TMX::kPJLTimeoutMs));
+    if (reply.isEmpty() || !readUntil(reply, headerSize, deadline))
         return {};
-    if (reply.size() < headerSize
-        && !readFully(reply, uint32_t(headerSize - reply.size()), TMX::kPJLTimeoutMs))
-        return {};
-    const qsizetype size = wholeSize(reply);
-    if (reply.size() < size && !readFully(reply, uint32_t(size - reply.size()), TMX::kPJLTimeoutMs))
+    if (!readUntil(reply, wholeSize(reply), deadline))
         return {};
     return reply;
+}
+
+bool TMXDeviceJobs::readUntil(
+    QByteArray& into, qsizetype size, const SDeadline& deadline, bool stopAtAnswerEnd)
+{
+    while (into.size() < size) {
+        const uint32_t wait = deadline.remainingMs();
+        if (wait == 0)
+            return false;
+        const QByteArray piece = readSome(uint32_t(std::min(size - into.size(), kLargestRead)), wait);
+        if (piece.isEmpty())
+            return false;
+        into += piece;
+        if (stopAtAnswerEnd && piece.contains(TMX::kPJLAnswerEnd))
+            return into.size() >= size;
+    }
+    return true;
 }
 
 bool TMXDeviceJobs::writeBlock(const _RawBinaryData& block)

@@ -13,14 +13,18 @@
 class TMXFontInfo;
 class TMXMacroInfo;
 struct _BookData;
+namespace KorvaneFramework::Common {
+class SDeadline;
+}
 struct _RawBinaryData;
 
 // The PJL jobs and the address-book exchanges of one device, the same over every transport: each operation
 // opens its own connection, makes its exchanges and closes it again, so nothing stays open between calls. A
-// transport supplies the connection and the few timings in which the transports differ. Every operation
-// blocks its caller, the deletions and the file download for half a minute and more after their last byte
-// (these waits go through the clock seam): call them from a worker or where the user waits. An object serves
-// one thread at a time.
+// transport supplies the connection and the few timings in which the transports differ. Every reply is taken
+// within the budget of the reads it is allowed (TMX::kPJLReplyBudgetMs and its neighbours), however slowly
+// the device sends it. Every operation blocks its caller, the deletions and the file download for half a
+// minute and more after their last byte (these waits go through the clock seam): call them from a worker or
+// where the user waits. An object serves one thread at a time.
 class TMXDeviceJobs
 {
 public:
@@ -63,8 +67,13 @@ public:
     bool writeToDevice(const QString& filePath, const QByteArray& header);
     // The device's address book; empty when it has none (a declared length below 4096) or cannot be read.
     QByteArray getDirectoryData(const _BookData& bookData);
-    // Writes the address book; whether the device reported success.
+    // Writes the address book; whether the device reported success in a whole reply whose header is the one
+    // its description states.
     bool setDirectoryData(const _BookData& bookData, const QByteArray& data);
+
+    // A reply header that the device's description (printerToHost) confirms: as long as stated, carrying
+    // every byte the description states, and not all zero.
+    static bool isReplyHeader(const QByteArray& header, const _RawBinaryData& description);
 
 protected:
     // The device service a connection goes to.
@@ -98,18 +107,26 @@ protected:
     virtual void close() = 0;
     // Every byte within the time-out (milliseconds); no bytes succeed at once.
     virtual bool write(const QByteArray& bytes, uint32_t timeoutMs) = 0;
-    // What one receive brings within the time-out, at most max bytes; empty when nothing came.
+    // What one receive brings within the time-out, at most max bytes; empty when nothing came or the device
+    // closed the connection.
     virtual QByteArray readSome(uint32_t max, uint32_t timeoutMs) = 0;
-    // Appends exactly size bytes, each receive waiting at most the time-out; false, with what did arrive
-    // appended, when fewer came.
-    virtual bool readFully(QByteArray& into, uint32_t size, uint32_t timeoutMs) = 0;
 
 private:
-    // Opens, sends the job, reads an answer of exactly replySize bytes and closes.
+    // Opens, sends the query and takes its answer as far as it came (see readAnswer); nothing when the
+    // device could not be reached or asked.
     std::optional<QByteArray> inquire(const QByteArray& job, uint32_t replySize);
+    // A PJL answer within one read's budget: read after read until it has replySize bytes or its closing
+    // form feed, the device closes or the budget is spent. A split answer is joined; a short one is
+    // taken as it came.
+    QByteArray readAnswer(uint32_t replySize);
     std::optional<QStringList> getPSInfo(bool forms);
-    // A list whose first bytes tell its whole size; empty when it does not arrive whole.
+    // A list whose first bytes tell its whole size; empty when it does not arrive whole within the budget
+    // of two reads.
     QByteArray readList(qsizetype headerSize, qsizetype (*wholeSize)(const QByteArray&));
+    // Appends until into holds size bytes: true then; false when the device closed or the deadline passed
+    // first (what came stays appended), or, with stopAtAnswerEnd, once a piece holds a PJL answer's end.
+    bool readUntil(QByteArray& into, qsizetype size, const KorvaneFramework::Common::SDeadline& deadline,
+        bool stopAtAnswerEnd = false);
     bool writeBlock(const _RawBinaryData& block);
     static void waitFor(std::chrono::milliseconds duration);
     static void debugLine(const char* line);

@@ -46,6 +46,7 @@ bool TMXHTTPTransfer::start()
     m_body.clear();
     m_finished = false;
     m_complete = false;
+    m_headerEnded = false;
     CURL* handle = curl_easy_init();
     CURLM* group = curl_multi_init();
     m_easy = handle;
@@ -60,6 +61,8 @@ bool TMXHTTPTransfer::start()
         && curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(TMX::kMaximumDocumentSize))
             == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &TMXHTTPTransfer::headerLine) == CURLE_OK
+        && curl_easy_setopt(handle, CURLOPT_HEADERDATA, this) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &TMXHTTPTransfer::write) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_WRITEDATA, this) == CURLE_OK
         && curl_multi_add_handle(group, handle) == CURLM_OK;
@@ -79,6 +82,21 @@ size_t TMXHTTPTransfer::write(char* data, size_t size, size_t count, void* self)
         return 0;
     transfer->m_body.append(data, qsizetype(bytes));
     return bytes;
+}
+
+size_t TMXHTTPTransfer::headerLine(char* data, size_t size, size_t count, void* self)
+{
+    trackHeaderLine(data, size * count, static_cast<TMXHTTPTransfer*>(self)->m_headerEnded);
+    return size * count;
+}
+
+void TMXHTTPTransfer::trackHeaderLine(const char* line, size_t size, bool& headerEnded)
+{
+    const QByteArrayView text(line, qsizetype(size));
+    if (text.startsWith("HTTP/"))
+        headerEnded = false;
+    else if (text == "\r\n" || text == "\n")
+        headerEnded = true;
 }
 
 void TMXHTTPTransfer::collect()

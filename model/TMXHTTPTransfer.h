@@ -23,8 +23,9 @@ public:
     // ended.
     void runUntil(std::chrono::milliseconds deadline);
     bool isFinished() const { return m_finished; }
-    // The transfer ended without a transport error (any status).
-    bool isComplete() const { return m_finished && m_complete; }
+    // The transfer ended without a transport error (any status), its header block whole and its body as long
+    // as it declared.
+    bool isComplete() const { return m_finished && m_complete && m_headerEnded; }
     // The response's status code; 0 when no response header arrived.
     long responseCode() const;
     // Bytes of the request written so far; stops changing once the request is out.
@@ -35,9 +36,13 @@ public:
 
     // Transfers started by the whole process; benchmarks compare it with what a task must cost.
     static quint64 requestCount();
+    // Marks, line by line of an answer's header, whether its header block has ended: a status line opens
+    // one, the empty line closes it. An answer that stops before is no answer.
+    static void trackHeaderLine(const char* line, size_t size, bool& headerEnded);
 
 private:
     static size_t write(char* data, size_t size, size_t count, void* self);
+    static size_t headerLine(char* data, size_t size, size_t count, void* self);
     void collect();
     void release();
 
@@ -47,4 +52,5 @@ private:
     QByteArray m_body;
     bool m_finished = false;
     bool m_complete = false;
+    bool m_headerEnded = false;
 };

@@ -66,18 +66,3 @@ QByteArray TMXNetworkDeviceJobs::readSome(uint32_t max, uint32_t timeoutMs)
     bytes.truncate(done);
     return bytes;
 }
-
-bool TMXNetworkDeviceJobs::readFully(QByteArray& into, uint32_t size, uint32_t timeoutMs)
-{
-    const qsizetype start = into.size();
-    into.resize(start + size);
-    uint32_t got = 0;
-    while (got < size) {
-        uint32_t done = 0;
-        if (!m_port || !m_port->read(into.data() + start + got, size - got, done, timeoutMs) || done == 0)
-            break;
-        got += done;
-    }
-    into.truncate(start + got);
-    return got == size;
-}

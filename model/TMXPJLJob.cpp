@@ -32,10 +32,11 @@ quint16 bigEndian16(const QByteArray& bytes, qsizetype offset)
     return qFromBigEndian<quint16>(bytes.constData() + offset);
 }
 
-// A text field of the answer up to its first zero byte; what did not arrive is missing.
+// A text field of the answer up to its first zero byte. A field that did not arrive whole is missing: the
+// digits of a number cut short would read as another number.
 QByteArray field(const QByteArray& reply, qsizetype offset, qsizetype size = TMX::kPJLFieldSize)
 {
-    if (offset >= reply.size())
+    if (offset + size > reply.size())
         return {};
     const QByteArray bytes = reply.mid(offset, size);
     const qsizetype end = bytes.indexOf('\0');
@@ -65,12 +66,24 @@ int availableOffset(int kind)
 
 } // namespace
 
-bool TMXPJLJob::isSafeName(const QString& name)
+TMXPJLJob::NameProblem TMXPJLJob::nameProblem(const QString& name)
 {
-    if (name.contains(QLatin1String("..")) || name.contains(QLatin1Char('"')))
-        return false;
-    return std::none_of(
-        name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (name.isEmpty())
+        return NameProblem::Empty;
+    // The first offending character names the problem.
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control)
+            return NameProblem::ControlCharacter;
+        if (c.unicode() > 0x7E)
+            return NameProblem::NotASCII;
+        if (c == QLatin1Char(' '))
+            return NameProblem::Blank;
+        if (c == QLatin1Char('='))
+            return NameProblem::EqualsSign;
+        if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+            return NameProblem::Quote;
+    }
+    return name.contains(QLatin1String("..")) ? NameProblem::ParentFolder : NameProblem::None;
 }
 
 QByteArray TMXPJLJob::uel()
@@ -195,6 +208,8 @@ int TMXPJLJob::readTargetType(const QByteArray& reply, int highestKind)
 
 int TMXPJLJob::readAvailableMemory(const QByteArray& reply, int kind)
 {
+    if (reply.size() < availableOffset(kind) + TMX::kPJLFieldSize)
+        return -1;
     return leadingInteger(field(reply, availableOffset(kind)));
 }
 

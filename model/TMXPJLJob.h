@@ -13,13 +13,25 @@ class TMXMacroInfo;
 
 // The PJL jobs that go to a device over TCP 9100 and over USB, each built here once for both transports, and
 // the readers of the device's answers. Readers take the bytes that arrived and never look past them; a
-// field that did not arrive reads as empty. Storage kinds are those of TMX::kStorage*.
+// field that did not arrive whole reads as empty. Storage kinds are those of TMX::kStorage*.
 class TMXPJLJob
 {
 public:
-    // A font, form or macro name that cannot add commands to a job: no control character, no double quote
-    // and no "..".
-    static bool isSafeName(const QString& name);
+    // Why a font, form or macro name cannot stand in a PJL command line: the device reads a name up to the
+    // first blank, an "=" or quote starts another parameter, a control character another line, a name is
+    // printable ASCII, and ".." would name another folder.
+    enum class NameProblem {
+        None,
+        Empty,
+        Blank,
+        EqualsSign,
+        Quote,
+        ControlCharacter,
+        NotASCII,
+        ParentFolder,
+    };
+    static NameProblem nameProblem(const QString& name);
+    static bool isSafeName(const QString& name) { return nameProblem(name) == NameProblem::None; }
 
     static QByteArray pjlStatusJob();
     static QByteArray targetTypeJob();
@@ -48,7 +60,8 @@ public:
     static int readPJLStatus(const QByteArray& reply);
     // The storage kind, 1 up to highestKind; 0 for any other answer.
     static int readTargetType(const QByteArray& reply, int highestKind);
-    // The integer value of the available-size field; its first line is not compared.
+    // The integer value of the available-size field; its first line is not compared. -1 when the field did
+    // not arrive.
     static int readAvailableMemory(const QByteArray& reply, int kind);
     // "TotalMemory", "AvailableMemory" and, with both, "UsedMemory" as texts; empty when the answer is not
     // the inquiry's or holds neither field.

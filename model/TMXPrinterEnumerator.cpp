@@ -12,9 +12,12 @@
 
 #include <QUrl>
 
+#include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <dns_sd.h>
@@ -50,6 +53,24 @@ void raisePrinterCount()
 bool isNetworkScheme(const QString& scheme)
 {
     return scheme == QLatin1String("ipp") || scheme == QLatin1String("lpd") || scheme == QLatin1String("socket");
+}
+
+// Runs task(0) to task(count - 1) on at most TMXPrinterEnumerator::kDeviceReadWorkers threads, the calling
+// one among them, and returns when all have run. Each task touches only what its index names.
+void forEachConcurrently(qsizetype count, const std::function<void(qsizetype)>& task)
+{
+    std::atomic<qsizetype> next {0};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < count; i = next++)
+            task(i);
+    };
+    std::vector<std::thread> workers;
+    const qsizetype helpers = std::min<qsizetype>(count, TMXPrinterEnumerator::kDeviceReadWorkers) - 1;
+    for (qsizetype i = 0; i < helpers; ++i)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 struct HttpClose
@@ -267,55 +288,87 @@ void TMXPrinterEnumerator::getSystemPrintersInArray(TMXPrinterArray& printers)
         attributes.append(attribute);
     }
 
+    struct Queue
+    {
+        QString name;
+        QString deviceURI;
+        QString scheme;
+        QString host;
+        QString identity;
+        std::shared_ptr<TMXPrinter> printer;
+    };
+    QList<Queue> queues;
     for (qsizetype i = 0; i < starts.size(); ++i) {
         const qsizetype first = starts[i];
         const qsizetype stop = i + 1 < starts.size() ? starts[i + 1] : attributes.size();
         const char* name = ippGetString(attributes[first], 0, nullptr);
-        const QString queueName = name ? QString::fromUtf8(name) : QString();
-        const QString deviceURI = getAttributeValue(attributes, first, stop, "device-uri");
-        if (deviceURI.isNull() || isFax(queueName, http.get()))
+        Queue queue;
+        queue.name = name ? QString::fromUtf8(name) : QString();
+        queue.deviceURI = getAttributeValue(attributes, first, stop, "device-uri");
+        if (queue.deviceURI.isNull() || isFax(queue.name, http.get()))
             continue;
-
-        const QUrl url(deviceURI, QUrl::TolerantMode);
-        const QString scheme = url.scheme();
-        QString identity;
-        QString host;
-        if (scheme == QLatin1String("usb")) {
-            identity = TMXUSBStatus::getUSBPrinterNameForDeviceURI(deviceURI);
-        } else if (isNetworkScheme(scheme)) {
-            host = getIPAddressFromURI(deviceURI);
-            if (!host.isEmpty())
-                identity = TMXSNMPDeviceInfo::getValueForOID(TMX::kDeviceIDOID, host, TMX::kStringType);
-        } else if (!scheme.isEmpty()) {
-            identity = queueName;
-        }
-        if (!isVendorPrinter(identity) && !isValidDeviceUrl(deviceURI))
-            continue;
-        if (scheme.isEmpty())
-            continue;
-
+        queue.scheme = QUrl(queue.deviceURI, QUrl::TolerantMode).scheme();
+        if (isNetworkScheme(queue.scheme))
+            queue.host = getIPAddressFromURI(queue.deviceURI);
         auto printer = std::make_shared<TMXPrinter>();
+        printer->setPrinterName(getAttributeValue(attributes, first, stop, "printer-info"));
+        printer->setPrinterID(queue.name);
+        printer->setPrinterKind(getAttributeValue(attributes, first, stop, "printer-make-and-model"));
+        printer->setPrinterDeviceURL(queue.deviceURI);
+        queue.printer = printer;
+        queues.append(queue);
+    }
+
+    // Every queue's identity at once: a device that does not answer holds up no other.
+    // Raw access: the workers must not touch the list itself.
+    Queue* const asked = queues.data();
+    forEachConcurrently(queues.size(), [asked](qsizetype i) {
+        Queue& queue = asked[i];
+        if (queue.scheme == QLatin1String("usb"))
+            queue.identity = TMXUSBStatus::getUSBPrinterNameForDeviceURI(queue.deviceURI);
+        else if (isNetworkScheme(queue.scheme) && !queue.host.isEmpty())
+            queue.identity
+                = TMXSNMPDeviceInfo::getValueForOID(TMX::kDeviceIDOID, queue.host, TMX::kStringType);
+        else if (!isNetworkScheme(queue.scheme) && !queue.scheme.isEmpty())
+            queue.identity = queue.name;
+    });
+
+    QList<Queue> kept;
+    for (Queue& queue : queues) {
+        if (!isVendorPrinter(queue.identity) && !isValidDeviceUrl(queue.deviceURI))
+            continue;
+        if (queue.scheme.isEmpty())
+            continue;
         auto info = std::make_shared<TMXPrinterInfo>();
         auto config = std::make_shared<TMXDeviceConfig>();
-        printer->setPrinterName(getAttributeValue(attributes, first, stop, "printer-info"));
-        printer->setPrinterID(queueName);
-        printer->setPrinterKind(getAttributeValue(attributes, first, stop, "printer-make-and-model"));
-        printer->setPrinterDeviceURL(deviceURI);
-        printer->setPrinterInfo(info);
-        printer->setDeviceConfig(config);
-        if (scheme == QLatin1String("usb")) {
+        queue.printer->setPrinterInfo(info);
+        queue.printer->setDeviceConfig(config);
+        if (queue.scheme == QLatin1String("usb")) {
             info->setIpAddressArray({TMX::kUSBPortAddress});
             config->setIsUSB(true);
-            info->setPrinterStatus(TMXUSBStatus::getUSBPrinterStatus(*printer));
-            raisePrinterCount();
-        } else if (isNetworkScheme(scheme)) {
-            info->setIpAddressArray(host.isEmpty() ? QStringList() : QStringList{host});
-            info->setPrinterStatus(TMXSNMPDeviceInfo::getPrinterStatus(*printer));
-            raisePrinterCount();
-        } else {
-            std::thread(&TMXPrinterEnumerator::getIP, printer, generation).detach();
+        } else if (isNetworkScheme(queue.scheme)) {
+            info->setIpAddressArray(queue.host.isEmpty() ? QStringList() : QStringList {queue.host});
         }
-        printers.append(printer);
+        kept.append(queue);
+    }
+
+    // Then every kept queue's state at once; a Bonjour queue's host is resolved by a worker of its own.
+    Queue* const read = kept.data();
+    forEachConcurrently(kept.size(), [read](qsizetype i) {
+        Queue& queue = read[i];
+        TMXPrinter& printer = *queue.printer;
+        if (queue.scheme == QLatin1String("usb")) {
+            printer.printerInfo()->setPrinterStatus(TMXUSBStatus::getUSBPrinterStatus(printer));
+            raisePrinterCount();
+        } else if (isNetworkScheme(queue.scheme)) {
+            printer.printerInfo()->setPrinterStatus(TMXSNMPDeviceInfo::getPrinterStatus(printer));
+            raisePrinterCount();
+        }
+    });
+    for (const Queue& queue : kept) {
+        if (queue.scheme != QLatin1String("usb") && !isNetworkScheme(queue.scheme))
+            std::thread(&TMXPrinterEnumerator::getIP, queue.printer, generation).detach();
+        printers.append(queue.printer);
     }
 }
 
@@ -342,16 +395,17 @@ TMXPrinterArray TMXPrinterEnumerator::getPrinters()
         gPrinterCount = 0;
         ++gGeneration;
     }
-    for (const auto& printer : printers) {
-        if (printer->deviceConfig()->isUSB())
-            continue;
-        TMXPrinterInfo& info = *printer->printerInfo();
+    forEachConcurrently(printers.size(), [&printers](qsizetype i) {
+        TMXPrinter& printer = *printers.at(i);
+        if (printer.deviceConfig()->isUSB())
+            return;
+        TMXPrinterInfo& info = *printer.printerInfo();
         if (!info.ipAddressArray().isEmpty()) {
-            info.setPrinterStatus(TMXSNMPDeviceInfo::getPrinterStatus(*printer));
+            info.setPrinterStatus(TMXSNMPDeviceInfo::getPrinterStatus(printer));
         } else {
             info.appendIpAddress(TMX::kUnknownAddress);
             info.setPrinterStatus(TMXPrinterInfo::kInactive);
         }
-    }
+    });
     return printers;
 }

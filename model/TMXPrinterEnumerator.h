@@ -12,7 +12,8 @@ typedef struct _ipp_attribute_s ipp_attribute_t;
 typedef struct _http_s http_t;
 
 // Builds the list of the maker's printers from the scheduler's queues. Blocking (IPP, SNMP, USB and name
-// resolution); the printer list runs it on a worker thread. Enumerations never overlap.
+// resolution); the printer list runs it on a worker thread, and it runs the device reads on a few workers of
+// its own. Enumerations never overlap.
 class TMXPrinterEnumerator
 {
 public:
@@ -20,10 +21,14 @@ public:
     static constexpr std::chrono::seconds kResolutionWaitLimit{10};
     // How long the scheduler may take to answer before the enumeration gives up.
     static constexpr int kSchedulerTimeoutSeconds = 10;
+    // The device reads of all queues (identity, then state) run on this many workers at most, so that
+    // switched-off printers cost about one device's time-out together, not one each.
+    static constexpr int kDeviceReadWorkers = 8;
 
     // A new list of every kept queue, each record finished and the network printers' states read again.
     static TMXPrinterArray getPrinters();
-    // Appends one printer per kept queue to the list, in the scheduler's order.
+    // Appends one printer per kept queue to the list, in the scheduler's order. The queues' devices are
+    // asked at the same time, each once for its identity and once for its state.
     static void getSystemPrintersInArray(TMXPrinterArray& printers);
     // The host of an "ipp", "lpd" or "socket" device URI, without a port and without IPv6 brackets.
     static QString getIPAddressFromURI(const QString& deviceURI);

@@ -8,9 +8,9 @@
 #include <optional>
 
 // The printer model's one door to the framework's synchronous SNMP GET (community "public", from every local
-// interface, raw value bytes). An instance holds the calling thread's use of the process-wide SNMP state
-// from construction to destruction, so several requests of one task run back to back while another thread's
-// SNMP work waits. Blocking; worker threads only.
+// interface, raw value bytes). An instance holds a use of the process-wide SNMP state from construction to
+// destruction; instances on several workers wait for their devices at the same time, the library being
+// entered by one of them at a time. Blocking; worker threads only.
 class TMXSNMPGet
 {
 public:

@@ -65,16 +65,3 @@ QByteArray TMXUSBDeviceJobs::readSome(uint32_t max, uint32_t timeoutMs)
     bytes.truncate(std::min(got, max));
     return bytes;
 }
-
-bool TMXUSBDeviceJobs::readFully(QByteArray& into, uint32_t size, uint32_t timeoutMs)
-{
-    if (size == 0)
-        return m_device.isOpened();
-    const qsizetype start = into.size();
-    into.resize(start + size);
-    uint32_t got = 0;
-    m_device.setReadCommandTimeout(timeoutMs);
-    const bool read = m_device.read(into.data() + start, size, got);
-    into.truncate(start + std::min(got, size));
-    return read && got == size;
-}

@@ -20,7 +20,6 @@ protected:
     void close() override;
     bool write(const QByteArray& bytes, uint32_t timeoutMs) override;
     QByteArray readSome(uint32_t max, uint32_t timeoutMs) override;
-    bool readFully(QByteArray& into, uint32_t size, uint32_t timeoutMs) override;
 
 private:
     static Policy usbPolicy();

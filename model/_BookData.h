@@ -17,13 +17,16 @@ struct _RawBinaryData
     // The first `length` bytes are the block; a length beyond the bytes held makes the block unusable.
     QByteArray dataPtr;
     uint32_t length = 0;
+    // Of a reply header: which bytes of dataPtr the device's description states (non-zero), so that a
+    // reply can be checked against them. Empty when it states none.
+    QByteArray described;
 };
 
 struct _PrinterRequestData
 {
     // The request sent to the device.
     _RawBinaryData hostToPrinter;
-    // Only its length is used: the size of the device's reply header.
+    // The device's reply header: its length, and the bytes the description states it holds.
     _RawBinaryData printerToHost;
     // Milliseconds to wait for the reply header; below 1 means the transport's default.
     int32_t timeOutValue = 0;

@@ -99,6 +99,10 @@ constexpr uint32_t kMaxOidLength = 128;
 constexpr char kUDP6PeerFormat[] = "udp6:[%ts]";
 // The IPv4 limited broadcast address.
 constexpr char kBroadcastAddress[] = "255.255.255.255";
+// A request is sent again this many times when no answer comes, each try waiting its time-out: the
+// library's own default, stated here so that a request's whole budget (time-out x (retries + 1) per local
+// address) can be known.
+constexpr int kRequestRetries = 5;
 // The library's own time-out of an asynchronous session; the request's listening has its own.
 constexpr uint32_t kAsyncSessionTimeoutMs = 3000;
 // An asynchronous request stops listening after this many answers, so that a flood of them cannot keep it

@@ -78,16 +78,19 @@ bool SDeviceImpl::transfer(
             done = size;
             return true;
         }
-        if (stopwatch.Elapsed() >= m_whole_timeout) {
+        const uint64_t elapsed = stopwatch.Elapsed();
+        if (elapsed >= m_whole_timeout) {
             done = size - remaining;
             return false;
         }
         if (reading)
             logger().formattedReport("DEVICE READ: remaining size = %d (%#x)", remaining, remaining);
         const uint32_t commandTimeout = reading ? m_read_command_timeout : m_write_command_timeout;
-        const uint32_t timeout = commandTimeout != 0
-            ? commandTimeout
-            : (reading ? readAutoTimeout(remaining) : writeAutoTimeout(remaining));
+        // No chunk waits past the whole time-out: a device that trickles its bytes must not stretch it.
+        const uint32_t timeout = uint32_t(std::min<uint64_t>(commandTimeout != 0
+                ? commandTimeout
+                : (reading ? readAutoTimeout(remaining) : writeAutoTimeout(remaining)),
+            m_whole_timeout - elapsed));
         const uint32_t chunk = std::min(remaining, m_data_portion_size);
         uint8_t* position = data + (size - remaining);
         uint32_t moved = 0;

@@ -14,8 +14,9 @@ namespace KorvaneFramework::SNMPSDK {
 
 // The front of the SNMP layer: synchronous and asynchronous GETs with one community from the local addresses
 // the interface choice names. Each object holds a use of the library state (SSNMPApp) for its life, taken on
-// the thread that makes it (waiting while another thread holds the state); Initialize and Deinitialize
-// bracket longer work of one thread. Requests block; an object belongs to one thread.
+// the thread that makes it; Initialize and Deinitialize bracket longer work of one thread. Requests block
+// their thread; requests of several threads wait for their devices at the same time while the library itself
+// is entered by one of them at a time. An object belongs to one thread.
 class SSNMP
 {
 public:

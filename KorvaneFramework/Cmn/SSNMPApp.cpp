@@ -5,8 +5,8 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
-#include <condition_variable>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 namespace KorvaneFramework::SNMPSDK {
@@ -17,10 +17,16 @@ const Logger::SLogger& logger()
     return Logger::SLogger::getInstance(Logger::KF_SNMP_SDK);
 }
 
+// The state's uses, by thread; gUseCount is their sum.
 std::mutex gMutex;
-std::condition_variable gReleased;
-std::thread::id gOwner;
+std::map<std::thread::id, unsigned> gUses;
 unsigned gUseCount = 0;
+
+std::recursive_mutex& libraryMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
 
 // Settings the library reads once, before its first start: no configuration files, no persistent state and
 // no MIB files, so that values render the same on every machine whatever is installed there.
@@ -48,27 +54,22 @@ SSNMPApp::SSNMPApp(const Common::STypes::AChar* name) : m_name(name)
 
 bool SSNMPApp::Initialize(const Common::STypes::AChar* name)
 {
-    std::unique_lock lock(gMutex);
-    const auto self = std::this_thread::get_id();
-    if (gUseCount > 0 && gOwner == self) {
-        ++gUseCount;
-        return true;
+    std::lock_guard lock(gMutex);
+    if (gUseCount == 0) {
+        auto* instance = new (std::nothrow) SSNMPApp(name);
+        if (!instance) {
+            logger().formattedReport("ERROR: SSNMPApp::Initialize: can't create instance");
+            return false;
+        }
+        if (!instance->init()) {
+            logger().formattedReport("ERROR: SSNMPApp::Initialize: can't initialize instance");
+            delete instance;
+            return false;
+        }
+        s_instance = instance;
     }
-    gReleased.wait(lock, [] { return gUseCount == 0; });
-    auto* instance = new (std::nothrow) SSNMPApp(name);
-    if (!instance) {
-        logger().formattedReport("ERROR: SSNMPApp::Initialize: can't create instance");
-        return false;
-    }
-    if (!instance->init()) {
-        logger().formattedReport("ERROR: SSNMPApp::Initialize: can't initialize instance");
-        delete instance;
-        gReleased.notify_one();
-        return false;
-    }
-    s_instance = instance;
-    gOwner = self;
-    gUseCount = 1;
+    ++gUses[std::this_thread::get_id()];
+    ++gUseCount;
     return true;
 }
 
@@ -79,11 +80,14 @@ bool SSNMPApp::Deinitialize()
 
 bool SSNMPApp::release(std::thread::id owner)
 {
-    std::unique_lock lock(gMutex);
-    if (gUseCount == 0 || gOwner != owner) {
+    std::lock_guard lock(gMutex);
+    const auto uses = gUses.find(owner);
+    if (uses == gUses.end()) {
         logger().formattedReport("ERROR: SSNMPApp::Deinitialize: instance is NULL already");
         return false;
     }
+    if (--uses->second == 0)
+        gUses.erase(uses);
     if (--gUseCount > 0)
         return true;
     SSNMPApp* instance = s_instance;
@@ -91,26 +95,29 @@ bool SSNMPApp::release(std::thread::id owner)
     if (!instance->deinit())
         logger().formattedReport("ERROR: SSNMPApp::Deinitialize: deinit() failed");
     delete instance;
-    gOwner = std::thread::id();
-    lock.unlock();
-    gReleased.notify_one();
     return true;
 }
 
 bool SSNMPApp::IsInitialized()
 {
     std::lock_guard lock(gMutex);
-    return gUseCount > 0 && gOwner == std::this_thread::get_id();
+    return gUses.count(std::this_thread::get_id()) > 0;
 }
 
 const Common::STypes::AChar* SSNMPApp::GetSnmpName()
 {
     std::lock_guard lock(gMutex);
-    return gUseCount > 0 && gOwner == std::this_thread::get_id() ? s_instance->m_name.c_str() : nullptr;
+    return gUses.count(std::this_thread::get_id()) > 0 ? s_instance->m_name.c_str() : nullptr;
+}
+
+std::unique_lock<std::recursive_mutex> SSNMPApp::libraryLock()
+{
+    return std::unique_lock(libraryMutex());
 }
 
 bool SSNMPApp::init()
 {
+    const auto library = libraryLock();
     configureLibraryOnce();
     // Sets the library up on the first call only; later calls return at once.
     init_snmp(m_name.c_str());
@@ -130,6 +137,7 @@ bool SSNMPApp::init()
 
 bool SSNMPApp::deinit()
 {
+    const auto library = libraryLock();
     if (snmp_close_sessions() == 0)
         logger().formattedReport("ERROR ::snmp_close_sessions failed");
     logger().formattedReport("SSNMPApp: deinit successful");

@@ -4,31 +4,36 @@
 #include "KorvaneFramework/Cmn/STypes.h"
 #include "KorvaneFramework/Cmn/TKFString.h"
 
+#include <mutex>
 #include <thread>
 
 namespace KorvaneFramework::SNMPSDK {
 
 class SSNMP;
 
-// The process-wide state of the SNMP library. net-snmp is not safe for two threads at once, so the state is
-// also a lock: a thread holds it from Initialize to the Deinitialize that matches it (uses nest), and
-// another thread's Initialize waits until then. Queries of several workers therefore run one after the
-// other, and none can tear down the state under another.
+// The process-wide state of the SNMP library, shared by every thread that uses it. net-snmp is not safe for
+// two threads at once, so every call into it is made under libraryLock(); a request waits for its answer
+// outside that lock. Threads take uses of the state (Initialize) and give them back (Deinitialize); the
+// first use in the process sets the library up and the last closes its sessions, so none can tear the state
+// down under another. Requests of several workers therefore wait for their devices at the same time.
 class SSNMPApp
 {
 public:
     static constexpr const Common::STypes::AChar* m_default_name = kSNMPAppName;
 
-    // Takes one use of the state for the calling thread, setting the library up with the first. Blocks
-    // while another thread holds the state. False when the library cannot be set up.
+    // Takes one use of the state for the calling thread, setting the library up with the first use of the
+    // process. False when the library cannot be set up.
     static bool Initialize(const Common::STypes::AChar* name);
-    // Gives back one use of the calling thread; the last one closes the library's sessions and lets other
-    // threads in. False when the calling thread holds no use.
+    // Gives back one use of the calling thread; the last use of the process closes the library's sessions.
+    // False when the calling thread holds no use.
     static bool Deinitialize();
-    // Whether the calling thread holds the state.
+    // Whether the calling thread holds a use of the state.
     static bool IsInitialized();
-    // The name the state was set up with, or null while the calling thread does not hold it.
+    // The name the state was set up with, or null while the calling thread holds no use.
     static const Common::STypes::AChar* GetSnmpName();
+    // Held around every call into the library. Recursive: the library calls the layer back (an answer's
+    // callback) while it is held.
+    static std::unique_lock<std::recursive_mutex> libraryLock();
 
 private:
     friend class SSNMP;

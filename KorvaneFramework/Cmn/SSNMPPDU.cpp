@@ -1,6 +1,7 @@
 #include "KorvaneFramework/Cmn/SSNMPPDU.h"
 
 #include "KorvaneFramework/Cmn/SLogger.h"
+#include "KorvaneFramework/Cmn/SSNMPApp.h"
 #include "KorvaneFramework/Cmn/SSNMPSession.h"
 
 #include <net-snmp/net-snmp-config.h>
@@ -29,6 +30,7 @@ SSNMPPDU::SSNMPPDU(SSNMPSession& session) : m_impl(std::make_unique<Inner::SSNMP
 
 SSNMPPDU::SSNMPPDU(SSNMPSession& session, Type type) : SSNMPPDU(session)
 {
+    const auto library = SSNMPApp::libraryLock();
     m_impl->m_pdu = snmp_pdu_create(type);
     if (!m_impl->m_pdu) {
         Logger::SLogger::getInstance(Logger::KF_SNMP_SDK)
@@ -49,6 +51,7 @@ bool SSNMPPDU::addNullValue(const SSNMPOid& oid)
     ::oid name[kMaxOidLength];
     for (uint32_t i = 0; i < oid.getCount(); ++i)
         name[i] = oid.getSubIds()[i];
+    const auto library = SSNMPApp::libraryLock();
     if (!snmp_add_null_var(m_impl->m_pdu, name, oid.getCount()))
         return false;
     m_impl->m_oids.push_back(oid);
@@ -95,8 +98,10 @@ void SSNMPPDU::handedToLibrary()
 
 void SSNMPPDU::close()
 {
-    if (m_impl->m_pdu)
-        snmp_free_pdu(m_impl->m_pdu);
+    if (!m_impl->m_pdu)
+        return;
+    const auto library = SSNMPApp::libraryLock();
+    snmp_free_pdu(m_impl->m_pdu);
     m_impl->m_pdu = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "KorvaneFramework/Cmn/KFPrintf.h"
 #include "KorvaneFramework/Cmn/SLogger.h"
 #include "KorvaneFramework/Cmn/SNet.h"
+#include "KorvaneFramework/Cmn/SSNMPApp.h"
 #include "KorvaneFramework/Cmn/SSNMPOid.h"
 
 #include <net-snmp/net-snmp-config.h>
@@ -208,6 +209,7 @@ bool SSNMPSession::formatAddressIPv6(const void* transport, const void* data, in
 
 SSNMPSession::~SSNMPSession()
 {
+    const auto library = SSNMPApp::libraryLock();
     if (snmp_sess_close(m_session) == 0)
         logger().formattedReport("ERROR: SSNMPSession ::snmp_close() failed");
     else
@@ -216,6 +218,7 @@ SSNMPSession::~SSNMPSession()
 
 void SSNMPSession::init(Callback callback, void* argument, uint32_t timeoutMs)
 {
+    const auto library = SSNMPApp::libraryLock();
     netsnmp_session description;
     snmp_sess_init(&description);
 
@@ -249,6 +252,7 @@ void SSNMPSession::init(Callback callback, void* argument, uint32_t timeoutMs)
     m_callback = callback != nullptr;
     description.myvoid = this;
     description.timeout = long(timeoutMs) * 1000;
+    description.retries = kRequestRetries;
     if (!m_host.m_local_address.empty())
         description.localname = m_local_name.getPtr(0);
 
@@ -318,6 +322,7 @@ bool SSNMPSession::getOidStringValue(const TKFString& oid, const variable_list* 
     for (uint32_t i = 0; i < count; ++i)
         name[i] = subIds[i];
     size_t bufferLength = 256, outLength = 0;
+    const auto library = SSNMPApp::libraryLock();
     auto* buffer = static_cast<u_char*>(std::malloc(bufferLength));
     if (!buffer)
         return false;

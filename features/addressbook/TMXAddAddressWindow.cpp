@@ -5,6 +5,7 @@
 #include "app/TMXAppController.h"
 #include "app/TMXRestrictedTextField.h"
 #include "features/TMXFeatureConstants.h"
+#include "features/addressbook/TMXAddressBookModel.h"
 #include "model/TMXApplicationData.h"
 
 #include <QGridLayout>
@@ -145,6 +146,19 @@ void TMXAddAddressWindow::addButtonClicked()
 {
     using StringReplaceExtension::isEmptyString;
     const QString email = emailAddress();
+    // The device's records hold 8-bit text: a character beyond it is refused here, not stored as another.
+    for (const QString& text : {name(), faxNumber(), email}) {
+        if (const std::optional<QString> character = TMXAddressBookModel::unstorableCharacter(text)) {
+            TMXAppController::runTMXAlertPanelWithMessage(
+                TMXAppController::translated(
+                    QStringLiteral("The address book cannot hold the character \"%1\" (U+%2)."))
+                    .arg(*character,
+                        QString::number(uint(character->toUcs4().value(0)), 16)
+                            .toUpper()
+                            .rightJustified(4, QLatin1Char('0'))));
+            return;
+        }
+    }
     if (isEmptyString(faxNumber()) && (!m_isEmailBookAvailable || isEmptyString(email))) {
         TMXAppController::runTMXAlertPanelWithMessage(
             QStringLiteral("Please enter a valid Fax Number or Email"));
@@ -168,14 +182,15 @@ bool TMXAddAddressWindow::isValidEmail(const QString& address)
 {
     if (address.isEmpty())
         return false;
-    const auto low = [&](qsizetype i) { return uchar(address.at(i).unicode() & 0xFF); };
-    const uchar first = low(0);
+    // Whole code units: a character beyond Latin-1 must not pass as the one its low byte names.
+    const auto unit = [&](qsizetype i) { return address.at(i).unicode(); };
+    const char16_t first = unit(0);
     const bool firstOk = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')
-        || (first >= '0' && first <= '9') || QByteArrayView("/[]'|").contains(char(first));
+        || (first >= '0' && first <= '9') || (first < 0x80 && QByteArrayView("/[]'|").contains(char(first)));
     if (!firstOk)
         return false;
     for (qsizetype i = 1; i < address.size(); ++i) {
-        const uchar c = low(i);
+        const char16_t c = unit(i);
         if (c < 33 || c > 126 || c == ',' || c == ';')
             return false;
     }

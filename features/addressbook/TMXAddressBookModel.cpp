@@ -127,16 +127,24 @@ void TMXAddressBookModel::fillDataFromXmlElement(const TMXXMLElement& block, _Ra
         return;
     const uint32_t length = std::min(unsignedAttribute(block, kHEADERSIZE), kMaximumRequestBlockSize);
     QByteArray bytes(qsizetype(length), '\0');
+    QByteArray described;
     uint64_t offset = 0;
     for (const TMXXMLElement& child : block.childElements()) {
         if (offset >= length)
             break;
         auto* start = reinterpret_cast<uint8_t*>(bytes.data()) + offset;
-        convertByteStringToBinary(child.attribute(kDATA), std::span<uint8_t>(start, length - offset));
+        const size_t stated
+            = convertByteStringToBinary(child.attribute(kDATA), std::span<uint8_t>(start, length - offset));
+        // A reply is checked against the bytes its description states.
+        if (child.hasAttribute(kDATA) && stated > 0) {
+            described.resize(bytes.size(), '\0');
+            described.replace(qsizetype(offset), qsizetype(stated), QByteArray(qsizetype(stated), '\1'));
+        }
         offset += unsignedAttribute(child, kSIZE);
     }
     binaryData.dataPtr = bytes;
     binaryData.length = length;
+    binaryData.described = described;
 }
 
 void TMXAddressBookModel::fillEntryMetaDataFromXmlElement(
@@ -309,6 +317,13 @@ std::optional<QByteArray> TMXAddressBookModel::encodeBook(const TMXAddressbookEn
     const _EntryMetaData& m = *getMetaData();
     if (uint64_t(entries.size()) != m.totalEntry)
         return std::nullopt;
+    // A text the records cannot hold would be stored as another: such a book is not written.
+    for (const auto& entry : entries) {
+        if (entry
+            && (unstorableCharacter(entry->name()) || unstorableCharacter(entry->phoneNumber())
+                || unstorableCharacter(entry->emailAddress())))
+            return std::nullopt;
+    }
     const uint32_t entrySize = getEntrySize();
     QByteArray buffer(qsizetype(entrySize) * m.totalEntry, '\0');
     auto* data = reinterpret_cast<uint8_t*>(buffer.data());
@@ -355,9 +370,18 @@ void TMXAddressBookModel::writeEntryData(
 
 void TMXAddressBookModel::copyStringToBuffer(uint8_t* buffer, uint32_t size, const QString& text)
 {
-    // The device's text is 8-bit; a character beyond Latin-1 becomes "?".
+    // The device's text is 8-bit Latin-1; encodeBook refused any text beyond it.
     const QByteArray bytes = text.toLatin1();
     std::memcpy(buffer, bytes.constData(), std::min<size_t>(size, size_t(bytes.size())));
+}
+
+std::optional<QString> TMXAddressBookModel::unstorableCharacter(const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (c > 0xFF)
+            return QString::fromUcs4(&c, 1);
+    }
+    return std::nullopt;
 }
 
 bool TMXAddressBookModel::setUserBasedAddressBookDataToPrinter(const QVariantList& entries, TMXPrinter&)

@@ -62,6 +62,10 @@ public:
     _BookData emailBook;
     _BookData userBasedAddressbook;
 
+    // The first character of the text that the book's 8-bit (Latin-1) records cannot hold, as text; nothing
+    // when every one fits.
+    static std::optional<QString> unstorableCharacter(const QString& text);
+
     // Internal steps, public for their tests.
     static void parseBook(const TMXXMLElement& page, const QString& bookName, _BookData& book);
     static void fillPrinterRequestData(const TMXXMLElement& request, _PrinterRequestData& requestData);

@@ -362,6 +362,44 @@ QByteArray TMXFontAndFormController::uploadHeader(const QString& kind, const QSt
     return QString::fromLatin1(format).arg(name, QString::number(size)).toUtf8();
 }
 
+QString TMXFontAndFormController::nameRefusal(const QString& name)
+{
+    using Problem = TMXPJLJob::NameProblem;
+    const char* reason = nullptr;
+    switch (TMXPJLJob::nameProblem(name)) {
+    case Problem::None:
+        return {};
+    case Problem::Empty:
+        return TMXAppController::translated(QStringLiteral("The file has no name to store it under."));
+    case Problem::Blank:
+        reason = "The name \"%1\" contains a blank, which the device cannot take in a name.";
+        break;
+    case Problem::EqualsSign:
+        reason = "The name \"%1\" contains \"=\", which the device cannot take in a name.";
+        break;
+    case Problem::Quote:
+        reason = "The name \"%1\" contains a quotation mark, which the device cannot take in a name.";
+        break;
+    case Problem::ControlCharacter:
+        reason = "The name \"%1\" contains a control character, which the device cannot take in a name.";
+        break;
+    case Problem::NotASCII:
+        reason = "The name \"%1\" contains characters other than ASCII letters, digits and signs, which "
+                 "the device cannot take in a name.";
+        break;
+    case Problem::ParentFolder:
+        reason = "The name \"%1\" contains \"..\", which the device cannot take in a name.";
+        break;
+    }
+    // Control characters of the name are not shown as they are.
+    QString shown = name;
+    for (QChar& c : shown) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar(0xFFFD);
+    }
+    return TMXAppController::translated(QString::fromLatin1(reason)).arg(shown);
+}
+
 void TMXFontAndFormController::addFile()
 {
     const QString path = m_filePath;
@@ -369,7 +407,7 @@ void TMXFontAndFormController::addFile()
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return;
     const QByteArray contents = file.readAll();
-    if (!m_page || !m_page->isDeviceReadyForWrite(contents))
+    if (!m_page)
         return;
     const QString shown = shownType();
     QString kind = kForm;
@@ -385,11 +423,14 @@ void TMXFontAndFormController::addFile()
     }
     const QString name
         = kind == kFont ? getFileNameOfFile(contents).value_or(QString()) : QFileInfo(path).fileName();
-    // The name goes into a PJL command line: nothing that could end it or add another.
-    if (name.isEmpty() || !TMXPJLJob::isSafeName(name)) {
-        TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Unable to write to device"));
+    // The name goes into a PJL command line: nothing that could end it or add another, and nothing is sent
+    // for a name that cannot go.
+    if (const QString refusal = nameRefusal(name); !refusal.isEmpty()) {
+        TMXAppController::runTMXAlertPanelWithMessage(refusal);
         return;
     }
+    if (!m_page->isDeviceReadyForWrite(contents))
+        return;
     uploadFile(kind, path, uploadHeader(kind, name, contents.size()));
     m_page->showDownloadingWindow(path, contents.size());
 }
@@ -419,17 +460,21 @@ void TMXFontAndFormController::deleteFile()
             QStringLiteral("No entries are selected for deletion"));
         return;
     }
-    if (TMXAppController::runTMXAlertPanelWithTitle({}, QStringLiteral("Are you sure you want to delete ?"),
-            QStringLiteral("Yes"), QStringLiteral("No"), {}, {})
-        != DesktopServices::kDefaultButton)
-        return;
     // Each checked row goes by its own kind: a font's name sent as a form would delete another file.
     QStringList fonts;
     QStringList forms;
     for (int index : m_checkedRowsSet) {
         const TMXPSFontFormInfo& info = m_dataArray.at(index);
+        if (const QString refusal = nameRefusal(info.title()); !refusal.isEmpty()) {
+            TMXAppController::runTMXAlertPanelWithMessage(refusal);
+            return;
+        }
         (info.type() == kFont ? fonts : forms).append(info.title());
     }
+    if (TMXAppController::runTMXAlertPanelWithTitle({}, QStringLiteral("Are you sure you want to delete ?"),
+            QStringLiteral("Yes"), QStringLiteral("No"), {}, {})
+        != DesktopServices::kDefaultButton)
+        return;
     const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
     if (!printer || !printer->printerInfo())
         return;

@@ -54,6 +54,8 @@ public:
     static std::optional<QString> getFileNameOfFile(const QByteArray& contents);
     // The PJL header of an upload of that kind ("Font" or "Form").
     static QByteArray uploadHeader(const QString& kind, const QString& name, qint64 size);
+    // The message that tells why the device cannot be sent this name, translated; empty when it can.
+    static QString nameRefusal(const QString& name);
     static QString typeForIndex(int index);
 
     const QList<TMXPSFontFormInfo>& dataArray() const { return m_dataArray; }

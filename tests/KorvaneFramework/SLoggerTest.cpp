@@ -89,14 +89,47 @@ int report(const char* module, const char* format, const char* argument = nullpt
     return SLogger::getInstance(module).formattedReport(format, argument) ? 0 : 1;
 }
 
+// What a sink must hold: one pattern per line, each matching its whole line, every line ended by a line feed
+// except the last one of an open text. Matching line by line keeps each match small, however many lines.
+struct Lines
+{
+    std::vector<std::string> patterns;
+    bool open = false;
+};
+
+Lines repeated(const std::string& first, const std::string& pattern, size_t count)
+{
+    Lines lines {{first}};
+    lines.patterns.insert(lines.patterns.end(), count, pattern);
+    return lines;
+}
+
+testing::AssertionResult matchesLines(const std::string& text, const Lines& expected)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    const bool open = start < text.size();
+    if (open)
+        lines.push_back(text.substr(start));
+    if (lines.size() != expected.patterns.size() || (!lines.empty() && open != expected.open))
+        return testing::AssertionFailure() << lines.size() << " lines, open " << open << ":\n" << text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!std::regex_match(lines[i], std::regex(expected.patterns[i])))
+            return testing::AssertionFailure() << "line " << i << " is \"" << lines[i] << "\"";
+    }
+    return testing::AssertionSuccess();
+}
+
 struct LoggerCase
 {
     const char* name;
     const char* policy; // null: no policy file
     std::function<int()> body;
     int exitCode; // 0 when the last report printed
-    std::string logPattern;
-    std::string stdoutPattern;
+    Lines log;
+    Lines out;
 };
 
 const std::string kTime = R"(\[\d\d/\d\d/\d\d \d\d:\d\d:\d\d\])";
@@ -105,28 +138,29 @@ const std::vector<LoggerCase>& loggerCases()
 {
     static const std::vector<LoggerCase> cases = {
         {"NoPolicyMeansSilenceButAnEmptyLogFile", nullptr,
-            [] { return report(KF_CMN_NET, "SUCCESS: STCPDevicePort::write"); }, 1, "", ""},
+            [] { return report(KF_CMN_NET, "SUCCESS: STCPDevicePort::write"); }, 1, {}, {}},
         {"FileModuleWithAllColumns", "file+all",
             [] { return report(KF_CMN_NET, "SUCCESS: STCPDevicePort::write"); }, 0,
-            "old line\n" + kTime + R"( KF_CMN_NET \{[0-9A-F]+\}: SUCCESS: STCPDevicePort::write\n)", ""},
+            {{"old line", kTime + R"( KF_CMN_NET \{[0-9A-F]+\}: SUCCESS: STCPDevicePort::write)"}}, {}},
         {"ConsoleModuleWithoutFormatPrintsTheBareMessage", "console",
-            [] { return report(KF_CMN_USB, "SUCCESS: SUSBDevicePortImpl::write"); }, 0, "",
-            "SUCCESS: SUSBDevicePortImpl::write\n"},
+            [] { return report(KF_CMN_USB, "SUCCESS: SUSBDevicePortImpl::write"); }, 0, {},
+            {{"SUCCESS: SUSBDevicePortImpl::write"}}},
         {"ThreadColumnAlone", "console+thread", [] { return report(KF_CMN_USB, "DEVICE READ: error"); }, 0,
-            "", R"(\{[0-9A-F]+\}: DEVICE READ: error\n)"},
+            {}, {{R"(\{[0-9A-F]+\}: DEVICE READ: error)"}}},
         {"BothSinksWithTheModuleColumn", "both+module", [] { return report(KF_SNMP_SDK, "ok"); }, 0,
-            "KF_SNMP_SDK: ok\n", "KF_SNMP_SDK: ok\n"},
+            {{"KF_SNMP_SDK: ok"}}, {{"KF_SNMP_SDK: ok"}}},
         {"PercentSignsReachTheSinksUnchanged", "console",
-            [] { return report(KF_CMN_USB, "buffer: %ts", "100% %d %s"); }, 0, "", "buffer: 100% %d %s\n"},
+            [] { return report(KF_CMN_USB, "buffer: %ts", "100% %d %s"); }, 0, {}, {{"buffer: 100% %d %s"}}},
         {"LongMessageIsCutWithoutLineEnd", "console",
-            [] { return report(KF_CMN_USB, "%ts", std::string(2000, 'x').c_str()); }, 0, "", "x{1023}"},
+            [] { return report(KF_CMN_USB, "%ts", std::string(2000, 'x').c_str()); }, 0, {},
+            {{"x{1023}"}, true}},
         {"ModuleMissingFromThePolicyIsSilent", "console", [] { return report(KF_CMN_NET, "not shown"); }, 1,
-            "", ""},
-        {"ModeThatIsNotANumberIsSilent", "text-mode", [] { return report(KF_CMN_NET, "not shown"); }, 1, "",
-            ""},
+            {}, {}},
+        {"ModeThatIsNotANumberIsSilent", "text-mode", [] { return report(KF_CMN_NET, "not shown"); }, 1, {},
+            {}},
         {"PolicyThatIsNoPropertyListIsSilent", "garbage", [] { return report(KF_CMN_USB, "not shown"); }, 1,
-            "", ""},
-        {"PolicyNestedTooDeepIsSilent", "deep", [] { return report(KF_CMN_USB, "not shown"); }, 1, "", ""},
+            {}, {}},
+        {"PolicyNestedTooDeepIsSilent", "deep", [] { return report(KF_CMN_USB, "not shown"); }, 1, {}, {}},
         {"IgnoredAssertionReportsNothing", "console",
             [] {
                 SAssertImpl::ensureImpl(
@@ -135,7 +169,7 @@ const std::vector<LoggerCase>& loggerCases()
                     TAC_BOOL, HandleErrorPolicy(0));
                 return 0;
             },
-            0, "", "Expression  n > 0  failed!\nUNKNOWN CALLER,\nf.cpp\\(9\\)\n"},
+            0, {}, {{"Expression  n > 0  failed!", "UNKNOWN CALLER,", R"(f.cpp\(9\))"}}},
         {"ThreadsWriteWholeLines", "file+all",
             [] {
                 std::vector<std::thread> threads;
@@ -149,7 +183,7 @@ const std::vector<LoggerCase>& loggerCases()
                     thread.join();
                 return 0;
             },
-            0, "old line\n(" + kTime + R"( KF_CMN_NET \{[0-9A-F]+\}: line \d+ of a thread\n){400})", ""},
+            0, repeated("old line", kTime + R"( KF_CMN_NET \{[0-9A-F]+\}: line \d+ of a thread)", 400), {}},
     };
     return cases;
 }
@@ -192,15 +226,13 @@ TEST_P(SLoggerCase, WritesTheLinesThePolicyAsksFor)
     LoggerScenario scenario;
     if (c.policy)
         writeFile(scenario.dir() / "Debug.plist", policyText(c.policy));
-    if (c.logPattern.rfind("old line", 0) == 0)
+    if (!c.log.patterns.empty() && c.log.patterns.front() == "old line")
         writeFile(scenario.dir() / "Log.txt", "old line\n");
 
     EXPECT_EQ(scenario.run(c.body), c.exitCode);
     ASSERT_TRUE(std::filesystem::exists(scenario.dir() / "Log.txt"));
-    const std::string log = readFile(scenario.dir() / "Log.txt");
-    const std::string out = readFile(scenario.dir() / "stdout.txt");
-    EXPECT_TRUE(std::regex_match(log, std::regex(c.logPattern))) << log;
-    EXPECT_TRUE(std::regex_match(out, std::regex(c.stdoutPattern))) << out;
+    EXPECT_TRUE(matchesLines(readFile(scenario.dir() / "Log.txt"), c.log));
+    EXPECT_TRUE(matchesLines(readFile(scenario.dir() / "stdout.txt"), c.out));
 }
 
 INSTANTIATE_TEST_SUITE_P(SLogger, SLoggerCase, testing::ValuesIn(loggerCases()),

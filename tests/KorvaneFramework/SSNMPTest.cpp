@@ -154,7 +154,7 @@ TEST(SSNMPTest, OidTextsParseStrictly)
     EXPECT_THROW(SSNMPOid(large, 0), SSNMPOid::CreateFailedException);
 }
 
-TEST(SSNMPTest, ObjectsOfOneThreadShareTheStateAndOtherThreadsWaitForIt)
+TEST(SSNMPTest, ThreadsShareTheStateAndItEndsWithTheLastUse)
 {
     SimulatedDevice device;
     const SSNMPOidDescList oids = {{oids::kSysName, SSNMPOidDesc::OVT_STRING}};
@@ -169,28 +169,26 @@ TEST(SSNMPTest, ObjectsOfOneThreadShareTheStateAndOtherThreadsWaitForIt)
     }
     EXPECT_FALSE(SSNMP::IsInitialized());
 
-    // Another thread's object waits until this thread gives every use back.
+    // While this thread holds uses, workers make their requests at once, not after it has given them back.
     ASSERT_TRUE(SSNMP::Initialize());
     ASSERT_TRUE(SSNMP::Initialize());
-    std::atomic<bool> released {false};
-    std::atomic<bool> sawRelease {false};
-    bool workerAnswered = false;
-    std::thread worker([&] {
-        SSNMP snmp(SSNMP::IU_ANY_ADDRESS);
-        sawRelease = released.load();
-        SSNMPOidValueMap answers;
-        workerAnswered = snmp.requestSync(device.address().c_str(), oids, answers, kTimeoutMs);
-    });
-    {
-        SSNMP snmp(SSNMP::IU_ANY_ADDRESS);
-        SSNMPOidValueMap answers;
-        EXPECT_TRUE(snmp.requestSync(device.address().c_str(), oids, answers, kTimeoutMs));
+    std::atomic<int> answered {0};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i) {
+        workers.emplace_back([&] {
+            SSNMP snmp(SSNMP::IU_ANY_ADDRESS);
+            SSNMPOidValueMap answers;
+            if (snmp.requestSync(device.address().c_str(), oids, answers, kTimeoutMs)
+                && answers.at(TKFString(oids::kSysName)).m_str_value.length() > 0)
+                ++answered;
+        });
     }
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(answered.load(), 4);
     EXPECT_TRUE(SSNMP::Deinitialize());
     EXPECT_TRUE(SSNMP::IsInitialized());
-    released = true;
     EXPECT_TRUE(SSNMP::Deinitialize());
-    worker.join();
-    EXPECT_TRUE(sawRelease);
-    EXPECT_TRUE(workerAnswered);
+    EXPECT_FALSE(SSNMP::IsInitialized());
+    EXPECT_FALSE(SSNMP::Deinitialize());
 }

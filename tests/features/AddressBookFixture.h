@@ -6,6 +6,7 @@
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "settings/TMXXMLElement.h"
+#include "tests/support/AddressBookStore.h"
 
 #include <QString>
 
@@ -40,7 +41,8 @@ inline QByteArray pageXml(const QString& bookAttributes = QStringLiteral("SINGLE
         "<Userbasedaddressbook TYPE=\"USERBASEDADDRESSBOOK\" %1>"
         "<Get TimeoutValue=\"5000\"><HostToPrinter><Request HEADERSIZE=\"16\">"
         "<Verb SIZE=\"9\" DATA=\"%2\"/></Request></HostToPrinter>"
-        "<PrinterToHost><Reply HEADERSIZE=\"16\"/></PrinterToHost></Get>"
+        "<PrinterToHost><Reply HEADERSIZE=\"16\"><Mark SIZE=\"5\" "
+        "DATA=\"%5\"/></Reply></PrinterToHost></Get>"
         "<Set><HostToPrinter><Request HEADERSIZE=\"16\"><Verb SIZE=\"9\" DATA=\"%3\"/></Request>"
         "<UserbasedaddressbookData TOTALENTRY=\"32\" INDIVIDUALSTARTENTRY=\"0\" NOINDIVIDUAL=\"20\""
         " FAXGROUPSTARTENTRY=\"20\" NOFAXGROUP=\"6\" EMAILGROUPSTARTENTRY=\"26\" NOEMAILGROUP=\"6\""
@@ -51,9 +53,11 @@ inline QByteArray pageXml(const QString& bookAttributes = QStringLiteral("SINGLE
         "<BusyFlag SIZE=\"1\" BUSYDATA=\"[01]\" NOBUSYDATA=\"[00]\"/>"
         "<Name SIZE=\"24\"/><PhoneNumber SIZE=\"20\"/><EmailAddress SIZE=\"80\"/>"
         "</UserbasedaddressbookData></HostToPrinter>"
-        "<PrinterToHost><Reply HEADERSIZE=\"16\"/></PrinterToHost></Set>"
+        "<PrinterToHost><Reply HEADERSIZE=\"16\"><Mark SIZE=\"5\" "
+        "DATA=\"%5\"/></Reply></PrinterToHost></Set>"
         "</Userbasedaddressbook></Directory>")
-        .arg(bookAttributes, get, set, descriptionExtra)
+        .arg(bookAttributes, get, set, descriptionExtra,
+            hexBytes(nexolt::testsupport::AddressBookStore::kReplyMark))
         .toUtf8();
 }
 

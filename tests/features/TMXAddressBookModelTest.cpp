@@ -59,6 +59,10 @@ TEST(AddressBookDescription, TemplatesAndRecordLayoutAreRead)
     EXPECT_EQ(
         book.getData.hostToPrinter.dataPtr, QByteArray::fromStdString(AddressBookStore::readRequest()));
     EXPECT_EQ(book.getData.printerToHost.length, 16u);
+    // The reply headers' stated bytes are known, so that a reply can be checked against them.
+    EXPECT_EQ(book.setData.printerToHost.dataPtr, QByteArray("ABOOK").leftJustified(16, '\0'));
+    EXPECT_EQ(book.setData.printerToHost.described, QByteArray(5, '\1') + QByteArray(11, '\0'));
+    EXPECT_EQ(book.getData.printerToHost.described, book.setData.printerToHost.described);
     EXPECT_EQ(book.getData.timeOutValue, 5000);
     EXPECT_EQ(book.setData.timeOutValue, 0);
     EXPECT_EQ(
@@ -124,6 +128,15 @@ TEST(AddressBookRecords, DecodingAndEncodingEdgeCases)
     // A short reply and a book that was not read whole are refused, never read or written past.
     EXPECT_FALSE(model->decodeBook(QByteArray::fromStdString(bytes).left(4095)));
     EXPECT_FALSE(model->encodeBook(entries->mid(0, 31)));
+
+    // Latin-1 text is written as it stands; text the 8-bit records cannot hold is not written as another.
+    entries->at(4)->setName(QString::fromUtf8("Jos\u00e9"));
+    EXPECT_EQ(model->encodeBook(*entries)->mid(4 * kEntrySize + kNameOffset, 5), QByteArray("Jos\xe9\0", 5));
+    entries->at(4)->setEmailAddress(QString::fromUtf8("\u0142@example.com"));
+    EXPECT_FALSE(model->encodeBook(*entries));
+    EXPECT_EQ(TMXAddressBookModel::unstorableCharacter(QString::fromUtf8("ab\u0161\u0142")),
+        QString::fromUtf8("\u0161"));
+    EXPECT_EQ(TMXAddressBookModel::unstorableCharacter(QString::fromUtf8("\u00ff")), std::nullopt);
 }
 
 TEST(AddressBookRecords, SingleGroupBooksWriteGroupsWithTheFaxKind)
@@ -226,14 +239,16 @@ TEST(AddressBookOverUSB, TheBookIsReadAndWrittenThroughTheBulkPipes)
     TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
 
     const std::string book = deviceBook();
-    const std::string reply = std::string(12, 'h') + std::string("\0\0\x10\0", 4) + book;
+    // Replies begin with the mark the device's description states.
+    const std::string mark = AddressBookStore::kReplyMark;
+    const std::string reply = mark + std::string(7, 'h') + std::string("\0\0\x10\0", 4) + book;
     device->queueBulkReply(FakeUSBPrinter::Bytes(reply.begin(), reply.end()));
     const auto model = parsedModel();
     ASSERT_TRUE(model->initUserBasedAddressBookData(*printer));
     EXPECT_EQ(model->getIndividualEntries().at(2)->name(), "Carol cAB");
 
     model->getIndividualEntries().at(2)->setName("Carol");
-    const std::string result = std::string(16, 'r') + std::string(4, '\0');
+    const std::string result = mark + std::string(11, 'r') + std::string(4, '\0');
     device->queueBulkReply(FakeUSBPrinter::Bytes(result.begin(), result.end()));
     EXPECT_TRUE(model->setUserBasedAddressBookDataToPrinter(model->getIndividualEntries()));
     std::string expected = book;

@@ -69,6 +69,38 @@ TEST(AddAddressWindow, AddChecksTheFieldsInOrderAndStaysOpenOnAFault)
     }
 }
 
+TEST(AddAddressWindow, CharactersTheRecordsCannotHoldAreRefusedAtTheFieldByName)
+{
+    const struct
+    {
+        QString email;
+        QString message;
+    } cases[] = {
+        {QString::fromUtf8("\u0142ukasz@example.com"),
+            QString::fromUtf8("The address book cannot hold the character \"\u0142\" (U+0142).")},
+        {QString::fromUtf8("user@ex\u0161mple.com"),
+            QString::fromUtf8("The address book cannot hold the character \"\u0161\" (U+0161).")},
+        {QString::fromUtf8("us\u2028er@example.com"),
+            QString::fromUtf8("The address book cannot hold the character \"\u2028\" (U+2028).")},
+        {QString::fromUtf8("user\U0001F600@example.com"),
+            QString::fromUtf8("The address book cannot hold the character \"\U0001F600\" (U+1F600).")},
+    };
+    for (const auto& c : cases) {
+        // Their low bytes alone would pass as "B", "a", "(" and "\0".
+        EXPECT_FALSE(TMXAddAddressWindow::isValidEmail(c.email)) << c.email.toStdString();
+        AlertRecorder alerts;
+        TMXAddAddressWindow dialog;
+        dialog.setIsEmailBookAvailable(true);
+        dialog.setFaxNumber("123");
+        dialog.setEmailAddress(c.email);
+        dialog.open();
+        dialog.addButtonClicked();
+        EXPECT_EQ(alerts.messages(), QStringList {c.message});
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(dialog.isAddClicked());
+    }
+}
+
 class AddAddressGroupWindowTest : public testing::Test
 {
 protected:

@@ -169,6 +169,42 @@ TEST(PostScriptFonts, FontFilesAreToldApartAndNamed)
     EXPECT_FALSE(TMXFontAndFormController::isFontFile("%!PS-Adobe-3.0 form"));
 }
 
+TEST_F(StorageDialogsTest, NamesTheDeviceCannotTakeAreRefusedBeforeAnythingIsSent)
+{
+    TMXFontAndFormController controller(&m_page);
+    const struct
+    {
+        QString file;
+        QString message;
+    } cases[] = {
+        {"two words SIZE=1 NAME=x.ps",
+            "The name \"two words SIZE=1 NAME=x.ps\" contains a blank, which the device cannot take in a "
+            "name."},
+        {"x=1.ps", "The name \"x=1.ps\" contains \"=\", which the device cannot take in a name."},
+        {QString::fromUtf8("Rechnung-\u00c4.ps"),
+            QString::fromUtf8(
+                "The name \"Rechnung-\u00c4.ps\" contains characters other than ASCII letters, "
+                "digits and signs, which the device cannot take in a name.")},
+    };
+    for (const auto& c : cases) {
+        controller.setFilePath(writeFile(c.file, "%!PS form"));
+        controller.addFile();
+        EXPECT_EQ(m_alerts.messages().last(), c.message);
+    }
+
+    // A listed name is refused before the deletion is even asked about.
+    controller.updateFormArray({"My Form"}, {});
+    controller.popSelectionDidChange();
+    controller.formTable->clickCheckBox(0, "0");
+    controller.deleteFile();
+    EXPECT_EQ(m_alerts.messages().last(),
+        "The name \"My Form\" contains a blank, which the device cannot take in a name.");
+    EXPECT_EQ(m_alerts.messages().size(), 4);
+
+    EXPECT_TRUE(m_page.shownUploads.isEmpty());
+    EXPECT_TRUE(m_device.pjlJobs().empty());
+}
+
 TEST_F(StorageDialogsTest, PostScriptListsAreReadUploadedToAndDeleted)
 {
     const std::optional<QVariantMap> lists = TMXSNMPDeviceInfo::getPSFontFormInfo(address());

@@ -47,9 +47,14 @@ const std::string kClearLines = "STATE: -com.Korvane.Cover-warning\n"
                                 "STATE: -com.Vorn.General-report\n"
                                 "STATE: -com.Vorn.PaperJam-report\n"
                                 "STATE: -com.Vorn.tonerlow-report\n";
-const std::string kColourLevels
-    = "ATTR: marker-colors=#00ffff,#ff00ff,#ffff00,#000000 marker-levels=65,-1,35,80 "
-      "marker-names=Cyan,Magenta,Yellow,Black marker-types=ink,ink,ink,ink\n";
+std::string colourLevels(const std::string& levels)
+{
+    return "ATTR: marker-colors=#00ffff,#ff00ff,#ffff00,#000000 marker-levels=" + levels
+        + " marker-names=Cyan,Magenta,Yellow,Black marker-types=ink,ink,ink,ink\n";
+}
+
+// Magenta's FF is -1, no percentage: the scheduler's "unknown".
+const std::string kColourLevels = colourLevels("65,-2,35,80");
 
 std::string today()
 {
@@ -196,23 +201,37 @@ TEST_F(TrellickProgramTest, CommandFiles)
         int dateLines;
         std::string standardError;
         bool standardInput = false;
+        std::vector<uint8_t> status {0, 0, 0, 0, 80, 65, 0xFF, 35};
     };
     const std::string mono
         = "ATTR: marker-colors=#000000 marker-levels=80 marker-names=Black marker-types=ink\n";
+    const std::string longWord(1023, 'A');
     const Case cases[] = {
         {"four toners", "#CUPS-COMMAND\nReportLevels\n", kColour, 1, kColourLevels},
         {"one toner", "#CUPS-COMMAND\nReportLevels\n", kMono, 1, mono},
         {"three toners: no marker line", "#CUPS-COMMAND\nReportLevels\n", kThreeToners, 1, ""},
         {"each directive on its own",
-            "#CUPS-COMMAND\nreportlevels\n\n# a comment\nClean all\nReportLevels\n", kColour, 2,
+            "#CUPS-COMMAND\nreportlevels\r\n\n# a comment\nClean all\rReportLevels # levels\n", kColour, 2,
             kColourLevels + "ERROR: Unknown printer command \"Clean\"!\n" + kColourLevels},
         {"from standard input", "#CUPS-COMMAND\nReportLevels\n", kColour, 1, kColourLevels, true},
+        // Cut at the line buffer, the tail would run as a command of its own.
+        {"a long line is refused whole",
+            "#CUPS-COMMAND\n" + longWord + " ReportLevels\n# " + std::string(3000, 'x') + " ReportLevels\n",
+            kColour, 0, "ERROR: Unknown printer command \"" + longWord + "\"!\n"},
+        {"a line just short of the limit runs", "  ReportLevels" + std::string(1009, ' ') + "\n", kColour, 1,
+            kColourLevels},
+        {"control characters of a command reach no log line",
+            "Bad\x1b]0;title\x07\x08\x7f" + std::string("\xc2\x85") + "x\nReportLevels\n", kColour, 1,
+            "ERROR: Unknown printer command \"Bad ]0;title    x\"!\n" + kColourLevels},
+        {"levels outside 0 to 100 are unknown", "ReportLevels\n", kColour, 1, colourLevels("-2,-2,-2,-2"),
+            false, {0, 0, 0, 0, 0x7F, 0x80, 0xC8, 0xFF}},
+        {"0 and 100 are levels", "ReportLevels\n", kColour, 1, colourLevels("0,-2,-2,100"), false,
+            {0, 0, 0, 0, 100, 0, 101, 0x80}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string before = today();
-        const Run result
-            = run(Ppd::Full, "42", c.commands, {0, 0, 0, 0, 80, 65, 0xFF, 35}, c.document, c.standardInput);
+        const Run result = run(Ppd::Full, "42", c.commands, c.status, c.document, c.standardInput);
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.standardError, c.standardError);
         // The run may cross midnight.

@@ -131,6 +131,22 @@ TEST_F(HTTPUploadTest, ADeviceThatNeverAnswersFailsAfterTwentySecondsWithoutProg
     m_device.setHttpSilent(false);
 }
 
+TEST_F(HTTPUploadTest, OnlyAWholeAnswerSaysTheDocumentWasTaken)
+{
+    ScaledClock clock(100);
+    ScopedClock installed(clock);
+    const std::string statusLine = "HTTP/1.1 200 OK\r\n";
+    for (const DeviceFault& cut :
+        {DeviceFault::midReplyClose(statusLine.size()), DeviceFault::midReplyClose(),
+            DeviceFault::garbage(statusLine + "Content-Length: 9\r\n\r\nnot all")}) {
+        SCOPED_TRACE(cut.name() + ", " + std::to_string(cut.keep.value_or(0)));
+        m_device.setFault(80, cut);
+        EXPECT_EQ(run(), HTTPUpload::kFailed);
+    }
+    m_device.setFault(80, DeviceFault::none());
+    EXPECT_EQ(run(), HTTPUpload::kComplete);
+}
+
 TEST(HTTPUploadAuthorization, CredentialsAreEncodedFromTheirUtf8BytesUpTo248Characters)
 {
     EXPECT_EQ(HTTPUpload::basicAuthorization(QString::fromUtf8("J\u00f6rg"), "pw"), "Basic SsO2cmc6cHc=");

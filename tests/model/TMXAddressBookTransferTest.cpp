@@ -14,17 +14,23 @@ namespace {
 
 _RawBinaryData block(const std::string& bytes)
 {
-    return {QByteArray::fromStdString(bytes), uint32_t(bytes.size())};
+    return {QByteArray::fromStdString(bytes), uint32_t(bytes.size()), {}};
 }
 
-// The exchange records as the device's settings document describes its book.
-_BookData bookData()
+// The exchange records as the device's settings document describes its book: reply headers that begin
+// with the device's mark, or, with stateMark false, of which it says nothing but their length.
+_BookData bookData(bool stateMark = true)
 {
+    _RawBinaryData reply;
+    reply.length = AddressBookStore::kReplyHeaderSize;
+    reply.dataPtr = QByteArray(AddressBookStore::kReplyMark).leftJustified(int(reply.length), '\0');
+    if (stateMark)
+        reply.described = QByteArray(int(strlen(AddressBookStore::kReplyMark)), '\1');
     _BookData book;
     book.getData.hostToPrinter = block(AddressBookStore::readRequest());
-    book.getData.printerToHost.length = AddressBookStore::kReplyHeaderSize;
+    book.getData.printerToHost = reply;
     book.setData.hostToPrinter = block(AddressBookStore::writeRequest());
-    book.setData.printerToHost.length = AddressBookStore::kReplyHeaderSize;
+    book.setData.printerToHost = reply;
     return book;
 }
 
@@ -101,4 +107,41 @@ TEST_F(AddressBookTransferTest, AWrittenBookRoundTripsAndTheDevicesResultDecides
 
     ASSERT_TRUE(m_device.waitForAddressBookRequests(3));
     EXPECT_EQ(m_device.addressBookRequests()[0], AddressBookStore::writeRequest() + written.toStdString());
+}
+
+TEST_F(AddressBookTransferTest, OnlyTheDevicesOwnWholeReplySaysTheBookWasStored)
+{
+    ScaledClock clock(200);
+    ScopedClock installed(clock);
+    m_device.addressBook().setBook(pattern(4096, 1));
+    const QByteArray book = QByteArray::fromStdString(pattern(4096, 3));
+    const std::string result(4, '\0');
+    const std::string header = std::string(AddressBookStore::kReplyMark) + std::string(11, '\0');
+    const struct
+    {
+        const char* name;
+        std::string reply;
+        bool stateMark;
+        bool stored;
+    } cases[] = {
+        {"the device's header and result 0", header + result, true, true},
+        {"twenty zero bytes", std::string(20, '\0'), true, false},
+        {"twenty zero bytes, the mark not described", std::string(20, '\0'), false, false},
+        {"another header", "XBOOK" + std::string(11, '\0') + result, true, false},
+        {"any header that is not empty, the mark not described", "XBOOK" + std::string(11, '\0') + result,
+            false, true},
+        {"the header alone", header, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_device.addressBook().setWriteReply(c.reply);
+        EXPECT_EQ(TMXSNMPDeviceInfo::setDirectoryData(address(), bookData(c.stateMark), book), c.stored);
+    }
+
+    // A read whose header is not the device's is no book either.
+    m_device.addressBook().setBook(pattern(4096, 1));
+    _BookData other = bookData();
+    other.getData.printerToHost.dataPtr[0] = 'X';
+    EXPECT_TRUE(TMXSNMPDeviceInfo::getDirectoryData(address(), other).isNull());
+    EXPECT_EQ(TMXSNMPDeviceInfo::getDirectoryData(address(), bookData()).toStdString(), pattern(4096, 1));
 }

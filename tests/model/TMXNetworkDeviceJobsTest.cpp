@@ -1,3 +1,4 @@
+#include "model/TMXConstants.h"
 #include "model/TMXFontInfo.h"
 #include "model/TMXMacroInfo.h"
 #include "model/TMXSNMPDeviceInfo.h"
@@ -222,10 +223,48 @@ TEST_F(NetworkJobsTest, DownloadGoesInChunksOf1460AndReportsItsProgress)
 
 TEST_F(NetworkJobsTest, AQuietDeviceIsNotWaitedForLongerThanTheReadTimeOut)
 {
+    ScaledClock clock(50);
+    ScopedClock installed(clock);
     m_device.pjl().setSilent(true);
+    const auto start = clock.now();
 
     EXPECT_EQ(TMXSNMPDeviceInfo::getPJLStatus(address()), 0);
+    EXPECT_GE(clock.now() - start, std::chrono::milliseconds(TMX::kPJLReplyBudgetMs));
     EXPECT_EQ(jobs(1), std::vector<std::string> {job("@PJL INFO STATUS\r\n")});
+}
+
+TEST_F(NetworkJobsTest, AnswersAreTakenAsFarAsTheyCame)
+{
+    ScaledClock clock(10);
+    ScopedClock installed(clock);
+    const std::string hddSize = "@PJL INQUIRE PSHDDSIZE";
+    const std::string sizes
+        = hddSize + "\r\n" + std::string(12, ' ') + "1024" + std::string(13, ' ') + "256";
+    m_device.pjl().setStorageKind('2');
+
+    // Short of its closing form feed, the answer is read until its budget is spent, then taken.
+    m_device.pjl().setAnswer(hddSize, sizes);
+    EXPECT_EQ(TMXSNMPDeviceInfo::getStorageInformation(address()),
+        (QVariantMap {{"TotalMemory", "1024"}, {"AvailableMemory", "256"}, {"UsedMemory", "768"}}));
+
+    // An answer that ends early ends there: the fields that did not come are empty.
+    m_device.pjl().setAnswer(hddSize, sizes.substr(0, 40) + "\f");
+    auto start = clock.now();
+    EXPECT_EQ(TMXSNMPDeviceInfo::getStorageInformation(address()), (QVariantMap {{"TotalMemory", "1024"}}));
+    EXPECT_EQ(TMXSNMPDeviceInfo::getAvailableMemory(address()), -1);
+    EXPECT_LT(clock.now() - start, std::chrono::milliseconds(TMX::kPJLReplyBudgetMs));
+
+    // A number cut short is no number.
+    m_device.pjl().setAnswer(hddSize, sizes.substr(0, 38) + "\f");
+    EXPECT_TRUE(TMXSNMPDeviceInfo::getStorageInformation(address()).isEmpty());
+
+    // An answer spread over many pieces is joined.
+    m_device.pjl().setAnswer(hddSize, std::nullopt);
+    m_device.setFault(9100, DeviceFault::drip(std::chrono::milliseconds(20)));
+    start = clock.now();
+    EXPECT_EQ(TMXSNMPDeviceInfo::getTargetType(address()), 2);
+    EXPECT_EQ(TMXSNMPDeviceInfo::getAvailableMemory(address()), 49152);
+    EXPECT_LT(clock.now() - start, std::chrono::milliseconds(3 * TMX::kPJLReplyBudgetMs));
 }
 
 TEST(NetworkJobs, NoDeviceAnswersEveryOperationWithItsFailure)

@@ -71,17 +71,38 @@ TEST(TMXPJLJob, JobsAreTheDevicesTextsBetweenExitSequences)
         EXPECT_EQ(c.job, c.expected);
 }
 
-TEST(TMXPJLJob, NamesThatCouldAddCommandsAreRefused)
+TEST(TMXPJLJob, NamesThatWouldBreakTheCommandLineAreRefusedWithTheirProblem)
 {
-    for (const QString& name : {QString("Font\r\n@PJL FLASH FORMAT"), QString("Form\"x"),
-             QString("../etc/x"), QString("a..b"), QString("tab\tname"), QString("nul") + QChar(0),
-             QString("del") + QChar(0x7F), QString("c1") + QChar(0x85)}) {
-        EXPECT_FALSE(TMXPJLJob::isSafeName(name)) << name.toStdString();
-        EXPECT_FALSE(TMXPJLJob::deletePSFontFormJob({"Courier", name}, false)) << name.toStdString();
+    using Problem = TMXPJLJob::NameProblem;
+    const struct
+    {
+        QString name;
+        Problem problem;
+    } cases[] = {
+        {"Courier", Problem::None},
+        {"Font.1_b-2", Problem::None},
+        {"", Problem::Empty},
+        {"two words SIZE=1 NAME=x.ps", Problem::Blank},
+        {"Courier Bold", Problem::Blank},
+        {"x=1", Problem::EqualsSign},
+        {"Form\"x", Problem::Quote},
+        {"it's", Problem::Quote},
+        {"Font\r\n@PJL FLASH FORMAT", Problem::ControlCharacter},
+        {"tab\tname", Problem::ControlCharacter},
+        {QString("nul") + QChar(0), Problem::ControlCharacter},
+        {QString("del") + QChar(0x7F), Problem::ControlCharacter},
+        {QString("c1") + QChar(0x85), Problem::ControlCharacter},
+        {QString::fromUtf8("Gothic-\u00e9"), Problem::NotASCII},
+        {QString::fromUtf8("line\u2028break"), Problem::NotASCII},
+        {"../etc/x", Problem::ParentFolder},
+        {"a..b", Problem::ParentFolder},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TMXPJLJob::nameProblem(c.name), c.problem) << c.name.toStdString();
+        EXPECT_EQ(TMXPJLJob::deletePSFontFormJob({"Courier", c.name}, false).has_value(),
+            c.problem == Problem::None)
+            << c.name.toStdString();
     }
-    for (const QString& name :
-        {QString("Courier Bold"), QString("Font.1"), QString::fromUtf8("Gothic-\u00e9")})
-        EXPECT_TRUE(TMXPJLJob::isSafeName(name)) << name.toStdString();
 }
 
 TEST(TMXPJLJob, ReadinessIsTheEarliestMarkInsideTheAnswer)
@@ -129,10 +150,12 @@ TEST(TMXPJLJob, StorageSizesAreReadFromTheirFields)
     EXPECT_EQ(TMXPJLJob::readStorageInformation(dimm, 1),
         (QVariantMap {{"TotalMemory", "65536"}, {"AvailableMemory", "49152"}, {"UsedMemory", "16384"}}));
     EXPECT_TRUE(TMXPJLJob::readStorageInformation(dimm, 2).isEmpty());
+    // A short answer leaves the fields that did not come whole empty: the cut "     65536" is not 65.
     EXPECT_EQ(TMXPJLJob::readStorageInformation(dimm.left(45), 1), (QVariantMap {{"TotalMemory", "65536"}}));
+    EXPECT_TRUE(TMXPJLJob::readStorageInformation(dimm.left(38), 1).isEmpty());
     EXPECT_EQ(TMXPJLJob::readAvailableMemory(hdd, 2), 256);
     EXPECT_EQ(TMXPJLJob::readAvailableMemory(dimm, 1), 49152);
-    EXPECT_EQ(TMXPJLJob::readAvailableMemory(dimm.left(41), 1), 0);
+    EXPECT_EQ(TMXPJLJob::readAvailableMemory(dimm.left(56), 1), -1);
 
     const QByteArray forms = "@PJL INQUIRE PSFRMINFO=DIMM\r\n" + field("3") + field("211") + "\f";
     const QByteArray fonts = "@PJL INQUIRE PSFNTINFO=HDD\r\n" + field("1") + field("  99x") + "\f";

@@ -139,6 +139,33 @@ TEST_F(EnumerationTest, KeepsTheVendorsQueuesByTheirRules)
                                         {"IPAddress", QString::fromStdString(unlisted.address())}}}));
 }
 
+TEST_F(EnumerationTest, QueuesAreListedInTheSchedulersOrderWhateverAnswersFirst)
+{
+    CupsScheduler scheduler;
+    SimulatedDevice slow(KorvaneDeviceProfile::colour());
+    SimulatedDevice quick(KorvaneDeviceProfile::mono());
+    slow.setSnmpDelay(std::chrono::milliseconds(60));
+    const LoopbackAddress off = LoopbackAddress::leaseIPv4();
+    // The scheduler lists its queues by name.
+    const std::vector<std::pair<std::string, std::string>> queues
+        = {{"A_slow", "socket://" + slow.address()}, {"B_quick", "socket://" + quick.address()},
+            {"C_quick", "socket://" + quick.address()}, {"D_slow", "socket://" + slow.address()},
+            {"E_off", "lpd://" + off.text() + "/korvane"}};
+    for (const auto& [name, uri] : queues)
+        scheduler.addQueue(name, uri);
+
+    const TMXPrinterArray printers = TMXPrinterEnumerator::getPrinters();
+
+    QStringList listed;
+    for (const auto& printer : printers)
+        listed.append(printer->printerID());
+    EXPECT_EQ(listed, (QStringList {"A_slow", "B_quick", "C_quick", "D_slow", "E_off"}));
+    ASSERT_EQ(printers.size(), 5);
+    EXPECT_EQ(printers[0]->statusByte()[5], 65);
+    EXPECT_EQ(printers[1]->statusByte()[5], 0x7F);
+    EXPECT_EQ(printers[4]->printerInfo()->printerStatus(), TMXPrinterInfo::kInactive);
+}
+
 TEST_F(EnumerationTest, UsbQueuesAreKeptByTheAttachedPrinter)
 {
     FakeUSBBackend usb;

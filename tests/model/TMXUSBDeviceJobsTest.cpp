@@ -167,9 +167,9 @@ TEST_F(USBJobsTest, DownloadGoesInChunksOf4096)
 TEST_F(USBJobsTest, AddressBookOfAtLeast4096BytesRoundTrips)
 {
     _BookData book;
-    book.getData.hostToPrinter = {"GET-BOOK", 8};
+    book.getData.hostToPrinter = {"GET-BOOK", 8, {}};
     book.getData.printerToHost.length = 16;
-    book.setData.hostToPrinter = {"SET-BOOK", 8};
+    book.setData.hostToPrinter = {"SET-BOOK", 8, {}};
     book.setData.printerToHost.length = 16;
     const std::string header = std::string(12, 'h');
     const std::string data(4096, 'd');

@@ -22,7 +22,7 @@ std::string bigEndian32(uint32_t value)
 // The reply header: a mark, then the value at bytes 12 to 15.
 std::string header(uint32_t value)
 {
-    return std::string("ABOOK", 5) + std::string(7, '\0') + bigEndian32(value);
+    return std::string(AddressBookStore::kReplyMark) + std::string(7, '\0') + bigEndian32(value);
 }
 
 } // namespace
@@ -43,14 +43,22 @@ void AddressBookStore::serve(TcpConnection& connection)
         if (*verb == readRequest()) {
             std::string book;
             size_t segments = 1;
+            DeviceFault fault;
             {
                 std::lock_guard lock(m_mutex);
                 book = m_book;
                 if (m_declaredLength)
                     book.resize(*m_declaredLength, '\0');
                 segments = std::max<size_t>(m_segments, 1);
+                fault = m_fault;
             }
-            if (!connection.write(header(static_cast<uint32_t>(book.size()))))
+            const std::string head = header(static_cast<uint32_t>(book.size()));
+            if (fault.kind != DeviceFault::Kind::None) {
+                if (!sendWithFault(connection.channel(), head + book, fault))
+                    return;
+                continue;
+            }
+            if (!connection.write(head))
                 return;
             const size_t piece = (book.size() + segments - 1) / segments;
             for (size_t sent = 0; sent < book.size(); sent += piece) {
@@ -69,13 +77,17 @@ void AddressBookStore::serve(TcpConnection& connection)
             if (!book)
                 return;
             uint32_t result = 0;
+            DeviceFault fault;
+            std::optional<std::string> reply;
             {
                 std::lock_guard lock(m_mutex);
                 result = m_writeResult;
                 if (result == 0)
                     m_book = *book;
+                fault = m_fault;
+                reply = m_writeReply;
             }
-            if (!connection.write(header(0) + bigEndian32(result)))
+            if (!sendWithFault(connection.channel(), reply.value_or(header(0) + bigEndian32(result)), fault))
                 return;
         } else {
             return;
@@ -123,6 +135,18 @@ void AddressBookStore::setWriteResult(uint32_t result)
 {
     std::lock_guard lock(m_mutex);
     m_writeResult = result;
+}
+
+void AddressBookStore::setFault(DeviceFault fault)
+{
+    std::lock_guard lock(m_mutex);
+    m_fault = std::move(fault);
+}
+
+void AddressBookStore::setWriteReply(std::optional<std::string> bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_writeReply = std::move(bytes);
 }
 
 } // namespace nexolt::testsupport

@@ -7,13 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/DeviceFault.h"
 #include "tests/support/TcpConnection.h"
 
 namespace nexolt::testsupport {
 
-// The simulated device's address book on TCP 9403. A read request is answered by a 16-byte header whose
-// bytes 12 to 15 declare the book's length (big-endian), then the book. A write request is followed by the
-// whole book, which the device stores, and answered by a 16-byte header and the 4-byte result (0: stored).
+// The simulated device's address book on TCP 9403. A read request is answered by a 16-byte header, "ABOOK"
+// and bytes 12 to 15 declaring the book's length (big-endian), then the book. A write request is followed by
+// the whole book, which the device stores, and answered by a 16-byte header, "ABOOK" and zeros, and the
+// 4-byte result (0: stored).
 // Requests are the 16-byte blocks below, which the device's settings document would describe. Setters are
 // thread-safe and apply to the next request.
 class AddressBookStore
@@ -24,6 +26,8 @@ public:
 
     static std::string readRequest();
     static std::string writeRequest();
+    // The mark that begins every reply header.
+    static constexpr const char* kReplyMark = "ABOOK";
 
     // Answers the requests of one connection until the peer closes it or sends something else.
     void serve(TcpConnection& connection);
@@ -37,6 +41,10 @@ public:
     void setSegments(size_t count);
     // A non-zero result refuses every write: nothing is stored.
     void setWriteResult(uint32_t result);
+    // Every answer goes out as the fault says (a read's header and book as one answer).
+    void setFault(DeviceFault fault);
+    // A write is answered with these bytes in place of its header and result.
+    void setWriteReply(std::optional<std::string> bytes);
 
 private:
     // Exactly size bytes from the peer; nothing when it closes first.
@@ -47,6 +55,8 @@ private:
     std::optional<uint32_t> m_declaredLength;
     size_t m_segments = 1;
     uint32_t m_writeResult = 0;
+    DeviceFault m_fault;
+    std::optional<std::string> m_writeReply;
 };
 
 } // namespace nexolt::testsupport

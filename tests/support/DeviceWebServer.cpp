@@ -104,13 +104,25 @@ public:
     // Writes bytes past the HTTP layer; the connection then ends.
     void hijack(std::string_view bytes)
     {
-        while (!bytes.empty() && wait(POLLOUT, m_timeout)) {
+        writeRaw(bytes);
+        m_closed = true;
+    }
+    // Writes bytes past the HTTP layer; false once the peer is gone.
+    bool writeRaw(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            if (!wait(POLLOUT, m_timeout))
+                return false;
             const ssize_t count = ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
             if (count <= 0)
-                break;
+                return false;
             bytes.remove_prefix(static_cast<size_t>(count));
         }
-        m_closed = true;
+        return true;
+    }
+    bool pause(std::chrono::milliseconds duration)
+    {
+        return pauseWhileConnected(m_socket, m_stopFd, duration);
     }
     // Ends the connection without an answer.
     void abandon() { m_closed = true; }
@@ -281,18 +293,20 @@ bool DeviceWebServer::respond(const Request& request, ConnectionStream& connecti
     std::unique_lock lock(m_mutex);
     m_requests.push_back(request);
     m_requestArrived.notify_all();
-    m_faultsChanged.wait(lock, [this] { return m_stopping || !m_silent; });
+    m_faultsChanged.wait(
+        lock, [this] { return m_stopping || (!m_silent && m_fault.kind != DeviceFault::Kind::Silent); });
     if (m_delay.count() > 0)
         m_faultsChanged.wait_for(lock, m_delay, [this] { return m_stopping; });
     if (m_stopping) {
         connection.abandon();
         return false;
     }
+    const DeviceFault fault = m_fault;
     if (const auto handler = m_handlers.find({request.method, request.path}); handler != m_handlers.end()) {
         const Handler answer = handler->second;
         lock.unlock();
         reply = answer(request);
-        return true;
+        return deliver(reply, connection, fault);
     }
     if (const auto garbage = m_garbage.find(request.path); garbage != m_garbage.end()) {
         const std::string bytes = garbage->second;
@@ -302,16 +316,38 @@ bool DeviceWebServer::respond(const Request& request, ConnectionStream& connecti
     }
     if (const auto status = m_statuses.find(request.path); status != m_statuses.end()) {
         reply = Reply {status->second, {}, "text/plain", {}};
-        return true;
-    }
-    const auto document = m_documents.find(request.path);
-    if (document == m_documents.end())
+    } else if (const auto document = m_documents.find(request.path); document == m_documents.end()) {
         reply = Reply {404, "Not Found", "text/plain", {}};
-    else if (request.method != "GET" && request.method != "HEAD")
+    } else if (request.method != "GET" && request.method != "HEAD") {
         reply = Reply {405, "Method Not Allowed", "text/plain", {{"Allow", "GET, HEAD"}}};
-    else
+    } else {
         reply = Reply {200, document->second.bytes, document->second.contentType, {}};
-    return true;
+    }
+    lock.unlock();
+    return deliver(reply, connection, fault);
+}
+
+bool DeviceWebServer::deliver(const Reply& reply, ConnectionStream& connection, const DeviceFault& fault)
+{
+    if (fault.kind == DeviceFault::Kind::None)
+        return true;
+    if (fault.kind == DeviceFault::Kind::Slow) {
+        if (connection.pause(fault.pause))
+            return true;
+        connection.abandon();
+        return false;
+    }
+    std::string raw = "HTTP/1.1 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " Reply")
+        + "\r\nContent-Type: " + reply.contentType
+        + "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
+    for (const auto& [key, value] : reply.headers)
+        raw += key + ": " + value + "\r\n";
+    raw += "\r\n" + reply.body;
+    const FaultChannel channel {[&connection](std::string_view bytes) { return connection.writeRaw(bytes); },
+        [&connection](std::chrono::milliseconds duration) { return connection.pause(duration); }};
+    sendWithFault(channel, raw, fault);
+    connection.abandon();
+    return false;
 }
 
 void DeviceWebServer::setDocument(const std::string& path, std::string bytes, std::string contentType)
@@ -375,6 +411,15 @@ void DeviceWebServer::setGarbage(const std::string& path, std::string bytes)
         m_garbage.erase(path);
     else
         m_garbage.insert_or_assign(path, std::move(bytes));
+}
+
+void DeviceWebServer::setFault(DeviceFault fault)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_fault = std::move(fault);
+    }
+    m_faultsChanged.notify_all();
 }
 
 void DeviceWebServer::setHandler(const std::string& method, const std::string& path, Handler handler)

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/DeviceFault.h"
+
 namespace nexolt::testsupport {
 
 // The simulated device's web server (cpp-httplib): serves the documents a test gives it, records every
@@ -74,6 +76,8 @@ public:
     void setGarbage(const std::string& path, std::string bytes);
     // Requests of `method` on `path` are answered by `handler`, before any other rule; nullptr removes it.
     void setHandler(const std::string& method, const std::string& path, Handler handler);
+    // Every answer, whichever rule made it, goes out as the fault says (a handler still runs first).
+    void setFault(DeviceFault fault);
 
 private:
     class Listener;
@@ -89,6 +93,8 @@ private:
     static bool readBody(ConnectionStream& connection, size_t length, std::string& body);
     // The whole answer to one request; false when the connection is to end without one.
     bool respond(const Request& request, ConnectionStream& connection, Reply& reply);
+    // Sends the answer through the fault itself, unless there is none (true: the library sends it).
+    static bool deliver(const Reply& reply, ConnectionStream& connection, const DeviceFault& fault);
 
     int m_stopFd = -1;
     std::vector<std::unique_ptr<Listener>> m_listeners;
@@ -105,6 +111,7 @@ private:
     std::map<std::pair<std::string, std::string>, Handler> m_handlers;
     std::chrono::milliseconds m_delay {0};
     bool m_silent = false;
+    DeviceFault m_fault;
 };
 
 } // namespace nexolt::testsupport

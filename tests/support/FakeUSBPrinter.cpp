@@ -220,6 +220,13 @@ void FakeUSBPrinter::setSilent(bool silent)
     m_silent = silent;
 }
 
+void FakeUSBPrinter::setBulkPace(std::chrono::milliseconds pause, size_t bytesPerRead)
+{
+    std::lock_guard lock(m_mutex);
+    m_pace = pause;
+    m_bytesPerRead = bytesPerRead;
+}
+
 void FakeUSBPrinter::setHeldByOtherProgram(bool held)
 {
     std::lock_guard lock(m_mutex);
@@ -539,12 +546,18 @@ int FakeUSBPrinter::bulk(uint8_t endpoint, uint8_t* data, uint32_t size, uint32_
         done = size;
         return kIOReturnSuccess;
     }
-    if (m_silent || m_replies.empty()) {
+    const std::chrono::milliseconds pause = m_pace;
+    if (m_silent || m_replies.empty() || pause > std::chrono::milliseconds(timeout)) {
         lock.unlock();
         ISClock::instance().sleepFor(std::chrono::milliseconds(timeout));
         return kIOReturnTimeout;
     }
-    done = uint32_t(std::min<size_t>(size, m_replies.size()));
+    if (pause.count() > 0) {
+        lock.unlock();
+        ISClock::instance().sleepFor(pause);
+        lock.lock();
+    }
+    done = uint32_t(std::min({size_t(size), m_replies.size(), m_bytesPerRead}));
     std::copy_n(m_replies.begin(), done, data);
     m_replies.erase(m_replies.begin(), m_replies.begin() + long(done));
     return kIOReturnSuccess;

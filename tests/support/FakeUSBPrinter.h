@@ -109,6 +109,9 @@ public:
     void cutBulkReplies(size_t keep);
     // The bulk IN pipe never delivers (reads time out).
     void setSilent(bool silent);
+    // Every bulk IN read waits this long (by the clock seam) before it delivers, and delivers at most this
+    // many bytes; a read whose time-out is shorter ends by it with nothing. A slow or a dripping device.
+    void setBulkPace(std::chrono::milliseconds pause, size_t bytesPerRead = SIZE_MAX);
     // Another program has claimed the printer interface.
     void setHeldByOtherProgram(bool held);
 
@@ -172,6 +175,8 @@ private:
     bool m_acceptWrites = true;
     size_t m_replyLimit = SIZE_MAX;
     bool m_silent = false;
+    std::chrono::milliseconds m_pace {0};
+    size_t m_bytesPerRead = SIZE_MAX;
     bool m_heldByOther = false;
     bool m_claimed = false;
     bool m_attached = true;

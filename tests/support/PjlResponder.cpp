@@ -50,11 +50,13 @@ void PjlResponder::serve(TcpConnection& connection)
                 continue;
             pending.erase(0, kJobAccountingRequestSize);
             std::string reply;
+            DeviceFault fault;
             {
                 std::lock_guard lock(m_mutex);
                 reply = m_silent ? std::string() : m_jobAccountingReply;
+                fault = m_fault;
             }
-            if (!reply.empty() && !connection.write(reply))
+            if (!reply.empty() && !sendWithFault(connection.channel(), reply, fault))
                 return;
             continue;
         }
@@ -67,7 +69,7 @@ void PjlResponder::serve(TcpConnection& connection)
                 line.remove_prefix(kUEL.size());
             const std::optional<std::string> reply = answer(line);
             pending.erase(0, end + 1);
-            if (reply && !connection.write(*reply))
+            if (reply && !sendWithFault(connection.channel(), *reply, fault()))
                 return;
         }
         if (pending.size() > kLineCap)
@@ -86,6 +88,8 @@ std::optional<std::string> PjlResponder::answer(std::string_view line) const
     std::lock_guard lock(m_mutex);
     if (m_silent)
         return std::nullopt;
+    if (const auto scripted = m_answers.find(line); scripted != m_answers.end())
+        return scripted->second;
     const std::string echo = std::string(line) + "\r\n";
     if (line == "@PJL INFO STATUS") {
         if (!m_statusReply.empty())
@@ -166,6 +170,15 @@ void PjlResponder::setStatusReply(std::string bytes)
     m_statusReply = std::move(bytes);
 }
 
+void PjlResponder::setAnswer(const std::string& line, std::optional<std::string> bytes)
+{
+    std::lock_guard lock(m_mutex);
+    if (bytes)
+        m_answers.insert_or_assign(line, std::move(*bytes));
+    else
+        m_answers.erase(line);
+}
+
 void PjlResponder::setStorageKind(char kind)
 {
     std::lock_guard lock(m_mutex);
@@ -208,6 +221,18 @@ void PjlResponder::setSilent(bool silent)
 {
     std::lock_guard lock(m_mutex);
     m_silent = silent;
+}
+
+void PjlResponder::setFault(DeviceFault fault)
+{
+    std::lock_guard lock(m_mutex);
+    m_fault = std::move(fault);
+}
+
+DeviceFault PjlResponder::fault() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_fault;
 }
 
 } // namespace nexolt::testsupport

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/support/DeviceFault.h"
 #include "tests/support/TcpConnection.h"
 
 namespace nexolt::testsupport {
@@ -34,6 +36,9 @@ public:
     // answer by raw bytes; an empty text goes back to the lines.
     void setStatusLines(std::vector<std::string> lines);
     void setStatusReply(std::string bytes);
+    // The query line (without its line end) is answered with these raw bytes; nothing goes back to the
+    // device's own answer.
+    void setAnswer(const std::string& line, std::optional<std::string> bytes);
     // The PSFILESYS digit: '0' none, '1' a memory module, '2' a hard disk, '3' and '4' other kinds.
     void setStorageKind(char kind);
     // Sizes of the storage, as the 16-character fields show them.
@@ -51,6 +56,8 @@ public:
     void setJobAccountingReply(std::string bytes);
     // Silent: jobs are received and recorded, queries are not answered.
     void setSilent(bool silent);
+    // Every answer goes out as the fault says.
+    void setFault(DeviceFault fault);
 
     // The directory listing of the forms (or fonts) as the device sends it.
     std::string directoryListing(std::string_view folder, bool forms) const;
@@ -58,12 +65,14 @@ public:
 private:
     // The answer to one PJL line; nothing for a line that asks nothing.
     std::optional<std::string> answer(std::string_view line) const;
+    DeviceFault fault() const;
     // directoryListing, with the lock held.
     std::string listing(std::string_view folder, bool forms) const;
 
     mutable std::mutex m_mutex;
     std::vector<std::string> m_statusLines {"CODE=10001", "DISPLAY=\"Ready\"", "ONLINE=TRUE", "FMU=GOOD"};
     std::string m_statusReply;
+    std::map<std::string, std::string, std::less<>> m_answers;
     char m_storageKind = '1';
     uint64_t m_totalMemory = 65536;
     uint64_t m_availableMemory = 49152;
@@ -74,6 +83,7 @@ private:
     std::vector<PclFont> m_pclFonts;
     std::string m_jobAccountingReply;
     bool m_silent = false;
+    DeviceFault m_fault;
 };
 
 } // namespace nexolt::testsupport

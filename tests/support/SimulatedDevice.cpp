@@ -1,5 +1,7 @@
 #include "tests/support/SimulatedDevice.h"
 
+#include <stdexcept>
+
 namespace nexolt::testsupport {
 namespace {
 
@@ -43,6 +45,23 @@ void SimulatedDevice::loadDocuments(const KorvaneDeviceProfile& profile)
 {
     for (const auto& [path, document] : profile.documents())
         m_web->setDocument(path, document.bytes, document.contentType);
+}
+
+void SimulatedDevice::setFault(uint16_t port, DeviceFault fault)
+{
+    switch (port) {
+    case kHttpPort:
+        m_web->setFault(std::move(fault));
+        break;
+    case kPjlPort:
+        m_pjl.setFault(std::move(fault));
+        break;
+    case kAddressBookPort:
+        m_addressBook.setFault(std::move(fault));
+        break;
+    default:
+        throw std::invalid_argument("the simulated device has no faults for port " + std::to_string(port));
+    }
 }
 
 std::optional<std::string> SimulatedDevice::ipv6Address() const

@@ -88,6 +88,10 @@ public:
         m_web->setHandler(method, path, std::move(handler));
     }
 
+    // Faults of one port, 80, 9100 or 9403: every answer on it goes out as the fault says (see DeviceFault);
+    // DeviceFault::none() lifts it. SNMP has its own silence and delay above.
+    void setFault(uint16_t port, DeviceFault fault);
+
     // PJL on TCP 9100: the answers it gives, and every job in the order the connections came.
     PjlResponder& pjl() { return m_pjl; }
     std::vector<std::string> pjlJobs() const { return m_pjlService->received(); }

@@ -65,6 +65,17 @@ bool TcpConnection::write(std::string_view bytes)
     return true;
 }
 
+bool TcpConnection::pause(std::chrono::milliseconds duration)
+{
+    return m_socket >= 0 && pauseWhileConnected(m_socket, m_stopFd, duration);
+}
+
+FaultChannel TcpConnection::channel()
+{
+    return {[this](std::string_view bytes) { return write(bytes); },
+        [this](std::chrono::milliseconds duration) { return pause(duration); }};
+}
+
 void TcpConnection::close()
 {
     if (m_socket < 0)

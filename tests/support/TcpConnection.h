@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/DeviceFault.h"
+
 namespace nexolt::testsupport {
 
 // One connection accepted by a TcpService, handed to the service's handler on a thread of its own. Reads
@@ -31,6 +33,10 @@ public:
         std::string_view delimiter, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Sends every byte; false when the peer is gone or the service stops.
     bool write(std::string_view bytes);
+    // Waits a stretch of the clock seam; false as soon as the peer hangs up or the service stops.
+    bool pause(std::chrono::milliseconds duration);
+    // write and pause, for answering through a DeviceFault.
+    FaultChannel channel();
     // Ends the connection; the peer reads its end.
     void close();
 
