@@ -150,7 +150,7 @@ TEST_F(USBPortTest, SynchronousReadKeepsTheRestOfAPacket)
 TEST_F(USBPortTest, AsynchronousTransferWaitsItsTimeOutOnTheClock)
 {
     // Slow enough that a loaded machine's scheduling delay stays well inside the bounds below.
-    ScaledClock clock(100);
+    ScaledClock clock(10);
     ScopedClock scoped(clock);
     m_printer->setSilent(true);
     auto port = makePort(kPortModeOnlyPipes, kIOTypeAsync);
