@@ -26,7 +26,6 @@
 #include "app/TMXTonerIDCell.h"
 #include "app/TMXTonerInformationView.h"
 #include "app/TMXTonerOrderLink.h"
-#include "app/TMXTransparentWindow.h"
 #include "app/TMXUserResources.h"
 #include "app/TMXVerticalScrollerView.h"
 #include "model/TMXApplicationData.h"
@@ -54,11 +53,10 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/core/UserFolders.h"
 #include "platform/gui/DesktopServices.h"
-#include "platform/gui/DetachedWorker.h"
 #include "platform/gui/LowerLeftFrame.h"
 #include "platform/gui/MainThread.h"
 #include "platform/gui/NamedImage.h"
-#include "platform/gui/SpinningIndicator.h"
+#include "platform/gui/WorkerTask.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,6 +64,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -87,8 +86,6 @@ namespace {
 
 std::atomic<TMXAppController*> gSharedController{nullptr};
 
-constexpr QChar kFullWidthColon(0xFF1A);
-constexpr int kIndicatorSide = 25;
 constexpr int kTonerRows = 4;
 constexpr int kDetailStatusPointSize = 13;
 constexpr int kToolbarIconSide = 24;
@@ -101,23 +98,6 @@ constexpr int kNoInformationPointSize = 11;
 const QStringList kKeptCacheFiles{QStringLiteral("PrinterIPTable.plist"),
                                   QString(TMXShell::kDirectApplicationFile),
                                   QString(TMXShell::kDefaultScanSettingsFile)};
-
-// The translation steps around a lookup: trim, choose the appended character, look up, append, trim.
-QString localize(const QString& key, const QString& appendCharacter,
-                 const std::function<QString(const QString&)>& lookup)
-{
-    if (key.isEmpty())
-        return QStringLiteral("");
-    const QString trimmed = StringReplaceExtension::trimStartAndEndWhiteSpaces(key);
-    QString character = appendCharacter;
-    if (character.isNull() && trimmed.endsWith(QLatin1Char(':')))
-        character = QStringLiteral(":");
-    QString text = lookup(trimmed);
-    if (!character.isNull() && !text.isEmpty() && !text.endsWith(QLatin1Char(':'))
-        && !text.endsWith(kFullWidthColon))
-        text += QLatin1Char(' ') + character;
-    return StringReplaceExtension::trimStartAndEndWhiteSpaces(text);
-}
 
 bool isUSB(const TMXPrinter& printer)
 {
@@ -150,15 +130,6 @@ QVariantMap directApplicationEntry(const QString& name, const QString& image)
             {TMXShell::kDirectApplicationPathKey, QString(TMXShell::kKorvanePictoraBundle)}};
 }
 
-// Workers end the progress run through the controller that is registered when their hand-over runs.
-void postRemoveProgressIndicator()
-{
-    MainThread::post([] {
-        if (TMXAppController* controller = TMXAppController::sharedAppController())
-            controller->removeProgressIndicator();
-    });
-}
-
 QPixmap scaledToFit(const QPixmap& picture, const QSize& box)
 {
     if (picture.isNull() || (picture.width() <= box.width() && picture.height() <= box.height()))
@@ -182,16 +153,20 @@ QList<std::shared_ptr<TMXPaperInfo>> paperRows(const std::shared_ptr<TMXPrinter>
 
 TMXAppController::TMXAppController(QObject* parent)
     : QObject(parent)
-    , m_serviceReplyRouter(std::make_unique<TMXServiceReplyRouter>())
+    , m_fetch(this)
+    , m_enumeration(this)
+    , m_shellServices(&TMXShellServices::instance())
     , m_exitHandler([] { QCoreApplication::exit(0); })
 {
     gSharedController = this;
+    m_shellServices->setTerminationHandler([this] { terminate(); });
 }
 
 TMXAppController::~TMXAppController()
 {
     TMXAppController* self = this;
     gSharedController.compare_exchange_strong(self, nullptr);
+    m_shellServices->setTerminationHandler(nullptr);
     setLevelViewArray({});
 }
 
@@ -285,8 +260,9 @@ void TMXAppController::removePrinterImageFolders()
 
 void TMXAppController::initializeLocalisation()
 {
-    m_languageTranslator.loadLanguageFile(m_languageTranslator.getLauguageSetting(),
-                                          TMXModelInfo::getApplicationPath() + QStringLiteral("LANG"));
+    TMXLanguageTranslator& translator = languageTranslator();
+    translator.loadLanguageFile(translator.getLauguageSetting(),
+                                TMXModelInfo::getApplicationPath() + QStringLiteral("LANG"));
     if (!m_window)
         return;
     TMXBasicWindow* window = m_window;
@@ -347,14 +323,11 @@ QString TMXAppController::createPrinterWithID(const QString& queueId)
 
 void TMXAppController::resolveProxyPrinter(const QString& queueId, bool selectWhenResolved)
 {
-    const QPointer<TMXAppController> self(this);
-    DetachedWorker::start([self, queueId, selectWhenResolved] {
-        const QString uri = createPrinterWithID(queueId);
-        MainThread::post([self, queueId, uri, selectWhenResolved] {
-            if (self)
-                self->proxyPrinterResolved(queueId, uri, selectWhenResolved);
+    WorkerTask::start(
+        this, nullptr, [queueId] { return createPrinterWithID(queueId); },
+        [this, queueId, selectWhenResolved](const QString& uri) {
+            proxyPrinterResolved(queueId, uri, selectWhenResolved);
         });
-    });
 }
 
 void TMXAppController::proxyPrinterResolved(const QString& queueId, const QString& deviceURI, bool select)
@@ -363,46 +336,62 @@ void TMXAppController::proxyPrinterResolved(const QString& queueId, const QStrin
     if (queueId != m_latestProxyQueueID || deviceURI.isEmpty())
         return;
     m_sProxyPrinterDeviceURI = deviceURI;
-    if (!select || m_isTerminating || isProgressIndicatorShown() || !m_window || !m_window->isVisible())
+    if (!select || m_isTerminating || isFetching() || !m_window || !m_window->isVisible())
         return;
     const std::shared_ptr<TMXPrinter> printer = selectedProxyPrinter(deviceURI);
     if (printer)
         m_window->mVerticalScrollView->selectItemWithTag(int(m_allPrinters.indexOf(printer)));
 }
 
-void TMXAppController::applicationDidFinishLaunching()
+void TMXAppController::applicationDidFinishLaunching(std::function<void()> launched)
 {
     m_launchState = LaunchState::DidFinish;
     TMXFeatureServices::instance().sharedDaemonManager().manageDaemon(TMXDaemonManagerControl::kModeLaunch);
 
-    const QString pending = std::exchange(m_pendingProxyQueueID, QString());
-    const QPointer<TMXAppController> self(this);
-    DetachedWorker::start([self, pending] {
-        // The launch's queue is known before the printers are: its hand-over comes first.
-        if (!pending.isEmpty()) {
-            const QString uri = createPrinterWithID(pending);
-            MainThread::post([self, pending, uri] {
-                if (self)
-                    self->proxyPrinterResolved(pending, uri, false);
-            });
-        }
-        const TMXPrinterArray printers = updateDataSource();
-        MainThread::post([self, printers] {
-            if (!self)
-                return;
-            self->setAllPrinters(printers);
-            self->updateUI();
-        });
-    });
     fetchViewInformation(false);
     QWidget* window = getVisibleWindow();
     if (window && window == m_window)
         setTableDelegates();
-    showProgressIndicatorOnWindow(window);
-    if (m_isTerminating)
-        return;
-    m_launchState = LaunchState::Running;
-    fetchViewInformation(true);
+
+    struct Launch
+    {
+        QString proxyDeviceURI;
+        TMXPrinterArray printers;
+    };
+    const QString pending = std::exchange(m_pendingProxyQueueID, QString());
+    m_enumeration.start(
+        contentOf(window),
+        [pending] {
+            // The launch's queue is known before the printers are.
+            Launch found;
+            if (!pending.isEmpty())
+                found.proxyDeviceURI = createPrinterWithID(pending);
+            found.printers = updateDataSource();
+            return found;
+        },
+        [this, pending, launched](const Launch& found) {
+            if (!pending.isEmpty())
+                proxyPrinterResolved(pending, found.proxyDeviceURI, false);
+            setAllPrinters(found.printers);
+            updateUI();
+            if (m_isTerminating)
+                return;
+            m_launchState = LaunchState::Running;
+            fetchViewInformation(true);
+            if (launched)
+                launched();
+        });
+}
+
+void TMXAppController::enumeratePrinters(QWidget* window, QObject* receiver, std::function<void()> then)
+{
+    m_enumeration.start(contentOf(window), [] { return updateDataSource(); },
+                        [this, receiver = QPointer<QObject>(receiver), then](const TMXPrinterArray& printers) {
+                            setAllPrinters(printers);
+                            updateUI();
+                            if (!m_isTerminating && receiver && then)
+                                then();
+                        });
 }
 
 TMXPrinterArray TMXAppController::updateDataSource()
@@ -424,7 +413,6 @@ void TMXAppController::sendRefreshNotification()
 
 void TMXAppController::updateUI()
 {
-    removeProgressIndicator();
     if (m_advanceWindow)
         m_advanceWindow->refreshAllViews();
     initializeAllViews();
@@ -545,30 +533,50 @@ void TMXAppController::iconScrollViewSelectionDidChange(TMXButton* item)
     const std::shared_ptr<TMXPrinter> printer = printers.at(item->tag());
     gIsSelectedPrinterChanged = true;
     m_window->mTonerTableView->reloadData();
-    DetachedWorker::start([this, printer] { fetchPrinterInformation(printer); });
-    showProgressIndicatorOnWindow(m_window);
+    // The fetch right after a switch of modes keeps the selections; it is this one, whatever comes later.
+    const bool modeChanged = m_isModeChanged.exchange(false);
+    m_fetch.start(
+        detailPane(), [printer, modeChanged] { return fetchPrinterInformation(printer, modeChanged); },
+        [this, printer](const QString& stripPicture) {
+            markLastSelectedItem(stripPicture);
+            showFetchedPrinter(printer);
+        });
+}
+
+QWidget* TMXAppController::detailPane() const
+{
+    return m_window ? m_window->printerInformationView : nullptr;
+}
+
+QWidget* TMXAppController::contentOf(QWidget* window)
+{
+    if (auto* main = qobject_cast<QMainWindow*>(window); main && main->centralWidget())
+        return main->centralWidget();
+    return window;
+}
+
+void TMXAppController::showFetchedPrinter(const std::shared_ptr<TMXPrinter>& printer)
+{
     if (m_isTerminating || !m_window)
         return;
     setShouldResetViewIfPrinterInActive(!isActive(printer));
     updatingPrinterInformation();
 }
 
-void TMXAppController::fetchPrinterInformation(const std::shared_ptr<TMXPrinter>& printer)
+QString TMXAppController::fetchPrinterInformation(const std::shared_ptr<TMXPrinter>& printer, bool modeChanged)
 {
-    updatePrinterStatus();
+    const QString stripPicture = updatePrinterStatus();
     // After a switch of modes the selections stay as they are.
-    if (!m_isModeChanged) {
+    if (!modeChanged) {
         TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
         TMXPrinterList::sharedPrinterList().setSelectedPrinter(printer);
     }
-    checkIfScanIsPresent();
-    m_isModeChanged = false;
-    postRemoveProgressIndicator();
+    checkIfScanIsPresent(modeChanged);
+    return stripPicture;
 }
 
-void TMXAppController::checkIfScanIsPresent()
-{
-    UserDefaults& defaults = UserDefaults::standard();
+void TMXAppController::checkIfScanIsPresent(bool modeChanged)
+{    UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(false, TMXShell::kIsScanPresentDefault);
     TMXPrinterList& list = TMXPrinterList::sharedPrinterList();
     const std::shared_ptr<TMXPrinter> printer = list.selectedPrinter();
@@ -580,7 +588,7 @@ void TMXAppController::checkIfScanIsPresent()
     if (info.modelName().isNull())
         return;
     QByteArray capability;
-    if (m_isModeChanged) {
+    if (modeChanged) {
         capability = info.capXMLData();
     } else {
         info.setCapXMLData(QByteArray());
@@ -880,20 +888,7 @@ void TMXAppController::refresh()
 {
     if (m_isTerminating || !m_window)
         return;
-    const QPointer<TMXAppController> self(this);
-    DetachedWorker::start([self] {
-        const TMXPrinterArray printers = updateDataSource();
-        MainThread::post([self, printers] {
-            if (!self)
-                return;
-            self->setAllPrinters(printers);
-            self->updateUI();
-        });
-    });
-    showProgressIndicatorOnWindow(m_window);
-    if (m_isTerminating)
-        return;
-    resetLastSelectedPrinter();
+    enumeratePrinters(m_window, this, [this] { resetLastSelectedPrinter(); });
 }
 
 void TMXAppController::resetLastSelectedPrinter()
@@ -1028,103 +1023,6 @@ bool TMXAppController::shouldSelectRow(TMXTableView*, int)
     return false;
 }
 
-QString TMXAppController::fetchLocalizedString(const QString& key, const QString& appendCharacter) const
-{
-    return localize(key, appendCharacter,
-                    [this](const QString& text) { return m_languageTranslator.getLocalizedString(text); });
-}
-
-QString TMXAppController::translated(const QString& key, const QString& appendCharacter)
-{
-    if (const TMXAppController* controller = sharedAppController())
-        return controller->fetchLocalizedString(key, appendCharacter);
-    return localize(key, appendCharacter, [](const QString& text) { return text; });
-}
-
-int TMXAppController::runTMXAlertPanelWithMessage(const QString& message)
-{
-    DesktopServices::Alert alert;
-    alert.title = TMXApplicationData::getApplicationName();
-    alert.message = translated(message);
-    return DesktopServices::instance().runAlert(alert);
-}
-
-int TMXAppController::runTMXAlertPanelWithTitle(const QString& title, const QString& message,
-                                                const QString& defaultButtonName,
-                                                const QString& alternateButtonName,
-                                                const QString& otherButtonName,
-                                                const QString& appendCharacters)
-{
-    const auto button = [](const QString& name) { return name.isNull() ? QString() : translated(name); };
-    DesktopServices::Alert alert;
-    alert.title = translated(title.isNull() ? TMXApplicationData::getApplicationName() : title);
-    alert.message = message.isNull() ? QStringLiteral("") : translated(message, appendCharacters);
-    alert.defaultButton = button(defaultButtonName);
-    alert.alternateButton = button(alternateButtonName);
-    alert.otherButton = button(otherButtonName);
-    return DesktopServices::instance().runAlert(alert);
-}
-
-// Shared services.
-
-void TMXAppController::showProgressIndicatorOnWindow(QWidget* window)
-{
-    if (window) {
-        auto* indicator = new SpinningIndicator(window);
-        LowerLeftFrame::setFrame(
-            indicator,
-            QRectF(window->width() / 2.0, window->height() / 2.0, kIndicatorSide, kIndicatorSide));
-        indicator->startAnimation();
-        m_loadInfoIndicator = indicator;
-    }
-    // The modal stage: a borderless, see-through window that keeps the user out of the other windows.
-    if (!m_progressIndicatorWindow)
-        m_progressIndicatorWindow = std::make_unique<TMXTransparentWindow>();
-    m_progressIndicatorWindow->setWindowModality(Qt::ApplicationModal);
-    m_progressIndicatorWindow->resize(1, 1);
-    if (window)
-        m_progressIndicatorWindow->move(window->mapToGlobal(window->rect().center()));
-    m_progressIndicatorWindow->show();
-
-    m_progressRun.run();
-    tearDownProgressIndicator();
-}
-
-void TMXAppController::removeProgressIndicator()
-{
-    m_progressRun.end();
-    tearDownProgressIndicator();
-    if (m_window && m_window->isVisible()) {
-        m_window->activateWindow();
-        m_window->mTonerTableView->reloadData();
-    }
-}
-
-void TMXAppController::endShownProgressIndicator()
-{
-    TMXAppController* controller = sharedAppController();
-    if (controller && controller->isProgressIndicatorShown())
-        controller->removeProgressIndicator();
-}
-
-void TMXAppController::tearDownProgressIndicator()
-{
-    if (m_progressIndicatorWindow)
-        m_progressIndicatorWindow->hide();
-    if (m_loadInfoIndicator) {
-        m_loadInfoIndicator->stopAnimation();
-        m_loadInfoIndicator->hide();
-        m_loadInfoIndicator->deleteLater();
-        m_loadInfoIndicator.clear();
-    }
-}
-
-void TMXAppController::notifyDeamon(const QString& command, const QString& settingName,
-                                    const QVariant& infoDict)
-{
-    TMXServiceRequest::send(TMXShell::kDev2PCNotificationCenter, command, settingName, infoDict);
-}
-
 TMXAppController::TerminateReply TMXAppController::applicationShouldTerminate()
 {
     TMXDaemonManagerControl& daemonManager = TMXFeatureServices::instance().sharedDaemonManager();
@@ -1140,7 +1038,7 @@ void TMXAppController::terminate()
         return;
     m_isTerminating = true;
     // One queued termination; requests after it (the quit guard, a late answer) are ignored above.
-    MainThread::post([exit = m_exitHandler] { exit(); });
+    MainThread::post(QPointer(this), [exit = m_exitHandler] { exit(); });
 }
 
 void TMXAppController::launchDirectMenuApp(int tag)
@@ -1236,26 +1134,28 @@ bool TMXAppController::isPictoraAppPresent() const
     return QFileInfo(SystemRoot::resolve(QString(TMXShell::kPictoraBundleFormat).arg(vendor))).isDir();
 }
 
-void TMXAppController::updatePrinterStatus()
+QString TMXAppController::updatePrinterStatus()
 {
     const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
     if (!printer || !printer->printerInfo())
-        return;
+        return {};
     const int status = isUSB(*printer) ? TMXUSBStatus::getUSBPrinterStatus(*printer)
                                        : TMXSNMPDeviceInfo::getPrinterStatus(*printer);
     printer->printerInfo()->setPrinterStatus(status);
-    const QString picture = TMXPrinterExtension::getImageForPrinterState(*printer);
-    MainThread::post([picture] {
-        const TMXAppController* controller = sharedAppController();
-        if (!controller || !controller->m_window)
-            return;
-        TMXIconVerticalScrollerView* strip = controller->m_window->mVerticalScrollView;
-        TMXButton* item = strip->lastSelectedButton();
-        if (!item)
-            return;
+    return TMXPrinterExtension::getImageForPrinterState(*printer);
+}
+
+void TMXAppController::markLastSelectedItem(const QString& picture)
+{
+    if (!m_window)
+        return;
+    TMXIconVerticalScrollerView* strip = m_window->mVerticalScrollView;
+    TMXButton* item = strip->lastSelectedButton();
+    if (!item)
+        return;
+    if (!picture.isNull())
         item->setMessage(picture);
-        strip->setSelectedState(item);
-    });
+    strip->setSelectedState(item);
 }
 
 void TMXAppController::guideButtonClicked(QObject*)
@@ -1275,9 +1175,9 @@ void TMXAppController::guideButtonClicked(QObject*)
     const QString manual = TMXModelInfo::getManualPath(printer->printerInfo()->modelName());
     if (manual.isEmpty())
         return;
+    const TMXLanguageTranslator& translator = languageTranslator();
     const QString guide = QString(TMXShell::kVornGuideFormat)
-                              .arg(manual, m_languageTranslator.getExpandedLauguage(),
-                                   m_languageTranslator.getLauguageSetting());
+                              .arg(manual, translator.getExpandedLauguage(), translator.getLauguageSetting());
     if (QFileInfo(guide).isFile())
         DesktopServices::instance().openFile(guide);
 }
@@ -1318,7 +1218,7 @@ void TMXAppController::showHelpGuide(QObject*)
 {
     const QString folder = TMXModelInfo::getApplicationPath();
     QString page
-        = folder + QString(TMXShell::kHelpStartPageFormat).arg(m_languageTranslator.getLauguageSetting());
+        = folder + QString(TMXShell::kHelpStartPageFormat).arg(languageTranslator().getLauguageSetting());
     if (!QFileInfo(page).isFile())
         page = folder + QString(TMXShell::kHelpStartPageFormat).arg(QStringLiteral("EN"));
     if (!QFileInfo(page).isFile()) {
@@ -1331,6 +1231,7 @@ void TMXAppController::showHelpGuide(QObject*)
 void TMXAppController::setAdvanceWindowController(TMXAdvanceWindowControl* controller)
 {
     m_advanceWindow = controller;
+    m_shellServices->setAdvanceWindow(controller);
     if (!m_window)
         return;
     for (QAction* action : m_window->basicModetoolbar->actions())
@@ -1413,16 +1314,6 @@ QString TMXAppController::getURLStringForVorn() const
     if (host.isEmpty())
         host = TMXShell::kDefaultVornSuppliesHost;
     return QStringLiteral("https://") + host + TMXShell::kVornSuppliesPage;
-}
-
-QVariant TMXAppController::getValueFromPreferencesforKey(const QString& key) const
-{
-    return TMXPreferenceFile::valueForKey(key);
-}
-
-bool TMXAppController::saveToPreferences(const QVariant& value, const QString& key)
-{
-    return TMXPreferenceFile::saveValue(value, key);
 }
 
 TMXAppInfoArray TMXAppController::getObjectArrayFromPreferences(const QVariantList& entries)

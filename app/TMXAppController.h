@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/TMXBasicWindow.h"
-#include "app/TMXLanguageTranslator.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXTableViewDataSource.h"
 #include "app/TMXTonerInformationView.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXUserDirectMenuAppInfo.h"
-#include "platform/gui/ModalRun.h"
+#include "platform/gui/WorkerSlot.h"
 
 #include <QList>
 #include <QObject>
@@ -20,13 +20,11 @@
 
 class QAction;
 class QLabel;
-class SpinningIndicator;
 class TMXAdvanceWindowControl;
 class TMXButton;
 class TMXLogin;
 class TMXLoginPrompt;
 class TMXServiceReplyRouter;
-class TMXTransparentWindow;
 
 using TMXAppInfoArray = QList<std::shared_ptr<TMXUserDirectMenuAppInfo>>;
 
@@ -35,25 +33,24 @@ using TMXAppInfoArray = QList<std::shared_ptr<TMXUserDirectMenuAppInfo>>;
 extern bool gIsSelectedPrinterChanged;
 
 // The one application controller. It drives the launch (cache, translation, defaults, the open-application
-// event, the enumeration behind the progress indicator, the window of the preferred mode) and the quit; it
-// is the basic window's controller, the data source of the printer tables, and the owner of the services
-// that every window and pane uses: translated texts, alerts, the modal progress indicator, preferences,
-// messages to the outside scan/fax service, companion applications and help. Created once, before the
-// windows; main thread, except where an operation says otherwise.
+// event, the enumeration with progress on the window, the window of the preferred mode) and the quit; it is
+// the basic window's controller and the data source of the printer tables. The services that every window
+// and pane uses (translated texts, alerts, preferences, messages to the outside scan/fax service, the
+// waiting primitive) are the shell's (TMXShellServices); the controller keeps their names as forwarders.
+// Created once, before the windows; main thread, except where an operation says otherwise.
 class TMXAppController : public QObject, public TMXTableViewDataSource
 {
 public:
     // The launch, in order.
     enum class LaunchState { Created, Woken, WillFinish, DidFinish, Running };
 
-    // Registers itself as the shared instance and creates the language translator.
+    // Registers itself as the shared instance and as the shell's quit handler.
     explicit TMXAppController(QObject* parent = nullptr);
     ~TMXAppController() override;
 
     // The registered controller; null before it is created.
     static TMXAppController* sharedAppController();
-    TMXLanguageTranslator& languageTranslator() { return m_languageTranslator; }
-    const TMXLanguageTranslator& languageTranslator() const { return m_languageTranslator; }
+    TMXLanguageTranslator& languageTranslator() { return TMXShellServices::instance().languageTranslator(); }
     LaunchState launchState() const { return m_launchState; }
 
     // Launch and window modes.
@@ -75,11 +72,15 @@ public:
     void handleAppleEvent(const QString& queueId);
     // The device URI of the queue of exactly that id; null when there is none. Blocking (the scheduler).
     static QString createPrinterWithID(const QString& queueId);
-    // Starts the daemon-manager control and the enumeration, opens the window of the preferred mode, holds
-    // the progress indicator until the printers are known, then selects one.
-    void applicationDidFinishLaunching();
-    // Worker: the refresh notice, the enumeration, then updateUI on the main thread.
+    // Starts the daemon-manager control and the enumeration, opens the window of the preferred mode with
+    // progress on it until the printers are known, then selects one; the launch is then running (the
+    // callback, when given, runs then). Returns at once.
+    void applicationDidFinishLaunching(std::function<void()> launched = {});
+    // Worker: the refresh notice and the enumeration; the caller hands the list to updateUI.
     static TMXPrinterArray updateDataSource();
+    // Enumerates on a worker (latest request first) with progress on the window's content, then updateUI,
+    // then then() while its receiver lives.
+    void enumeratePrinters(QWidget* window, QObject* receiver, std::function<void()> then);
     static void sendRefreshNotification();
     void updateUI();
     void initializeAllViews();
@@ -90,6 +91,8 @@ public:
     void showAdvancedWindowMode(bool select);
     void showAdvanceMode(QObject* sender);
     QWidget* getVisibleWindow() const;
+    // What of a window waits for the printer list: its content below the toolbar.
+    static QWidget* contentOf(QWidget* window);
     // The printer of the current list with that device URI; null when none.
     std::shared_ptr<TMXPrinter> selectedProxyPrinter(const QString& deviceURI) const;
 
@@ -109,12 +112,15 @@ public:
 
     // Basic window.
 
-    // A printer was chosen in the strip: fetch it on a worker behind the progress indicator, then show it.
+    // A printer was chosen in the strip: fetch it on a worker with progress on the printer's details (the
+    // strip stays usable; a later choice supersedes this one), then show it.
     void iconScrollViewSelectionDidChange(TMXButton* item);
     // Worker: the state of the printer chosen before, the selections and their refresh, the scan check.
-    void fetchPrinterInformation(const std::shared_ptr<TMXPrinter>& printer);
+    // modeChanged: the fetch right after a switch of modes, which keeps the selections.
+    // Returns the strip picture of the printer chosen before (updatePrinterStatus).
+    static QString fetchPrinterInformation(const std::shared_ptr<TMXPrinter>& printer, bool modeChanged);
     // Worker: the capability document of the printer list's selection decides "IsScanPresent".
-    void checkIfScanIsPresent();
+    static void checkIfScanIsPresent(bool modeChanged);
     void updatingPrinterInformation();
     // The field shows label + value; an empty value shows the translated "Not Available".
     void setValueForTextFieldWithLabel(const QString& value, QLabel* field, const QString& label);
@@ -146,34 +152,35 @@ public:
 
     // Shared services.
 
-    // Texts. fetchLocalizedString is safe on any thread once the translator is loaded.
-    QString fetchLocalizedString(const QString& key, const QString& appendCharacter = {}) const;
-    // fetchLocalizedString of the shared controller; before there is one, the same steps with every key as
-    // its own translation.
-    static QString translated(const QString& key, const QString& appendCharacter = {});
-
-    // Alerts: application-modal, plain text, translated first; the codes of DesktopServices (1, 0, -1).
-    static int runTMXAlertPanelWithMessage(const QString& message);
+    // The shell's services under the names the panes know (TMXShellServices).
+    QString fetchLocalizedString(const QString& key, const QString& appendCharacter = {}) const
+    {
+        return TMXShellServices::instance().fetchLocalizedString(key, appendCharacter);
+    }
+    static QString translated(const QString& key, const QString& appendCharacter = {})
+    {
+        return TMXShellServices::translated(key, appendCharacter);
+    }
+    static int runTMXAlertPanelWithMessage(const QString& message)
+    {
+        return TMXShellServices::runTMXAlertPanelWithMessage(message);
+    }
     static int runTMXAlertPanelWithTitle(const QString& title, const QString& message,
                                          const QString& defaultButtonName,
                                          const QString& alternateButtonName, const QString& otherButtonName,
-                                         const QString& appendCharacters);
-
-    // Blocks the user with a spinning indicator on the window until removeProgressIndicator; queued calls
-    // keep running meanwhile. Start the worker first; its last act posts removeProgressIndicator.
-    void showProgressIndicatorOnWindow(QWidget* window);
-    // Ends the progress run; a removal that comes before the run has started ends it at once.
-    void removeProgressIndicator();
-    bool isProgressIndicatorShown() const { return m_progressRun.isRunning(); }
-    // removeProgressIndicator of the shared controller, only while the indicator is shown: the replies of
-    // the outside services use it, since an end kept for a later run would cut that run short.
-    static void endShownProgressIndicator();
-
-    // Posts the command to the outside scan/fax service for the printer list's selection and keeps it in
-    // the user default "NotificationCommand". Any thread.
-    void notifyDeamon(const QString& command, const QString& settingName, const QVariant& infoDict);
-    // Where the outside services' replies go in the advanced window, and their reply watch.
-    TMXServiceReplyRouter& serviceReplyRouter() { return *m_serviceReplyRouter; }
+                                         const QString& appendCharacters)
+    {
+        return TMXShellServices::runTMXAlertPanelWithTitle(title, message, defaultButtonName,
+                                                           alternateButtonName, otherButtonName,
+                                                           appendCharacters);
+    }
+    void notifyDeamon(const QString& command, const QString& settingName, const QVariant& infoDict)
+    {
+        TMXShellServices::instance().notifyDeamon(command, settingName, infoDict);
+    }
+    TMXServiceReplyRouter& serviceReplyRouter() { return TMXShellServices::instance().serviceReplyRouter(); }
+    // The basic window's printer fetch or refresh is running or waiting.
+    bool isFetching() const { return m_fetch.isBusy() || m_enumeration.isBusy(); }
 
     // Quit. Now when the daemon-manager control's quit exchange is complete or no daemon manager runs;
     // otherwise the control asks the services for their state and calls terminate again (8 seconds later at
@@ -198,9 +205,11 @@ public:
     // to open or start; whether what was started then runs (a web page included) is not looked at.
     static bool openApplicationAtPath(const QString& path);
 
-    // Worker thread: reads the data model's selected printer's 8-byte state, stores it and marks it on the
-    // basic window's strip.
-    void updatePrinterStatus();
+    // Worker thread: reads the data model's selected printer's 8-byte state and stores it; returns the
+    // picture of that state for the strip (null without a printer), which markLastSelectedItem shows.
+    static QString updatePrinterStatus();
+    // Main thread: the basic window's strip's last selected item gets the picture and is marked selected.
+    void markLastSelectedItem(const QString& picture);
     // Opens the selected printer's guide for its state (only when it is active).
     void guideButtonClicked(QObject* sender);
     QString getGuideButtonTitleForPrinterError() const;
@@ -228,9 +237,15 @@ public:
     QString getURLStringForVorn() const;
 
     // Preferences.
-    QVariant getValueFromPreferencesforKey(const QString& key) const;
+    QVariant getValueFromPreferencesforKey(const QString& key) const
+    {
+        return TMXShellServices::instance().getValueFromPreferencesforKey(key);
+    }
     // False, with the preference file as it was, when it could not be written.
-    bool saveToPreferences(const QVariant& value, const QString& key);
+    bool saveToPreferences(const QVariant& value, const QString& key)
+    {
+        return TMXShellServices::instance().saveToPreferences(value, key);
+    }
     static TMXAppInfoArray getObjectArrayFromPreferences(const QVariantList& entries);
     static QVariantList getDataToSaveForApplicationManagement(const TMXAppInfoArray& applications);
     static bool containsApplicationWithName(const QString& name, const TMXAppInfoArray& applications);
@@ -245,14 +260,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void tearDownProgressIndicator();
     void connectWindow();
+    // The basic window's part that shows progress while its printer is fetched.
+    QWidget* detailPane() const;
+    void showFetchedPrinter(const std::shared_ptr<TMXPrinter>& printer);
     void resolveProxyPrinter(const QString& queueId, bool selectWhenResolved);
     void proxyPrinterResolved(const QString& queueId, const QString& deviceURI, bool select);
     void removeNoInformationView();
     std::shared_ptr<TMXPrinter> dataModelPrinter() const;
 
-    TMXLanguageTranslator m_languageTranslator;
     LaunchState m_launchState = LaunchState::Created;
     QPointer<TMXBasicWindow> m_window;
     TMXAdvanceWindowControl* m_advanceWindow = nullptr;
@@ -266,10 +282,11 @@ private:
     QString m_latestProxyQueueID;
     std::atomic<bool> m_isModeChanged{false};
 
-    ModalRun m_progressRun;
-    QPointer<SpinningIndicator> m_loadInfoIndicator;
-    std::unique_ptr<TMXTransparentWindow> m_progressIndicatorWindow;
-    std::unique_ptr<TMXServiceReplyRouter> m_serviceReplyRouter;
+    // The basic window's printer fetch, and the enumeration (launch and Refresh), latest request first.
+    WorkerSlot m_fetch;
+    WorkerSlot m_enumeration;
+    // The services this controller answers the quit for.
+    TMXShellServices* m_shellServices = nullptr;
     std::function<void()> m_exitHandler;
     bool m_isTerminating = false;
     std::unique_ptr<TMXLogin> m_login;

@@ -80,29 +80,32 @@ TMXBasicWindow::TMXBasicWindow(QWidget* parent)
 
 void TMXBasicWindow::buildInformation()
 {
-    QWidget* content = m_contentView;
+    // One pane for the printer's details, so they can wait for a fetch while the strips stay usable.
+    printerInformationView = outlet(new QWidget(m_contentView), "printerInformationView");
+    printerInformationView->setGeometry(kInfoX, 0, kInfoWidth, kContentHeight);
+    QWidget* content = printerInformationView;
     statusLabel = textField(content, "statusLabel", QStringLiteral("Status :"));
-    statusLabel->setGeometry(kInfoX, 12, 60, kFieldHeight);
+    statusLabel->setGeometry(0, 12, 60, kFieldHeight);
     statusImageView = outlet(new QLabel(content), "statusImageView");
-    statusImageView->setGeometry(kInfoX + 64, 10, 24, 24);
+    statusImageView->setGeometry(64, 10, 24, 24);
     statusImageView->setScaledContents(true);
     mStatusErrorTextField = textField(content, "mStatusErrorTextField");
-    mStatusErrorTextField->setGeometry(kInfoX + 94, 12, 280, kFieldHeight);
+    mStatusErrorTextField->setGeometry(94, 12, 280, kFieldHeight);
 
     mModelNameValueTextField = textField(content, "mModelNameValueTextField");
     mModelNameValueTextField->setFont(TMXSystemFont::boldSystemFontOfSize(15));
-    mModelNameValueTextField->setGeometry(kInfoX, 42, 370, 22);
+    mModelNameValueTextField->setGeometry(0, 42, 370, 22);
     mIPAddressValueTextField = textField(content, "mIPAddressValueTextField");
-    mIPAddressValueTextField->setGeometry(kInfoX, 68, 370, kFieldHeight);
+    mIPAddressValueTextField->setGeometry(0, 68, 370, kFieldHeight);
     locationTextField = textField(content, "locationTextField");
-    locationTextField->setGeometry(kInfoX, 90, 370, kFieldHeight);
+    locationTextField->setGeometry(0, 90, 370, kFieldHeight);
 
     mPrinterImageDisplayView = outlet(new QLabel(content), "mPrinterImageDisplayView");
     mPrinterImageDisplayView->setAlignment(Qt::AlignCenter);
-    mPrinterImageDisplayView->setGeometry(kInfoX + kInfoWidth - kPictureWidth, 6, kPictureWidth, 112);
+    mPrinterImageDisplayView->setGeometry(kInfoWidth - kPictureWidth, 6, kPictureWidth, 112);
 
     detailInfoView = outlet(new QWidget(content), "detailInfoView");
-    detailInfoView->setGeometry(kInfoX, 116, 380, 76);
+    detailInfoView->setGeometry(0, 116, 380, 76);
     mDetailStatusTextView = outlet(new QPlainTextEdit(detailInfoView), "mDetailStatusTextView");
     mDetailStatusTextView->setReadOnly(true);
     mDetailStatusTextView->setFrameShape(QFrame::NoFrame);
@@ -117,8 +120,8 @@ void TMXBasicWindow::buildInformation()
 
 void TMXBasicWindow::buildDetailTabs()
 {
-    detailedInfoTabView = outlet(new QTabWidget(m_contentView), "detailedInfoTabView");
-    detailedInfoTabView->setGeometry(kInfoX, 200, kInfoWidth, 308);
+    detailedInfoTabView = outlet(new QTabWidget(printerInformationView), "detailedInfoTabView");
+    detailedInfoTabView->setGeometry(0, 200, kInfoWidth, 308);
     detailedInfoTabView->setDocumentMode(false);
 
     mTonerTabItem = outlet(new QWidget, "mTonerTabItem");

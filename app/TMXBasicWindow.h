@@ -27,6 +27,8 @@ public:
     // The content view, where the no-information view is added.
     QWidget* contentView() const { return m_contentView; }
 
+    // Holds the printer's details (status to paper tabs), right of the printer strip.
+    QWidget* printerInformationView;
     QLabel* statusLabel;
     QLabel* statusImageView;
     QLabel* mStatusErrorTextField;

@@ -16,6 +16,6 @@ public:
     virtual QWidget* fileNameTextView() { return nullptr; }
     virtual bool isFaxPresent(const QByteArray& capXMLData, bool withIP) { return false; }
     virtual bool shouldShowGuideScreen() { return false; }
-    // The outside service's reply data, possibly empty; ends the progress indicator.
-    virtual void updateCurrentSettings(const QVariantMap& data);
+    // The outside service's reply data, possibly empty (the reply router ended the reply's wait).
+    virtual void updateCurrentSettings(const QVariantMap& data) { }
 };

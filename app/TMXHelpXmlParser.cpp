@@ -1,6 +1,6 @@
 #include "app/TMXHelpXmlParser.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXGxXMLParser.h"
 #include "model/TMXModelInfo.h"
@@ -29,9 +29,7 @@ QString languageFolder()
     const QString manual = TMXModelInfo::getManualPath(printer->printerInfo()->modelName());
     if (manual.isEmpty())
         return {};
-    const TMXAppController* controller = TMXAppController::sharedAppController();
-    const QString language
-        = controller ? controller->languageTranslator().getLauguageSetting() : QStringLiteral("EN");
+    const QString language = TMXShellServices::instance().languageTranslator().getLauguageSetting();
     for (const QString& candidate : {manual + language + QLatin1Char('/'), manual + QStringLiteral("EN/")})
         if (QFileInfo(candidate).isDir())
             return candidate;

@@ -2,6 +2,7 @@
 
 #include "app/NSObjectLocalizationExtension.h"
 #include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXImageAndTextCell.h"
 #include "app/TMXOrderSupplyWindow.h"
 #include "app/TMXShellConstants.h"
@@ -16,9 +17,8 @@
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
 #include "model/TMXTonerInfo.h"
-#include "platform/gui/DetachedWorker.h"
-#include "platform/gui/MainThread.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/WorkerTask.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -40,7 +40,7 @@ const QString kPrinterListColumn = QStringLiteral("PrinterList");
 
 QString translated(const QString& key)
 {
-    return TMXAppController::translated(key);
+    return TMXShellServices::translated(key);
 }
 
 } // namespace
@@ -53,7 +53,7 @@ TMXOrderSupplyWindowController& TMXOrderSupplyWindowController::sharedOrdeSupply
 }
 
 TMXOrderSupplyWindowController::TMXOrderSupplyWindowController(QObject* parent)
-    : QObject(parent), m_window(std::make_unique<TMXOrderSupplyWindow>())
+    : QObject(parent), m_window(std::make_unique<TMXOrderSupplyWindow>()), m_tonerRefresh(this)
 {
     TMXOrderSupplyWindow* window = m_window.get();
     window->mPrinterTable->setDataSource(this);
@@ -100,16 +100,12 @@ void TMXOrderSupplyWindowController::showWindow(QObject*)
     if (const QScreen* screen = window->screen())
         window->move(screen->availableGeometry().center() - window->rect().center());
     // Application-modal without a nested run: the rest of the application stays blocked until Cancel. Shown
-    // first, so the progress indicator of the first refresh is seen on it.
+    // first, so the progress of the first refresh is seen on it.
     window->setWindowModality(Qt::ApplicationModal);
     window->show();
     window->raise();
     window->activateWindow();
     loadInitials();
-    // A window loaded without printers shows no indicator for its first selection; its refresh must still
-    // end before the user can sort, or two workers would write one printer's records.
-    if (m_refreshingPrinter)
-        showProgress();
 }
 
 void TMXOrderSupplyWindowController::loadInitials()
@@ -158,16 +154,11 @@ void TMXOrderSupplyWindowController::popUpButtonSelectionDidChange(QComboBox* po
     if (index == m_sortTag)
         return;
     if (index == kSortByTonerLevel) {
-        // Every printer's toner is read from its device: on a worker, behind the progress indicator.
-        const QPointer<TMXOrderSupplyWindowController> self(this);
-        DetachedWorker::start([self, printers = m_activePrinters, index] {
-            const TMXPrinterArray sorted = performSorting(printers, index);
-            MainThread::post([self, sorted, index] {
-                if (self)
-                    self->sortingDidEnd(sorted, index);
-            });
-        });
-        showProgress();
+        // Every printer's toner is read from its device: on a worker, with progress on the printer list.
+        WorkerTask::start(
+            this, m_window->mPrinterTable,
+            [printers = m_activePrinters, index] { return performSorting(printers, index); },
+            [this, index](const TMXPrinterArray& sorted) { sortingDidEnd(sorted, index); });
     } else {
         // Sorting by name reads nothing from the devices.
         sortingDidEnd(performSorting(m_activePrinters, index), index);
@@ -233,29 +224,15 @@ void TMXOrderSupplyWindowController::tableViewSelectionDidChange()
     gIsSelectedPrinterChanged = true;
     m_window->mSuppliesInfoTable->reloadData();
     startTonerRefresh(printer);
-    if (m_isFirstLaunch) {
-        m_isFirstLaunch = false;
-        return;
-    }
-    showProgress();
+    m_isFirstLaunch = false;
 }
 
 void TMXOrderSupplyWindowController::startTonerRefresh(const std::shared_ptr<TMXPrinter>& printer)
 {
-    m_requestedPrinter = printer;
-    // One refresh at a time: two would write one printer's records at once. The running one starts the
-    // refresh of the printer chosen meanwhile when it ends.
-    if (m_refreshingPrinter)
-        return;
-    m_refreshingPrinter = printer;
-    const QPointer<TMXOrderSupplyWindowController> self(this);
-    DetachedWorker::start([self, printer] {
-        updatePrinterInfo(printer);
-        MainThread::post([self, printer] {
-            if (self)
-                self->tonerRefreshDidEnd(printer);
-        });
-    });
+    // One refresh at a time, the printer chosen last next: two would write one printer's records at once.
+    m_tonerRefresh.start(
+        m_window->mSuppliesInfoTable, [printer] { updatePrinterInfo(printer); },
+        [this, printer] { tonerRefreshDidEnd(printer); });
 }
 
 void TMXOrderSupplyWindowController::updatePrinterInfo(const std::shared_ptr<TMXPrinter>& printer)
@@ -265,18 +242,12 @@ void TMXOrderSupplyWindowController::updatePrinterInfo(const std::shared_ptr<TMX
 
 void TMXOrderSupplyWindowController::tonerRefreshDidEnd(const std::shared_ptr<TMXPrinter>& printer)
 {
-    m_refreshingPrinter.reset();
-    if (m_requestedPrinter && m_requestedPrinter != printer) {
-        startTonerRefresh(m_requestedPrinter);
-        return;
-    }
     setPrinterInfo(printer->printerInfo());
     updateUI(m_window->mSuppliesInfoTable);
 }
 
 void TMXOrderSupplyWindowController::updateUI(TMXTableView* table)
 {
-    endProgress();
     TMXOrderSupplyWindow* window = m_window.get();
     if (table == window->mSuppliesInfoTable) {
         if (m_printerInfo && !m_printerInfo->modelName().isEmpty())
@@ -287,30 +258,6 @@ void TMXOrderSupplyWindowController::updateUI(TMXTableView* table)
         window->mModelName->setText(QStringLiteral(""));
     }
     showPrinterImage(m_printerInfo ? m_printerInfo->printerImagePath() : QString());
-}
-
-void TMXOrderSupplyWindowController::showProgress()
-{
-    TMXAppController* controller = TMXAppController::sharedAppController();
-    if (!controller || m_isProgressShown)
-        return;
-    m_isProgressShown = true;
-    controller->showProgressIndicatorOnWindow(m_window.get());
-    m_isProgressShown = false;
-    // The indicator's end gives the basic window the focus: this window is the one in front while open.
-    if (m_window->isVisible()) {
-        m_window->raise();
-        m_window->activateWindow();
-    }
-}
-
-void TMXOrderSupplyWindowController::endProgress()
-{
-    // Only an indicator of ours: an end kept for a later run would cut that run short.
-    if (!m_isProgressShown)
-        return;
-    if (TMXAppController* controller = TMXAppController::sharedAppController())
-        controller->removeProgressIndicator();
 }
 
 void TMXOrderSupplyWindowController::showPrinterImage(const QString& path)
@@ -380,10 +327,10 @@ QString TMXOrderSupplyWindowController::getURLString() const
         return result;
     result = link;
     const QString vendor = TMXApplicationData::getVendorName();
-    const TMXAppController* controller = TMXAppController::sharedAppController();
-    if (vendor.isEmpty() || !controller)
+    if (vendor.isEmpty())
         return result;
-    const QString language = controller->languageTranslator().getExpandedLanguageName(vendor);
+    const QString language
+        = TMXShellServices::instance().languageTranslator().getExpandedLanguageName(vendor);
     if (!language.isEmpty())
         result.replace(TMXShell::kLanguageCodePlaceholder, language);
     return result;

@@ -2,6 +2,7 @@
 
 #include "app/TMXTableViewDataSource.h"
 #include "model/TMXPrinter.h"
+#include "platform/gui/WorkerSlot.h"
 
 #include <QList>
 #include <QObject>
@@ -104,9 +105,6 @@ private:
     void selectFirstPrinter(bool refetch);
     void startTonerRefresh(const std::shared_ptr<TMXPrinter>& printer);
     void tonerRefreshDidEnd(const std::shared_ptr<TMXPrinter>& printer);
-    // Runs the controller's progress indicator on the window until endProgress.
-    void showProgress();
-    void endProgress();
     void showPrinterImage(const QString& path);
     TMXTonerList tonerRows() const;
 
@@ -116,8 +114,6 @@ private:
     TMXPrinterArray m_activePrinters;
     int m_sortTag = kNoSort;
     bool m_isFirstLaunch = false;
-    // The printer whose toner a worker is reading, and the one chosen last.
-    std::shared_ptr<TMXPrinter> m_refreshingPrinter;
-    std::shared_ptr<TMXPrinter> m_requestedPrinter;
-    bool m_isProgressShown = false;
+    // The toner refresh of the chosen printer.
+    WorkerSlot m_tonerRefresh;
 };

@@ -21,8 +21,8 @@ public:
     virtual bool shouldShowGuideScreen() { return false; }
     virtual void setCapXMLData(const QByteArray& capXMLData) { }
     virtual void loadAllScanSettings() { }
-    // The outside service's reply data, possibly empty; ends the progress indicator.
-    virtual void updateCurrentSettings(const QVariantMap& data);
+    // The outside service's reply data, possibly empty (the reply router ended the reply's wait).
+    virtual void updateCurrentSettings(const QVariantMap& data) { }
     virtual TMXScanIdentity& scanIDController() { return m_scanIdentity; }
     virtual void updateScanIDInformation(const QVariantMap& settings, const QString& changedID) { }
 

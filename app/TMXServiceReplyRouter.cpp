@@ -1,7 +1,6 @@
 #include "app/TMXServiceReplyRouter.h"
 
 #include "KorvaneFramework/Cmn/ISClock.h"
-#include "app/TMXAppController.h"
 #include "app/TMXDaemonManagerControl.h"
 #include "app/TMXFaxPane.h"
 #include "app/TMXFeatureServices.h"
@@ -9,9 +8,9 @@
 #include "app/TMXScreenPrintPane.h"
 #include "app/TMXServiceRequest.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellServices.h"
 #include "platform/core/SystemLog.h"
-#include "platform/gui/DetachedWorker.h"
-#include "platform/gui/MainThread.h"
+#include "platform/gui/WorkerTask.h"
 
 #include <chrono>
 
@@ -68,7 +67,7 @@ void TMXServiceReplyRouter::observeReplyChannels()
 
 void TMXServiceReplyRouter::notificationReceiver(const DistributedNotification& notification)
 {
-    setIsDaemonNotificationReceived(true);
+    endReplyWatch();
     const QString keptCommand = TMXServiceRequest::keptCommand();
     const bool hasData = notification.userInfo.contains(TMXShell::kDataKey);
     const QVariantMap data = notification.userInfo.value(TMXShell::kDataKey).toMap();
@@ -91,11 +90,10 @@ void TMXServiceReplyRouter::notificationReceiver(const DistributedNotification& 
 
 void TMXServiceReplyRouter::handleScanIDChange(const QVariantMap& data)
 {
-    TMXAppController::endShownProgressIndicator();
     const QString result = data.value(TMXShell::kResultKey).toString();
     const bool failed = result == TMXShell::kResultFail;
     if (failed && data.value(TMXShell::kReasonKey).toString() == TMXShell::kReasonDuplicatedID)
-        TMXAppController::runTMXAlertPanelWithMessage(TMXShell::kDuplicateScanIDMessage);
+        TMXShellServices::runTMXAlertPanelWithMessage(TMXShell::kDuplicateScanIDMessage);
     if (!m_scanPane)
         return;
     TMXScanIdentity& identity = m_scanPane->scanIDController();
@@ -115,7 +113,7 @@ void TMXServiceReplyRouter::handleScanIDChange(const QVariantMap& data)
 
 void TMXServiceReplyRouter::notificationReceiveFromScrPrtMon(const DistributedNotification& notification)
 {
-    setIsDaemonNotificationReceived(true);
+    endReplyWatch();
     const QString keptCommand = TMXServiceRequest::keptCommand();
     const QVariantMap data = notification.userInfo.value(TMXShell::kDataKey).toMap();
     if (keptCommand == TMXShell::kGetScrPrtSettingCommand) {
@@ -145,38 +143,51 @@ bool TMXServiceReplyRouter::notifyDeamonIfRunning(const QString& command, const 
 }
 
 void TMXServiceReplyRouter::notifyScreenPrintMonitor(const QString& command, const QString& settingName,
-                                                     const QVariant& infoDict)
+                                                     const QVariant& infoDict, QWidget* pane)
 {
     TMXServiceRequest::send(TMXShell::kScrPrtMonNotificationCenter, command, settingName, infoDict);
-    startTimeOutThread();
+    startTimeOutThread(pane);
 }
 
-void TMXServiceReplyRouter::startTimeOutThread()
+void TMXServiceReplyRouter::startTimeOutThread(QWidget* pane)
 {
-    setIsDaemonNotificationReceived(false);
+    // An earlier watch ends here; its worker stops at its next look at its own mark.
+    endReplyWatch();
+    const auto received = std::make_shared<std::atomic<bool>>(false);
+    m_isDaemonNotificationReceived = received;
+    m_replyWatch = new QObject(this);
     const bool forScanIDChange = gChangeScanIDNotify;
-    DetachedWorker::start([received = m_isDaemonNotificationReceived, self = QPointer(this),
-                           forScanIDChange] {
-        ISClock& clock = ISClock::instance();
-        for (int second = 0; second < TMXShell::kReplyTimeOutSeconds && !*received; ++second)
-            clock.sleepFor(std::chrono::seconds(1));
-        if (*received) {
-            SystemLog::write(QStringLiteral("Thread exit"));
-            return;
-        }
-        MainThread::post([self, forScanIDChange] {
-            TMXAppController::endShownProgressIndicator();
+    WorkerTask::start(
+        m_replyWatch, pane,
+        [received] {
+            ISClock& clock = ISClock::instance();
+            for (int second = 0; second < TMXShell::kReplyTimeOutSeconds && !*received; ++second)
+                clock.sleepFor(std::chrono::seconds(1));
+            if (*received)
+                SystemLog::write(QStringLiteral("Thread exit"));
+            return received->load();
+        },
+        [this, forScanIDChange](bool replied) {
+            if (m_replyWatch)
+                m_replyWatch->deleteLater();
+            m_replyWatch.clear();
+            if (replied)
+                return;
             if (forScanIDChange)
                 gChangeScanIDNotify = false;
-            if (self)
-                self->showCommunicationError();
+            showCommunicationError();
         });
-    });
+}
+
+void TMXServiceReplyRouter::endReplyWatch()
+{
+    *m_isDaemonNotificationReceived = true;
+    delete m_replyWatch.data();
 }
 
 void TMXServiceReplyRouter::showCommunicationError()
 {
-    TMXAppController::runTMXAlertPanelWithMessage(TMXShell::kCommunicationErrorMessage);
+    TMXShellServices::runTMXAlertPanelWithMessage(TMXShell::kCommunicationErrorMessage);
     if (m_showHomePane)
         m_showHomePane();
     setIsDaemonNotificationReceived(true);

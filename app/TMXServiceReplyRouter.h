@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
 class TMXFaxPane;
 class TMXScanPane;
 class TMXScreenPrintPane;
@@ -46,24 +47,33 @@ public:
     // "CHANGE_FAXSETTING", "ENABLE_FAX2PC", "DISABLE_FAX2PC") with the controller's notifyDeamon; when the
     // daemon manager does not run, posts nothing and shows the communication error. True when sent.
     bool notifyDeamonIfRunning(const QString& command, const QString& settingName, const QVariant& infoDict);
-    // Sends a command to the screen-print service, keeps it and starts the reply watch.
+    // Sends a command to the screen-print service, keeps it and starts the reply watch, with progress on
+    // the pane.
     void notifyScreenPrintMonitor(const QString& command, const QString& settingName,
-                                  const QVariant& infoDict);
+                                  const QVariant& infoDict, QWidget* pane = nullptr);
 
-    // Clears the reply mark and starts a worker that tests it once a second for 15 seconds (by the clock
-    // seam). Without a reply it ends the progress indicator, clears a scan-ID change that was pending when
-    // the watch started, and shows the communication error, all on the main thread.
-    void startTimeOutThread();
+    // Clears the reply mark and watches for the reply: a worker tests the mark once a second for 15 seconds
+    // (by the clock seam) while the pane (when given) shows progress. A reply ends the watch and its
+    // progress at once; so does a later watch. Without a reply it clears a scan-ID change that was pending
+    // when the watch started and shows the communication error, on the main thread.
+    void startTimeOutThread(QWidget* pane = nullptr);
+    // A watch runs.
+    bool isWatchingForReply() const { return !m_replyWatch.isNull(); }
     bool isDaemonNotificationReceived() const { return *m_isDaemonNotificationReceived; }
+    // Setting the mark ends the watch at its next look.
     void setIsDaemonNotificationReceived(bool received) { *m_isDaemonNotificationReceived = received; }
     // The alert "Communication error : ...", then the Home pane; marks the reply received.
     void showCommunicationError();
 
 private:
     void handleScanIDChange(const QVariantMap& data);
+    // A reply came: the watch ends, with its progress.
+    void endReplyWatch();
 
-    // Shared with the watch workers, which may outlive the router.
+    // The mark of the current watch, shared with its worker, which may outlive the router.
     std::shared_ptr<std::atomic<bool>> m_isDaemonNotificationReceived;
+    // The receiver of the current watch's end; it goes when a reply or a later watch ends the watch.
+    QPointer<QObject> m_replyWatch;
     QPointer<TMXScanPane> m_scanPane;
     QPointer<TMXFaxPane> m_faxPane;
     QPointer<TMXScreenPrintPane> m_screenPrintPane;

@@ -35,14 +35,13 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/SystemLog.h"
 #include "platform/gui/ClipView.h"
-#include "platform/gui/DetachedWorker.h"
-#include "platform/gui/MainThread.h"
 #include "platform/gui/NamedImage.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -473,13 +472,21 @@ void TMXTreeViewController::reloadTableView(const std::shared_ptr<TMXPrinter>& p
     m_advanceWindowController->mTMXPCFaxSettingsView()->resetIsModified();
     m_detailInfoView->mTonerTableView()->reloadData();
 
-    const QPointer<TMXTreeViewController> self(this);
-    DetachedWorker::start([self, printer] { updatedPrinterInformation(self, printer); });
-    // The worker ends this run as its last act, so the steps below see what it found.
-    controller->showProgressIndicatorOnWindow(m_advanceWindowController->mWindow());
-    if (!self || controller->isTerminating())
-        return;
+    const bool modeChanged = controller->isModeChanged();
+    m_fetch.start(
+        m_advanceWindowController->baseDisplayView(),
+        [printer, modeChanged] { return updatedPrinterInformation(printer, modeChanged); },
+        [this, printer](const Features& features) { showChosenPrinter(printer, features); });
+}
 
+void TMXTreeViewController::showChosenPrinter(const std::shared_ptr<TMXPrinter>& printer,
+    const Features& features)
+{
+    TMXAppController* controller = TMXAppController::sharedAppController();
+    if (!controller || controller->isTerminating())
+        return;
+    controller->markLastSelectedItem(features.stripPicture);
+    applySupportedFeatures(features);
     m_advanceWindowController->refreshToolbarItems(m_isScanPresent, m_isFaxPresent, m_isJobAccPresent,
         m_isScreenPrintPresent, m_isDeviceSettingPresent);
     m_directMenuView->updateDirectMenuAppButtons(m_isScanPresent, m_isFaxPresent);
@@ -623,31 +630,24 @@ void TMXTreeViewController::removeProgressIndicator()
 
 // Features of the chosen printer and the shown pane.
 
-void TMXTreeViewController::updatedPrinterInformation(
-    const QPointer<TMXTreeViewController>& self, const std::shared_ptr<TMXPrinter>& printer)
+TMXTreeViewController::Features TMXTreeViewController::updatedPrinterInformation(
+    const std::shared_ptr<TMXPrinter>& printer, bool modeChanged)
 {
-    TMXAppController* controller = TMXAppController::sharedAppController();
-    if (controller) {
-        controller->updatePrinterStatus();
-        if (!controller->isModeChanged()) {
-            TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
-            TMXPrinterList::sharedPrinterList().setSelectedPrinter(printer);
-        }
+    const QString stripPicture = TMXAppController::updatePrinterStatus();
+    if (!modeChanged) {
+        TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
+        TMXPrinterList::sharedPrinterList().setSelectedPrinter(printer);
     }
-    const Features features = findSupportedFeatures();
+    Features features = findSupportedFeatures(modeChanged);
+    features.stripPicture = stripPicture;
     for (const auto& selected : {TMXDataModel::sharedDataModel().selectedPrinter(),
              TMXPrinterList::sharedPrinterList().selectedPrinter()})
         if (selected && selected->printerInfo())
             selected->printerInfo()->setJobAccountPresent(features.jobAccounting);
-    MainThread::post([self, features] {
-        if (self)
-            self->applySupportedFeatures(features);
-        if (TMXAppController* shared = TMXAppController::sharedAppController())
-            shared->removeProgressIndicator();
-    });
+    return features;
 }
 
-TMXTreeViewController::Features TMXTreeViewController::findSupportedFeatures()
+TMXTreeViewController::Features TMXTreeViewController::findSupportedFeatures(bool reuseDocument)
 {
     Features features;
     TMXPrinterList& list = TMXPrinterList::sharedPrinterList();
@@ -664,8 +664,6 @@ TMXTreeViewController::Features TMXTreeViewController::findSupportedFeatures()
     if (address.isEmpty())
         return features;
 
-    const TMXAppController* controller = TMXAppController::sharedAppController();
-    const bool reuseDocument = controller && controller->isModeChanged();
     TMXFeatureServices& services = TMXFeatureServices::instance();
     const bool usb = isUSBAddress(address);
     QByteArray document;
@@ -793,21 +791,16 @@ bool TMXTreeViewController::shouldPrinterChangeView()
     return true;
 }
 
-void TMXTreeViewController::refreshSelectedPrinterOnWorker()
+void TMXTreeViewController::refreshSelectedPrinterOnWorker(std::function<void()> then)
 {
-    TMXAppController* controller = TMXAppController::sharedAppController();
-    if (!controller)
-        return;
-    DetachedWorker::start([] {
-        TMXPrinterList& list = TMXPrinterList::sharedPrinterList();
-        list.updatePaperInfoForSelectedPrinter();
-        list.updateTonerForSelectedPrinter();
-        MainThread::post([] {
-            if (TMXAppController* shared = TMXAppController::sharedAppController())
-                shared->removeProgressIndicator();
-        });
-    });
-    controller->showProgressIndicatorOnWindow(m_advanceWindowController->mWindow());
+    m_fetch.start(
+        m_advanceWindowController->baseDisplayView(),
+        [] {
+            TMXPrinterList& list = TMXPrinterList::sharedPrinterList();
+            list.updatePaperInfoForSelectedPrinter();
+            list.updateTonerForSelectedPrinter();
+        },
+        std::move(then));
 }
 
 void TMXTreeViewController::reloadInformationForPrinter(const std::shared_ptr<TMXPrinter>& printer)
@@ -818,12 +811,16 @@ void TMXTreeViewController::reloadInformationForPrinter(const std::shared_ptr<TM
     const QString item = m_advanceWindowController->getSelectedToolBarItemIdentifier();
     if (item == TMXShell::kHomeItemIdentifier) {
         removeMessagePane();
-        const QPointer<TMXTreeViewController> self(this);
-        // Paper and toner are read again, off the main thread.
-        if (!controller->isModeChanged())
-            refreshSelectedPrinterOnWorker();
-        if (self && !controller->isTerminating())
+        // Paper and toner are read again, off the main thread, before the pane shows them.
+        if (controller->isModeChanged()) {
             m_detailInfoView->updatedPrinterInformation(printer);
+            return;
+        }
+        refreshSelectedPrinterOnWorker([this, printer] {
+            const TMXAppController* shared = TMXAppController::sharedAppController();
+            if (shared && !shared->isTerminating())
+                m_detailInfoView->updatedPrinterInformation(printer);
+        });
     } else if (item == TMXShell::kPCScanSettingsItemIdentifier) {
         TMXScanPane* scan = m_advanceWindowController->mTMXPCScanSettingsView();
         if (scan->shouldShowGuideScreen()) {
@@ -834,7 +831,7 @@ void TMXTreeViewController::reloadInformationForPrinter(const std::shared_ptr<TM
         }
         scan->loadAllScanSettings();
         controller->notifyDeamon(TMXShell::kGetScanSettingCommand, QString(), QVariant());
-        startTimeOutThread();
+        startTimeOutThread(scan);
     } else if (item == TMXShell::kPCFaxSettingsItemIdentifier) {
         if (m_advanceWindowController->mTMXPCFaxSettingsView()->shouldShowGuideScreen()) {
             addTMXNotSupportedView(false, TMXDataModel::sharedDataModel().selectedPrinter(),
@@ -843,7 +840,7 @@ void TMXTreeViewController::reloadInformationForPrinter(const std::shared_ptr<TM
             return;
         }
         controller->notifyDeamon(TMXShell::kGetFaxSettingCommand, QString(), QVariant());
-        startTimeOutThread();
+        startTimeOutThread(m_advanceWindowController->mTMXPCFaxSettingsView());
     } else if (item == TMXShell::kDeviceSettingsItemIdentifier) {
         m_advanceWindowController->upDateDeviceSettingView();
     } else if (item == TMXShell::kScreePrintItemIdentifier) {
@@ -947,32 +944,27 @@ void TMXTreeViewController::linkToProgram(TMXButton* sender)
 
 // The outside services' replies.
 
-void TMXTreeViewController::startTimeOutThread()
+void TMXTreeViewController::startTimeOutThread(QWidget* pane)
 {
-    if (TMXAppController* controller = TMXAppController::sharedAppController())
-        controller->serviceReplyRouter().startTimeOutThread();
+    TMXShellServices::instance().serviceReplyRouter().startTimeOutThread(pane);
 }
 
 void TMXTreeViewController::showCommunicationError()
 {
-    if (TMXAppController* controller = TMXAppController::sharedAppController())
-        controller->serviceReplyRouter().showCommunicationError();
+    TMXShellServices::instance().serviceReplyRouter().showCommunicationError();
 }
 
 bool TMXTreeViewController::isDaemonNotificationReceived() const
 {
-    TMXAppController* controller = TMXAppController::sharedAppController();
-    return controller && controller->serviceReplyRouter().isDaemonNotificationReceived();
+    return TMXShellServices::instance().serviceReplyRouter().isDaemonNotificationReceived();
 }
 
 void TMXTreeViewController::setIsDaemonNotificationReceived(bool received)
 {
-    if (TMXAppController* controller = TMXAppController::sharedAppController())
-        controller->serviceReplyRouter().setIsDaemonNotificationReceived(received);
+    TMXShellServices::instance().serviceReplyRouter().setIsDaemonNotificationReceived(received);
 }
 
 void TMXTreeViewController::notificationReceiver(const DistributedNotification& notification)
 {
-    if (TMXAppController* controller = TMXAppController::sharedAppController())
-        controller->serviceReplyRouter().notificationReceiver(notification);
+    TMXShellServices::instance().serviceReplyRouter().notificationReceiver(notification);
 }

@@ -5,6 +5,7 @@
 #include "model/TMXPrinter.h"
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/gui/ClipView.h"
+#include "platform/gui/WorkerSlot.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -60,6 +61,8 @@ public:
         std::shared_ptr<TMXPrinter> printer;
         QByteArray capXMLData;
         bool network = false;
+        // The basic window's strip picture of the printer chosen before (TMXAppController).
+        QString stripPicture;
     };
 
     // Builds its views into the advanced window (which outlives it): the list container into listParent, the
@@ -150,14 +153,13 @@ public:
 
     // Features of the chosen printer and the shown pane.
 
-    // Worker, started by reloadTableView: refreshes the printer, detects its features and hands them to the
-    // main thread, which applies them (unless the printer is no longer listed) and ends the progress
-    // indicator.
-    static void updatedPrinterInformation(
-        const QPointer<TMXTreeViewController>& self, const std::shared_ptr<TMXPrinter>& printer);
+    // Worker, started by reloadTableView: refreshes the printer (unless modeChanged: the fetch right after a
+    // switch of modes keeps the selections and the capability document) and detects its features, which
+    // the main thread then applies (unless the printer is no longer listed).
+    static Features updatedPrinterInformation(const std::shared_ptr<TMXPrinter>& printer, bool modeChanged);
     // Worker: the features of the shared printer list's selected printer that the device tells (blocking:
     // SNMP, HTTP or USB). Scanning and faxing are asked of the panes once the answer is on the main thread.
-    static Features findSupportedFeatures();
+    static Features findSupportedFeatures(bool reuseDocument);
     // Main thread: stores the features, with the panes' answers on scanning and faxing.
     void applySupportedFeatures(const Features& features);
     // The device speaks the settings protocol and its extended command (read over USB) offers "SCR".
@@ -169,6 +171,8 @@ public:
     bool shouldPrinterChangeView();
     // Fills the shown pane for the printer, by the toolbar's selected item.
     void reloadInformationForPrinter(const std::shared_ptr<TMXPrinter>& printer);
+    // The chosen printer's fetch or a pane's refresh is running or waiting.
+    bool isFetching() const { return m_fetch.isBusy(); }
     // A message pane in place of the shown pane (unless skip): a picture, the message, for a network printer
     // the program-link message, and a button that opens the device's web page (network printers only).
     void addTMXNotSupportedView(bool skip, const std::shared_ptr<TMXPrinter>& printer,
@@ -180,8 +184,8 @@ public:
     static QSize getRequiredSizeForTextField(const QLabel* field);
     void linkToProgram(TMXButton* sender);
 
-    // The outside services' replies (the reply router's).
-    void startTimeOutThread();
+    // The outside services' replies (the reply router's); the watch shows progress on the pane.
+    void startTimeOutThread(QWidget* pane = nullptr);
     void showCommunicationError();
     bool isDaemonNotificationReceived() const;
     void setIsDaemonNotificationReceived(bool received);
@@ -198,8 +202,10 @@ private:
     void runSelectionHandler();
     void reloadShownPresentation();
     void removeMessagePane();
-    // Paper and toner of the list's selection on a worker, behind the progress indicator.
-    void refreshSelectedPrinterOnWorker();
+    // Main thread, when the chosen printer's fetch has ended: the features, the toolbar, the pane.
+    void showChosenPrinter(const std::shared_ptr<TMXPrinter>& printer, const Features& features);
+    // Paper and toner of the list's selection on a worker, with progress on the pane area; then.
+    void refreshSelectedPrinterOnWorker(std::function<void()> then);
     void setPrinterCell(TMXTextFieldCell* cell, const TMXPrinter& printer, int viewType) const;
 
     TMXAdvanceWindowController* m_advanceWindowController;
@@ -228,6 +234,8 @@ private:
     std::atomic<bool> m_isDeviceSettingPresent {false};
     std::atomic<bool> m_isMWSLinkPresent {false};
     int m_activePrintersCount = 0;
+    // The chosen printer's fetch and the Home pane's refresh, latest request first.
+    WorkerSlot m_fetch;
     int m_inActivePrintersCount = 0;
     std::shared_ptr<TMXPrinter> m_selectedOfTable;
 };

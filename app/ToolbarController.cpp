@@ -27,8 +27,6 @@
 #include "platform/core/RunningProcesses.h"
 #include "platform/core/SystemInfo.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/gui/DetachedWorker.h"
-#include "platform/gui/MainThread.h"
 #include "platform/gui/NamedImage.h"
 
 #include <QAction>
@@ -400,22 +398,11 @@ void TMXAdvanceWindowController::toolbarSelectionDidChange(QAction* item)
     case TMXShell::kRefreshTag: {
         if (!controller)
             return;
-        const QPointer<TMXAppController> owner(controller);
-        DetachedWorker::start([owner] {
-            const TMXPrinterArray printers = TMXAppController::updateDataSource();
-            MainThread::post([owner, printers] {
-                if (!owner)
-                    return;
-                owner->setAllPrinters(printers);
-                owner->updateUI();
-            });
+        controller->enumeratePrinters(m_window, this, [this] {
+            resetFirstPrinter();
+            NotificationCenter::defaultCenter().postNotificationName(
+                TMXShell::TMXLoadHomeViewNotification, nullptr);
         });
-        controller->showProgressIndicatorOnWindow(m_window);
-        if (controller->isTerminating())
-            return;
-        resetFirstPrinter();
-        NotificationCenter::defaultCenter().postNotificationName(
-            TMXShell::TMXLoadHomeViewNotification, nullptr);
         return;
     }
     case TMXShell::kPreferencesTag:

@@ -1,19 +1,18 @@
 #include "features/TMXDaemonManagerSettings.h"
 
 #include "KorvaneFramework/Cmn/ISClock.h"
-#include "app/TMXAppController.h"
 #include "app/TMXPreferenceFile.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellServices.h"
 #include "features/loginitems/LoginItemAPI.h"
 #include "features/TMXFeatureConstants.h"
 #include "model/TMXApplicationData.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/SystemRoot.h"
 #include "platform/gui/DesktopServices.h"
-#include "platform/gui/DetachedWorker.h"
-#include "platform/gui/MainThread.h"
+#include "platform/gui/WorkerTask.h"
 
-#include <QPointer>
+#include <QCoreApplication>
 
 #include <chrono>
 
@@ -26,8 +25,7 @@ std::atomic<std::chrono::milliseconds::rep> gExitAnswersUntil{0};
 
 void terminateApplication()
 {
-    if (TMXAppController* controller = TMXAppController::sharedAppController())
-        controller->terminate();
+    TMXShellServices::instance().terminate();
 }
 
 } // namespace
@@ -109,15 +107,14 @@ void TMXDaemonManagerSettings::queryDaemon(int mode)
 
 void TMXDaemonManagerSettings::startQuitGuard()
 {
-    DetachedWorker::start([complete = m_isQueryComplete,
-                           controller = QPointer(TMXAppController::sharedAppController())] {
-        ISClock::instance().sleepFor(std::chrono::seconds(TMXFeature::kQuitGuardSeconds));
-        *complete = true;
-        MainThread::post([controller] {
-            if (controller)
-                controller->terminate();
-        });
-    });
+    // Bound to the application, which it ends.
+    WorkerTask::start(
+        QCoreApplication::instance(), nullptr,
+        [complete = m_isQueryComplete] {
+            ISClock::instance().sleepFor(std::chrono::seconds(TMXFeature::kQuitGuardSeconds));
+            *complete = true;
+        },
+        [] { terminateApplication(); });
 }
 
 void TMXDaemonManagerSettings::daemonManagerStatus(const QString&, const QString&,

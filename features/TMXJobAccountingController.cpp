@@ -1,6 +1,6 @@
 #include "features/TMXJobAccountingController.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
 #include "app/TMXTreeViewCell.h"
@@ -11,9 +11,8 @@
 #include "model/TMXSNMPGet.h"
 #include "model/TMXUSBDevice.h"
 #include "model/TMXUSBIOManager.h"
-#include "platform/gui/DetachedWorker.h"
 #include "platform/gui/LowerLeftFrame.h"
-#include "platform/gui/MainThread.h"
+#include "platform/gui/WorkerTask.h"
 
 #include "KorvaneFramework/Cmn/ISDevicePort.h"
 #include "KorvaneFramework/Cmn/SDevice.h"
@@ -72,7 +71,7 @@ QByteArray fieldBytes(const QString& text, int max)
 
 QString notAvailable()
 {
-    const QString text = TMXAppController::translated("Not Available");
+    const QString text = TMXShellServices::translated("Not Available");
     return text + " / " + text;
 }
 
@@ -87,7 +86,7 @@ TMXJobAccountingController::TMXJobAccountingController()
 
 TMXJobAccountingController::~TMXJobAccountingController()
 {
-    *m_alive = false;
+    // With the view goes the hand-over of an exchange still running.
     delete m_jobAccountingView;
 }
 
@@ -146,14 +145,14 @@ void TMXJobAccountingController::createView()
 
 void TMXJobAccountingController::initializeLocalization()
 {
-    m_idLabel->setText(TMXAppController::translated("Job Accounting ID", " :"));
-    m_passswordLabel->setText(TMXAppController::translated("Password", " :"));
-    m_quotaInfoLabel->setText(TMXAppController::translated("Quota Information"));
-    m_getQuotaInfoButton->setText(TMXAppController::translated("Get Quota Information"));
-    m_quotaTableView->setHeaderTitle(0, TMXAppController::translated("Mode"));
+    m_idLabel->setText(TMXShellServices::translated("Job Accounting ID", " :"));
+    m_passswordLabel->setText(TMXShellServices::translated("Password", " :"));
+    m_quotaInfoLabel->setText(TMXShellServices::translated("Quota Information"));
+    m_getQuotaInfoButton->setText(TMXShellServices::translated("Get Quota Information"));
+    m_quotaTableView->setHeaderTitle(0, TMXShellServices::translated("Mode"));
     m_quotaTableView->setHeaderTitle(1,
-        TMXAppController::translated("Remain Quantity") + " / "
-            + TMXAppController::translated("Total Quota"));
+        TMXShellServices::translated("Remain Quantity") + " / "
+            + TMXShellServices::translated("Total Quota"));
     for (int column = 0; column < m_quotaTableView->numberOfColumns(); ++column)
         m_quotaTableView->setHeaderAlignment(column, Qt::AlignCenter);
 }
@@ -169,7 +168,7 @@ QVariant TMXJobAccountingController::objectValueForTableColumnRow(
     if (row < 0 || row >= RowCount)
         return QString();
     if (column.identifier() == "Mode")
-        return TMXAppController::translated(m_modeArray.at(row));
+        return TMXShellServices::translated(m_modeArray.at(row));
     if (column.identifier() == "Quota")
         return m_quotaArray.at(row);
     return QString();
@@ -302,7 +301,7 @@ TMXJobAccountingController::Exchange TMXJobAccountingController::getJobAccountin
 void TMXJobAccountingController::getQuotaInformation()
 {
     const std::shared_ptr<TMXPrinter> printer = TMXPrinterList::sharedPrinterList().selectedPrinter();
-    if (!printer || !printer->printerInfo())
+    if (!printer || !printer->printerInfo() || !m_jobAccountingView)
         return;
     const QByteArray request = getBuffer(m_jobAccountIDField ? m_jobAccountIDField->text() : QString(),
         m_jobAccountPasswordField ? m_jobAccountPasswordField->text() : QString());
@@ -312,25 +311,19 @@ void TMXJobAccountingController::getQuotaInformation()
     const bool isUSB = address == kUSBAddress;
     if (isUSB && (vendorID == -1 || productID == -1))
         return;
-    std::weak_ptr<bool> alive = m_alive;
-    DetachedWorker::start([this, alive, request, address, vendorID, productID, isUSB] {
-        const Exchange exchange = isUSB ? getJobAccountingUSB(vendorID, productID, request)
-                                        : getJobAccountInfoNW(address, request);
-        MainThread::post([this, alive, exchange] {
-            if (alive.lock())
-                showExchange(exchange);
-            TMXAppController::endShownProgressIndicator();
-        });
-    });
-    if (TMXAppController* controller = TMXAppController::sharedAppController())
-        controller->showProgressIndicatorOnWindow(
-            m_jobAccountingView ? m_jobAccountingView->window() : nullptr);
+    WorkerTask::start(
+        m_jobAccountingView, m_jobAccountingView,
+        [request, address, vendorID, productID, isUSB] {
+            return isUSB ? getJobAccountingUSB(vendorID, productID, request)
+                         : getJobAccountInfoNW(address, request);
+        },
+        [this](const Exchange& exchange) { showExchange(exchange); });
 }
 
 void TMXJobAccountingController::showExchange(const Exchange& exchange)
 {
     if (exchange.failure == Failure::NotResponding)
-        TMXAppController::runTMXAlertPanelWithMessage(kDeviceNotRespondingMessage);
+        TMXShellServices::runTMXAlertPanelWithMessage(kDeviceNotRespondingMessage);
     else if (exchange.failure == Failure::None)
         storeAccountInfo(exchange.payload);
 }

@@ -36,7 +36,8 @@ public:
     static bool isJACEnabledNwDevice(const QString& ipAddress);
     static bool isJACEnabledUSBDevice(int vendorID, int productID);
 
-    // Action of the Get Quota button: asks the selected printer for the typed account's quotas.
+    // Action of the Get Quota button: asks the selected printer for the typed account's quotas on a worker,
+    // with progress on the pane; returns at once.
     void getQuotaInformation();
 
     // The request for the account; the ID and password are cut to their fields (31 and 127 UTF-8 bytes).
@@ -80,6 +81,4 @@ private:
     QStringList m_modeArray;
     QStringList m_quotaArray;
     QVariantMap m_quotaInformation;
-    // Cleared when the controller goes, so a late exchange shows nothing.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -1,6 +1,6 @@
 #include "features/TMXPCFaxSettingsView.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXDaemonManagerControl.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXPopUpButton.h"
@@ -18,8 +18,6 @@
 #include "platform/core/BundleStrings.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserFolders.h"
-#include "platform/gui/DetachedWorker.h"
-#include "platform/gui/MainThread.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -55,7 +53,7 @@ QButtonGroup* matrix(
     auto* group = new QButtonGroup(parent);
     group->setObjectName(name);
     for (int row = 0; row < titles.size(); ++row) {
-        auto* button = new QRadioButton(TMXAppController::translated(titles.at(row)), parent);
+        auto* button = new QRadioButton(TMXShellServices::translated(titles.at(row)), parent);
         TMXPaneSupport::place(button, name + QString::number(row), {x, top - 24.0 * row, width, 22});
         group->addButton(button, row);
     }
@@ -84,16 +82,16 @@ TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent) : TMXFaxPane(parent)
         return TMXPaneSupport::label(this, name, text, frame);
     };
     m_receivingInfoLabel = label("receivingInfoLabel",
-        TMXAppController::translated("Receive faxes on this computer", " :"), {20, 430, 300, 20});
+        TMXShellServices::translated("Receive faxes on this computer", " :"), {20, 430, 300, 20});
     m_faxSettingMatrix = matrix(this, "faxSettingMatrix", {"Disable", "Enable"}, 330, 430, 300);
     QObject::connect(m_faxSettingMatrix, &QButtonGroup::idClicked, [this](int) { enableFaxSettings(true); });
 
     m_saveLocationLabel = label(
-        "saveLocationLabel", TMXAppController::translated("Save Location", " :"), {20, 372, 160, 20});
+        "saveLocationLabel", TMXShellServices::translated("Save Location", " :"), {20, 372, 160, 20});
     m_saveLocationField = new QLineEdit(this);
     m_saveLocationField->setReadOnly(true);
     TMXPaneSupport::place(m_saveLocationField, "saveLocationField", {190, 370, 340, 24});
-    m_searchButton = new QPushButton(TMXAppController::translated("Browse..."), this);
+    m_searchButton = new QPushButton(TMXShellServices::translated("Browse..."), this);
     TMXPaneSupport::place(m_searchButton, "searchButton", {540, 368, 100, 28});
     QObject::connect(m_searchButton, &QPushButton::clicked, [this] {
         const QString folder = QFileDialog::getExistingDirectory(this, {}, m_saveLocationField->text());
@@ -110,7 +108,7 @@ TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent) : TMXFaxPane(parent)
         m_saveNameFormatMatrix, &QButtonGroup::idClicked, [this](int) { matrixSelectionDidChange(true); });
 
     m_prefixLabel
-        = label("prefixLabel", TMXAppController::translated("File name prefix", " :"), {20, 256, 160, 20});
+        = label("prefixLabel", TMXShellServices::translated("File name prefix", " :"), {20, 256, 160, 20});
     m_prefixField = new TMXTextView(this);
     m_prefixField->setUnallowedCharacters(kRefusedPrefixCharacters);
     m_prefixField->setLengthLimit(kPrefixLimit);
@@ -130,10 +128,10 @@ TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent) : TMXFaxPane(parent)
         });
 
     m_imageTypeLabel
-        = label("imageTypeLabel", TMXAppController::translated("Image Type", " :"), {20, 176, 160, 20});
+        = label("imageTypeLabel", TMXShellServices::translated("Image Type", " :"), {20, 176, 160, 20});
     m_imageTypePopup = new TMXPopUpButton(this);
     for (const QString& type : kImageTypes)
-        m_imageTypePopup->addItemWithIdentifier(type, TMXAppController::translated(type));
+        m_imageTypePopup->addItemWithIdentifier(type, TMXShellServices::translated(type));
     TMXPaneSupport::place(m_imageTypePopup, "imageTypePopup", {190, 172, 160, 26});
     QObject::connect(m_imageTypePopup, &QComboBox::activated, [this](int) {
         refreshPreview();
@@ -146,19 +144,19 @@ TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent) : TMXFaxPane(parent)
     TMXPaneSupport::place(m_fileNameTextView, "fileNameTextView", {190, 208, 450, 40});
 
     m_actionAfterLabel = label(
-        "actionAfterLabel", TMXAppController::translated("Action after receiving"), {20, 138, 160, 20});
+        "actionAfterLabel", TMXShellServices::translated("Action after receiving"), {20, 138, 160, 20});
     m_actionAfterReceivedMatrix = matrix(
         this, "actionAfterReceivedMatrix", {"Notify", "Open with application", "Do nothing"}, 190, 136, 340);
     QObject::connect(
         m_actionAfterReceivedMatrix, &QButtonGroup::idClicked, [this](int) { setSaveButtonEnabled(true); });
 
-    m_printReceivedCheckBox = new QCheckBox(TMXAppController::translated("Print received faxes"), this);
+    m_printReceivedCheckBox = new QCheckBox(TMXShellServices::translated("Print received faxes"), this);
     TMXPaneSupport::place(m_printReceivedCheckBox, "printReceivedCheckBox", {190, 56, 340, 22});
     QObject::connect(m_printReceivedCheckBox, &QCheckBox::clicked, [this] { setSaveButtonEnabled(true); });
 
     m_faxStatusLabelView = new TMXStatusLabelView(this);
     TMXPaneSupport::place(m_faxStatusLabelView, "faxStatusLabelView", {20, 20, 400, 24});
-    m_saveButton = new QPushButton(TMXAppController::translated("Save"), this);
+    m_saveButton = new QPushButton(TMXShellServices::translated("Save"), this);
     TMXPaneSupport::place(m_saveButton, "saveButton", {540, 18, 100, 28});
     QObject::connect(m_saveButton, &QPushButton::clicked, [this] { saveFaxSettings(); });
 
@@ -170,7 +168,6 @@ TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent) : TMXFaxPane(parent)
 
 TMXPCFaxSettingsView::~TMXPCFaxSettingsView()
 {
-    *m_alive = false;
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -308,13 +305,10 @@ void TMXPCFaxSettingsView::saveFaxSettings()
     m_commandString.clear();
     const QVariantMap record = faxSettingRecord();
     setSaveButtonEnabled(false);
-    TMXAppController* controller = TMXAppController::sharedAppController();
-    if (!controller)
-        return;
-    TMXServiceReplyRouter& router = controller->serviceReplyRouter();
+    TMXServiceReplyRouter& router = TMXShellServices::instance().serviceReplyRouter();
     m_commandString = kChangeFaxSettingCommand;
     if (router.notifyDeamonIfRunning(kChangeFaxSettingCommand, kFaxSettingKey, record))
-        router.startTimeOutThread();
+        router.startTimeOutThread(this);
     else
         m_commandString.clear();
 }
@@ -323,19 +317,15 @@ void TMXPCFaxSettingsView::enableStep()
 {
     const bool on = m_faxSettingMatrix->checkedId() == 1;
     if (on == m_faxStatus) {
-        TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kFaxSavedMessage);
+        TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kFaxSavedMessage);
         return;
     }
     const QString command = on ? QString(kEnableFax2PCCommand) : QString(kDisableFax2PCCommand);
-    TMXAppController* controller = TMXAppController::sharedAppController();
-    if (!controller)
-        return;
-    TMXServiceReplyRouter& router = controller->serviceReplyRouter();
+    TMXServiceReplyRouter& router = TMXShellServices::instance().serviceReplyRouter();
     if (!router.notifyDeamonIfRunning(command, {}, {}))
         return;
     m_commandString = command;
-    router.startTimeOutThread();
-    controller->showProgressIndicatorOnWindow(window());
+    router.startTimeOutThread(this);
 }
 
 void TMXPCFaxSettingsView::updateCurrentSettings(const QVariantMap& data)
@@ -352,12 +342,12 @@ void TMXPCFaxSettingsView::updateCurrentSettings(const QVariantMap& data)
         if (command == kEnableFax2PCCommand) {
             TMXFeatureServices::instance().sharedDaemonManager().manageDaemon(
                 TMXDaemonManagerControl::kModeServiceEnabled);
-            TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kFaxSavedMessage);
+            TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kFaxSavedMessage);
             m_faxStatus = true;
         } else if (command == kDisableFax2PCCommand) {
             TMXFeatureServices::instance().sharedDaemonManager().queryDaemon(
                 TMXDaemonManagerControl::kModeServiceDisabled);
-            TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kFaxSavedMessage);
+            TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kFaxSavedMessage);
             m_faxStatus = false;
         } else if (command == kChangeFaxSettingCommand) {
             m_commandString.clear();
@@ -374,9 +364,9 @@ void TMXPCFaxSettingsView::updateCurrentSettings(const QVariantMap& data)
                 Bundle::main(), TMXScanFaxTexts::kFaxConflictWithUserMessage);
             message.replace("XXX", data.value(kRegiByKey).toString());
         } else {
-            message = TMXAppController::translated(TMXScanFaxTexts::kFaxConflictMessage);
+            message = TMXShellServices::translated(TMXScanFaxTexts::kFaxConflictMessage);
         }
-        TMXAppController::runTMXAlertPanelWithMessage(message);
+        TMXShellServices::runTMXAlertPanelWithMessage(message);
         selectRow(m_faxSettingMatrix, 0);
         enableControls(false);
     }
@@ -390,7 +380,7 @@ void TMXPCFaxSettingsView::fillControls(const QVariantMap& data)
     const QString selectedType = m_imageTypePopup->identifierOfSelectedItem();
     m_imageTypePopup->removeAllItems();
     for (const QString& type : kImageTypes)
-        m_imageTypePopup->addItemWithIdentifier(type, TMXAppController::translated(type));
+        m_imageTypePopup->addItemWithIdentifier(type, TMXShellServices::translated(type));
     m_imageTypePopup->selectItemWithIdentifier(selectedType);
     m_faxStatusLabelView->createTextWithTwoTitle({}, {}, 12);
     m_currentPrinterSettingsDict = data;
@@ -438,26 +428,22 @@ void TMXPCFaxSettingsView::startFaxStatusWorker()
     const QString address = printer->printerInfo()->primaryIPAddress();
     const int vendorID = printer->printerInfo()->VID();
     const int productID = printer->printerInfo()->PID();
-    std::weak_ptr<bool> alive = m_alive;
-    DetachedWorker::start([this, alive, address, vendorID, productID] {
-        QString status;
-        if (address == TMXFeature::kUSBAddress) {
-            if (vendorID != -1 && productID != -1)
-                status = TMXUSBIOManager::getScanAndFaxStatus(vendorID, productID, {}, false);
-        } else {
-            status = TMXUSBIOManager::getScanAndFaxStatus(0, 0, address, false);
-        }
-        if (isBlank(status))
-            status = "Status unknown";
-        MainThread::post([this, alive, status] {
-            if (alive.lock()) {
-                m_faxStatusLabelView->createTextWithTwoTitle(
-                    TMXAppController::translated("Fax Status", " :"), TMXAppController::translated(status),
-                    12);
+    m_faxStatusRead.start(
+        this,
+        [address, vendorID, productID] {
+            QString status;
+            if (address == TMXFeature::kUSBAddress) {
+                if (vendorID != -1 && productID != -1)
+                    status = TMXUSBIOManager::getScanAndFaxStatus(vendorID, productID, {}, false);
+            } else {
+                status = TMXUSBIOManager::getScanAndFaxStatus(0, 0, address, false);
             }
-            TMXAppController::endShownProgressIndicator();
+            if (isBlank(status))
+                status = "Status unknown";
+            return status;
+        },
+        [this](const QString& status) {
+            m_faxStatusLabelView->createTextWithTwoTitle(TMXShellServices::translated("Fax Status", " :"),
+                TMXShellServices::translated(status), 12);
         });
-    });
-    if (TMXAppController* controller = TMXAppController::sharedAppController())
-        controller->showProgressIndicatorOnWindow(window());
 }

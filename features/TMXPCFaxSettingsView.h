@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TMXFaxPane.h"
+#include "platform/gui/WorkerSlot.h"
 
 #include <QDateTime>
 #include <QVariantMap>
@@ -89,5 +90,6 @@ private:
     bool m_faxStatus = false;
     QByteArray m_capXMLData;
     bool m_fillingControls = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The fax status, read with progress on the pane; the latest read shows.
+    WorkerSlot m_faxStatusRead;
 };

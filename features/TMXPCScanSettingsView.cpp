@@ -1,6 +1,6 @@
 #include "features/TMXPCScanSettingsView.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXHoverButton.h"
 #include "app/TMXPopUpButton.h"
@@ -65,7 +65,7 @@ constexpr int kBottomStripHeight = 50;
 
 QString tx(const QString& key, const QString& append = {})
 {
-    return TMXAppController::translated(key, append);
+    return TMXShellServices::translated(key, append);
 }
 
 QRadioButton* radio(QWidget* parent, QButtonGroup* group, const QString& name, const QString& title, int id,
@@ -131,7 +131,6 @@ TMXPCScanSettingsView::TMXPCScanSettingsView(QWidget* parent)
 
 TMXPCScanSettingsView::~TMXPCScanSettingsView()
 {
-    *m_alive = false;
     NotificationCenter::defaultCenter().removeObserver(this);
     UserDefaults::standard().removeObjectForKey(TMXFeature::kPrefixDefault);
 }

@@ -2,6 +2,7 @@
 
 #include "app/TMXScanPane.h"
 #include "app/TMXTableViewDataSource.h"
+#include "platform/gui/WorkerSlot.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -199,7 +200,6 @@ private:
     void updateScanStatus();
     void showScanLabels(const QString& scanID, const QString& status);
     void selectDefaultProfile();
-    void showProgress();
     // The feature (OriginalType, Darkness, Orientation, Quality) was flagged by the last layout pass.
     static bool isFeatureSupported(const QString& key);
 
@@ -222,5 +222,6 @@ private:
     TMXTextView* m_nameTextView = nullptr;
     QDialog* m_optionsWindow = nullptr;
     QDialog* m_watermarkWindow = nullptr;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The scanner's status, read with progress on the pane; the latest read shows.
+    WorkerSlot m_scannerStatusRead;
 };

@@ -1,7 +1,7 @@
 // The scan pane's controls, built in code with the frames of its interface.
 #include "features/TMXPCScanSettingsView.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXHoverButton.h"
 #include "app/TMXPopUpButton.h"
 #include "app/TMXStatusLabelView.h"
@@ -39,7 +39,7 @@ constexpr int kNarrowWidth = 660;
 
 QString tx(const QString& key, const QString& append = {})
 {
-    return TMXAppController::translated(key, append);
+    return TMXShellServices::translated(key, append);
 }
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRectF& frame)

@@ -1,7 +1,7 @@
 // The scan pane's profiles: named settings records per printer, kept in the preference file.
 #include "features/TMXPCScanSettingsView.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXShellConstants.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
@@ -28,19 +28,17 @@ constexpr int kRenameView = 2;
 
 QString tx(const QString& key)
 {
-    return TMXAppController::translated(key);
+    return TMXShellServices::translated(key);
 }
 
 QVariant preference(const QString& key)
 {
-    TMXAppController* controller = TMXAppController::sharedAppController();
-    return controller ? controller->getValueFromPreferencesforKey(key) : QVariant();
+    return TMXShellServices::instance().getValueFromPreferencesforKey(key);
 }
 
 bool savePreference(const QVariant& value, const QString& key)
 {
-    TMXAppController* controller = TMXAppController::sharedAppController();
-    return controller && controller->saveToPreferences(value, key);
+    return TMXShellServices::instance().saveToPreferences(value, key);
 }
 
 bool hasStoredProfiles(const QString& printerName)
@@ -216,12 +214,12 @@ bool TMXPCScanSettingsView::ok()
     // Compared as it will be stored: without blanks at either end.
     const QString stored = name.trimmed();
     if (stored.isEmpty()) {
-        TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kProfileEmptyMessage);
+        TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kProfileEmptyMessage);
         return false;
     }
     const QString refused = TMXScanFaxTexts::kProfileRefusedCharacters;
     if (std::any_of(refused.cbegin(), refused.cend(), [&name](QChar c) { return name.contains(c); })) {
-        TMXAppController::runTMXAlertPanelWithMessage(
+        TMXShellServices::runTMXAlertPanelWithMessage(
             tx(TMXScanFaxTexts::kProfileCharactersMessage) + refused);
         return false;
     }
@@ -230,7 +228,7 @@ bool TMXPCScanSettingsView::ok()
                return existing.compare(stored, Qt::CaseInsensitive) == 0;
            });
     if (taken) {
-        TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kProfileExistsMessage);
+        TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kProfileExistsMessage);
         return false;
     }
     m_profileWindow->done(QDialog::Accepted);
@@ -255,7 +253,7 @@ void TMXPCScanSettingsView::deleteprofile()
     }
     const QString name = m_profileList.at(row);
     const QString question = tx("Are you sure to delete") + " \"" + name + "\" " + tx("profile") + " ?";
-    if (TMXAppController::runTMXAlertPanelWithTitle({}, question, "No", "Yes", {}, {})
+    if (TMXShellServices::runTMXAlertPanelWithTitle({}, question, "No", "Yes", {}, {})
         != DesktopServices::kAlternateButton)
         return;
     m_profileList.removeAll(name);

@@ -2,7 +2,7 @@
 // service.
 #include "features/TMXPCScanSettingsView.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXDaemonManagerControl.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXHoverButton.h"
@@ -27,8 +27,6 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/core/UserFolders.h"
 #include "platform/gui/DesktopServices.h"
-#include "platform/gui/DetachedWorker.h"
-#include "platform/gui/MainThread.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -53,7 +51,7 @@ const QStringList kDuplexItems {"Off", "Short-Edge Binding", "Long-Edge Binding"
 
 QString tx(const QString& key, const QString& append = {})
 {
-    return TMXAppController::translated(key, append);
+    return TMXShellServices::translated(key, append);
 }
 
 QString documentsFolder()
@@ -336,18 +334,17 @@ void TMXPCScanSettingsView::saveUserSettings()
     if ((tag == 1) == m_scanStatus) {
         // Nothing was stored when the file could not be written: Save stays for another try.
         if (!saveScanSettingDictionary()) {
-            TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kScanNotStoredMessage);
+            TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kScanNotStoredMessage);
             return;
         }
-        TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kScanSavedMessage);
+        TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kScanSavedMessage);
         setSaveButtonEnabled(false);
         return;
     }
     const QString command = tag == 1 ? QString(kEnableScan2PCCommand) : QString(kDisableScan2PCCommand);
-    TMXAppController* controller = TMXAppController::sharedAppController();
+    TMXShellServices& services = TMXShellServices::instance();
     if (!TMXFeatureServices::instance().sharedDaemonManager().checkIfDaemonRunning()) {
-        if (controller)
-            controller->serviceReplyRouter().showCommunicationError();
+        services.serviceReplyRouter().showCommunicationError();
         return;
     }
     m_commandString = command;
@@ -357,18 +354,9 @@ void TMXPCScanSettingsView::saveUserSettings()
         m_commandString.clear();
         return;
     }
-    if (!controller)
-        return;
-    controller->notifyDeamon(command, {}, {});
-    controller->serviceReplyRouter().startTimeOutThread();
+    services.notifyDeamon(command, {}, {});
+    services.serviceReplyRouter().startTimeOutThread(this);
     setSaveButtonEnabled(false);
-    showProgress();
-}
-
-void TMXPCScanSettingsView::showProgress()
-{
-    if (TMXAppController* controller = TMXAppController::sharedAppController())
-        controller->showProgressIndicatorOnWindow(window());
 }
 
 bool TMXPCScanSettingsView::showScanIDWhenEnabled()
@@ -388,7 +376,7 @@ void TMXPCScanSettingsView::restoreDefaultSettings()
 {
     const QString question
         = tx(TMXScanFaxTexts::kDefaultQuestion) + ". " + tx(TMXScanFaxTexts::kContinueQuestion);
-    if (TMXAppController::runTMXAlertPanelWithTitle({}, question, "No", "Yes", {}, {})
+    if (TMXShellServices::runTMXAlertPanelWithTitle({}, question, "No", "Yes", {}, {})
         != DesktopServices::kAlternateButton)
         return;
     updateWithCurrentSettings(defaultScanSettings());
@@ -417,7 +405,7 @@ void TMXPCScanSettingsView::updateCurrentSettings(const QVariantMap& data)
         if (command == kEnableScan2PCCommand || command == kDisableScan2PCCommand
             || command == kOverwriteScan2PCCommand) {
             if (command != kOverwriteScan2PCCommand)
-                TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kScanSavedMessage);
+                TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kScanSavedMessage);
             m_scanStatus = command != kDisableScan2PCCommand;
             if (m_scanStatus) {
                 daemonManager.manageDaemon(TMXDaemonManagerControl::kModeServiceEnabled);
@@ -426,7 +414,7 @@ void TMXPCScanSettingsView::updateCurrentSettings(const QVariantMap& data)
                 updateScanIDInformation({}, {});
             }
             if (!saveScanSettingDictionary())
-                TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kScanNotStoredMessage);
+                TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kScanNotStoredMessage);
         }
         if (data.size() > 1 && data.contains(kScanSettingKey)) {
             const QVariantMap setting = data.value(kScanSettingKey).toMap();
@@ -435,7 +423,7 @@ void TMXPCScanSettingsView::updateCurrentSettings(const QVariantMap& data)
                 if (!setting.isEmpty() && !disableState.isEmpty()) {
                     if (disableState.value(kValueKey).toBool()) {
                         m_scanStatus = false;
-                        TMXAppController::runTMXAlertPanelWithTitle({},
+                        TMXShellServices::runTMXAlertPanelWithTitle({},
                             withUser(TMXScanFaxTexts::kScanUsedByOtherMessage,
                                 disableState.value(kIDKey).toString()),
                             "OK", {}, {}, {});
@@ -450,30 +438,29 @@ void TMXPCScanSettingsView::updateCurrentSettings(const QVariantMap& data)
             updateScanActivationMatrix(m_scanStatus);
             selectDefaultProfile();
             updateScanIDText(setting);
-            showProgress();
         }
     } else if (result == kResultFail) {
         const QString reason = data.value(kReasonKey).toString();
         if (isSelectedPrinterIsLEDModel()) {
             if (command == kOverwriteScan2PCCommand) {
-                TMXAppController::runTMXAlertPanelWithMessage(reason == kReasonDuplicatedID
+                TMXShellServices::runTMXAlertPanelWithMessage(reason == kReasonDuplicatedID
                         ? QString(kDuplicateScanIDMessage)
                         : QString(TMXScanFaxTexts::kScanFailedMessage));
             } else if (command == kEnableScan2PCCommand && reason == kReasonRegisteredBy) {
-                const int answer = TMXAppController::runTMXAlertPanelWithTitle({},
+                const int answer = TMXShellServices::runTMXAlertPanelWithTitle({},
                     withUser(TMXScanFaxTexts::kScanRegisteredByMessage, data.value(kRegiByKey).toString()),
                     "No", "Use this device", {}, {});
                 if (answer == DesktopServices::kAlternateButton)
                     sendOverwriteNotificationToDaemon();
             } else if (reason == kReasonDuplicatedID) {
-                TMXAppController::runTMXAlertPanelWithMessage(kDuplicateScanIDMessage);
+                TMXShellServices::runTMXAlertPanelWithMessage(kDuplicateScanIDMessage);
             }
         } else if (reason == kReasonDuplicatedID) {
-            TMXAppController::runTMXAlertPanelWithMessage(kDuplicateScanIDMessage);
+            TMXShellServices::runTMXAlertPanelWithMessage(kDuplicateScanIDMessage);
         } else if (reason == kReasonRegiFull) {
-            TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kScanRegiFullMessage);
+            TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kScanRegiFullMessage);
         } else {
-            TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kScanFailedMessage);
+            TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kScanFailedMessage);
         }
         c.scanEnabledCell->setChecked(true);
         updateScanViewWithDetails(m_currentPrinterSettingDict.value(kScanSettingKey).toMap());
@@ -488,9 +475,7 @@ void TMXPCScanSettingsView::sendOverwriteNotificationToDaemon()
         {kIDKey, m_scanIDController->userID()}, {kPasswordKey, QString("")}};
     DistributedNotificationCenter::defaultCenter().postNotificationName(kDev2PCNotificationCenter, QString(),
         {{kCommandKey, QString(kOverwriteScan2PCCommand)}, {kDataKey, data}});
-    if (TMXAppController* controller = TMXAppController::sharedAppController())
-        controller->serviceReplyRouter().startTimeOutThread();
-    showProgress();
+    TMXShellServices::instance().serviceReplyRouter().startTimeOutThread(this);
 }
 
 void TMXPCScanSettingsView::updateScanActivationMatrix(bool enabled)
@@ -523,7 +508,6 @@ void TMXPCScanSettingsView::updateScanViewWithDetails(const QVariantMap& setting
     m_currentPrinterSettingDict = settings;
     updateScanActivationMatrix(m_scanStatus);
     updateScanIDText(settings);
-    showProgress();
     const QVariantList list = settings.value(kSettingListKey).toList();
     if (!list.isEmpty())
         updateWithCurrentSettings(list.first().toMap());
@@ -537,27 +521,26 @@ void TMXPCScanSettingsView::updateScanIDText(const QVariantMap& settings)
         = printer && printer->printerInfo() ? printer->printerInfo()->primaryIPAddress() : QString();
     const int vendorID = printer && printer->printerInfo() ? printer->printerInfo()->VID() : -1;
     const int productID = printer && printer->printerInfo() ? printer->printerInfo()->PID() : -1;
-    std::weak_ptr<bool> alive = m_alive;
-    DetachedWorker::start([this, alive, address, vendorID, productID] {
-        QString status;
-        if (address == TMXFeature::kUSBAddress) {
-            if (vendorID != -1 && productID != -1)
-                status = TMXUSBIOManager::getScanAndFaxStatus(vendorID, productID, {}, true);
-        } else if (!address.isEmpty()) {
-            status = TMXUSBIOManager::getScanAndFaxStatus(0, 0, address, true);
-        }
-        if (status.trimmed().isEmpty())
-            status = "Status unknown";
-        MainThread::post([this, alive, status] {
-            if (alive.lock()) {
-                QString text = tx(status);
-                if (text.trimmed().isEmpty())
-                    text.clear();
-                m_controls->statusLabelView->createTextWithTwoTitle(tx("Scanner Status", " :"), text, 12);
+    m_scannerStatusRead.start(
+        this,
+        [address, vendorID, productID] {
+            QString status;
+            if (address == TMXFeature::kUSBAddress) {
+                if (vendorID != -1 && productID != -1)
+                    status = TMXUSBIOManager::getScanAndFaxStatus(vendorID, productID, {}, true);
+            } else if (!address.isEmpty()) {
+                status = TMXUSBIOManager::getScanAndFaxStatus(0, 0, address, true);
             }
-            TMXAppController::endShownProgressIndicator();
+            if (status.trimmed().isEmpty())
+                status = "Status unknown";
+            return status;
+        },
+        [this](const QString& status) {
+            QString text = tx(status);
+            if (text.trimmed().isEmpty())
+                text.clear();
+            m_controls->statusLabelView->createTextWithTwoTitle(tx("Scanner Status", " :"), text, 12);
         });
-    });
 }
 
 void TMXPCScanSettingsView::updateScanIDInformation(const QVariantMap& settings, const QString& changedID)

@@ -1,7 +1,7 @@
 // The scan pane's watermark dialog: a text or an image stamped on every scanned page or on the first only.
 #include "features/TMXPCScanSettingsView.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXPopUpButton.h"
 #include "app/TMXShellConstants.h"
 #include "features/TMXFeatureConstants.h"
@@ -30,7 +30,7 @@ const QStringList kAngleModes {"HORIZONTAL", "VERTICAL", "DEFINED"};
 
 QString tx(const QString& key)
 {
-    return TMXAppController::translated(key);
+    return TMXShellServices::translated(key);
 }
 
 QString systemFontFamily()
@@ -219,12 +219,12 @@ bool TMXPCScanSettingsView::saveWatermark()
 {
     Controls& c = *m_controls;
     if (c.imageRadioButton->isChecked() && c.imageLocationField->text().isEmpty()) {
-        TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kSelectImageMessage);
+        TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kSelectImageMessage);
         return false;
     }
     if (c.textRadioButton->isChecked()
         && (c.textProfilePopup->currentText().trimmed().isEmpty() || c.textStringArray.isEmpty())) {
-        TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kSelectTextMessage);
+        TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kSelectTextMessage);
         return false;
     }
     if (watermarkOkButtonEnabled())

@@ -1,6 +1,6 @@
 #include "features/TMXPaneSupport.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
@@ -39,9 +39,9 @@ void TMXPaneSupport::makeWhite(QWidget* view)
 bool TMXPaneSupport::askToLeaveUnsaved()
 {
     const QString message
-        = TMXAppController::translated("There are some changes on this page which have not been saved")
-        + ". " + TMXAppController::translated("Do you want to continue?");
-    return TMXAppController::runTMXAlertPanelWithTitle({}, message, "No", "Yes", {}, {})
+        = TMXShellServices::translated("There are some changes on this page which have not been saved")
+        + ". " + TMXShellServices::translated("Do you want to continue?");
+    return TMXShellServices::runTMXAlertPanelWithTitle({}, message, "No", "Yes", {}, {})
         == DesktopServices::kAlternateButton;
 }
 

@@ -1,6 +1,6 @@
 #include "features/TMXScanFileSettingsController.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXLimitTextField.h"
 #include "features/TMXPCScanSettingsView.h"
 #include "features/TMXPaneSupport.h"
@@ -53,14 +53,14 @@ void TMXScanFileSettingsController::createWindow()
 {
     auto* window = new QDialog(m_scanPane ? m_scanPane->window() : nullptr);
     window->setObjectName("fileSettingWindow");
-    window->setWindowTitle(TMXAppController::translated("File Settings"));
+    window->setWindowTitle(TMXShellServices::translated("File Settings"));
     window->setFixedSize(560, 280);
     m_saveLocationLabel = TMXPaneSupport::label(window, "saveLocationLabel",
-        TMXAppController::translated("Save Location", " :"), {20, 240, 130, 20});
+        TMXShellServices::translated("Save Location", " :"), {20, 240, 130, 20});
     m_saveLocationField = new QLineEdit(window);
     m_saveLocationField->setReadOnly(true);
     TMXPaneSupport::place(m_saveLocationField, "saveLocationField", {160, 238, 270, 24});
-    m_searchButton = new QPushButton(TMXAppController::translated("Browse..."), window);
+    m_searchButton = new QPushButton(TMXShellServices::translated("Browse..."), window);
     TMXPaneSupport::place(m_searchButton, "searchButton", {440, 236, 100, 28});
     QObject::connect(m_searchButton, &QPushButton::clicked, [this] {
         const QString folder
@@ -71,7 +71,7 @@ void TMXScanFileSettingsController::createWindow()
         m_saveLocationField->setText(folder);
     });
     m_prefixLabel = TMXPaneSupport::label(
-        window, "prefixLabel", TMXAppController::translated("Prefix", " :"), {20, 204, 130, 20});
+        window, "prefixLabel", TMXShellServices::translated("Prefix", " :"), {20, 204, 130, 20});
     m_prefixField = new TMXLimitTextField(window);
     m_prefixField->setLengthLimit(kPrefixLimit);
     TMXPaneSupport::place(m_prefixField, "prefixField", {160, 202, 270, 24});
@@ -85,7 +85,7 @@ void TMXScanFileSettingsController::createWindow()
     const QStringList titles {
         "No sub-folder", "Create a folder per date", "Create a folder named like the prefix"};
     for (int row = 0; row < titles.size(); ++row) {
-        auto* button = new QRadioButton(TMXAppController::translated(titles.at(row)), window);
+        auto* button = new QRadioButton(TMXShellServices::translated(titles.at(row)), window);
         TMXPaneSupport::place(
             button, "prefixNameMatrix" + QString::number(row), {160, 168.0 - 24 * row, 380, 22});
         m_prefixNameMatrix->addButton(button, row);
@@ -95,10 +95,10 @@ void TMXScanFileSettingsController::createWindow()
         m_prefixNameMatrix, &QButtonGroup::idClicked, [this](int) { matrixSelectionDidChange(true); });
     m_prefixDetailView = TMXPaneSupport::label(window, "prefixDetailView", {}, {20, 56, 520, 40});
     m_prefixDetailView->setWordWrap(true);
-    m_cancelButton = new QPushButton(TMXAppController::translated("Cancel"), window);
+    m_cancelButton = new QPushButton(TMXShellServices::translated("Cancel"), window);
     TMXPaneSupport::place(m_cancelButton, "cancelButton", {330, 14, 100, 28});
     QObject::connect(m_cancelButton, &QPushButton::clicked, [this] { cancel(); });
-    m_saveButton = new QPushButton(TMXAppController::translated("Save"), window);
+    m_saveButton = new QPushButton(TMXShellServices::translated("Save"), window);
     TMXPaneSupport::place(m_saveButton, "saveButton", {440, 14, 100, 28});
     QObject::connect(m_saveButton, &QPushButton::clicked, [this] { save(); });
     m_fileSettingWindow = window;

@@ -1,6 +1,6 @@
 #include "features/TMXScanIDController.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXShellConstants.h"
@@ -52,39 +52,39 @@ void TMXScanIDController::createWindow()
 {
     auto* window = new QDialog(m_scanPane ? m_scanPane->window() : nullptr);
     window->setObjectName("scanIDWindow");
-    window->setWindowTitle(TMXAppController::translated("Scan ID"));
+    window->setWindowTitle(TMXShellServices::translated("Scan ID"));
     window->setFixedSize(460, 250);
     const auto label = [window](const QString& name, const QString& text, const QRectF& frame) {
         return TMXPaneSupport::label(window, name, text, frame);
     };
     m_registerStringLabel = label("registerStringLabel",
-        TMXAppController::translated("Register the Scan ID used on the device"), {20, 215, 420, 20});
-    m_scanIDLabel = label("scanIDLabel", TMXAppController::translated("Scan Id", " :"), {20, 180, 150, 20});
+        TMXShellServices::translated("Register the Scan ID used on the device"), {20, 215, 420, 20});
+    m_scanIDLabel = label("scanIDLabel", TMXShellServices::translated("Scan Id", " :"), {20, 180, 150, 20});
     m_scanIDTextView = new TMXTextView(window);
     m_scanIDTextView->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_scanIDTextView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scanIDTextView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TMXPaneSupport::place(m_scanIDTextView, "scanIDTextView", {180, 176, 160, 26});
     m_maxCharTextLabel = label("maxCharTextLabel",
-        "(" + TMXAppController::translated("Max 15 characters") + ")", {345, 180, 110, 20});
-    m_enablePasswordButton = new QCheckBox(TMXAppController::translated("Use PIN"), window);
+        "(" + TMXShellServices::translated("Max 15 characters") + ")", {345, 180, 110, 20});
+    m_enablePasswordButton = new QCheckBox(TMXShellServices::translated("Use PIN"), window);
     TMXPaneSupport::place(m_enablePasswordButton, "enablePasswordButton", {20, 140, 300, 22});
     QObject::connect(m_enablePasswordButton, &QCheckBox::clicked, [this] { enablePassword(); });
-    m_passwordLabel = label("passwordLabel", TMXAppController::translated("PIN", " :"), {20, 108, 150, 20});
+    m_passwordLabel = label("passwordLabel", TMXShellServices::translated("PIN", " :"), {20, 108, 150, 20});
     m_scanIDPasswordField = new QLineEdit(window);
     m_scanIDPasswordField->setEchoMode(QLineEdit::Password);
     TMXPaneSupport::place(m_scanIDPasswordField, "scanIDPasswordField", {180, 105, 160, 24});
     m_confirmPasswordLabel = label(
-        "confirmPasswordLabel", TMXAppController::translated("Confirm PIN", " :"), {20, 76, 150, 20});
+        "confirmPasswordLabel", TMXShellServices::translated("Confirm PIN", " :"), {20, 76, 150, 20});
     m_scanIDConfirmPasswordField = new QLineEdit(window);
     m_scanIDConfirmPasswordField->setEchoMode(QLineEdit::Password);
     TMXPaneSupport::place(m_scanIDConfirmPasswordField, "scanIDConfirmPasswordField", {180, 73, 160, 24});
     for (QLineEdit* field : {m_scanIDPasswordField, m_scanIDConfirmPasswordField})
         QObject::connect(field, &QLineEdit::textEdited, [this, field] { controlTextDidChange(field); });
-    m_cancelButton = new QPushButton(TMXAppController::translated("Cancel"), window);
+    m_cancelButton = new QPushButton(TMXShellServices::translated("Cancel"), window);
     TMXPaneSupport::place(m_cancelButton, "cancelButton", {240, 15, 100, 28});
     QObject::connect(m_cancelButton, &QPushButton::clicked, [this] { saveAccountInformation(kCancelTag); });
-    m_okButton = new QPushButton(TMXAppController::translated("OK"), window);
+    m_okButton = new QPushButton(TMXShellServices::translated("OK"), window);
     TMXPaneSupport::place(m_okButton, "okButton", {345, 15, 100, 28});
     m_okButton->setDefault(true);
     QObject::connect(m_okButton, &QPushButton::clicked, [this] { saveAccountInformation(kOkTag); });
@@ -207,13 +207,13 @@ void TMXScanIDController::controlTextDidChange(QLineEdit* field)
 
 void TMXScanIDController::runScanIDAlert()
 {
-    QString range = TMXAppController::translated(TMXScanFaxTexts::kScanIDRangeMessage);
+    QString range = TMXShellServices::translated(TMXScanFaxTexts::kScanIDRangeMessage);
     range.replace("^[COUNT]^", QString::number(m_idLengthLimit));
-    QString characters = TMXAppController::translated(TMXScanFaxTexts::kScanIDCharactersMessage);
-    characters.replace("^[CONTROL]^", TMXAppController::translated("Scan Id"));
+    QString characters = TMXShellServices::translated(TMXScanFaxTexts::kScanIDCharactersMessage);
+    characters.replace("^[CONTROL]^", TMXShellServices::translated("Scan Id"));
     characters.replace("^[CHARACTERS]^", TMXScanFaxTexts::kScanIDRefusedCharacters);
     characters.replace("^[LITERAL]^", "characters");
-    TMXAppController::runTMXAlertPanelWithMessage(range + ". " + characters);
+    TMXShellServices::runTMXAlertPanelWithMessage(range + ". " + characters);
 }
 
 void TMXScanIDController::saveAccountInformation(int tag)
@@ -235,11 +235,11 @@ void TMXScanIDController::saveAccountInformation(int tag)
         const QString first = m_scanIDPasswordField->text();
         const QString second = m_scanIDConfirmPasswordField->text();
         if (first.isEmpty() || !isValidPIN(first) || !isValidPIN(second)) {
-            TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kPinLengthMessage);
+            TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kPinLengthMessage);
             return;
         }
         if (first != second) {
-            TMXAppController::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kPinMismatchMessage);
+            TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kPinMismatchMessage);
             return;
         }
         pin = first;
@@ -252,10 +252,7 @@ void TMXScanIDController::saveAccountInformation(int tag)
     DistributedNotificationCenter::defaultCenter().postNotificationName(kDev2PCNotificationCenter, QString(),
         {{kCommandKey, QString(kChangeIDPWCommand)}, {kDataKey, data}});
     endDialog(true);
-    if (TMXAppController* controller = TMXAppController::sharedAppController()) {
-        controller->serviceReplyRouter().startTimeOutThread();
-        controller->showProgressIndicatorOnWindow(m_scanPane ? m_scanPane->window() : nullptr);
-    }
+    TMXShellServices::instance().serviceReplyRouter().startTimeOutThread(m_scanPane);
 }
 
 void TMXScanIDController::endDialog(bool accepted)

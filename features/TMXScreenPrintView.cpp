@@ -1,6 +1,6 @@
 #include "features/TMXScreenPrintView.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXShellConstants.h"
 #include "features/TMXPaneSupport.h"
 
@@ -16,10 +16,10 @@ TMXScreenPrintView::TMXScreenPrintView(QWidget* parent) : TMXScreenPrintPane(par
     TMXPaneSupport::makeWhite(this);
     resize(660, 300);
     m_screenPrintActivationLabel = TMXPaneSupport::label(this, "screenPrintActivationLabel",
-        TMXAppController::translated("Screen Print", " :"), {20, 240, 180, 20});
-    m_onButton = new QRadioButton(TMXAppController::translated("On"), this);
+        TMXShellServices::translated("Screen Print", " :"), {20, 240, 180, 20});
+    m_onButton = new QRadioButton(TMXShellServices::translated("On"), this);
     TMXPaneSupport::place(m_onButton, "screenPrintOnButton", {210, 240, 200, 22});
-    m_offButton = new QRadioButton(TMXAppController::translated("Off"), this);
+    m_offButton = new QRadioButton(TMXShellServices::translated("Off"), this);
     TMXPaneSupport::place(m_offButton, "screenPrintOffButton", {210, 212, 200, 22});
     m_screenPrintActivationMatrix = new QButtonGroup(this);
     m_screenPrintActivationMatrix->setObjectName("screenPrintActivationMatrix");
@@ -28,7 +28,7 @@ TMXScreenPrintView::TMXScreenPrintView(QWidget* parent) : TMXScreenPrintPane(par
     m_onButton->setChecked(true);
     QObject::connect(m_screenPrintActivationMatrix, &QButtonGroup::idClicked,
         [this](int) { matrixSelectionDidChange(); });
-    m_saveButton = new QPushButton(TMXAppController::translated("Save"), this);
+    m_saveButton = new QPushButton(TMXShellServices::translated("Save"), this);
     TMXPaneSupport::place(m_saveButton, "saveButton", {540, 20, 100, 28});
     QObject::connect(m_saveButton, &QPushButton::clicked, [this] { saveSettings(); });
     setSaveButtonEnabled(false);
@@ -85,7 +85,7 @@ void TMXScreenPrintView::checkNotificationState(const QVariantMap& data)
     TMXScreenPrintPane::checkNotificationState(data);
     if (data.value(kResultKey).toString() == kResultSuccess) {
         m_currentSelectedRow = selectedRow();
-        TMXAppController::runTMXAlertPanelWithMessage("Changed settings are saved to device successfully");
+        TMXShellServices::runTMXAlertPanelWithMessage("Changed settings are saved to device successfully");
     } else {
         selectRow(m_currentSelectedRow);
     }

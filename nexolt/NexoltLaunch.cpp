@@ -70,6 +70,7 @@ NexoltLaunch::~NexoltLaunch()
         delete m_controller;
     m_channel.reset();
     TMXFeatureServices::install(nullptr);
+    TMXShellServices::install(nullptr);
 }
 
 NexoltLaunch::Start NexoltLaunch::start()
@@ -80,6 +81,7 @@ NexoltLaunch::Start NexoltLaunch::start()
         Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIconFile")).toString())));
     // The controller decides the quit when the last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    TMXShellServices::install(&m_shell);
     TMXFeatureServices::install(&m_features);
     // The settings page makes its address-book page and its storage dialogs with the features'.
     TMXAddressBookModel::installMaker();
@@ -118,7 +120,12 @@ NexoltLaunch::Start NexoltLaunch::start()
 
 void NexoltLaunch::finishLaunching()
 {
-    m_controller->applicationDidFinishLaunching();
-    if (m_tour && !m_controller->isTerminating())
-        m_tour->run();
+    m_controller->applicationDidFinishLaunching([this] {
+        // The tour starts from the event loop, not from inside the launch's hand-over.
+        if (m_tour)
+            QTimer::singleShot(0, m_controller, [this] {
+                if (!m_controller->isTerminating())
+                    m_tour->run();
+            });
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TMXShellServices.h"
 #include "features/FeatureServices.h"
 
 #include <QString>
@@ -54,6 +55,8 @@ private:
     void finishLaunching();
 
     Options m_options;
+    // Installed first and kept longest: everything below uses them.
+    TMXShellServices m_shell;
     FeatureServices m_features;
     std::unique_ptr<OpenApplicationChannel> m_channel;
     TMXAppController* m_controller = nullptr;

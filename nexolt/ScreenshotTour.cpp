@@ -11,16 +11,26 @@
 #include "model/TMXApplicationData.h"
 #include "model/TMXConstants.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/gui/WorkerTask.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolButton>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <cstdio>
+
+namespace {
+
+constexpr int kSettlePoll = 20;
+
+} // namespace
 
 ScreenshotTour::ScreenshotTour(TMXAppController& controller, TMXAdvanceWindowController* advanced,
                                QString folder)
@@ -52,6 +62,7 @@ void ScreenshotTour::run()
         save(-1, QStringLiteral("no-printers"));
     for (int index = 0; index < printers.size() && !m_controller.isTerminating(); ++index) {
         window->mVerticalScrollView->selectItemWithTag(index);
+        settle();
         const QString name = printers.at(index)->printerName();
         save(index, name);
         // The paper trays are on the second tab, when the printer has any.
@@ -74,8 +85,9 @@ void ScreenshotTour::saveOrderSupplyWindow()
     // The other editions start a program of their own or offer nothing.
     if (TMXApplicationData::getVendorName() != TMX::kVendorKorvane)
         return;
-    // Returns with the window open and the first printer's toner shown.
+    // Opens the window; its first printer's toner is shown once read.
     m_controller.orderFrontOrderSuppyWindow(nullptr);
+    settle();
     TMXOrderSupplyWindowController& order
         = TMXOrderSupplyWindowController::sharedOrdeSupplyWindowController();
     saveWindow(order.window(), QStringLiteral("order-supplies.png"), QStringLiteral("order supplies"));
@@ -87,6 +99,7 @@ void ScreenshotTour::runAdvanced()
     if (!m_advanced || m_controller.isTerminating())
         return;
     m_controller.showAdvanceMode(nullptr);
+    settle();
     QWidget* window = m_advanced->window();
     saveWindow(window, QStringLiteral("advanced-window-list-view.png"), QStringLiteral("advanced window, list view"));
     const QList<QAction*> views = m_advanced->mPopUpButton()->menu()->actions();
@@ -95,8 +108,23 @@ void ScreenshotTour::runAdvanced()
     TMXTreeViewController* tree = m_advanced->treeViewController();
     tree->mOutLineView()->selectRowIndexes(0, false);
     tree->outlineViewSelectionDidChange(tree->mOutLineView());
+    settle();
     saveWindow(window, QStringLiteral("advanced-window-all-printers.png"), QStringLiteral("advanced window, all printers"));
     m_advanced->showTMXViews(views.at(1));
+}
+
+void ScreenshotTour::settle()
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+        if (WorkerTask::pendingCount() == 0)
+            loop.quit();
+    });
+    poll.start(kSettlePoll);
+    loop.exec();
+    // The progress veils go on the next turn.
+    QCoreApplication::processEvents();
 }
 
 bool ScreenshotTour::save(int index, const QString& printerName)

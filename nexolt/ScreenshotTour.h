@@ -15,7 +15,7 @@ public:
     // advanced: the advanced window, or null when there is none.
     ScreenshotTour(TMXAppController& controller, TMXAdvanceWindowController* advanced, QString folder);
 
-    // After the launch: blocks while each printer is fetched.
+    // After the launch: waits (in the event loop) while each printer is fetched.
     void run();
 
     // "basic-window-1-Office_Colour.png": the position in the strip and the printer's name, with every
@@ -23,6 +23,8 @@ public:
     static QString fileName(int index, const QString& printerName);
 
 private:
+    // Runs the event loop until every fetch that was started has handed over.
+    static void settle();
     bool save(int index, const QString& printerName);
     bool saveWindow(QWidget* window, const QString& fileName, const QString& what);
     void saveOrderSupplyWindow();

@@ -6,7 +6,7 @@
 #include "settings/TMXSettingXML.h"
 #include "settings/TMXSettingsConstants.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXTextMetrics.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
@@ -42,7 +42,7 @@ TMXButtonControl::TMXButtonControl(const std::shared_ptr<TMXButtonType>& buttonT
     m_label = new TMXSettingLabel(TMXSettingLabel::captionFor(buttonType->displayString()));
     addSubview(m_label, QRectF(0, height - 22, labelWidth, 18));
 
-    m_button = new QPushButton(TMXAppController::translated(buttonType->labelText()));
+    m_button = new QPushButton(TMXShellServices::translated(buttonType->labelText()));
     m_button->setObjectName(buttonType->controlName());
     qreal buttonWidth = 215;
     const int required = TMXTextMetrics::getRequiredWidthOf(m_button->text(), m_button->font());
@@ -138,7 +138,7 @@ void TMXButtonControl::showAlertAndSave(const QVariantMap& attributes)
     QString title = attributes.value(QStringLiteral("TITLE")).toString();
     if (title.isNull())
         title = QStringLiteral("");
-    const int answer = TMXAppController::runTMXAlertPanelWithTitle(title,
+    const int answer = TMXShellServices::runTMXAlertPanelWithTitle(title,
         attributes.value(QStringLiteral("CONTENTS")).toString(), defaultButton, alternateButton, otherButton,
         QString());
     if (answer == DesktopServices::kDefaultButton)

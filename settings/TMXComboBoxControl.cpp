@@ -3,7 +3,7 @@
 #include "settings/TMXSettingLabel.h"
 #include "settings/TMXSettingsConstants.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXPopUpButton.h"
 #include "platform/core/NotificationCenter.h"
 
@@ -42,7 +42,7 @@ QString TMXComboBoxControl::titleOfSelectedItem() const
 void TMXComboBoxControl::addEntry(const TMXComboEntry& entry)
 {
     m_popUpButton->addItemWithIdentifier(
-        entry.entryValue(), TMXAppController::translated(entry.entryDisplayString()));
+        entry.entryValue(), TMXShellServices::translated(entry.entryDisplayString()));
 }
 
 void TMXComboBoxControl::selectTitle(const QString& title)

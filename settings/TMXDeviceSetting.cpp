@@ -3,7 +3,7 @@
 #include "settings/TMXDependencyManager.h"
 #include "settings/TMXSettingsConstants.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXPrinter.h"
 
@@ -40,7 +40,7 @@ std::shared_ptr<TMXDeviceSetting> TMXDeviceSetting::createFromElement(
 std::shared_ptr<TMXPage> TMXDeviceSetting::getPageForLabel(const QString& label) const
 {
     for (const auto& page : m_pageArray) {
-        if (TMXAppController::translated(page->displayString()) == label)
+        if (TMXShellServices::translated(page->displayString()) == label)
             return page;
     }
     return nullptr;

@@ -15,7 +15,6 @@
 #include "settings/TMXPasswordEditBoxControl.h"
 #include "settings/TMXPopupViewControl.h"
 #include "settings/TMXPopupWindow.h"
-#include "settings/TMXProgressRun.h"
 #include "settings/TMXSettingViewFactory.h"
 #include "settings/TMXSettingXML.h"
 #include "settings/TMXSettingsConstants.h"
@@ -24,9 +23,9 @@
 
 #include "app/StringReplaceExtension.h"
 #include "app/TMXAdvanceWindowControl.h"
-#include "app/TMXAppController.h"
 #include "app/TMXIPv4Validation.h"
 #include "app/TMXLimitNumberTextField.h"
+#include "app/TMXShellServices.h"
 #include "model/TMXApplicationData.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
@@ -39,6 +38,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/DesktopServices.h"
 #include "platform/gui/LowerLeftFrame.h"
+#include "platform/gui/MainThread.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -93,19 +93,12 @@ QString primaryAddress(const std::shared_ptr<TMXPrinter>& printer)
 
 int askYesNo(const QString& question)
 {
-    const QString message = TMXAppController::translated(question) + QStringLiteral(". ")
-        + TMXAppController::translated(QStringLiteral("Do you want to continue?"));
-    return TMXAppController::runTMXAlertPanelWithTitle(
+    const QString message = TMXShellServices::translated(question) + QStringLiteral(". ")
+        + TMXShellServices::translated(QStringLiteral("Do you want to continue?"));
+    return TMXShellServices::runTMXAlertPanelWithTitle(
         QString(), message, QStringLiteral("No"), QStringLiteral("Yes"), QString(), QString());
 }
 
-QWidget* progressWindow(QWidget* pane)
-{
-    TMXAppController* controller = TMXAppController::sharedAppController();
-    if (controller && controller->advanceWindowController())
-        return controller->advanceWindowController()->mWindow();
-    return pane->window();
-}
 
 } // namespace
 
@@ -156,9 +149,9 @@ TMXDeviceSettingsView::TMXDeviceSettingsView(QWidget* parent) : TMXDeviceSetting
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_defaultSettingsButton = new QPushButton(TMXAppController::translated(QStringLiteral("Default")));
+    m_defaultSettingsButton = new QPushButton(TMXShellServices::translated(QStringLiteral("Default")));
     m_defaultSettingsButton->setObjectName(QStringLiteral("defaultSettingsButton"));
-    m_saveSettingsButton = new QPushButton(TMXAppController::translated(QStringLiteral("Save")));
+    m_saveSettingsButton = new QPushButton(TMXShellServices::translated(QStringLiteral("Save")));
     m_saveSettingsButton->setObjectName(QStringLiteral("saveSettingsButton"));
     m_saveSettingsButton->setEnabled(false);
     buttons->addWidget(m_defaultSettingsButton);
@@ -179,14 +172,10 @@ TMXDeviceSettingsView::TMXDeviceSettingsView(QWidget* parent) : TMXDeviceSetting
     QPointer<TMXDeviceSettingsView> self(this);
     center.addObserver(this, QStringLiteral("BytesWritten"), nullptr, [self](const Notification& notice) {
         const int percent = notice.userInfo.value(QStringLiteral("Percentage")).toInt();
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, percent] {
-                if (self)
-                    self->updatePercentageBytesWritten(Notification {
-                        QStringLiteral("BytesWritten"), nullptr, {{QStringLiteral("Percentage"), percent}}});
-            },
-            Qt::QueuedConnection);
+        MainThread::post(self, [self, percent] {
+            self->updatePercentageBytesWritten(Notification {
+                QStringLiteral("BytesWritten"), nullptr, {{QStringLiteral("Percentage"), percent}}});
+        });
     });
     gSharedSettingsView = this;
 }
@@ -207,20 +196,27 @@ TMXDeviceSettingsView* TMXDeviceSettingsView::sharedSettingsView()
 
 void TMXDeviceSettingsView::updatePage()
 {
+    reloadPage(nullptr);
+}
+
+void TMXDeviceSettingsView::reloadPage(std::function<void()> then)
+{
     m_controlsView->hide();
     const auto printer = selectedPrinter();
-    TMXXMLElement document;
-    TMXProgressRun::run(progressWindow(this),
-        [&document, printer] { document = TMXSettingXML::getTMXXMLForPrinter(printer); });
-    updatePageInformation(document);
-    m_controlsView->show();
+    m_pageLoad.start(
+        this, [printer] { return TMXSettingXML::getTMXXMLForPrinter(printer); },
+        [this, then](const TMXXMLElement& document) {
+            updatePageInformation(document);
+            m_controlsView->show();
+            if (then)
+                then();
+        });
 }
 
 void TMXDeviceSettingsView::refreshAddressBook()
 {
     const int index = m_settingsTabView->currentIndex();
-    updatePage();
-    selectTab(index);
+    reloadPage([this, index] { selectTab(index); });
 }
 
 void TMXDeviceSettingsView::updatePageInformation(const TMXXMLElement& documentElement)
@@ -250,7 +246,7 @@ void TMXDeviceSettingsView::updatePageInformation(const TMXXMLElement& documentE
         m_saveSettingsButton->hide();
         m_defaultSettingsButton->hide();
         m_notSupportedView->setText(
-            TMXAppController::translated(QStringLiteral("Current version of Nexolt you installed does not "
+            TMXShellServices::translated(QStringLiteral("Current version of Nexolt you installed does not "
                                                         "support device setting of this device properly. "
                                                         "Please install Nexolt of this device.")));
         m_notSupportedView->show();
@@ -262,7 +258,7 @@ void TMXDeviceSettingsView::updatePageInformation(const TMXXMLElement& documentE
         m_settingsTabView->removeTab(0);
     if (setting) {
         for (const auto& page : setting->pageArray()) {
-            const int index = m_settingsTabView->addTab(TMXAppController::translated(page->displayString()));
+            const int index = m_settingsTabView->addTab(TMXShellServices::translated(page->displayString()));
             m_settingsTabView->setTabData(index, page->displayString());
         }
     }
@@ -508,7 +504,7 @@ void TMXDeviceSettingsView::saveSetting()
         if (settings && view && printer)
             saved = settings->setUserBasedAddressBookDataToPrinter(view->addressBookEntries(), *printer);
         if (!saved)
-            TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Saving of Addressbook failed"));
+            TMXShellServices::runTMXAlertPanelWithMessage(QStringLiteral("Saving of Addressbook failed"));
     } else {
         const QString fragments = page ? page->getUpdatedStringValue() : QString();
         if (!fragments.isNull())
@@ -518,7 +514,7 @@ void TMXDeviceSettingsView::saveSetting()
     resetIsModified();
     if (saved) {
         m_saveSettingsButton->setEnabled(false);
-        TMXAppController::runTMXAlertPanelWithMessage(
+        TMXShellServices::runTMXAlertPanelWithMessage(
             QStringLiteral("Changed settings are saved to device successfully"));
         if (addressChanged)
             updatePrinterIP();
@@ -531,9 +527,10 @@ void TMXDeviceSettingsView::revertSettings(bool saved)
         return;
     m_isSavingCancelled = true;
     const int index = m_settingsTabView->currentIndex();
-    updatePage();
-    selectTab(index);
-    m_isSavingCancelled = false;
+    reloadPage([this, index] {
+        selectTab(index);
+        m_isSavingCancelled = false;
+    });
 }
 
 void TMXDeviceSettingsView::setDefaultValues()
@@ -810,10 +807,8 @@ void TMXDeviceSettingsView::updatePrinterIP()
         addresses[index] = address->currentValue();
         printer->printerInfo()->setIpAddressArray(addresses);
     }
-    if (TMXAppController* controller = TMXAppController::sharedAppController()) {
-        if (controller->advanceWindowController())
-            controller->advanceWindowController()->refreshAllViews();
-    }
+    if (TMXAdvanceWindowControl* window = TMXShellServices::instance().advanceWindow())
+        window->refreshAllViews();
     const TMXPrinterArray printers = TMXPrinterList::sharedPrinterList().printerList();
     if (!printers.isEmpty())
         TMXApplicationData::saveApplicationData(printers);
@@ -836,13 +831,13 @@ bool TMXDeviceSettingsView::validateValues()
         return true;
     if (page->displayString() == kFaxSettingString || page->controlName() == kFaxSetting) {
         if (!isValidStartDate(kTollSaveStartTime, kTollSaveEndTime)) {
-            TMXAppController::runTMXAlertPanelWithMessage(
+            TMXShellServices::runTMXAlertPanelWithMessage(
                 QStringLiteral("Out of Range. Toll Save End Time should be later than Toll Save Start Time "
                                "and current date."));
             return false;
         }
         if (!isValidStartDate(kSecureReceiveStartTime, kSecureReceiveEndTime)) {
-            TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral(
+            TMXShellServices::runTMXAlertPanelWithMessage(QStringLiteral(
                 "Out of Range. Secure Receive End Time should be later than Secure Receive Start Time and "
                 "current date."));
             return false;
@@ -854,9 +849,9 @@ bool TMXDeviceSettingsView::validateValues()
     TMXViewMap views;
     getAllChildViews(views);
     const auto refuseInvalid = [](TMXEditBoxControl* view) {
-        TMXAppController::runTMXAlertPanelWithMessage(
+        TMXShellServices::runTMXAlertPanelWithMessage(
             TMXFormatString::translatedFill(QStringLiteral("Invalid %@!"),
-                {TMXAppController::translated(view->editBox()->displayString())}));
+                {TMXShellServices::translated(view->editBox()->displayString())}));
         return false;
     };
     if (auto* host = dynamic_cast<TMXEditBoxControl*>(views.value(kHostName))) {
@@ -873,9 +868,9 @@ bool TMXDeviceSettingsView::validateValues()
             return refuseInvalid(domain);
         const QString illegal = isValueContainsUnallowedCharacters(domain, kDomainCharacters);
         if (!illegal.isNull()) {
-            TMXAppController::runTMXAlertPanelWithMessage(TMXFormatString::translatedFill(
+            TMXShellServices::runTMXAlertPanelWithMessage(TMXFormatString::translatedFill(
                 QStringLiteral("The %@ field contains the following illegal character: %@"),
-                {TMXAppController::translated(domain->editBox()->displayString()), illegal}));
+                {TMXShellServices::translated(domain->editBox()->displayString()), illegal}));
             return false;
         }
     }
@@ -919,12 +914,12 @@ bool TMXDeviceSettingsView::validateIPaddressGatewaySubnetMask()
         named = gateway;
     const QString message = TMXIPv4Validation::getErrorMessageFor(status, named, QString());
     if (status == 13) {
-        return TMXAppController::runTMXAlertPanelWithTitle(
+        return TMXShellServices::runTMXAlertPanelWithTitle(
                    QString(), message, QStringLiteral("No"), QStringLiteral("Yes"), QString(), QString())
             != DesktopServices::kDefaultButton;
     }
     if (!message.isNull())
-        TMXAppController::runTMXAlertPanelWithMessage(message);
+        TMXShellServices::runTMXAlertPanelWithMessage(message);
     return false;
 }
 
@@ -987,28 +982,26 @@ void TMXDeviceSettingsView::handleFontAndMacroInformationButton(const QString& s
     const auto printer = selectedPrinter();
     if (!printer)
         return;
-    TMXStorageDialogs::FontAndMacroData data;
+    using Data = TMXStorageDialogs::FontAndMacroData;
+    std::optional<Data> data = Data();
     if (!isUSBPrinter(printer)) {
         if (!obtainLoginIfNeeded())
             return;
-        const QString address = primaryAddress(printer);
-        TMXProgressRun::run(progressWindow(this), [&data, address] {
-            data.fonts = TMXSNMPDeviceInfo::getFontInfo(address);
-            data.macros = TMXSNMPDeviceInfo::getMacroInfo(address);
+        data = TMXShellServices::waitModal(this, [address = primaryAddress(printer)] {
+            return Data {TMXSNMPDeviceInfo::getFontInfo(address), TMXSNMPDeviceInfo::getMacroInfo(address)};
         });
     } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
-        TMXProgressRun::run(progressWindow(this), [&data, vid, pid] {
-            data.fonts = TMXUSBIOManager::getFontInfoForVID(vid, pid);
-            data.macros = TMXUSBIOManager::getMacroInfoForVID(vid, pid);
+        data = TMXShellServices::waitModal(this, [vid, pid] {
+            return Data {TMXUSBIOManager::getFontInfoForVID(vid, pid), TMXUSBIOManager::getMacroInfoForVID(vid, pid)};
         });
     }
     TMXStorageDialogs* dialogs = TMXStorageDialogs::instance();
-    if (!dialogs)
+    if (!dialogs || !data)
         return;
     if (sender == QLatin1String("Refresh"))
-        dialogs->updateFontAndMacroDataSource(data);
+        dialogs->updateFontAndMacroDataSource(*data);
     else
-        dialogs->showFontAndMacroInfo(data);
+        dialogs->showFontAndMacroInfo(*data);
 }
 
 void TMXDeviceSettingsView::handleFontAndFormInformationButton(const QString& sender)
@@ -1016,99 +1009,96 @@ void TMXDeviceSettingsView::handleFontAndFormInformationButton(const QString& se
     const auto printer = selectedPrinter();
     if (!printer)
         return;
-    std::optional<QStringList> forms;
-    std::optional<QStringList> fonts;
+    // Forms, then fonts.
+    using Lists = std::pair<std::optional<QStringList>, std::optional<QStringList>>;
+    std::optional<Lists> lists = Lists();
     if (!isUSBPrinter(printer)) {
         if (!obtainLoginIfNeeded())
             return;
-        const QString address = primaryAddress(printer);
-        TMXProgressRun::run(progressWindow(this), [&forms, &fonts, address] {
-            forms = TMXSNMPDeviceInfo::getPSFormInfo(address);
-            fonts = TMXSNMPDeviceInfo::getPSFontInfo(address);
+        lists = TMXShellServices::waitModal(this, [address = primaryAddress(printer)] {
+            return Lists {TMXSNMPDeviceInfo::getPSFormInfo(address), TMXSNMPDeviceInfo::getPSFontInfo(address)};
         });
     } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
-        TMXProgressRun::run(progressWindow(this), [&forms, &fonts, vid, pid] {
-            forms = TMXUSBIOManager::getPSFormInfoForVID(vid, pid);
-            fonts = TMXUSBIOManager::getPSFontInfoForVID(vid, pid);
+        lists = TMXShellServices::waitModal(this, [vid, pid] {
+            return Lists {TMXUSBIOManager::getPSFormInfoForVID(vid, pid), TMXUSBIOManager::getPSFontInfoForVID(vid, pid)};
         });
     }
     TMXStorageDialogs* dialogs = TMXStorageDialogs::instance();
-    if (!dialogs)
+    if (!dialogs || !lists)
         return;
     if (sender == QLatin1String("Refresh"))
-        dialogs->updateFormArray(forms, fonts);
+        dialogs->updateFormArray(lists->first, lists->second);
     else
-        dialogs->loadTableWithFormArray(forms, fonts);
+        dialogs->loadTableWithFormArray(lists->first, lists->second);
 }
 
 void TMXDeviceSettingsView::handleStorageInformationButton()
 {
     const auto printer = selectedPrinter();
-    QVariantMap information;
+    std::optional<QVariantMap> information = QVariantMap();
     if (printer && !isUSBPrinter(printer)) {
-        const QString address = primaryAddress(printer);
-        TMXProgressRun::run(progressWindow(this),
-            [&information, address] { information = TMXSNMPDeviceInfo::getStorageInformation(address); });
-    } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
-        TMXProgressRun::run(progressWindow(this), [&information, vid, pid] {
-            information = TMXUSBIOManager::getStorageInformationForVID(vid, pid);
+        information = TMXShellServices::waitModal(this, [address = primaryAddress(printer)] {
+            return TMXSNMPDeviceInfo::getStorageInformation(address);
         });
+    } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
+        information = TMXShellServices::waitModal(
+            this, [vid, pid] { return TMXUSBIOManager::getStorageInformationForVID(vid, pid); });
     }
-    if (TMXStorageDialogs* dialogs = TMXStorageDialogs::instance())
-        dialogs->showDetailWindow(information);
+    TMXStorageDialogs* dialogs = TMXStorageDialogs::instance();
+    if (dialogs && information)
+        dialogs->showDetailWindow(*information);
 }
 
 int TMXDeviceSettingsView::getDeviceStatus()
 {
+    // A wait the user cancelled counts as no answer.
     const auto printer = selectedPrinter();
-    int status = kPJLNoAnswer;
-    if (printer && !isUSBPrinter(printer)) {
-        const QString address = primaryAddress(printer);
-        TMXProgressRun::run(
-            progressWindow(this), [&status, address] { status = TMXSNMPDeviceInfo::getPJLStatus(address); });
-    } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
-        TMXProgressRun::run(progressWindow(this),
-            [&status, vid, pid] { status = TMXUSBIOManager::getPJLStatusForVID(vid, pid); });
-    }
-    return status;
+    if (printer && !isUSBPrinter(printer))
+        return TMXShellServices::waitModal(this, [address = primaryAddress(printer)] {
+            return TMXSNMPDeviceInfo::getPJLStatus(address);
+        }).value_or(kPJLNoAnswer);
+    if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid))
+        return TMXShellServices::waitModal(this, [vid, pid] {
+            return TMXUSBIOManager::getPJLStatusForVID(vid, pid);
+        }).value_or(kPJLNoAnswer);
+    return kPJLNoAnswer;
 }
 
 int TMXDeviceSettingsView::getAvailableMemory()
 {
     const auto printer = selectedPrinter();
-    int memory = -1;
-    if (printer && !isUSBPrinter(printer)) {
-        const QString address = primaryAddress(printer);
-        TMXProgressRun::run(progressWindow(this),
-            [&memory, address] { memory = TMXSNMPDeviceInfo::getAvailableMemory(address); });
-    } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
-        TMXProgressRun::run(progressWindow(this),
-            [&memory, vid, pid] { memory = TMXUSBIOManager::getAvailableMemoryForVID(vid, pid); });
-    }
-    return memory;
+    if (printer && !isUSBPrinter(printer))
+        return TMXShellServices::waitModal(this, [address = primaryAddress(printer)] {
+            return TMXSNMPDeviceInfo::getAvailableMemory(address);
+        }).value_or(-1);
+    if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid))
+        return TMXShellServices::waitModal(this, [vid, pid] {
+            return TMXUSBIOManager::getAvailableMemoryForVID(vid, pid);
+        }).value_or(-1);
+    return -1;
 }
 
 bool TMXDeviceSettingsView::isDeviceReadyForWrite(const QByteArray& data)
 {
     const int status = getDeviceStatus();
     if (status == kPJLBusy) {
-        TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Printer is busy"));
+        TMXShellServices::runTMXAlertPanelWithMessage(QStringLiteral("Printer is busy"));
         return false;
     }
     if (status == kPJLNoAnswer) {
-        TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Unable to write to device"));
+        TMXShellServices::runTMXAlertPanelWithMessage(QStringLiteral("Unable to write to device"));
         return false;
     }
     if (status != kPJLReady)
         return true;
     const int available = getAvailableMemory();
     if (available == -1) {
-        TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Unable to write to device"));
+        TMXShellServices::runTMXAlertPanelWithMessage(QStringLiteral("Unable to write to device"));
         return false;
     }
     if (qint64(data.size()) <= qint64(available) * 1024)
         return true;
-    TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Not enough memory"));
+    TMXShellServices::runTMXAlertPanelWithMessage(QStringLiteral("Not enough memory"));
     return false;
 }
 
@@ -1132,17 +1122,20 @@ bool TMXDeviceSettingsView::printList(const QString& kind)
     const QByteArray command = printListCommand(kind);
     const auto printer = selectedPrinter();
     if (printer && !isUSBPrinter(printer)) {
-        const QString address = primaryAddress(printer);
-        TMXProgressRun::run(
-            progressWindow(this), [address, command] { TMXSNMPDeviceInfo::printList(address, command); });
+        TMXShellServices::waitModal(this, [address = primaryAddress(printer), command] {
+            TMXSNMPDeviceInfo::printList(address, command);
+            return true;
+        });
         return true;
     }
     int vid = 0;
     int pid = 0;
     if (!usbIdentifiers(printer, vid, pid))
         return false;
-    TMXProgressRun::run(
-        progressWindow(this), [vid, pid, command] { TMXUSBIOManager::printListForVID(vid, pid, command); });
+    TMXShellServices::waitModal(this, [vid, pid, command] {
+        TMXUSBIOManager::printListForVID(vid, pid, command);
+        return true;
+    });
     return true;
 }
 
@@ -1150,11 +1143,11 @@ void TMXDeviceSettingsView::setUpDownloadingWindow()
 {
     auto* window = new QDialog(this);
     window->setObjectName(QStringLiteral("downloadingWindow"));
-    window->setWindowTitle(TMXAppController::translated(QStringLiteral("Writing to device")));
+    window->setWindowTitle(TMXShellServices::translated(QStringLiteral("Writing to device")));
     auto* layout = new QVBoxLayout(window);
     const auto row = [layout](const QString& caption, QLabel*& value) {
         auto* line = new QHBoxLayout;
-        auto* label = new QLabel(TMXAppController::translated(caption));
+        auto* label = new QLabel(TMXShellServices::translated(caption));
         label->setTextFormat(Qt::PlainText);
         value = new QLabel;
         value->setTextFormat(Qt::PlainText);
@@ -1172,13 +1165,13 @@ void TMXDeviceSettingsView::setUpDownloadingWindow()
     m_indicator->setObjectName(QStringLiteral("indicator"));
     m_indicator->setRange(0, 100);
     layout->addWidget(m_indicator);
-    auto* message = new QLabel(TMXAppController::translated(
+    auto* message = new QLabel(TMXShellServices::translated(
         QStringLiteral("Writing complete.Do not turn off until your machine is intialized")));
     message->setObjectName(QStringLiteral("dwStatusMsg"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     layout->addWidget(message);
-    m_dwOk = new QPushButton(TMXAppController::translated(QStringLiteral("OK")));
+    m_dwOk = new QPushButton(TMXShellServices::translated(QStringLiteral("OK")));
     m_dwOk->setObjectName(QStringLiteral("dwOk"));
     layout->addWidget(m_dwOk, 0, Qt::AlignRight);
     connect(m_dwOk, &QPushButton::clicked, this, [this] { downloadingOK(); });
@@ -1203,14 +1196,7 @@ void TMXDeviceSettingsView::updatePercentageBytesWritten(const Notification& not
 
 void TMXDeviceSettingsView::enableOKButton()
 {
-    QPointer<QPushButton> ok(m_dwOk);
-    QMetaObject::invokeMethod(
-        qApp,
-        [ok] {
-            if (ok)
-                ok->setEnabled(true);
-        },
-        Qt::QueuedConnection);
+    m_dwOk->setEnabled(true);
 }
 
 void TMXDeviceSettingsView::downloadingOK()

@@ -4,8 +4,11 @@
 #include "settings/TMXView.h"
 
 #include "app/TMXDeviceSettingsPane.h"
+#include "platform/gui/WorkerSlot.h"
 
 #include <QByteArray>
+
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -18,8 +21,8 @@ struct Notification;
 // The device-settings pane of the advanced window: one tab per page of the selected printer's settings
 // document and, in the shown tab, a scrolling stack of its setting views over Save and Default. It keeps
 // the dependent views consistent through the document's rules, validates and sends the page back to the
-// device, and serves the storage dialogs. Main thread only; device work runs on workers while the user
-// waits in the progress indicator.
+// device, and serves the storage dialogs. Main thread only; device work runs on workers: the document is
+// read while the pane shows progress, the storage operations wait modally (cancellable, with a deadline).
 class TMXDeviceSettingsView : public TMXDeviceSettingsPane
 {
 public:
@@ -30,7 +33,11 @@ public:
     static TMXDeviceSettingsView* sharedSettingsView();
 
     // Loading and layout.
+    // Reads the selected printer's settings document on a worker, with progress on the pane, and shows it
+    // (a later reload supersedes an earlier one); then() runs after it is shown. Returns at once.
     void updatePage() override;
+    void reloadPage(std::function<void()> then);
+    bool isLoadingPage() const { return m_pageLoad.isBusy(); }
     void refreshAddressBook();
     void updatePageInformation(const TMXXMLElement& documentElement);
     void createChildren();
@@ -94,7 +101,7 @@ public:
     bool printList(const QString& kind);
     // The 50-byte print-list command for the kind.
     static QByteArray printListCommand(const QString& kind);
-    // The upload-progress window; the dialogs call these around their upload worker.
+    // The upload-progress window; the dialogs call these around their upload worker, on the main thread.
     void showDownloadingWindow(const QString& fileName, qint64 fileSize);
     void updatePercentageBytesWritten(const Notification& notification);
     void enableOKButton();
@@ -115,6 +122,7 @@ private:
     bool obtainLoginIfNeeded();
     void setUpDownloadingWindow();
 
+    WorkerSlot m_pageLoad;
     QTabBar* m_settingsTabView = nullptr;
     QWidget* m_settingView = nullptr;
     QScrollArea* m_controlsView = nullptr;

@@ -8,7 +8,7 @@
 #include "settings/TMXStepperControl.h"
 #include "settings/TMXViewRegistry.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "platform/gui/DesktopServices.h"
 #include "platform/gui/LowerLeftFrame.h"
 
@@ -50,10 +50,10 @@ TMXDialogControl::TMXDialogControl(const std::shared_ptr<TMXDialog>& dialog, QWi
 
     auto* strip = new QWidget(this);
     LowerLeftFrame::setFrame(strip, QRectF(340, 0, 360, 64));
-    m_cancelButton = new QPushButton(TMXAppController::translated(QStringLiteral("Cancel")), strip);
+    m_cancelButton = new QPushButton(TMXShellServices::translated(QStringLiteral("Cancel")), strip);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     LowerLeftFrame::setFrame(m_cancelButton, QRectF(220, 20, 110, 24));
-    m_okButton = new QPushButton(TMXAppController::translated(QStringLiteral("OK")), strip);
+    m_okButton = new QPushButton(TMXShellServices::translated(QStringLiteral("OK")), strip);
     m_okButton->setObjectName(QStringLiteral("okButton"));
     LowerLeftFrame::setFrame(m_okButton, QRectF(110, 20, 110, 24));
     connect(m_okButton, &QPushButton::clicked, this, [this] { okButtonClicked(); });
@@ -68,7 +68,7 @@ TMXDialogControl::TMXDialogControl(const std::shared_ptr<TMXDialog>& dialog, QWi
             view, QRectF(0, height - used - view->height(), view->width(), view->height()));
         used += view->height();
     }
-    setWindowTitle(TMXAppController::translated(dialog->displayString()));
+    setWindowTitle(TMXShellServices::translated(dialog->displayString()));
 }
 
 int TMXDialogControl::getHeightOfView() const
@@ -88,9 +88,9 @@ void TMXDialogControl::showWindow()
 void TMXDialogControl::showAlertSheet(const QVariantMap& attributes)
 {
     DesktopServices::Alert alert;
-    alert.title = TMXAppController::translated(attributes.value(QStringLiteral("TITLE")).toString());
-    alert.message = TMXAppController::translated(attributes.value(QStringLiteral("CONTENTS")).toString());
-    alert.defaultButton = TMXAppController::translated(QStringLiteral("OK"));
+    alert.title = TMXShellServices::translated(attributes.value(QStringLiteral("TITLE")).toString());
+    alert.message = TMXShellServices::translated(attributes.value(QStringLiteral("CONTENTS")).toString());
+    alert.defaultButton = TMXShellServices::translated(QStringLiteral("OK"));
     DesktopServices::instance().runAlert(alert);
     showOKButton(false);
 }

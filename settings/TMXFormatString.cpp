@@ -1,6 +1,6 @@
 #include "settings/TMXFormatString.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 
 QString TMXFormatString::fill(const QString& format, const QStringList& values)
 {
@@ -20,5 +20,5 @@ QString TMXFormatString::fill(const QString& format, const QStringList& values)
 
 QString TMXFormatString::translatedFill(const QString& format, const QStringList& values)
 {
-    return fill(TMXAppController::translated(format), values);
+    return fill(TMXShellServices::translated(format), values);
 }

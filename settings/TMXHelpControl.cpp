@@ -1,6 +1,6 @@
 #include "settings/TMXHelpControl.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXSystemFont.h"
 
 #include <QFontMetrics>
@@ -22,7 +22,7 @@ TMXHelpControl* TMXHelpControl::createControl(const std::shared_ptr<TMXHelpText>
 
 TMXHelpControl::TMXHelpControl(const std::shared_ptr<TMXHelpText>& help)
 {
-    m_help = new QLabel(TMXAppController::translated(help->helpString()));
+    m_help = new QLabel(TMXShellServices::translated(help->helpString()));
     m_help->setTextFormat(Qt::PlainText);
     m_help->setWordWrap(true);
     m_help->setFont(TMXSystemFont::systemFontOfSize(kFontSize));

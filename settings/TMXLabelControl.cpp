@@ -2,7 +2,7 @@
 
 #include "settings/TMXSettingLabel.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 
 #include <QFontMetricsF>
 #include <QFrame>
@@ -22,7 +22,7 @@ TMXLabelControl::TMXLabelControl(const QString& title, bool isBold, bool shortSe
         font.setBold(true);
         font.setPointSizeF(12);
         m_label->setFont(font);
-        m_label->setText(title.isNull() ? QString() : TMXAppController::translated(title));
+        m_label->setText(title.isNull() ? QString() : TMXShellServices::translated(title));
         // The line starts 40 points after the title as it measures in the bold font at 14 points.
         QFont measured = font;
         measured.setPointSizeF(14);
@@ -34,7 +34,7 @@ TMXLabelControl::TMXLabelControl(const QString& title, bool isBold, bool shortSe
         addSubview(m_separator, QRectF(width + 40, 18, qMax<qreal>(lineWidth, 0), 2));
     } else {
         m_label->setText(
-            title.isNull() ? QString() : TMXAppController::translated(title, QStringLiteral(":")));
+            title.isNull() ? QString() : TMXShellServices::translated(title, QStringLiteral(":")));
     }
     // Wide enough for the translated title; the line starts after it.
     const qreal labelWidth = isBold ? qMax<qreal>(250, m_separator->x() - 40) : 250;

@@ -13,7 +13,7 @@
 #include "settings/TMXStaticControl.h"
 #include "settings/TMXStepperControl.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 
 #include <QLabel>
 
@@ -79,7 +79,7 @@ TMXPaperControl::TMXPaperControl(const std::shared_ptr<TMXPaperSetting>& paperSe
         = {{kPaperTray, 0, 150}, {kPaperSize, 148, 150}, {kPaperType, 296, 150}, {kCustomSize, 444, 300}};
     for (const auto& column : columns) {
         auto* title = new QLabel(
-            TMXAppController::translated(paperSetting->tableHeaderDict().value(column.key)), m_headerView);
+            TMXShellServices::translated(paperSetting->tableHeaderDict().value(column.key)), m_headerView);
         title->setTextFormat(Qt::PlainText);
         title->setAlignment(Qt::AlignCenter);
         title->setStyleSheet(QStringLiteral("background: #e6e6e6; border: 2px solid #b0b0b0;"));

@@ -7,7 +7,7 @@
 #include "settings/TMXSettingsConstants.h"
 #include "settings/TMXStepperControl.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXPopUpButton.h"
 #include "platform/gui/LowerLeftFrame.h"
 
@@ -27,7 +27,7 @@ TMXPaperOptionRowView::TMXPaperOptionRowView(const std::shared_ptr<TMXTrayInfo>&
 {
     setFrameSize(kRowWidth, kRowHeight);
     const int nameHeight = kRowHeight - 2;
-    m_trayTitle = new QLabel(TMXAppController::translated(trayInfo->trayName()));
+    m_trayTitle = new QLabel(TMXShellServices::translated(trayInfo->trayName()));
     m_trayTitle->setTextFormat(Qt::PlainText);
     m_trayTitle->setAlignment(Qt::AlignCenter);
     m_trayTitle->setStyleSheet(QStringLiteral("background: #e6e6e6; border: 2px solid #b0b0b0;"));
@@ -54,7 +54,7 @@ TMXPaperOptionRowView::TMXPaperOptionRowView(const std::shared_ptr<TMXTrayInfo>&
     if (!trayInfo->paperWidth() && !trayInfo->paperHeight()) {
         TMXLabelControl* label
             = TMXLabelControl::createControl(QStringLiteral("Not Available"), false, false);
-        label->setLabel(TMXAppController::translated(QStringLiteral("Not Available")));
+        label->setLabel(TMXShellServices::translated(QStringLiteral("Not Available")));
         label->setParent(m_customView);
         LowerLeftFrame::setFrame(label, QRectF(54, top - label->height(), 240, label->height()));
     }
@@ -64,7 +64,7 @@ TMXPaperOptionRowView::TMXPaperOptionRowView(const std::shared_ptr<TMXTrayInfo>&
         if (!number)
             continue;
         *field = TMXStepperControl::createControl(number, 0, true);
-        (*field)->setLabel(TMXAppController::translated(QString::fromUtf8(caption), QStringLiteral(":")));
+        (*field)->setLabel(TMXShellServices::translated(QString::fromUtf8(caption), QStringLiteral(":")));
         (*field)->setParent(m_customView);
         LowerLeftFrame::setFrame(
             *field, QRectF(0, y - (*field)->height(), (*field)->width(), (*field)->height()));
@@ -84,7 +84,7 @@ void TMXPaperOptionRowView::fillSizes(const QStringList* allowed)
     for (const auto& entry : size->paperSizeEntries()) {
         if (!allowed || allowed->contains(entry->entryValue()))
             m_paperSizePopup->addItemWithIdentifier(
-                entry->entryValue(), TMXAppController::translated(entry->displayString()));
+                entry->entryValue(), TMXShellServices::translated(entry->displayString()));
     }
     const QString wanted = allowed ? selected : size->currentValue();
     m_paperSizePopup->selectItemWithIdentifier(wanted);
@@ -102,7 +102,7 @@ void TMXPaperOptionRowView::fillTypes(const QStringList* allowed)
     for (const auto& entry : type->comboEntries()) {
         if (!allowed || allowed->contains(entry->entryValue()))
             m_paperTypePopup->addItemWithIdentifier(
-                entry->entryValue(), TMXAppController::translated(entry->entryDisplayString()));
+                entry->entryValue(), TMXShellServices::translated(entry->entryDisplayString()));
     }
     const QString wanted = allowed ? selected : type->currentValue();
     m_paperTypePopup->selectItemWithIdentifier(wanted);

@@ -4,7 +4,7 @@
 #include "settings/TMXPasswordEditBoxControl.h"
 #include "settings/TMXSettingsConstants.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXLimitNumberTextField.h"
 
 using namespace TMXSettings;
@@ -74,7 +74,7 @@ bool TMXPopupViewControl::validateValues()
     TMXPasswordEditBoxControl* pass = getControlForName(kPassCode);
     TMXPasswordEditBoxControl* confirm = getControlForName(kConfirmPassCode);
     const auto refuse = [](const QString& message) {
-        TMXAppController::runTMXAlertPanelWithMessage(message);
+        TMXShellServices::runTMXAlertPanelWithMessage(message);
         return false;
     };
     const auto tooShort = [](TMXPasswordEditBoxControl* box) {
@@ -82,7 +82,7 @@ bool TMXPopupViewControl::validateValues()
     };
     const auto lengthMessage = [](TMXPasswordEditBoxControl* box) {
         return TMXFormatString::translatedFill(QStringLiteral("%@ should be more than %@ characters"),
-            {TMXAppController::translated(box->editBox()->displayString()), box->editBox()->minValue()});
+            {TMXShellServices::translated(box->editBox()->displayString()), box->editBox()->minValue()});
     };
     if (m_viewArray.isEmpty())
         return true;

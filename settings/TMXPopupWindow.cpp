@@ -2,7 +2,7 @@
 
 #include "settings/TMXPopupViewControl.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "platform/gui/LowerLeftFrame.h"
 
 #include <QPushButton>
@@ -17,10 +17,10 @@ TMXPopupWindow::TMXPopupWindow(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("window"));
     m_view = new QWidget(this);
     m_view->setObjectName(QStringLiteral("view"));
-    m_applyButton = new QPushButton(TMXAppController::translated(QStringLiteral("Apply")), this);
+    m_applyButton = new QPushButton(TMXShellServices::translated(QStringLiteral("Apply")), this);
     m_applyButton->setObjectName(QStringLiteral("applyButton"));
     m_applyButton->setDefault(true);
-    m_cancelButton = new QPushButton(TMXAppController::translated(QStringLiteral("Cancel")), this);
+    m_cancelButton = new QPushButton(TMXShellServices::translated(QStringLiteral("Cancel")), this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(m_applyButton, &QPushButton::clicked, this, [this] { apply(); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
@@ -37,7 +37,7 @@ void TMXPopupWindow::setViewControl(TMXPopupViewControl* viewControl)
     m_cancelled = false;
     QWidget* formerParent = viewControl->parentWidget();
     const bool wasHidden = viewControl->isHidden();
-    setWindowTitle(TMXAppController::translated(viewControl->tmxControl()->displayString()));
+    setWindowTitle(TMXShellServices::translated(viewControl->tmxControl()->displayString()));
     viewControl->resetView();
     const int h = viewControl->height();
     resize(kWindowWidth, kButtonsHeight + h);

@@ -1,6 +1,6 @@
 #include "settings/TMXSettingLabel.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXSystemFont.h"
 
 TMXSettingLabel::TMXSettingLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
@@ -11,5 +11,5 @@ TMXSettingLabel::TMXSettingLabel(const QString& text, QWidget* parent) : QLabel(
 
 QString TMXSettingLabel::captionFor(const QString& key)
 {
-    return TMXAppController::translated(key, QStringLiteral(":"));
+    return TMXShellServices::translated(key, QStringLiteral(":"));
 }

@@ -1,10 +1,9 @@
 #include "settings/TMXSettingXML.h"
 
-#include "settings/TMXProgressRun.h"
 #include "settings/TMXSettingsConstants.h"
 
 #include "app/TMXAdvanceWindowControl.h"
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "model/HTTPUpload.h"
 #include "model/TMXApplicationData.h"
 #include "model/TMXDataModel.h"
@@ -45,18 +44,21 @@ void writeCopy(const QString& name, const QByteArray& bytes)
     AtomicFile::write(folder + QLatin1Char('/') + name, bytes, AtomicFile::Access::OwnerOnly);
 }
 
-QWidget* progressWindow()
+// Where a modal wait of the settings page shows: over the advanced window.
+QWidget* waitingWindow()
 {
-    TMXAppController* controller = TMXAppController::sharedAppController();
-    if (controller && controller->advanceWindowController())
-        return controller->advanceWindowController()->mWindow();
-    return nullptr;
+    TMXAdvanceWindowControl* window = TMXShellServices::instance().advanceWindow();
+    return window ? window->mWindow() : nullptr;
 }
 
-int runUpload(HTTPUpload& upload)
+// A wait that was cancelled or ran out leaves the upload to its worker: it counts as failed.
+int runUpload(const std::shared_ptr<HTTPUpload>& upload)
 {
-    TMXProgressRun::run(progressWindow(), [&upload] { upload.checkLogin([] {}); });
-    return upload.nHttpState();
+    const std::optional<int> state = TMXShellServices::waitModal(waitingWindow(), [upload] {
+        upload->checkLogin([] {});
+        return upload->nHttpState();
+    });
+    return state.value_or(HTTPUpload::kFailed);
 }
 
 } // namespace
@@ -139,12 +141,10 @@ bool TMXSettingXML::saveTMXXMLForPrinter(const std::shared_ptr<TMXPrinter>& prin
         return false;
     const bool tmxSupported
         = printer && printer->deviceConfig() && printer->deviceConfig()->isTMXSupported();
-    bool written = false;
-    TMXProgressRun::run(progressWindow(), [&] {
-        written = tmxSupported ? TMXUSBIOManager::setTMXXml(vid, pid, document)
-                               : TMXUSBIOManager::setPSUXml(vid, pid, document);
-    });
-    return written;
+    return TMXShellServices::waitModal(waitingWindow(), [vid, pid, document, tmxSupported] {
+               return tmxSupported ? TMXUSBIOManager::setTMXXml(vid, pid, document)
+                                   : TMXUSBIOManager::setPSUXml(vid, pid, document);
+           }).value_or(false);
 }
 
 bool TMXSettingXML::authenticateAndSendXMLData(const QString& document)
@@ -157,14 +157,15 @@ bool TMXSettingXML::authenticateAndSendXMLData(const QString& document)
     if (!TMXNetAddress::isNetworkAddress(address))
         return false;
 
-    HTTPUpload upload(TMXNetAddress::httpURL(address, kStoreSettingsPath), printer);
-    upload.setBAuthorization(!config.userID().isEmpty() && !config.userPassword().isEmpty());
-    upload.setDataToSend(document);
+    // Shared with the worker of each attempt, which may outlive a wait the user cancelled.
+    const auto upload = std::make_shared<HTTPUpload>(TMXNetAddress::httpURL(address, kStoreSettingsPath), printer);
+    upload->setBAuthorization(!config.userID().isEmpty() && !config.userPassword().isEmpty());
+    upload->setDataToSend(document);
     int state = runUpload(upload);
     // Only a refused login asks for one; any other failure is final.
     for (int pass = 0; state == HTTPUpload::kAuthorizationError; ++pass) {
         if (pass == 0)
-            upload.setBAuthorization(true);
+            upload->setBAuthorization(true);
         else
             config.setUserPassword(QString());
         config.setIsLoginCancelled(false);
@@ -177,7 +178,7 @@ bool TMXSettingXML::authenticateAndSendXMLData(const QString& document)
         if (config.isLoginCancelled())
             return false;
         if (!config.userID().isEmpty()) {
-            upload.setHttpState(HTTPUpload::kRunning);
+            upload->setHttpState(HTTPUpload::kRunning);
             state = runUpload(upload);
             if (state == HTTPUpload::kComplete)
                 return true;

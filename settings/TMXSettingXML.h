@@ -23,10 +23,12 @@ public:
     // The parsed document of the data model's selected printer (the argument is not used for the fetch);
     // null when nothing came or it does not parse. Blocking: call it on a worker.
     static TMXXMLElement getTMXXMLForPrinter(const std::shared_ptr<TMXPrinter>& printer);
-    // True when the device took the document. Main thread; waits in the progress indicator.
+    // True when the device took the document. Main thread; a modal wait, which the user may cancel and
+    // which ends at the device deadline (then false).
     static bool saveTMXXMLForPrinter(const std::shared_ptr<TMXPrinter>& printer, const QString& document);
     // The network upload with its login loop: true once the device took the document; false when it failed
-    // for good (any answer but 200 or 401, a broken transfer, no address) or the user cancelled the login.
+    // for good (any answer but 200 or 401, a broken transfer, no address) or the user cancelled the login
+    // or a wait. Main thread; each attempt is a modal wait.
     static bool authenticateAndSendXMLData(const QString& document);
 
     // The dialog that asks for the device login (not owned); without one, a login is never asked for.

@@ -4,7 +4,7 @@
 #include "settings/TMXSettingsConstants.h"
 #include "settings/TMXStepper.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXLimitNumberTextField.h"
 #include "model/TMXUtilityMethods.h"
 #include "platform/core/NotificationCenter.h"
@@ -148,7 +148,7 @@ QString TMXStepperControl::limitsText(const TMXNumber& number, bool translateUni
     }
     QString unit = number.unit().isNull() ? QStringLiteral("") : number.unit();
     if (translateUnit && !number.unit().isNull())
-        unit = TMXAppController::translated(number.unit());
+        unit = TMXShellServices::translated(number.unit());
     return QStringLiteral("(%1~%2) %3").arg(low, high, unit);
 }
 

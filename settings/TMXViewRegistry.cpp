@@ -11,7 +11,7 @@
 #include "settings/TMXStepperControl.h"
 
 #include "app/StringReplaceExtension.h"
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXIPv4Validation.h"
 
 using namespace TMXSettings;
@@ -93,6 +93,6 @@ bool TMXViewRegistry::checkAddressOf(TMXIpAddressControl* view)
         ? TMXIPv4Validation::getErrorMessageForControlName(name, status, value)
         : TMXIPv4Validation::getErrorMessageFor(status, value, view->ipAddress()->displayString());
     if (!message.isNull())
-        TMXAppController::runTMXAlertPanelWithMessage(message);
+        TMXShellServices::runTMXAlertPanelWithMessage(message);
     return false;
 }

@@ -2,7 +2,7 @@
 
 #include "app/NSObjectLocalizationExtension.h"
 #include "app/StringReplaceExtension.h"
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXRestrictedTextField.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXFeatureTableView.h"
@@ -120,13 +120,13 @@ void TMXAddAddressGroupWindow::setIsFaxGroup(bool faxGroup)
         t->setColumnWidthOf(kFaxNumber, 296);
         t->setColumnLimits(kEmailAddressColumn, 0, 0);
         t->setColumnWidthOf(kEmailAddressColumn, 0);
-        t->setHeaderTitle(kFaxNumber, TMXAppController::translated(kFaxNumber));
+        t->setHeaderTitle(kFaxNumber, TMXShellServices::translated(kFaxNumber));
     } else {
         t->setColumnLimits(kFaxNumber, 0, 0);
         t->setColumnWidthOf(kFaxNumber, 0);
         t->setColumnLimits(kEmailAddressColumn, 0, 300);
         t->setColumnWidthOf(kEmailAddressColumn, 296);
-        t->setHeaderTitle(kEmailAddressColumn, TMXAppController::translated(kEmailAddressColumn));
+        t->setHeaderTitle(kEmailAddressColumn, TMXShellServices::translated(kEmailAddressColumn));
     }
 }
 
@@ -135,8 +135,8 @@ void TMXAddAddressGroupWindow::setIsSingleGroup(bool singleGroup)
     m_isSingleGroup = singleGroup;
     TMXFeatureTableView* t = groupTableView;
     if (singleGroup) {
-        t->setHeaderTitle(kFaxNumber, TMXAppController::translated(kFaxNumber));
-        t->setHeaderTitle(kEmailAddressColumn, TMXAppController::translated(kEmailAddressColumn));
+        t->setHeaderTitle(kFaxNumber, TMXShellServices::translated(kFaxNumber));
+        t->setHeaderTitle(kEmailAddressColumn, TMXShellServices::translated(kEmailAddressColumn));
         t->setColumnLimits(kEmailAddressColumn, 0, 148);
         t->setColumnWidthOf(kEmailAddressColumn, 148);
         t->setColumnWidthOf(kFaxNumber, 148);
@@ -319,14 +319,14 @@ bool TMXAddAddressGroupWindow::checkIfAnyEntrySelected() const
 void TMXAddAddressGroupWindow::addButtonClicked()
 {
     if (StringReplaceExtension::isEmptyString(name())) {
-        TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Please enter a valid name !"));
+        TMXShellServices::runTMXAlertPanelWithMessage(QStringLiteral("Please enter a valid name !"));
         return;
     }
     // Every group slot read from the device carries a member array; an unnamed one is a new group too.
     const bool isNew
         = !m_editedGroupEntry || !m_editedGroupEntry->groupEntries() || m_editedGroupEntry->name().isEmpty();
     if ((isNew && checkGroupNameAlreadyExists(name())) || checkModifiedGroupNameAlreadyExists()) {
-        TMXAppController::runTMXAlertPanelWithMessage(
+        TMXShellServices::runTMXAlertPanelWithMessage(
             QStringLiteral("Group name already exists. Please enter a new name."));
         return;
     }
@@ -334,8 +334,8 @@ void TMXAddAddressGroupWindow::addButtonClicked()
     if ((m_isSingleGroup || !m_isFaxGroup) && isSelectedItemsExceededMaxLimit()) {
         const uint32_t limit = m_isSingleGroup ? m_groupEntryMetaData->singleGroupMemberLimit
                                                : m_groupEntryMetaData->emailGroupMemberLimit;
-        TMXAppController::runTMXAlertPanelWithTitle({},
-            TMXAppController::translated(
+        TMXShellServices::runTMXAlertPanelWithTitle({},
+            TMXShellServices::translated(
                 QStringLiteral("Number of group members cannot exceed the maximum limit. Maximum Limit:"))
                 + QString::number(limit),
             {}, {}, {}, {});

@@ -2,7 +2,7 @@
 
 #include "app/NSObjectLocalizationExtension.h"
 #include "app/StringReplaceExtension.h"
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXRestrictedTextField.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/addressbook/TMXAddressBookModel.h"
@@ -149,8 +149,8 @@ void TMXAddAddressWindow::addButtonClicked()
     // The device's records hold 8-bit text: a character beyond it is refused here, not stored as another.
     for (const QString& text : {name(), faxNumber(), email}) {
         if (const std::optional<QString> character = TMXAddressBookModel::unstorableCharacter(text)) {
-            TMXAppController::runTMXAlertPanelWithMessage(
-                TMXAppController::translated(
+            TMXShellServices::runTMXAlertPanelWithMessage(
+                TMXShellServices::translated(
                     QStringLiteral("The address book cannot hold the character \"%1\" (U+%2)."))
                     .arg(*character,
                         QString::number(uint(character->toUcs4().value(0)), 16)
@@ -160,12 +160,12 @@ void TMXAddAddressWindow::addButtonClicked()
         }
     }
     if (isEmptyString(faxNumber()) && (!m_isEmailBookAvailable || isEmptyString(email))) {
-        TMXAppController::runTMXAlertPanelWithMessage(
+        TMXShellServices::runTMXAlertPanelWithMessage(
             QStringLiteral("Please enter a valid Fax Number or Email"));
         return;
     }
     if (m_isEmailBookAvailable && !isEmptyString(email) && !isValidEmail(email)) {
-        TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral("Please enter a valid Email !"));
+        TMXShellServices::runTMXAlertPanelWithMessage(QStringLiteral("Please enter a valid Email !"));
         return;
     }
     m_bAddClicked = true;

@@ -1,7 +1,7 @@
 #include "features/addressbook/TMXAddressBookModel.h"
 
 #include "app/TMXHexConversion.h"
-#include "features/TMXBlockingWork.h"
+#include "app/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
@@ -398,26 +398,21 @@ bool TMXAddressBookModel::setUserBasedAddressBookDataToPrinter(const QVariantLis
 bool TMXAddressBookModel::setUserBasedAddressBookDataToPrinter(const TMXAddressbookEntryArray& entries)
 {
     m_downloadSuccess = false;
-    // The caller waits for the worker, so the model and its description outlive the write.
-    TMXBlockingWork::run([this, entries] { return setUserBasedAddressBookData(entries); });
-    return m_downloadSuccess;
-}
-
-bool TMXAddressBookModel::setUserBasedAddressBookData(const TMXAddressbookEntryArray& entries)
-{
-    bool success = false;
     const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
     const std::optional<QByteArray> buffer = encodeBook(entries);
-    if (printer && buffer && printer->printerInfo()) {
-        const TMXPrinterInfo& info = *printer->printerInfo();
-        if (printer->deviceConfig() && printer->deviceConfig()->isUSB()) {
-            success = isVendorAndProductKnown(info)
-                && TMXUSBIOManager::setDirectoryData(info.VID(), info.PID(), userBasedAddressbook, *buffer);
-        } else {
-            success = TMXSNMPDeviceInfo::setDirectoryData(
-                info.primaryIPAddress(), userBasedAddressbook, *buffer);
-        }
-    }
+    if (!printer || !buffer || !printer->printerInfo())
+        return false;
+    const TMXPrinterInfo& info = *printer->printerInfo();
+    const bool isUSB = printer->deviceConfig() && printer->deviceConfig()->isUSB();
+    if (isUSB && !isVendorAndProductKnown(info))
+        return false;
+    // The worker writes from copies: a wait the user cancelled leaves it running past the model.
+    const bool success = TMXShellServices::waitModal(
+        nullptr, [isUSB, vid = info.VID(), pid = info.PID(), address = info.primaryIPAddress(),
+                     book = userBasedAddressbook, bytes = *buffer] {
+            return isUSB ? TMXUSBIOManager::setDirectoryData(vid, pid, book, bytes)
+                         : TMXSNMPDeviceInfo::setDirectoryData(address, book, bytes);
+        }).value_or(false);
     m_downloadSuccess = success;
     return success;
 }

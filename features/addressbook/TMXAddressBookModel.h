@@ -16,7 +16,7 @@ class TMXPrinter;
 // The address-book page's model: reads the device's description of its book (request templates and record
 // layout) from the page element, reads the whole book from the device and decodes it into entries, and
 // encodes and writes the whole book back. The description and entries are main-thread data; the write's
-// worker reads them while the main thread waits in the progress run.
+// worker gets copies of what it sends while the main thread waits modally.
 class TMXAddressBookModel : public TMXAddressBookSettings
 {
 public:
@@ -32,11 +32,10 @@ public:
     // Blocking: reads the book from the printer (network or USB) and decodes it into the entries. The
     // entries are emptied first; false when the book could not be read or decoded.
     bool initUserBasedAddressBookData(const TMXPrinter& printer);
-    // Writes the entries on a worker behind the progress indicator; true when the device accepted the book.
+    // Writes the entries to the data model's selected printer on a worker, in a modal wait that the user
+    // may cancel and that ends at the device deadline; true when the device accepted the book.
     bool setUserBasedAddressBookDataToPrinter(const QVariantList& entries, TMXPrinter& printer) override;
     bool setUserBasedAddressBookDataToPrinter(const TMXAddressbookEntryArray& entries);
-    // The worker body of the write, for the data model's selected printer.
-    bool setUserBasedAddressBookData(const TMXAddressbookEntryArray& entries);
 
     const _EntryMetaData* getMetaData() const { return userBasedAddressbook.setMetaData.get(); }
     TMXAddressbookEntryArray& getIndividualEntries() { return userBasedAddressbook.entries; }

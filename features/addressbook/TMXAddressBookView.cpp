@@ -2,7 +2,7 @@
 
 #include "app/NSObjectLocalizationExtension.h"
 #include "app/StringReplaceExtension.h"
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXFeatureTableView.h"
 #include "features/addressbook/TMXAddAddressGroupWindow.h"
@@ -391,7 +391,7 @@ void TMXAddressBookView::editGroup(int position, int kind)
     dialog->setIndex(entry->entryNumber() - startOfKind(kind));
     dialog->setName(entry->name());
     const char* title = m_isSingleGroup ? "Add Group" : kind == 1 ? "Add Fax Group" : "Add Email Group";
-    dialog->setWindowTitle(TMXAppController::translated(QLatin1String(title)));
+    dialog->setWindowTitle(TMXShellServices::translated(QLatin1String(title)));
     dialog->setIndividualArray(m_addressBookEntries, m_entriesMetaData);
     dialog->setEditedGroupEntry(entry);
     dialog->setTextLimitForName(int(m_entriesMetaData->nameSize));
@@ -464,16 +464,16 @@ void TMXAddressBookView::deleteButtonClicked()
             hiddenMarks = true;
     }
     if (marked.isEmpty()) {
-        TMXAppController::runTMXAlertPanelWithTitle(
+        TMXShellServices::runTMXAlertPanelWithTitle(
             {}, QStringLiteral("No entries are selected for deletion"), {}, {}, {}, QStringLiteral("!"));
         deselectHeaderOfColumn();
         return;
     }
     const QString question = hiddenMarks
-        ? TMXAppController::translated(QStringLiteral("Delete selected addresses"), QStringLiteral("?"))
-            + QStringLiteral("\n\n") + TMXAppController::translated(kHiddenMarksNote)
+        ? TMXShellServices::translated(QStringLiteral("Delete selected addresses"), QStringLiteral("?"))
+            + QStringLiteral("\n\n") + TMXShellServices::translated(kHiddenMarksNote)
         : QStringLiteral("Delete selected addresses");
-    const int answer = TMXAppController::runTMXAlertPanelWithTitle({}, question, QStringLiteral("No"),
+    const int answer = TMXShellServices::runTMXAlertPanelWithTitle({}, question, QStringLiteral("No"),
         QStringLiteral("Yes"), {}, hiddenMarks ? QString() : QStringLiteral("?"));
     if (answer != DesktopServices::kAlternateButton)
         return;
@@ -536,12 +536,12 @@ void TMXAddressBookView::radioButtonSelectionDidChange()
     if (kind == 0) {
         addressBookTable->setColumnLimits(kEmail, kEmailWidth, kEmailMaximumWidth);
         addressBookTable->setColumnWidthOf(kEmail, kEmailWidth);
-        addressBookTable->setHeaderTitle(kFaxNumber, TMXAppController::translated(kFaxNumber));
+        addressBookTable->setHeaderTitle(kFaxNumber, TMXShellServices::translated(kFaxNumber));
     } else {
         addressBookTable->setColumnLimits(kEmail, 0, 0);
         addressBookTable->setColumnWidthOf(kEmail, 0);
         addressBookTable->setHeaderTitle(
-            kFaxNumber, TMXAppController::translated(QStringLiteral("No. Of Members")));
+            kFaxNumber, TMXShellServices::translated(QStringLiteral("No. Of Members")));
     }
     reloadSelectedItemsArray();
     addressBookTable->reloadData();
@@ -555,13 +555,13 @@ void TMXAddressBookView::refreshSearchOptionButton()
 {
     searchOptionPopUp->clear();
     searchOptionPopUp->addItem(QString());
-    searchOptionPopUp->addItem(TMXAppController::translated(QStringLiteral("Name")), int(kOptionName));
+    searchOptionPopUp->addItem(TMXShellServices::translated(QStringLiteral("Name")), int(kOptionName));
     if (getSelectedGroup() == 0) {
         searchOptionPopUp->addItem(
-            TMXAppController::translated(QStringLiteral("Number")), int(kOptionNumber));
+            TMXShellServices::translated(QStringLiteral("Number")), int(kOptionNumber));
         if (m_isEmailBookAvailable)
             searchOptionPopUp->addItem(
-                TMXAppController::translated(QStringLiteral("Email")), int(kOptionEmail));
+                TMXShellServices::translated(QStringLiteral("Email")), int(kOptionEmail));
     }
 }
 
@@ -693,7 +693,7 @@ void TMXAddressBookView::showEmailBook(bool show)
         }
         return;
     }
-    groupSelection.at(1)->setText(TMXAppController::translated(QStringLiteral("Fax Groups")));
+    groupSelection.at(1)->setText(TMXShellServices::translated(QStringLiteral("Fax Groups")));
     addEmailColumn();
 }
 
@@ -702,7 +702,7 @@ void TMXAddressBookView::addEmailColumn()
     if (addressBookTable->hasColumn(kEmail))
         return;
     addressBookTable->setColumnWidthOf(kFaxNumber, addressBookTable->minimumWidthOf(kFaxNumber));
-    addressBookTable->addColumn(kEmail, TMXAppController::translated(kEmail), kEmailWidth);
+    addressBookTable->addColumn(kEmail, TMXShellServices::translated(kEmail), kEmailWidth);
     addressBookTable->setColumnLimits(kEmail, kEmailWidth, kEmailMaximumWidth);
     addressBookTable->setColumnWidthOf(kEmail, kEmailWidth);
     addressBookTable->reloadData();
@@ -719,7 +719,7 @@ void TMXAddressBookView::setIsEmailBookAvailable(bool available)
 void TMXAddressBookView::setGroupStringBasedUponSingleGroup()
 {
     showEmailBook(false);
-    groupSelection.at(1)->setText(TMXAppController::translated(QStringLiteral("Groups")));
+    groupSelection.at(1)->setText(TMXShellServices::translated(QStringLiteral("Groups")));
     addEmailColumn();
     addAddressWindow->setIsEmailBookAvailable(true);
 }

@@ -1,7 +1,6 @@
 #include "features/storage/TMXDeviceDataDialogs.h"
 
 #include "features/TMXFeatureConstants.h"
-#include "features/storage/TMXFileSender.h"
 #include "features/storage/TMXFontAndFormController.h"
 #include "features/storage/TMXFontAndMacroController.h"
 #include "features/storage/TMXMemoryDetails.h"
@@ -94,14 +93,8 @@ void TMXDeviceDataDialogs::showDownloadingWindow(const QString& filePath, qint64
         page->showDownloadingWindow(filePath, fileSize);
 }
 
-void TMXDeviceDataDialogs::uploadFile(const QString& filePath, const QByteArray& header)
-{
-    TMXFileSender::sendFileWithPath(filePath, header);
-}
-
 void TMXDeviceDataDialogs::enableOKButton()
 {
-    // The pane's own hand-over reaches the main thread; the pane lives as long as the advanced window.
     if (TMXDeviceSettingsView* page = TMXDeviceSettingsView::sharedSettingsView())
         page->enableOKButton();
 }

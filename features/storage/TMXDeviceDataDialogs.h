@@ -11,7 +11,7 @@ class TMXMemoryDetails;
 
 // The storage dialogs the settings page opens (PCL fonts and macros, PostScript fonts and forms, memory),
 // each made on first use and kept, and what they need of the page, forwarded to the shown settings pane.
-// Main thread, except uploadFile and enableOKButton.
+// Main thread.
 class TMXDeviceDataDialogs : public TMXStorageDialogs, public TMXStoragePage
 {
 public:
@@ -31,7 +31,6 @@ public:
 
     bool isDeviceReadyForWrite(const QByteArray& data) override;
     void showDownloadingWindow(const QString& filePath, qint64 fileSize) override;
-    void uploadFile(const QString& filePath, const QByteArray& header) override;
     void enableOKButton() override;
     bool printList(const QString& kind) override;
     void handleFontAndFormInformationButton(const QString& sender) override;

@@ -1,10 +1,10 @@
 #include "features/storage/TMXFontAndFormController.h"
 
 #include "app/NSObjectLocalizationExtension.h"
-#include "app/TMXAppController.h"
-#include "features/TMXBlockingWork.h"
+#include "app/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXFeatureTableView.h"
+#include "features/storage/TMXFileSender.h"
 #include "features/storage/TMXStoragePage.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
@@ -14,8 +14,7 @@
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXUSBIOManager.h"
 #include "platform/gui/DesktopServices.h"
-#include "platform/gui/DetachedWorker.h"
-#include "platform/gui/MainThread.h"
+#include "platform/gui/WorkerTask.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -26,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include <cstring>
@@ -119,7 +117,7 @@ TMXFontAndFormController::~TMXFontAndFormController() = default;
 void TMXFontAndFormController::initializeLocalisation()
 {
     NSObjectLocalizationExtension::localizedStrings(m_window.get());
-    showLabel->setText(TMXAppController::translated(QStringLiteral("Show"), QStringLiteral(":")));
+    showLabel->setText(TMXShellServices::translated(QStringLiteral("Show"), QStringLiteral(":")));
 }
 
 QString TMXFontAndFormController::typeForIndex(int index)
@@ -204,7 +202,7 @@ QVariant TMXFontAndFormController::objectValueForTableColumnRow(
     if (column == kCheckColumn)
         return info.isSelected() ? 1 : 0;
     if (column == kTypeColumn)
-        return TMXAppController::translated(info.type());
+        return TMXShellServices::translated(info.type());
     return info.title();
 }
 
@@ -289,7 +287,7 @@ void TMXFontAndFormController::updateSelectedItems()
 void TMXFontAndFormController::popSelectionDidChange()
 {
     const QString type = shownType();
-    formTable->setHeaderTitle(kTypeColumn, TMXAppController::translated(type));
+    formTable->setHeaderTitle(kTypeColumn, TMXShellServices::translated(type));
     if (type == kForm)
         deleteButton->setEnabled(m_numberOfFormItem > 0);
     else if (type == kFont)
@@ -370,7 +368,7 @@ QString TMXFontAndFormController::nameRefusal(const QString& name)
     case Problem::None:
         return {};
     case Problem::Empty:
-        return TMXAppController::translated(QStringLiteral("The file has no name to store it under."));
+        return TMXShellServices::translated(QStringLiteral("The file has no name to store it under."));
     case Problem::Blank:
         reason = "The name \"%1\" contains a blank, which the device cannot take in a name.";
         break;
@@ -397,7 +395,7 @@ QString TMXFontAndFormController::nameRefusal(const QString& name)
         if (c.category() == QChar::Other_Control)
             c = QChar(0xFFFD);
     }
-    return TMXAppController::translated(QString::fromLatin1(reason)).arg(shown);
+    return TMXShellServices::translated(QString::fromLatin1(reason)).arg(shown);
 }
 
 void TMXFontAndFormController::addFile()
@@ -415,7 +413,7 @@ void TMXFontAndFormController::addFile()
         kind = isFontFile(contents) ? kFont : kForm;
     } else if (shown == kFont) {
         if (!isFontFile(contents)) {
-            TMXAppController::runTMXAlertPanelWithMessage(
+            TMXShellServices::runTMXAlertPanelWithMessage(
                 QStringLiteral("This type is wrong. It supports only \"Adobe Type1\" (ASCII type)."));
             return;
         }
@@ -426,7 +424,7 @@ void TMXFontAndFormController::addFile()
     // The name goes into a PJL command line: nothing that could end it or add another, and nothing is sent
     // for a name that cannot go.
     if (const QString refusal = nameRefusal(name); !refusal.isEmpty()) {
-        TMXAppController::runTMXAlertPanelWithMessage(refusal);
+        TMXShellServices::runTMXAlertPanelWithMessage(refusal);
         return;
     }
     if (!m_page->isDeviceReadyForWrite(contents))
@@ -437,26 +435,22 @@ void TMXFontAndFormController::addFile()
 
 void TMXFontAndFormController::uploadFile(const QString& kind, const QString& path, const QByteArray& header)
 {
+    // The page outlives its dialogs; the upload's end is dropped with this dialog.
     TMXStoragePage* page = m_page;
-    QPointer<QLineEdit> field = fileBrowser;
-    QPointer<QPushButton> add = addButton;
-    DetachedWorker::start([page, path, header, field, add] {
-        page->uploadFile(path, header);
-        page->enableOKButton();
-        MainThread::post([field, add] {
-            if (add)
-                add->setEnabled(false);
-            if (field)
-                field->clear();
+    WorkerTask::start(
+        m_window.get(), nullptr, [path, header] { TMXFileSender::sendFileWithPath(path, header); },
+        [this, page] {
+            page->enableOKButton();
+            addButton->setEnabled(false);
+            fileBrowser->clear();
         });
-    });
 }
 
 void TMXFontAndFormController::deleteFile()
 {
     updateSelectedItems();
     if (m_checkedRowsSet.isEmpty()) {
-        TMXAppController::runTMXAlertPanelWithMessage(
+        TMXShellServices::runTMXAlertPanelWithMessage(
             QStringLiteral("No entries are selected for deletion"));
         return;
     }
@@ -466,12 +460,12 @@ void TMXFontAndFormController::deleteFile()
     for (int index : m_checkedRowsSet) {
         const TMXPSFontFormInfo& info = m_dataArray.at(index);
         if (const QString refusal = nameRefusal(info.title()); !refusal.isEmpty()) {
-            TMXAppController::runTMXAlertPanelWithMessage(refusal);
+            TMXShellServices::runTMXAlertPanelWithMessage(refusal);
             return;
         }
         (info.type() == kFont ? fonts : forms).append(info.title());
     }
-    if (TMXAppController::runTMXAlertPanelWithTitle({}, QStringLiteral("Are you sure you want to delete ?"),
+    if (TMXShellServices::runTMXAlertPanelWithTitle({}, QStringLiteral("Are you sure you want to delete ?"),
             QStringLiteral("Yes"), QStringLiteral("No"), {}, {})
         != DesktopServices::kDefaultButton)
         return;
@@ -484,10 +478,10 @@ void TMXFontAndFormController::deleteFile()
     if (isUSB && (vid == -1 || pid == -1))
         return;
     const QString address = printer->printerInfo()->primaryIPAddress();
-    const bool deleted = TMXBlockingWork::run([=] {
+    const bool deleted = TMXShellServices::waitModal(m_window.get(), [=] {
         return isUSB ? TMXUSBIOManager::deletePSFontForm(fonts, forms, vid, pid)
                      : TMXSNMPDeviceInfo::deletePSFontForm(fonts, forms, address);
-    });
+    }).value_or(false);
     if (deleted)
         updateTable();
 }

@@ -1,11 +1,11 @@
 #include "features/storage/TMXFontAndMacroController.h"
 
 #include "app/NSObjectLocalizationExtension.h"
-#include "app/TMXAppController.h"
 #include "app/TMXRestrictedTextField.h"
-#include "features/TMXBlockingWork.h"
+#include "app/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXFeatureTableView.h"
+#include "features/storage/TMXFileSender.h"
 #include "features/storage/TMXStoragePage.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
@@ -14,7 +14,7 @@
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXUSBIOManager.h"
 #include "platform/gui/DesktopServices.h"
-#include "platform/gui/DetachedWorker.h"
+#include "platform/gui/WorkerTask.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -170,7 +170,7 @@ void TMXFontAndMacroController::addFontColumns()
 {
     for (const auto& [identifier, title] : {std::pair {kTypefaceColumn, QStringLiteral("Typeface")},
              std::pair {kSymbolSetColumn, QStringLiteral("Symbol Set")}}) {
-        fontMacroTable->addColumn(identifier, TMXAppController::translated(title), kFontColumnWidth);
+        fontMacroTable->addColumn(identifier, TMXShellServices::translated(title), kFontColumnWidth);
         fontMacroTable->setColumnLimits(identifier, kFontColumnMinimum, kFontColumnMaximum);
         fontMacroTable->setColumnWidthOf(identifier, kFontColumnWidth);
     }
@@ -365,13 +365,13 @@ void TMXFontAndMacroController::enable(bool enableMacro)
 {
     updateSelectedItems();
     if (m_checkedRowsSet.isEmpty()) {
-        TMXAppController::runTMXAlertPanelWithMessage(enableMacro
+        TMXShellServices::runTMXAlertPanelWithMessage(enableMacro
                 ? QStringLiteral("No entries are selected to be enabled !")
                 : QStringLiteral("Select an item!"));
         return;
     }
     if (m_checkedRowsSet.size() > 1) {
-        TMXAppController::runTMXAlertPanelWithMessage(enableMacro
+        TMXShellServices::runTMXAlertPanelWithMessage(enableMacro
                 ? QStringLiteral("Multiple macro(s) can not be enabled.")
                 : QStringLiteral("Multiple macro(s) can not be disabled."));
         return;
@@ -383,10 +383,10 @@ void TMXFontAndMacroController::enable(bool enableMacro)
         return;
     }
     const int id = chosen.identifier();
-    const bool done = TMXBlockingWork::run([target, enableMacro, id] {
+    const bool done = TMXShellServices::waitModal(m_window.get(), [target, enableMacro, id] {
         return target.isUSB ? TMXUSBIOManager::setEnableMacro(enableMacro, target.vid, target.pid, id)
                             : TMXSNMPDeviceInfo::setEnableMacro(enableMacro, target.address, id);
-    });
+    }).value_or(false);
     if (done) {
         if (enableMacro) {
             for (const TMXFontMacroInfo& info : m_dataArray) {
@@ -403,7 +403,7 @@ void TMXFontAndMacroController::deleteItems()
 {
     updateSelectedItems();
     if (m_checkedRowsSet.isEmpty()) {
-        TMXAppController::runTMXAlertPanelWithMessage(
+        TMXShellServices::runTMXAlertPanelWithMessage(
             QStringLiteral("No entries are selected for deletion"));
         return;
     }
@@ -414,7 +414,7 @@ void TMXFontAndMacroController::deleteItems()
                    : QStringLiteral("Are you sure you want to delete the font?"))
         : (several ? QStringLiteral("Are you sure you want to delete the macro(s)?")
                    : QStringLiteral("Are you sure you want to delete the macro?"));
-    if (TMXAppController::runTMXAlertPanelWithTitle(
+    if (TMXShellServices::runTMXAlertPanelWithTitle(
             {}, question, QStringLiteral("Yes"), QStringLiteral("No"), {}, {})
         != DesktopServices::kDefaultButton)
         return;
@@ -429,10 +429,10 @@ void TMXFontAndMacroController::deleteItems()
     const PrinterTarget target = selectedTarget();
     if (!target.usable)
         return;
-    const bool deleted = TMXBlockingWork::run([target, ids, commands] {
+    const bool deleted = TMXShellServices::waitModal(m_window.get(), [target, ids, commands] {
         return target.isUSB ? TMXUSBIOManager::deleteFontMacro(ids, target.vid, target.pid, commands)
                             : TMXSNMPDeviceInfo::deleteFontMacro(ids, target.address, commands);
-    });
+    }).value_or(false);
     if (deleted)
         updateTable();
 }
@@ -500,11 +500,11 @@ void TMXFontAndMacroController::sendFile()
 
 void TMXFontAndMacroController::uploadFile(const QString& path, const QByteArray& header)
 {
+    // The page outlives its dialogs; the upload's end is dropped with this dialog.
     TMXStoragePage* page = m_page;
-    DetachedWorker::start([page, path, header] {
-        page->uploadFile(path, header);
-        page->enableOKButton();
-    });
+    WorkerTask::start(
+        m_window.get(), nullptr, [path, header] { TMXFileSender::sendFileWithPath(path, header); },
+        [page] { page->enableOKButton(); });
 }
 
 void TMXFontAndMacroController::printList()

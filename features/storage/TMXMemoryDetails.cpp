@@ -1,8 +1,7 @@
 #include "features/storage/TMXMemoryDetails.h"
 
 #include "app/NSObjectLocalizationExtension.h"
-#include "app/TMXAppController.h"
-#include "features/TMXBlockingWork.h"
+#include "app/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/storage/TMXStoragePage.h"
 #include "model/TMXApplicationData.h"
@@ -41,7 +40,7 @@ TMXMemoryDetails::~TMXMemoryDetails() = default;
 
 void TMXMemoryDetails::showDetailWindow(const QVariantMap* detailsDict)
 {
-    runDetailWindowWithTitle(TMXAppController::translated(QStringLiteral("Details")), detailsDict);
+    runDetailWindowWithTitle(TMXShellServices::translated(QStringLiteral("Details")), detailsDict);
 }
 
 void TMXMemoryDetails::loadWindow()
@@ -83,11 +82,11 @@ void TMXMemoryDetails::loadWindow()
 void TMXMemoryDetails::initializeLocalization()
 {
     NSObjectLocalizationExtension::localizedStrings(m_detailsWindow.get());
-    title->setText(TMXAppController::translated(QStringLiteral("Memory Information")));
+    title->setText(TMXShellServices::translated(QStringLiteral("Memory Information")));
     const QString suffix = QStringLiteral(" (KB):");
-    totalMemory->setText(TMXAppController::translated(QStringLiteral("Total Memory")) + suffix);
-    usedMemory->setText(TMXAppController::translated(QStringLiteral("Used Memory")) + suffix);
-    availableMemory->setText(TMXAppController::translated(QStringLiteral("Available Memory")) + suffix);
+    totalMemory->setText(TMXShellServices::translated(QStringLiteral("Total Memory")) + suffix);
+    usedMemory->setText(TMXShellServices::translated(QStringLiteral("Used Memory")) + suffix);
+    availableMemory->setText(TMXShellServices::translated(QStringLiteral("Available Memory")) + suffix);
 }
 
 void TMXMemoryDetails::runDetailWindowWithTitle(const QString& windowTitle, const QVariantMap* detailsDict)
@@ -148,7 +147,7 @@ void TMXMemoryDetails::reset()
     if (!isUSB && (!printer->deviceConfig() || printer->deviceConfig()->userID().isEmpty())
         && !(m_page && m_page->authenticateWithEmptySettingsDocument()))
         return;
-    const int answer = TMXAppController::runTMXAlertPanelWithTitle(TMXApplicationData::getApplicationName(),
+    const int answer = TMXShellServices::runTMXAlertPanelWithTitle(TMXApplicationData::getApplicationName(),
         QStringLiteral(
             "All the macro, font and form files that you downloaded in the memory will be removed. "
             "Are you sure to proceed?"),
@@ -162,7 +161,7 @@ void TMXMemoryDetails::reset()
     const int vid = info.VID();
     const int pid = info.PID();
     const QString address = info.primaryIPAddress();
-    TMXBlockingWork::run([isUSB, vid, pid, address] {
+    TMXShellServices::waitModal(m_detailsWindow.get(), [isUSB, vid, pid, address] {
         if (isUSB)
             TMXUSBIOManager::resetStorageInformationForVID(vid, pid);
         else

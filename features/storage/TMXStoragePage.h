@@ -4,8 +4,9 @@
 #include <QString>
 
 // What the storage dialogs (fonts, forms, macros, memory) need of the device-settings page: the readiness
-// test before a file is sent, the sending, the upload-progress window, the device's list printing, the
-// re-reading of the lists and the device login. The settings page implements it; main thread unless said.
+// test before a file is sent, the upload-progress window, the device's list printing, the re-reading of the
+// lists and the device login. The settings page implements it; main thread. The dialogs send files
+// themselves (TMXFileSender, on a worker).
 class TMXStoragePage
 {
 public:
@@ -15,9 +16,7 @@ public:
     virtual bool isDeviceReadyForWrite(const QByteArray& data) = 0;
     // Runs the upload-progress window modally until the user closes it.
     virtual void showDownloadingWindow(const QString& filePath, qint64 fileSize) = 0;
-    // Worker thread: sends the file with the PJL header to the selected printer.
-    virtual void uploadFile(const QString& filePath, const QByteArray& header) = 0;
-    // Any thread: the upload ended; the progress window's OK may be pressed.
+    // The upload ended; the progress window's OK may be pressed.
     virtual void enableOKButton() = 0;
     // Has the device print its list of that kind ("Font", "Macro", "PSFont").
     virtual bool printList(const QString& kind) = 0;

@@ -4,7 +4,7 @@
 #include <QMetaObject>
 #include <QThread>
 
-void MainThread::post(std::function<void()> call)
+void MainThread::postToApplication(std::function<void()> call)
 {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
 }

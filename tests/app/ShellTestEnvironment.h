@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TMXShellServices.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
 #include "platform/gui/DesktopServices.h"
@@ -17,7 +18,23 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
-// Per-user folders, a system root and a main bundle of the test's own, in one temporary folder.
+// Shell services of the test's own (texts, the reply router), installed while they live. Declare them after
+// a notification centre that their router observes.
+class InstalledShellServices : public TMXShellServices
+{
+public:
+    InstalledShellServices()
+        : m_previous(install(this))
+    {
+    }
+    ~InstalledShellServices() { install(m_previous); }
+
+private:
+    TMXShellServices* m_previous;
+};
+
+// Per-user folders, a system root and a main bundle of the test's own, in one temporary folder, and shell
+// services of its own, installed while it lives.
 class ShellTestEnvironment
 {
 public:
@@ -32,6 +49,10 @@ public:
         PropertyList::writeFile(bundlePath() + "/Contents/Info.plist", info);
         Bundle::setMainBundlePath(bundlePath());
     }
+    ShellTestEnvironment(const ShellTestEnvironment&) = delete;
+    ShellTestEnvironment& operator=(const ShellTestEnvironment&) = delete;
+
+    TMXShellServices& services() { return m_services; }
 
     static QVariantMap defaultInfo()
     {
@@ -71,6 +92,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    InstalledShellServices m_services;
 };
 
 // Records alerts, launches and opened addresses instead of showing or starting them. Alerts answer with the

@@ -1,16 +1,17 @@
 #include "ShellTestEnvironment.h"
 #include "app/TMXAppController.h"
+#include "app/TMXDaemonManagerControl.h"
+#include "app/TMXFeatureServices.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/gui/DetachedWorker.h"
-#include "platform/gui/MainThread.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -191,54 +192,55 @@ TEST_F(ControllerTest, TheVornGuideOpensOnlyForAnActivePrinterWithAGuide)
     EXPECT_EQ(m_controller.getGuideButtonTitleForPrinterError(), "User's Guide");
 }
 
-TEST_F(ControllerTest, AWorkerEndsTheProgressRun)
-{
-    QWidget window;
-    window.resize(200, 100);
-    window.show();
-    std::atomic<bool> workerRan{false};
-    DetachedWorker::start([this, &workerRan] {
-        workerRan = true;
-        MainThread::post([this] { m_controller.removeProgressIndicator(); });
-    });
-    m_controller.showProgressIndicatorOnWindow(&window);
-    EXPECT_TRUE(workerRan);
-    EXPECT_FALSE(m_controller.isProgressIndicatorShown());
-    QApplication::processEvents();
-    EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty()); // the indicator is gone
-}
-
-TEST_F(ControllerTest, ARemovalBeforeTheRunEndsItAtOnce)
-{
-    QWidget window;
-    m_controller.removeProgressIndicator();
-    m_controller.showProgressIndicatorOnWindow(&window); // returns at once
-    EXPECT_FALSE(m_controller.isProgressIndicatorShown());
-}
-
-TEST_F(ControllerTest, AnAlertInsideTheProgressRunAnswers)
+TEST_F(ControllerTest, TheAlertPanelAnswersWithTheChosenButton)
 {
     DesktopServices::install(nullptr); // the real alert panel
-    QWidget window;
-    window.show();
-    int answer = 99;
-    // Inside the progress run, a queued call shows an alert; the user picks the alternate button; the
-    // alert's answer arrives and the run is then ended.
-    MainThread::post([this, &answer] {
-        QTimer::singleShot(0, [] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->text(), "Etat");
-            EXPECT_EQ(box->windowTitle(), "Utilitaire");
-            for (QAbstractButton* button : box->buttons())
-                if (button->text() == "Oui")
-                    button->click();
-        });
-        answer = TMXAppController::runTMXAlertPanelWithTitle(QString(), "Status", "No", "Yes", QString(),
-                                                             QString());
-        m_controller.removeProgressIndicator();
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Etat");
+        EXPECT_EQ(box->windowTitle(), "Utilitaire");
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == "Oui")
+                button->click();
     });
-    m_controller.showProgressIndicatorOnWindow(&window);
-    EXPECT_EQ(answer, DesktopServices::kAlternateButton);
+    const int answer
+        = TMXAppController::runTMXAlertPanelWithTitle(QString(), "Status", "No", "Yes", QString(), QString());
     DesktopServices::install(&m_desktop);
+    EXPECT_EQ(answer, DesktopServices::kAlternateButton);
+}
+
+TEST_F(ControllerTest, QuitAsksARunningDaemonManagerFirstAndIsDecidedOnce)
+{
+    class DaemonManager : public TMXDaemonManagerControl
+    {
+    public:
+        bool checkIfDaemonRunning() override { return true; }
+        bool isQueryComplete() override { return complete; }
+        void queryDaemon(int mode) override { queries.append(mode); }
+        bool complete = false;
+        QList<int> queries;
+    };
+    class Features : public TMXFeatureServices
+    {
+    public:
+        TMXDaemonManagerControl& sharedDaemonManager() override { return daemonManager; }
+        DaemonManager daemonManager;
+    } features;
+    TMXFeatureServices::install(&features);
+    int exits = 0;
+    m_controller.setExitHandler([&exits] { ++exits; });
+
+    m_controller.terminate();
+    EXPECT_EQ(features.daemonManager.queries, QList<int>{TMXDaemonManagerControl::kModeQuit});
+    EXPECT_FALSE(m_controller.isTerminating());
+    // The daemon-manager control asks the shell to quit once its exchange is complete.
+    features.daemonManager.complete = true;
+    TMXShellServices::instance().terminate();
+    EXPECT_TRUE(m_controller.isTerminating());
+    m_controller.terminate(); // decided once
+    EXPECT_EQ(exits, 0);      // queued on the main thread
+    QTest::qWait(0);
+    EXPECT_EQ(exits, 1);
+    TMXFeatureServices::install(nullptr);
 }

@@ -14,6 +14,7 @@
 #include "model/TMXPrinterList.h"
 #include "tests/support/KorvaneDeviceOids.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/WorkerWait.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -133,7 +134,7 @@ TEST_F(OrderWindowTest, OpensOnTheActivePrintersByNameWithTheFirstOnesToner)
     TMXOrderSupplyWindow& window = *controller.window();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
-    EXPECT_FALSE(m_controller.isProgressIndicatorShown());
+    ASSERT_TRUE(settleWorkers());
 
     // Literal, case-sensitive order; the first is chosen and its toner shown.
     EXPECT_EQ(names(controller), (QStringList {"A", "a", "b"}));
@@ -175,7 +176,7 @@ TEST_F(OrderWindowTest, AWindowLoadedWithoutPrintersOpensOnceTheFirstOnesTonerIs
     TMXOrderSupplyWindowController controller;
     list({printerAt(*s_mono, "Mono", "KM-1710")});
     controller.showWindow(nullptr);
-    EXPECT_FALSE(m_controller.isProgressIndicatorShown());
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(controller.window()->mModelName->text(), "KM-1710");
     EXPECT_EQ(controller.window()->mSuppliesInfoTable->numberOfRows(), 1);
     controller.performCancel(nullptr);
@@ -191,7 +192,7 @@ TEST_F(OrderWindowTest, TheTonerSortPutsTheLeastTonerFirstAndASecondChoiceOfItDo
     ASSERT_EQ(names(controller), (QStringList {"Colour", "Mono"}));
 
     chooseSort(controller, TMXOrderSupplyWindowController::kSortByTonerLevel);
-    EXPECT_FALSE(m_controller.isProgressIndicatorShown());
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(names(controller), (QStringList {"Mono", "Colour"}));
     EXPECT_EQ(controller.sortTag(), TMXOrderSupplyWindowController::kSortByTonerLevel);
     // The list's new first printer is chosen and shown.

@@ -1,5 +1,4 @@
 #include "tests/app/ShellTestEnvironment.h"
-#include "app/TMXAppController.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXPreferenceFile.h"
 #include "features/loginitems/LoginItemAPI.h"
@@ -10,6 +9,7 @@
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ protected:
         m_bus.exportAddress();
         m_center = std::make_unique<InstalledBusCenter>(m_bus, "application");
         TMXFeatureServices::install(&m_features);
-        m_controller.setExitHandler([this] { ++m_exits; });
+        m_environment.services().setTerminationHandler([this] { quit(); });
         // The fake daemon manager where the application looks for it under the system root.
         const QString macOS = m_environment.systemRoot() + kPath + "/Contents/MacOS";
         QDir().mkpath(macOS);
@@ -82,6 +82,21 @@ protected:
         LoginItemAPI::AddAppToUserLoginItem(kPath);
     }
     static qsizetype loginItems(LoginItemUser user) { return LoginItemAPI::GetLoginItemCount(user); }
+    // The application's quit decision as the controller takes it, for the daemon-manager control's requests:
+    // at once when no daemon manager runs or its quit exchange is complete, else once it has asked it; the
+    // quit is decided once and queued.
+    void quit()
+    {
+        if (m_quitDecided)
+            return;
+        if (!m_settings.isQueryComplete() && m_settings.checkIfDaemonRunning()) {
+            m_settings.queryDaemon(TMXDaemonManagerControl::kModeQuit);
+            return;
+        }
+        m_quitDecided = true;
+        QTimer::singleShot(0, [this] { ++m_exits; });
+    }
+
     // Runs the event loop until the fake has written the line.
     static bool waitForLine(const ChildProcess& fake, const std::string& line)
     {
@@ -94,7 +109,7 @@ protected:
     std::unique_ptr<InstalledBusCenter> m_listener;
     TMXDaemonManagerSettings m_settings;
     Features m_features{m_settings};
-    TMXAppController m_controller;
+    bool m_quitDecided = false;
     int m_exits = 0;
     QStringList m_exitPosts;
 };
@@ -163,9 +178,7 @@ TEST_F(DaemonManagerTest, EnablingTwiceMakesOneLoginItemOfTheCurrentUser)
 TEST_F(DaemonManagerTest, QuitWithoutADaemonManagerIsImmediate)
 {
     const auto services = startServices({}, {});
-    EXPECT_EQ(m_controller.applicationShouldTerminate(), TMXAppController::TerminateReply::TerminateNow);
-    m_controller.terminate();
-    m_controller.terminate(); // decided once
+    quit();
     EXPECT_EQ(m_exits, 0);    // the termination is queued on the main thread
     QTest::qWait(200);
     EXPECT_EQ(m_exits, 1);
@@ -180,7 +193,7 @@ TEST_F(DaemonManagerTest, QuitWithBothServicesDisabledTellsTheDaemonManagerToExi
     addLoginItems();
     listenForExitPosts();
 
-    m_controller.terminate();
+    quit();
     EXPECT_EQ(m_exits, 0); // later: the services are asked first
     EXPECT_TRUE(m_settings.isQueryForDeviceStatus());
     ASSERT_TRUE(waitForLine(*daemonManager, "notice EXIT"));
@@ -203,7 +216,7 @@ TEST_F(DaemonManagerTest, QuitWithAServiceEnabledEndsAtItsAnswerWithoutExit)
     addLoginItems();
     listenForExitPosts();
 
-    m_controller.terminate();
+    quit();
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_settings.isAllDevicesEnabled(); }, 10000));
     QTest::qWait(0);
     EXPECT_EQ(m_exits, 1); // at that answer, before the guard's 8 seconds
@@ -220,7 +233,7 @@ TEST_F(DaemonManagerTest, SilentServicesLeaveTheQuitToTheGuard)
     const auto daemonManager = startFake(kFakeDaemonManager, {"--bus-name", kBundleIdentifier});
     listenForExitPosts();
 
-    m_controller.terminate();
+    quit();
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_exits == 1; }, 10000));
     EXPECT_TRUE(m_settings.isQueryComplete());
     EXPECT_TRUE(m_exitPosts.isEmpty());

@@ -1,4 +1,3 @@
-#include "app/TMXAppController.h"
 #include "app/TMXDaemonManagerControl.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXPopUpButton.h"
@@ -18,6 +17,7 @@
 #include "model/TMXPrinterList.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/PaneProgress.h"
 #include "tests/app/ShellTestEnvironment.h"
 #include "tests/fakes/FakeProcesses.h"
 #include "tests/support/FileSizeLimit.h"
@@ -132,13 +132,13 @@ protected:
     // The panes in a window of their own, with the replies routed to them.
     void route(TMXScanPane* scan, TMXFaxPane* fax, TMXScreenPrintPane* screenPrint)
     {
-        m_controller.serviceReplyRouter().setPanes(scan, fax, screenPrint);
-        m_controller.serviceReplyRouter().observeReplyChannels();
+        m_services.serviceReplyRouter().setPanes(scan, fax, screenPrint);
+        m_services.serviceReplyRouter().observeReplyChannels();
     }
     void send(const QString& command)
     {
-        m_controller.notifyDeamon(command, {}, {});
-        m_controller.serviceReplyRouter().startTimeOutThread();
+        m_services.notifyDeamon(command, {}, {});
+        m_services.serviceReplyRouter().startTimeOutThread();
     }
     QStringList alertMessages() const
     {
@@ -196,7 +196,8 @@ protected:
     SessionBus m_bus;
     std::unique_ptr<InstalledBusCenter> m_center;
     Features m_features;
-    TMXAppController m_controller;
+    // After the bus centre, which their reply router observes.
+    InstalledShellServices m_services;
     SimulatedDevice m_device {KorvaneDeviceProfile::colour()};
     std::shared_ptr<TMXPrinter> m_printer = std::make_shared<TMXPrinter>();
 };
@@ -419,7 +420,7 @@ TEST_F(FeaturePanesTest, StoredProfilesShowOnLoadAndRenameInPlace)
     photos.insert("Name", "Photos");
     QVariantMap letters = stored;
     letters.insert("Name", "Letters");
-    ASSERT_TRUE(m_controller.saveToPreferences(
+    ASSERT_TRUE(m_services.saveToPreferences(
         QVariantMap {{"Office MFP", QVariantList {stored, photos, letters}}}, "ProfileDetails"));
 
     TMXPCScanSettingsView pane;
@@ -560,7 +561,7 @@ TEST_F(FeaturePanesTest, ScanEnableRefusedOrUnanswered)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
     EXPECT_EQ(alertMessages(),
         QStringList {"Communication error : Please close and open again this application."});
-    EXPECT_FALSE(m_controller.isProgressIndicatorShown());
+    EXPECT_FALSE(PaneProgress::isShown(&pane));
 
     // A refusal on a device with a display.
     m_desktop.alerts.clear();

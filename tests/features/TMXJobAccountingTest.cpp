@@ -1,4 +1,3 @@
-#include "app/TMXAppController.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
 #include "app/TMXTreeViewCell.h"
@@ -6,8 +5,10 @@
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
+#include "platform/gui/PaneProgress.h"
 #include "tests/app/ShellTestEnvironment.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/WorkerWait.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -83,7 +84,6 @@ protected:
 
     ShellTestEnvironment m_environment;
     RecordingDesktopServices m_desktop;
-    TMXAppController m_controller;
     SimulatedDevice m_device {KorvaneDeviceProfile::colour()};
     std::shared_ptr<TMXPrinter> m_printer = std::make_shared<TMXPrinter>();
 };
@@ -165,6 +165,10 @@ TEST_F(JobAccountingTest, GetQuotaShowsTheDeviceCountersOrTheNotRespondingMessag
     view->findChild<QLineEdit*>("jobAccountPasswordField")->setText("1234");
     m_device.pjl().setJobAccountingReply(reply(payload({Quota {50, 20}, {}, {}, {}, {}, Quota {9, 4}})));
     controller.getQuotaInformation();
+    // The pane waits for the device; the window does not.
+    EXPECT_TRUE(PaneProgress::isShown(view));
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_FALSE(PaneProgress::isShown(view));
     EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorCopy), "30 / 50");
     EXPECT_TRUE(m_desktop.alerts.isEmpty());
 
@@ -185,6 +189,7 @@ TEST_F(JobAccountingTest, GetQuotaShowsTheDeviceCountersOrTheNotRespondingMessag
 
     m_device.pjl().setJobAccountingReply(reply(std::string(101, '\0')));
     controller.getQuotaInformation();
+    ASSERT_TRUE(settleWorkers());
     ASSERT_EQ(m_desktop.alerts.size(), 1);
     EXPECT_EQ(m_desktop.alerts.at(0).message,
         "Device is not responding. Please check that it is turned on and it's connection status.");

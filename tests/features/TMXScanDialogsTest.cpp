@@ -1,4 +1,3 @@
-#include "app/TMXAppController.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXPopUpButton.h"
 #include "app/TMXServiceReplyRouter.h"
@@ -12,6 +11,7 @@
 #include "model/TMXPrinterList.h"
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/gui/PaneProgress.h"
 #include "tests/app/ShellTestEnvironment.h"
 #include "tests/support/ScaledClock.h"
 
@@ -92,7 +92,6 @@ protected:
     ShellTestEnvironment m_environment;
     RecordingDesktopServices m_desktop;
     RecordingCenter m_center;
-    TMXAppController m_controller;
     std::shared_ptr<TMXPrinter> m_printer = std::make_shared<TMXPrinter>();
     TMXPCScanSettingsView m_pane;
 };
@@ -159,7 +158,6 @@ TEST_F(ScanDialogsTest, OkChecksTheIDAndPinThenSendsThem)
         child<QCheckBox>(window, "enablePasswordButton")->setChecked(c.usePin);
         child<QLineEdit>(window, "scanIDPasswordField")->setText(c.pin);
         child<QLineEdit>(window, "scanIDConfirmPasswordField")->setText(c.confirm);
-        QTimer::singleShot(0, [] { TMXAppController::endShownProgressIndicator(); });
         controller.saveAccountInformation(TMXScanIDController::kOkTag);
         if (!c.message.isEmpty()) {
             EXPECT_EQ(alertMessages(), QStringList {c.message}) << c.id.toStdString();
@@ -174,7 +172,9 @@ TEST_F(ScanDialogsTest, OkChecksTheIDAndPinThenSendsThem)
                 QVariantMap {{"PrinterName", "Office Scanner"}, {"ID", c.sentID}, {"Password", c.pin}}}};
         EXPECT_EQ(m_center.posts.at(0).second, expected);
         EXPECT_TRUE(gChangeScanIDNotify);
-        m_controller.serviceReplyRouter().setIsDaemonNotificationReceived(true); // ends the watch
+        // The scan pane waits for the reply.
+        EXPECT_TRUE(PaneProgress::isShown(&m_pane));
+        m_environment.services().serviceReplyRouter().setIsDaemonNotificationReceived(true); // ends the watch
         EXPECT_EQ(controller.userID(), c.sentID);
         EXPECT_EQ(controller.password(), c.pin);
         gChangeScanIDNotify = false;

@@ -7,7 +7,6 @@
 #include "features/storage/TMXStoragePage.h"
 #include "model/TMXConstants.h"
 #include "model/TMXSNMPDeviceInfo.h"
-#include "platform/gui/MainThread.h"
 #include "platform/gui/ModalRun.h"
 #include "tests/features/AddressBookFixture.h"
 #include "tests/features/FeatureTestSupport.h"
@@ -37,8 +36,7 @@ namespace {
 
 const std::string kUEL = "\x1b%-12345X";
 
-// The settings page as the storage dialogs see it: sends through the file sender and holds its progress
-// window until the upload has ended.
+// The settings page as the storage dialogs see it: holds its progress window until the upload has ended.
 class FakeStoragePage : public TMXStoragePage
 {
 public:
@@ -48,14 +46,7 @@ public:
         shownUploads.append({path, size});
         m_run.run();
     }
-    void uploadFile(const QString& path, const QByteArray& header) override
-    {
-        TMXFileSender::sendFileWithPath(path, header);
-    }
-    void enableOKButton() override
-    {
-        MainThread::post([this] { m_run.end(); });
-    }
+    void enableOKButton() override { m_run.end(); }
     bool printList(const QString& kind) override
     {
         printed.append(kind);

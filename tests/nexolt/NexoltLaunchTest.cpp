@@ -25,6 +25,7 @@
 #include "tests/support/DemoPrinters.h"
 #include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
+#include "tests/support/WorkerWait.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -209,7 +210,7 @@ TEST_F(LaunchTest, TheQueueOnTheCommandLineIsShownWithStateTonerAndPaper)
     launch(DemoPrinters::kMonoQueue);
     ASSERT_EQ(controller().mAllPrinters().size(), 3);
     EXPECT_TRUE(window().isVisible());
-    EXPECT_FALSE(controller().isProgressIndicatorShown());
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(window().windowTitle(), "nexolt");
 
     // The mono printer, as the queue named it (second in the strip).
@@ -346,7 +347,7 @@ TEST_F(LaunchTest, TheOrderButtonOpensTheOrderWindowOnThePrintersThatAnswer)
         = TMXOrderSupplyWindowController::sharedOrdeSupplyWindowController();
     TMXOrderSupplyWindow& orderWindow = *order.window();
     ASSERT_TRUE(orderWindow.isVisible());
-    EXPECT_FALSE(controller().isProgressIndicatorShown());
+    ASSERT_TRUE(settleWorkers());
 
     // The switched-off printer is not offered; the first by name is shown.
     const auto names = [&order] {

@@ -1,16 +1,63 @@
+#include "KorvaneFramework/Cmn/ISClock.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/LowerLeftFrame.h"
 #include "platform/gui/MainThread.h"
 #include "platform/gui/ModalRun.h"
+#include "platform/gui/PaneProgress.h"
 #include "platform/gui/QtDesktopServices.h"
+#include "platform/gui/WorkerSlot.h"
+#include "platform/gui/WorkerTask.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs the event loop until every started task has handed over or been dropped.
+bool settle()
+{
+    const bool settled = QTest::qWaitFor([] { return WorkerTask::pendingCount() == 0; }, 10000);
+    QCoreApplication::processEvents();
+    return settled;
+}
+
+// A gate the test opens for the work waiting on it.
+struct Gate
+{
+    std::promise<void> promise;
+    std::shared_future<void> opened = promise.get_future().share();
+    void open() { promise.set_value(); }
+};
+
+// A clock that stands until the test moves it.
+class StandingClock : public KorvaneFramework::Common::ISClock
+{
+public:
+    StandingClock() { install(this); }
+    ~StandingClock() override { install(nullptr); }
+    std::chrono::milliseconds now() const override { return std::chrono::milliseconds(m_now.load()); }
+    void sleepFor(std::chrono::milliseconds duration) override { m_now += duration.count(); }
+    void advance(std::chrono::milliseconds duration) { m_now += duration.count(); }
+
+private:
+    std::atomic<long long> m_now{1000};
+};
+
+} // namespace
 
 TEST(NotificationCenter, DeliversByNameAndSenderAndStopsOnRemoval)
 {
@@ -34,7 +81,8 @@ TEST(NotificationCenter, DeliversByNameAndSenderAndStopsOnRemoval)
 TEST(ModalRun, AnEndQueuedByAWorkerEndsTheRun)
 {
     ModalRun run;
-    std::thread worker([&run] { MainThread::post([&run] { run.end(); }); });
+    QObject receiver;
+    std::thread worker([&run, guard = QPointer(&receiver)] { MainThread::post(guard, [&run] { run.end(); }); });
     run.run();
     worker.join();
     EXPECT_FALSE(run.isRunning());
@@ -46,7 +94,8 @@ TEST(ModalRun, AnEndBeforeTheRunIsKept)
     run.end();
     run.run(); // returns at once
     bool ended = false;
-    MainThread::post([&] {
+    QObject receiver;
+    MainThread::post(QPointer(&receiver), [&] {
         ended = true;
         run.end();
     });
@@ -80,4 +129,175 @@ TEST(DesktopServices, ForwardingPageKeepsTheAnchorAndEscapesThePath)
     EXPECT_FALSE(html.contains("\"b\""));
     EXPECT_FALSE(html.contains("<c>"));
     EXPECT_TRUE(html.contains("%20%22b%22%20%3Cc%3E&amp;d")) << html.toStdString();
+}
+
+TEST(MainThread, ACallForADestroyedReceiverIsDropped)
+{
+    auto receiver = std::make_unique<QObject>();
+    const QPointer<QObject> guard(receiver.get());
+    int calls = 0;
+    std::thread([guard, &calls] { MainThread::post(guard, [&calls] { ++calls; }); }).join();
+    receiver.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(WorkerTask, HandsTheResultToTheMainThreadWhileThePaneWaits)
+{
+    QWidget window;
+    auto* pane = new QWidget(&window);
+    auto* field = new QLineEdit(pane);
+    auto* elsewhere = new QPushButton(&window);
+    window.show();
+    Gate gate;
+    std::thread::id workerThread;
+    QString handed;
+    WorkerTask::start(
+        pane, pane,
+        [opened = gate.opened, &workerThread] {
+            opened.wait();
+            workerThread = std::this_thread::get_id();
+            return QStringLiteral("toner 40%");
+        },
+        [&handed](const QString& result) {
+            EXPECT_TRUE(MainThread::isCurrent());
+            handed = result;
+        });
+    // While the work runs the pane takes no input and shows progress; the rest of the window does.
+    EXPECT_TRUE(PaneProgress::isShown(pane));
+    EXPECT_FALSE(field->isEnabled());
+    EXPECT_TRUE(elsewhere->isEnabled());
+    EXPECT_EQ(WorkerTask::pendingCount(), 1);
+    gate.open();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(handed, "toner 40%");
+    EXPECT_NE(workerThread, std::this_thread::get_id());
+    EXPECT_FALSE(PaneProgress::isShown(pane));
+    EXPECT_TRUE(field->isEnabled());
+}
+
+TEST(WorkerTask, AReceiverThatGoesDropsTheResultAndThePanesProgress)
+{
+    QWidget pane;
+    pane.setEnabled(false); // disabled on its own: stays so
+    auto receiver = std::make_unique<QObject>();
+    Gate gate;
+    bool handed = false;
+    WorkerTask::start(receiver.get(), &pane, [opened = gate.opened] { opened.wait(); return 1; },
+                      [&handed](int) { handed = true; });
+    receiver.reset();
+    gate.open();
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(handed);
+    EXPECT_FALSE(PaneProgress::isShown(&pane));
+    EXPECT_FALSE(pane.isEnabled());
+}
+
+TEST(WorkerTask, NestedWaitsOnOnePaneEndWithTheLast)
+{
+    QWidget pane;
+    QObject receiver;
+    Gate first;
+    Gate second;
+    WorkerTask::start(&receiver, &pane, [opened = first.opened] { opened.wait(); }, [] {});
+    WorkerTask::start(&receiver, &pane, [opened = second.opened] { opened.wait(); }, [] {});
+    first.open();
+    ASSERT_TRUE(QTest::qWaitFor([] { return WorkerTask::pendingCount() == 1; }, 10000));
+    EXPECT_TRUE(PaneProgress::isShown(&pane));
+    EXPECT_FALSE(pane.isEnabled());
+    second.open();
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(PaneProgress::isShown(&pane));
+    EXPECT_TRUE(pane.isEnabled());
+}
+
+TEST(WorkerSlot, TheLatestRequestWinsAndOneWorkerRunsAtATime)
+{
+    QWidget pane;
+    WorkerSlot slot;
+    std::atomic<int> running{0};
+    std::atomic<int> mostAtOnce{0};
+    std::atomic<int> started{0};
+    Gate gate;
+    QStringList shown;
+    const auto request = [&](const QString& printer) {
+        slot.start(
+            &pane,
+            [&, printer, opened = gate.opened] {
+                ++started;
+                mostAtOnce = std::max(mostAtOnce.load(), ++running);
+                opened.wait();
+                --running;
+                return printer;
+            },
+            [&shown](const QString& printer) { shown.append(printer); });
+    };
+    // The keyboard moves the selection over four printers while the first one is fetched.
+    request("A");
+    request("B");
+    request("C");
+    request("D");
+    EXPECT_TRUE(slot.isBusy());
+    EXPECT_TRUE(PaneProgress::isShown(&pane));
+    gate.open();
+    ASSERT_TRUE(settle());
+    // A's result is dropped, B and C never ran: D is shown.
+    EXPECT_EQ(shown, QStringList{"D"});
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(mostAtOnce, 1);
+    EXPECT_FALSE(slot.isBusy());
+    EXPECT_FALSE(PaneProgress::isShown(&pane));
+}
+
+TEST(WorkerSlot, CancelDropsTheRunningResult)
+{
+    QWidget pane;
+    WorkerSlot slot;
+    Gate gate;
+    bool handed = false;
+    slot.start(&pane, [opened = gate.opened] { opened.wait(); }, [&handed] { handed = true; });
+    slot.cancel();
+    EXPECT_FALSE(PaneProgress::isShown(&pane));
+    gate.open();
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(handed);
+    // The slot serves the next request.
+    slot.start(&pane, [] { return 7; }, [&handed](int) { handed = true; });
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(handed);
+}
+
+TEST(WorkerTask, AModalWaitReturnsTheResult)
+{
+    QWidget window;
+    window.show();
+    const std::optional<int> pages = WorkerTask::wait(&window, 60s, QStringLiteral("Cancel"), [] { return 12; });
+    EXPECT_EQ(pages, 12);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(WorkerTask, AModalWaitEndsByCancelOrAtItsDeadline)
+{
+    StandingClock clock;
+    QWidget window;
+    window.show();
+    Gate gate;
+    // Cancel: the panel's button.
+    QTimer::singleShot(0, [] {
+        auto* cancel = QApplication::activeModalWidget()->findChild<QPushButton*>("modalWaitCancel");
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), "Abbrechen");
+        cancel->click();
+    });
+    EXPECT_EQ(WorkerTask::wait(&window, 60s, QStringLiteral("Abbrechen"),
+                               [opened = gate.opened] { opened.wait(); return 1; }),
+              std::nullopt);
+    // The deadline, by the clock: the silent device's exchange is given up.
+    QTimer::singleShot(0, [&clock] { clock.advance(61s); });
+    EXPECT_EQ(WorkerTask::wait(&window, 60s, QStringLiteral("Cancel"),
+                               [opened = gate.opened] { opened.wait(); return 2; }),
+              std::nullopt);
+    // The late results are dropped.
+    gate.open();
+    ASSERT_TRUE(settle());
 }

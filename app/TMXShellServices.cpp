@@ -1,0 +1,114 @@
+#include "app/TMXShellServices.h"
+
+#include "app/StringReplaceExtension.h"
+#include "app/TMXPreferenceFile.h"
+#include "app/TMXServiceReplyRouter.h"
+#include "app/TMXServiceRequest.h"
+#include "app/TMXShellConstants.h"
+#include "model/TMXApplicationData.h"
+#include "platform/gui/DesktopServices.h"
+
+#include <atomic>
+
+namespace {
+
+constexpr QChar kFullWidthColon(0xFF1A);
+
+std::atomic<TMXShellServices*> gInstalled{nullptr};
+
+TMXShellServices& processWide()
+{
+    // Made on first use and kept to the end of the process.
+    static TMXShellServices* const services = new TMXShellServices;
+    return *services;
+}
+
+} // namespace
+
+TMXShellServices::TMXShellServices()
+    : m_serviceReplyRouter(std::make_unique<TMXServiceReplyRouter>())
+{
+}
+
+TMXShellServices::~TMXShellServices()
+{
+    TMXShellServices* self = this;
+    gInstalled.compare_exchange_strong(self, nullptr);
+}
+
+TMXShellServices& TMXShellServices::instance()
+{
+    TMXShellServices* installed = gInstalled.load();
+    return installed ? *installed : processWide();
+}
+
+TMXShellServices* TMXShellServices::install(TMXShellServices* services)
+{
+    return gInstalled.exchange(services);
+}
+
+QString TMXShellServices::fetchLocalizedString(const QString& key, const QString& appendCharacter) const
+{
+    if (key.isEmpty())
+        return QStringLiteral("");
+    const QString trimmed = StringReplaceExtension::trimStartAndEndWhiteSpaces(key);
+    QString character = appendCharacter;
+    if (character.isNull() && trimmed.endsWith(QLatin1Char(':')))
+        character = QStringLiteral(":");
+    QString text = m_languageTranslator.getLocalizedString(trimmed);
+    if (!character.isNull() && !text.isEmpty() && !text.endsWith(QLatin1Char(':'))
+        && !text.endsWith(kFullWidthColon))
+        text += QLatin1Char(' ') + character;
+    return StringReplaceExtension::trimStartAndEndWhiteSpaces(text);
+}
+
+QString TMXShellServices::translated(const QString& key, const QString& appendCharacter)
+{
+    return instance().fetchLocalizedString(key, appendCharacter);
+}
+
+int TMXShellServices::runTMXAlertPanelWithMessage(const QString& message)
+{
+    DesktopServices::Alert alert;
+    alert.title = TMXApplicationData::getApplicationName();
+    alert.message = translated(message);
+    return DesktopServices::instance().runAlert(alert);
+}
+
+int TMXShellServices::runTMXAlertPanelWithTitle(const QString& title, const QString& message,
+                                                const QString& defaultButtonName,
+                                                const QString& alternateButtonName,
+                                                const QString& otherButtonName,
+                                                const QString& appendCharacters)
+{
+    const auto button = [](const QString& name) { return name.isNull() ? QString() : translated(name); };
+    DesktopServices::Alert alert;
+    alert.title = translated(title.isNull() ? TMXApplicationData::getApplicationName() : title);
+    alert.message = message.isNull() ? QStringLiteral("") : translated(message, appendCharacters);
+    alert.defaultButton = button(defaultButtonName);
+    alert.alternateButton = button(alternateButtonName);
+    alert.otherButton = button(otherButtonName);
+    return DesktopServices::instance().runAlert(alert);
+}
+
+QVariant TMXShellServices::getValueFromPreferencesforKey(const QString& key) const
+{
+    return TMXPreferenceFile::valueForKey(key);
+}
+
+bool TMXShellServices::saveToPreferences(const QVariant& value, const QString& key)
+{
+    return TMXPreferenceFile::saveValue(value, key);
+}
+
+void TMXShellServices::notifyDeamon(const QString& command, const QString& settingName,
+                                    const QVariant& infoDict)
+{
+    TMXServiceRequest::send(TMXShell::kDev2PCNotificationCenter, command, settingName, infoDict);
+}
+
+void TMXShellServices::terminate()
+{
+    if (m_terminationHandler)
+        m_terminationHandler();
+}
