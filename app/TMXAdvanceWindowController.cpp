@@ -16,6 +16,7 @@
 #include "app/TMXScreenPrintPane.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXSystemFont.h"
 #include "app/TMXTableView.h"
 #include "app/TMXTreeViewController.h"
@@ -65,6 +66,9 @@ TMXAdvanceWindowController::TMXAdvanceWindowController()
 TMXAdvanceWindowController::~TMXAdvanceWindowController()
 {
     NotificationCenter::defaultCenter().removeObserver(this);
+    // Replies have nowhere to go once the panes are gone.
+    if (m_replyRouter)
+        m_replyRouter->stopObservingReplyChannels();
     if (TMXAppController* controller = TMXAppController::sharedAppController())
         if (controller->advanceWindowController() == this)
             controller->setAdvanceWindowController(nullptr);
@@ -207,17 +211,14 @@ void TMXAdvanceWindowController::checkForPrinterInactive()
 void TMXAdvanceWindowController::loadAdvanceWindow()
 {
     // The list controller hears the outside services from now on.
-    if (TMXAppController* controller = TMXAppController::sharedAppController()) {
-        TMXServiceReplyRouter& router = controller->serviceReplyRouter();
-        router.setPanes(m_scanSettingsView, m_faxSettingsView, m_screenPrintView);
-        router.setShowHomePane([this] {
-            setSelectedItemIdentifier(TMXShell::kHomeItemIdentifier);
-            toolbarSelectionDidChange(selectedToolbarItem());
-        });
-        router.observeReplyChannels();
-    } else {
-        TMXFeatureServices::instance().sharedDaemonManager().removeObserverIfNotBasic();
-    }
+    TMXServiceReplyRouter& router = TMXShellServices::instance().serviceReplyRouter();
+    router.setPanes(m_scanSettingsView, m_faxSettingsView, m_screenPrintView);
+    router.setShowHomePane([this] {
+        setSelectedItemIdentifier(TMXShell::kHomeItemIdentifier);
+        toolbarSelectionDidChange(selectedToolbarItem());
+    });
+    router.observeReplyChannels();
+    m_replyRouter = &router;
     showWindow();
     addHomeView();
     if (TMXAppController* controller = TMXAppController::sharedAppController())

@@ -31,6 +31,7 @@ class TMXAppLauncherController;
 class TMXPrinter;
 class TMXScanPane;
 class TMXScreenPrintPane;
+class TMXServiceReplyRouter;
 class TMXTreeViewController;
 
 // Set while the outside daemon manager is taken to run; only updateToolbarItemforDaemonManager changes it.
@@ -182,4 +183,6 @@ private:
     std::unique_ptr<TMXAppLauncherController> m_appLauncherController;
     std::unique_ptr<TMXTreeViewController> m_treeViewController;
     QPointer<QWidget> m_lastVisibleView;
+    // The router that routes the outside services' replies to this window's panes, once loaded.
+    QPointer<TMXServiceReplyRouter> m_replyRouter;
 };

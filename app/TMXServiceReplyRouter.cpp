@@ -34,8 +34,16 @@ TMXServiceReplyRouter::TMXServiceReplyRouter(QObject* parent)
 
 TMXServiceReplyRouter::~TMXServiceReplyRouter()
 {
+    stopObservingReplyChannels();
+}
+
+void TMXServiceReplyRouter::stopObservingReplyChannels()
+{
     if (m_observedCenter)
         m_observedCenter->removeObserver(this);
+    m_observedCenter = nullptr;
+    setPanes(nullptr, nullptr, nullptr);
+    m_showHomePane = nullptr;
 }
 
 void TMXServiceReplyRouter::setPanes(TMXScanPane* scanPane, TMXFaxPane* faxPane,
@@ -67,8 +75,10 @@ void TMXServiceReplyRouter::observeReplyChannels()
 
 void TMXServiceReplyRouter::notificationReceiver(const DistributedNotification& notification)
 {
-    endReplyWatch();
+    setIsDaemonNotificationReceived(true);
+    // Emptied before the panes hear the reply: a command they send in answer is kept for its own reply.
     const QString keptCommand = TMXServiceRequest::keptCommand();
+    TMXServiceRequest::setKeptCommand(QStringLiteral(""));
     const bool hasData = notification.userInfo.contains(TMXShell::kDataKey);
     const QVariantMap data = notification.userInfo.value(TMXShell::kDataKey).toMap();
 
@@ -85,7 +95,6 @@ void TMXServiceReplyRouter::notificationReceiver(const DistributedNotification& 
         if (m_faxPane)
             m_faxPane->updateCurrentSettings(data);
     }
-    TMXServiceRequest::setKeptCommand(QStringLiteral(""));
 }
 
 void TMXServiceReplyRouter::handleScanIDChange(const QVariantMap& data)
@@ -113,7 +122,7 @@ void TMXServiceReplyRouter::handleScanIDChange(const QVariantMap& data)
 
 void TMXServiceReplyRouter::notificationReceiveFromScrPrtMon(const DistributedNotification& notification)
 {
-    endReplyWatch();
+    setIsDaemonNotificationReceived(true);
     const QString keptCommand = TMXServiceRequest::keptCommand();
     const QVariantMap data = notification.userInfo.value(TMXShell::kDataKey).toMap();
     if (keptCommand == TMXShell::kGetScrPrtSettingCommand) {
@@ -122,13 +131,13 @@ void TMXServiceReplyRouter::notificationReceiveFromScrPrtMon(const DistributedNo
             m_screenPrintPane->updateWithCurrentSettings(data);
         return;
     }
+    TMXServiceRequest::setKeptCommand(QStringLiteral(""));
     if (keptCommand == TMXShell::kEnableScrPrtCommand || keptCommand == TMXShell::kDisableScrPrtCommand) {
         if (m_screenPrintPane)
             m_screenPrintPane->checkNotificationState(data);
     } else {
         passToDaemonManager(notification);
     }
-    TMXServiceRequest::setKeptCommand(QStringLiteral(""));
 }
 
 bool TMXServiceReplyRouter::notifyDeamonIfRunning(const QString& command, const QString& settingName,
@@ -152,7 +161,7 @@ void TMXServiceReplyRouter::notifyScreenPrintMonitor(const QString& command, con
 void TMXServiceReplyRouter::startTimeOutThread(QWidget* pane)
 {
     // An earlier watch ends here; its worker stops at its next look at its own mark.
-    endReplyWatch();
+    setIsDaemonNotificationReceived(true);
     const auto received = std::make_shared<std::atomic<bool>>(false);
     m_isDaemonNotificationReceived = received;
     m_replyWatch = new QObject(this);
@@ -179,10 +188,12 @@ void TMXServiceReplyRouter::startTimeOutThread(QWidget* pane)
         });
 }
 
-void TMXServiceReplyRouter::endReplyWatch()
+void TMXServiceReplyRouter::setIsDaemonNotificationReceived(bool received)
 {
-    *m_isDaemonNotificationReceived = true;
-    delete m_replyWatch.data();
+    *m_isDaemonNotificationReceived = received;
+    // The watch's worker sees the mark at its next look; its end and progress go now.
+    if (received)
+        delete m_replyWatch.data();
 }
 
 void TMXServiceReplyRouter::showCommunicationError()

@@ -34,6 +34,8 @@ public:
     // the daemon-manager control, which listens while only the basic window is loaded. The advanced window
     // calls it when it loads.
     void observeReplyChannels();
+    // The advanced window goes: no more listening, no panes, no Home pane to show.
+    void stopObservingReplyChannels();
 
     // A reply of the scan/fax service: marks the reply received, hands it to the daemon-manager control
     // while its state query is outstanding, handles a pending scan-ID change, routes "Data" by the kept
@@ -60,15 +62,13 @@ public:
     // A watch runs.
     bool isWatchingForReply() const { return !m_replyWatch.isNull(); }
     bool isDaemonNotificationReceived() const { return *m_isDaemonNotificationReceived; }
-    // Setting the mark ends the watch at its next look.
-    void setIsDaemonNotificationReceived(bool received) { *m_isDaemonNotificationReceived = received; }
+    // Marked received, the watch ends as at a reply.
+    void setIsDaemonNotificationReceived(bool received);
     // The alert "Communication error : ...", then the Home pane; marks the reply received.
     void showCommunicationError();
 
 private:
     void handleScanIDChange(const QVariantMap& data);
-    // A reply came: the watch ends, with its progress.
-    void endReplyWatch();
 
     // The mark of the current watch, shared with its worker, which may outlive the router.
     std::shared_ptr<std::atomic<bool>> m_isDaemonNotificationReceived;

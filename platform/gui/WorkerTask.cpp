@@ -1,6 +1,5 @@
 #include "platform/gui/WorkerTask.h"
 
-#include "KorvaneFramework/Cmn/ISClock.h"
 #include "platform/gui/PaneProgress.h"
 #include "platform/gui/SpinningIndicator.h"
 
@@ -13,15 +12,11 @@
 
 #include <thread>
 
-using KorvaneFramework::Common::ISClock;
-
 namespace {
 
 // Main thread only.
 int gPending = 0;
 
-// How often a modal wait looks at the clock for its deadline.
-constexpr std::chrono::milliseconds kDeadlineCheck(100);
 constexpr int kPanelIndicatorSide = 25;
 
 } // namespace
@@ -41,9 +36,12 @@ public:
 
     ~Ticket() override
     {
-        // Dropped with its receiver, which may be the pane or hold it and be half gone: the end is queued.
-        if (m_pane)
+        // Dropped: with a receiver inside the pane, the pane may be half gone and the end is queued;
+        // otherwise the pane is whole and takes input again at once.
+        if (m_pane && isInside(m_pane))
             PaneProgress::endLater(m_pane);
+        else if (m_pane)
+            PaneProgress::end(m_pane);
         if (!m_handed)
             --gPending;
     }
@@ -57,6 +55,14 @@ public:
     }
 
 private:
+    bool isInside(const QObject* ancestor) const
+    {
+        for (const QObject* object = parent(); object; object = object->parent())
+            if (object == ancestor)
+                return true;
+        return false;
+    }
+
     QPointer<QWidget> m_pane;
     bool m_handed = false;
 };
@@ -120,13 +126,8 @@ void WorkerTask::runModal(QWidget* pane, std::chrono::milliseconds deadline, con
     wake = [&loop] { loop.quit(); };
     ModalPanel panel(pane, cancelText);
     QObject::connect(panel.cancel, &QPushButton::clicked, &loop, &QEventLoop::quit);
-    const std::chrono::milliseconds endAt = ISClock::instance().now() + deadline;
-    QTimer clock;
-    QObject::connect(&clock, &QTimer::timeout, &loop, [&loop, endAt] {
-        if (ISClock::instance().now() >= endAt)
-            loop.quit();
-    });
-    clock.start(kDeadlineCheck);
+    // The user's time: the exchange inside keeps its own budget by the clock seam.
+    QTimer::singleShot(deadline, &loop, &QEventLoop::quit);
     panel.show();
     loop.exec();
     wake = nullptr;

@@ -34,9 +34,9 @@ public:
     // The modal form, for a step that cannot go on without the answer (a check before a write, a list that a
     // dialog shows): the same worker and hand-over, while the caller waits behind a panel over the pane's
     // window (the active one without a pane) that keeps the user out of the application, shows progress and offers cancelText as its Cancel
-    // button. Returns the result, or nothing when the user cancelled or the deadline passed first (measured
-    // by the clock seam); the late result is then dropped, so the work must own what it uses. Queued calls
-    // keep running while it waits.
+    // button. Returns the result, or nothing when the user cancelled or the deadline passed first (in real
+    // time: the time the user waits); the late result is then dropped, so the work must own what it uses.
+    // Queued calls keep running while it waits.
     template <typename Work>
     static std::optional<std::invoke_result_t<Work&>> wait(QWidget* pane, std::chrono::milliseconds deadline,
                                                           const QString& cancelText, Work work);

@@ -24,10 +24,12 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/ClipView.h"
+#include "platform/gui/PaneProgress.h"
 #include "tests/fakes/FakeProcesses.h"
 #include "tests/nexolt/WindowReview.h"
 #include "tests/support/ScaledClock.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/WorkerWait.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -152,6 +154,7 @@ protected:
         m_advanced = std::make_unique<TMXAdvanceWindowController>();
         m_advanced->window()->resize(1188, 820);
         m_advanced->loadAdvanceWindow();
+        ASSERT_TRUE(settleWorkers());
     }
     void TearDown() override
     {
@@ -169,13 +172,17 @@ protected:
         tree().mTableView()->selectRowIndexes(index, false);
         tree().tableViewSelectionDidChange(tree().mTableView());
         ASSERT_EQ(TMXDataModel::sharedDataModel().selectedPrinter(), m_printers[index]);
+        ASSERT_TRUE(settleWorkers());
     }
-    void clickToolbarItem(const QString& identifier)
+    // settle: waits until the pane's work has ended.
+    void clickToolbarItem(const QString& identifier, bool settle = true)
     {
         QAction* item
             = m_advanced->itemForItemIdentifier(m_advanced->mMainWindowToolbar(), identifier, true);
         ASSERT_TRUE(m_advanced->toolbarItemIdentifiers().contains(identifier)) << identifier.toStdString();
         item->trigger();
+        if (settle)
+            ASSERT_TRUE(settleWorkers());
     }
     QWidget* shownPane() { return m_advanced->baseDisplayView()->widget(); }
     void screenshot(const QString& name)
@@ -406,8 +413,11 @@ TEST_F(AdvanceWindowTest, PanesSurviveRepeatedSwapsAndKeepTheirBounds)
 TEST_F(AdvanceWindowTest, SilentScanServiceGivesOneCommunicationErrorAndHome)
 {
     const auto service = startFake(kFakeScanFaxService, {"--silent"});
-    clickToolbarItem("PCScanSettings Item Identifier");
+    clickToolbarItem("PCScanSettings Item Identifier", false);
     EXPECT_EQ(shownPane(), m_advanced->mTMXPCScanSettingsView());
+    // The scan pane waits for the service; the printer list does not.
+    EXPECT_TRUE(PaneProgress::isShown(m_advanced->mTMXPCScanSettingsView()));
+    EXPECT_TRUE(tree().mTableView()->isEnabled());
 
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
     QTest::qWait(1000); // longer than a second watch would take

@@ -1,5 +1,6 @@
 #include "PrinterFixtures.h"
 #include "ShellTestEnvironment.h"
+#include "tests/support/WorkerWait.h"
 #include "app/TMXAppController.h"
 #include "app/TMXBasicWindow.h"
 #include "app/TMXIconScrollerView.h"
@@ -250,18 +251,23 @@ TEST_F(StripsTest, PrinterStripSelectsByClickOnceUnlessTheModeChanged)
 
     const auto fetched = [&] { return TMXPrinterList::sharedPrinterList().selectedPrinter(); };
     strip.selectItemWithTag(1);
+    ASSERT_TRUE(nexolt::testsupport::settleWorkers());
     EXPECT_EQ(fetched(), printers[1]);
     EXPECT_EQ(strip.lastSelectedButton(), strip.itemWithTag(1));
     TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
     strip.selectItemWithTag(1); // already chosen: nothing
+    ASSERT_TRUE(nexolt::testsupport::settleWorkers());
     EXPECT_EQ(fetched(), nullptr);
     m_controller.setIsModeChanged(true);
     strip.selectItemWithTag(1); // after a mode switch it is fetched again (keeping the selections)
+    ASSERT_TRUE(nexolt::testsupport::settleWorkers());
     EXPECT_FALSE(m_controller.isModeChanged());
     strip.selectItemWithTag(0);
+    ASSERT_TRUE(nexolt::testsupport::settleWorkers());
     EXPECT_EQ(fetched(), printers[0]);
     TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
     strip.selectItemWithTag(0); // the first printer is chosen again every time
+    ASSERT_TRUE(nexolt::testsupport::settleWorkers());
     EXPECT_EQ(fetched(), printers[0]);
     TMXPrinterList::sharedPrinterList().setPrinterList({});
 }

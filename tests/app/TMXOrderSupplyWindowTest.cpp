@@ -81,6 +81,7 @@ protected:
         QComboBox* popUp = controller.window()->sortPopupButton;
         popUp->setCurrentIndex(index);
         controller.popUpButtonSelectionDidChange(popUp);
+        EXPECT_TRUE(settleWorkers());
     }
     static int selectedRow(const TMXOrderSupplyWindowController& controller)
     {
@@ -131,10 +132,10 @@ TEST_F(OrderWindowTest, OpensOnTheActivePrintersByNameWithTheFirstOnesToner)
 
     TMXOrderSupplyWindowController controller;
     controller.showWindow(nullptr);
+    ASSERT_TRUE(settleWorkers());
     TMXOrderSupplyWindow& window = *controller.window();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
-    ASSERT_TRUE(settleWorkers());
 
     // Literal, case-sensitive order; the first is chosen and its toner shown.
     EXPECT_EQ(names(controller), (QStringList {"A", "a", "b"}));
@@ -172,7 +173,7 @@ TEST_F(OrderWindowTest, OpensOnTheActivePrintersByNameWithTheFirstOnesToner)
 
 TEST_F(OrderWindowTest, AWindowLoadedWithoutPrintersOpensOnceTheFirstOnesTonerIsRead)
 {
-    // Its loading pass chose nothing, so the first choice comes with the opening and shows no indicator.
+    // Its loading pass chose nothing, so the first choice comes with the opening.
     TMXOrderSupplyWindowController controller;
     list({printerAt(*s_mono, "Mono", "KM-1710")});
     controller.showWindow(nullptr);
@@ -189,10 +190,10 @@ TEST_F(OrderWindowTest, TheTonerSortPutsTheLeastTonerFirstAndASecondChoiceOfItDo
     list({printerAt(*s_mono, "Mono", "KM-1710"), printerAt(*s_colour, "Colour", "KC-2860 MFP")});
     TMXOrderSupplyWindowController controller;
     controller.showWindow(nullptr);
+    ASSERT_TRUE(settleWorkers());
     ASSERT_EQ(names(controller), (QStringList {"Colour", "Mono"}));
 
     chooseSort(controller, TMXOrderSupplyWindowController::kSortByTonerLevel);
-    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(names(controller), (QStringList {"Mono", "Colour"}));
     EXPECT_EQ(controller.sortTag(), TMXOrderSupplyWindowController::kSortByTonerLevel);
     // The list's new first printer is chosen and shown.
@@ -213,6 +214,7 @@ TEST_F(OrderWindowTest, TheTonerSortPutsTheLeastTonerFirstAndASecondChoiceOfItDo
     // Every opening starts by name again.
     controller.performCancel(nullptr);
     controller.showWindow(nullptr);
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(controller.window()->sortPopupButton->currentIndex(), 0);
     EXPECT_EQ(names(controller), (QStringList {"Colour", "Mono"}));
     controller.performCancel(nullptr);
@@ -224,6 +226,7 @@ TEST_F(OrderWindowTest, AnUninstalledTonerShowsNotAvailableInRedWithoutBarOrPerc
     list({printerAt(*s_colour, "Colour", "KC-2860 MFP")});
     TMXOrderSupplyWindowController controller;
     controller.showWindow(nullptr);
+    ASSERT_TRUE(settleWorkers());
     ASSERT_EQ(controller.window()->mSuppliesInfoTable->numberOfRows(), 4);
     EXPECT_FALSE(controller.window()->sortPopupButton->isEnabled()); // one printer: nothing to sort
 
@@ -259,6 +262,7 @@ TEST_F(OrderWindowTest, WithoutActivePrintersNothingIsListedAndOrderIsDisabled)
     list({makePrinter("KM-1710", TMXPrinterInfo::kInactive, "Unknown")});
     TMXOrderSupplyWindowController controller;
     controller.showWindow(nullptr);
+    ASSERT_TRUE(settleWorkers());
     const TMXOrderSupplyWindow& window = *controller.window();
     EXPECT_EQ(window.mPrinterTable->numberOfRows(), 0);
     EXPECT_FALSE(window.orderButton->isEnabled());

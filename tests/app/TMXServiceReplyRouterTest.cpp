@@ -1,5 +1,4 @@
 #include "ShellTestEnvironment.h"
-#include "app/TMXAppController.h"
 #include "app/TMXDaemonManagerControl.h"
 #include "app/TMXFaxPane.h"
 #include "app/TMXFeatureServices.h"
@@ -8,8 +7,10 @@
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXServiceRequest.h"
 #include "model/TMXPrinterList.h"
+#include "platform/gui/PaneProgress.h"
 #include "tests/fakes/FakeProcesses.h"
 #include "tests/support/ScaledClock.h"
+#include "tests/support/WorkerWait.h"
 
 #include <QTest>
 
@@ -108,7 +109,7 @@ protected:
         TMXFeatureServices::install(nullptr);
     }
 
-    TMXServiceReplyRouter& router() { return m_controller.serviceReplyRouter(); }
+    TMXServiceReplyRouter& router() { return m_services.serviceReplyRouter(); }
     static DistributedNotification reply(const QString& channel, const QVariantMap& data)
     {
         return {channel, "", {{"Data", data}}};
@@ -130,7 +131,8 @@ protected:
     SessionBus m_bus;
     std::unique_ptr<InstalledBusCenter> m_center;
     RecordingFeatures m_features;
-    TMXAppController m_controller;
+    // After the bus centre, which their reply router observes.
+    InstalledShellServices m_services;
     std::shared_ptr<TMXPrinter> m_printer = std::make_shared<TMXPrinter>();
     RecordingScanPane m_scanPane;
     RecordingFaxPane m_faxPane;
@@ -147,7 +149,7 @@ TEST_F(ServiceRepliesTest, RequestReachesTheServiceIntactAndItsReplyTheFaxPane)
     const QVariantMap record{
         {"SaveTo", "/home/user/Fax"}, {"Copies", 2}, {"Notify", QVariantList{"a@b", QVariantMap{}}}};
     const QVariantMap faxSetting{{"Enabled", true}, {"FaxSetting", record}};
-    m_controller.notifyDeamon("CHANGE_FAXSETTING", "FaxSetting", faxSetting);
+    m_services.notifyDeamon("CHANGE_FAXSETTING", "FaxSetting", faxSetting);
     router().startTimeOutThread();
     EXPECT_EQ(TMXServiceRequest::keptCommand(), "CHANGE_FAXSETTING");
 
@@ -173,7 +175,7 @@ TEST_F(ServiceRepliesTest, ReplyFromAConnectionThatDoesNotOwnTheServiceNameIsIgn
     TMXServiceRequest::setKeptCommand("GET_SCANSETTING");
     impostor.center().postNotificationName("_Dev2PC_Notification_Client_", "",
                                            {{"Data", QVariantMap{{"Result", "FORGED"}}}});
-    m_controller.notifyDeamon("GET_SCANSETTING", QString(), QVariant());
+    m_services.notifyDeamon("GET_SCANSETTING", QString(), QVariant());
 
     ASSERT_TRUE(QTest::qWaitFor([] { return !gEvents.isEmpty(); }, 10000));
     QTest::qWait(200);
@@ -207,7 +209,7 @@ TEST_F(ServiceRepliesTest, LateReplyComesAfterTheCommunicationError)
     // 3 s of real time is a minute by the scaled clock.
     const auto service = startFake(kFakeScanFaxService, {"--delay-ms", "3000"});
     router().observeReplyChannels();
-    m_controller.notifyDeamon("GET_SCANSETTING", QString(), QVariant());
+    m_services.notifyDeamon("GET_SCANSETTING", QString(), QVariant());
     router().startTimeOutThread();
 
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
@@ -248,6 +250,48 @@ TEST_F(ServiceRepliesTest, ScanFaxReplyIsRoutedByTheKeptCommand)
         EXPECT_EQ(TMXServiceRequest::keptCommand(), "");
         EXPECT_TRUE(router().isDaemonNotificationReceived());
     }
+}
+
+TEST_F(ServiceRepliesTest, TheWatchShowsProgressOnThePaneUntilTheReplyAndKeepsACommandSentInAnswer)
+{
+    // A fax pane that answers a settings change with the enable, as the real one does.
+    class AnsweringFaxPane : public TMXFaxPane
+    {
+    public:
+        explicit AnsweringFaxPane(TMXServiceReplyRouter& router) : m_router(router) { }
+        void updateCurrentSettings(const QVariantMap& data) override
+        {
+            RecordingScanPane::record("fax", data);
+            if (gEvents.size() == 1) {
+                TMXServiceRequest::setKeptCommand("ENABLE_FAX2PC");
+                m_router.startTimeOutThread(this);
+            }
+        }
+
+    private:
+        TMXServiceReplyRouter& m_router;
+    } pane(router());
+    router().setPanes(&m_scanPane, &pane, &m_screenPrintPane);
+
+    TMXServiceRequest::setKeptCommand("CHANGE_FAXSETTING");
+    router().startTimeOutThread(&pane);
+    EXPECT_TRUE(PaneProgress::isShown(&pane));
+    EXPECT_FALSE(pane.isEnabled());
+    EXPECT_TRUE(router().isWatchingForReply());
+
+    router().notificationReceiver(scanFaxReply({{"Result", "SUCCESS"}}));
+    // The enable's own watch runs, and its command is kept for its reply.
+    EXPECT_EQ(TMXServiceRequest::keptCommand(), "ENABLE_FAX2PC");
+    EXPECT_TRUE(router().isWatchingForReply());
+    EXPECT_TRUE(PaneProgress::isShown(&pane));
+
+    router().notificationReceiver(scanFaxReply({{"Result", "SUCCESS"}}));
+    EXPECT_EQ(gEvents, (QStringList{"fax", "fax"}));
+    EXPECT_FALSE(router().isWatchingForReply());
+    EXPECT_FALSE(PaneProgress::isShown(&pane));
+    EXPECT_TRUE(pane.isEnabled());
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_TRUE(m_desktop.alerts.isEmpty());
 }
 
 TEST_F(ServiceRepliesTest, StateAnswerGoesToTheDaemonManagerOnlyWhileItsQueryIsOutstanding)

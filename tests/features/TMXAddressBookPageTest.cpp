@@ -10,6 +10,7 @@
 #include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/WorkerWait.h"
 
 #include <QPushButton>
 #include <QTabBar>
@@ -49,6 +50,7 @@ TEST(AddressBookPage, ThePaneShowsTheBookAndSavesItToTheDevice)
         TMXDeviceSettingsView pane;
         pane.resize(960, 640);
         pane.updatePage();
+        ASSERT_TRUE(settleWorkers());
         QTabBar* tabs = pane.settingsTabView();
         for (int i = 0; i < tabs->count(); ++i) {
             if (tabs->tabText(i) == "Directory")

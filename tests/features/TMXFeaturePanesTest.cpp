@@ -23,6 +23,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScaledClock.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/WorkerWait.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -583,6 +584,10 @@ TEST_F(FeaturePanesTest, FaxSettingsExchangeWithTheService)
     send("GET_FAXSETTING");
     ASSERT_TRUE(waitForLine(*service, "reply GET_FAXSETTING SUCCESS"));
     ASSERT_TRUE(QTest::qWaitFor([&pane] { return !pane.currentPrinterSettingsDict().isEmpty(); }, 10000));
+    // The pane waits for the device's fax status, then takes input.
+    EXPECT_TRUE(PaneProgress::isShown(&pane));
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_FALSE(PaneProgress::isShown(&pane));
     EXPECT_FALSE(pane.faxStatus());
     EXPECT_FALSE(pane.isSaveButtonEnabled());
 
@@ -610,6 +615,7 @@ TEST_F(FeaturePanesTest, FaxSettingsExchangeWithTheService)
                 && !pane.isSaveButtonEnabled();
         },
         10000));
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(pane.findChild<TMXTextView*>("prefixField")->toPlainText(), "FAX");
     const QDateTime time(QDate(2010, 3, 5), QTime(14, 7, 9));
     pane.findChild<QButtonGroup*>("saveNameFormatMatrix")->button(1)->setChecked(true);

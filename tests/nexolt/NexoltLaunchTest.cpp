@@ -137,6 +137,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [this] { return controller().launchState() == TMXAppController::LaunchState::Running; },
             120000));
+        // The selected printer's fetch.
+        ASSERT_TRUE(settleWorkers());
     }
 
     TMXAppController& controller() { return *m_launch->controller(); }
@@ -155,6 +157,7 @@ protected:
         const int index = stripIndexOf(name);
         ASSERT_GE(index, 0) << name.toStdString();
         window().mVerticalScrollView->selectItemWithTag(index);
+        ASSERT_TRUE(settleWorkers());
         ASSERT_EQ(shown()->printerName(), name);
     }
     // The picture a level cell of the paper table shows, by name.
@@ -210,7 +213,6 @@ TEST_F(LaunchTest, TheQueueOnTheCommandLineIsShownWithStateTonerAndPaper)
     launch(DemoPrinters::kMonoQueue);
     ASSERT_EQ(controller().mAllPrinters().size(), 3);
     EXPECT_TRUE(window().isVisible());
-    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(window().windowTitle(), "nexolt");
 
     // The mono printer, as the queue named it (second in the strip).
@@ -296,6 +298,7 @@ TEST_F(LaunchTest, RefreshWithTheLastItemBeyondTheNewListSelectsTheFirst)
     EXPECT_EQ(window().mVerticalScrollView->lastSelectedTag(), 2);
     s_scheduler->deleteQueue(DemoPrinters::kOffQueue);
     controller().refresh();
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(controller().mAllPrinters().size(), 2);
     EXPECT_EQ(shown()->printerName(), DemoPrinters::kColourName);
     EXPECT_EQ(window().mVerticalScrollView->lastSelectedTag(), 0);
@@ -304,6 +307,7 @@ TEST_F(LaunchTest, RefreshWithTheLastItemBeyondTheNewListSelectsTheFirst)
     // The same item is chosen again when it is still there.
     choose(DemoPrinters::kMonoName);
     controller().refresh();
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(shown()->printerName(), DemoPrinters::kMonoName);
     s_scheduler->addQueue({DemoPrinters::kOffQueue,
                            "lpd://" + s_printers->offAddress() + "/korvane-km1710-annex",
@@ -374,6 +378,7 @@ TEST_F(LaunchTest, TheOrderButtonOpensTheOrderWindowOnThePrintersThatAnswer)
     // By toner the mono printer (70 %: 17) comes before the colour one (80, 55, 30, 8 %: 43).
     orderWindow.sortPopupButton->setCurrentIndex(TMXOrderSupplyWindowController::kSortByTonerLevel);
     order.popUpButtonSelectionDidChange(orderWindow.sortPopupButton);
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(names(), (QStringList{DemoPrinters::kMonoName, DemoPrinters::kColourName}));
     EXPECT_EQ(orderWindow.mModelName->text(), "Korvane KM-1710");
     EXPECT_EQ(orderWindow.mSuppliesInfoTable->numberOfRows(), 1);
@@ -412,6 +417,7 @@ TEST_F(LiveLaunchTest, AdvancedModeOpensTheAdvancedWindowAndTheNextLaunchStartsI
     ASSERT_TRUE(advancedMode);
     ASSERT_TRUE(advancedMode->isEnabled());
     advancedMode->trigger();
+    ASSERT_TRUE(settleWorkers());
     TMXAdvanceWindowController* advanced = m_launch->advanceWindow();
     EXPECT_TRUE(advanced->window()->isVisible());
     EXPECT_FALSE(window().isVisible());
@@ -422,8 +428,10 @@ TEST_F(LiveLaunchTest, AdvancedModeOpensTheAdvancedWindowAndTheNextLaunchStartsI
     TMXTableView* list = advanced->treeViewController()->mTableView();
     list->selectRowIndexes(1, false);
     advanced->treeViewController()->tableViewSelectionDidChange(list);
+    ASSERT_TRUE(settleWorkers());
     advanced->itemForItemIdentifier(advanced->mMainWindowToolbar(), "ApplicationMode Item Identifier", true)
         ->trigger();
+    ASSERT_TRUE(settleWorkers());
     EXPECT_TRUE(window().isVisible());
     EXPECT_FALSE(advanced->window()->isVisible());
     EXPECT_EQ(shown()->printerName(), DemoPrinters::kMonoName);
@@ -444,6 +452,7 @@ TEST_F(LiveLaunchTest, AdvancedModeOpensTheAdvancedWindowAndTheNextLaunchStartsI
     // Refresh reads the queues again and chooses the selected row anew, on the Home pane.
     const auto before = TMXDataModel::sharedDataModel().selectedPrinter();
     advanced->itemForItemIdentifier(advanced->mMainWindowToolbar(), "Refresh Item Identifier", true)->trigger();
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(advanced->treeViewController()->mAllPrinters().size(), 2);
     ASSERT_TRUE(TMXDataModel::sharedDataModel().selectedPrinter());
     EXPECT_NE(TMXDataModel::sharedDataModel().selectedPrinter(), before);
@@ -494,6 +503,9 @@ protected:
         if (!QTest::qWaitFor(
                 [this] { return controller().launchState() == TMXAppController::LaunchState::Running; },
                 120000))
+            return false;
+        // No worker waits on the clock while it is changed.
+        if (!settleWorkers())
             return false;
         ScopedClock clock(*gQuitClock);
         m_quitAt = gQuitClock->now();

@@ -1,4 +1,3 @@
-#include "KorvaneFramework/Cmn/ISClock.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/LowerLeftFrame.h"
 #include "platform/gui/MainThread.h"
@@ -41,20 +40,6 @@ struct Gate
     std::promise<void> promise;
     std::shared_future<void> opened = promise.get_future().share();
     void open() { promise.set_value(); }
-};
-
-// A clock that stands until the test moves it.
-class StandingClock : public KorvaneFramework::Common::ISClock
-{
-public:
-    StandingClock() { install(this); }
-    ~StandingClock() override { install(nullptr); }
-    std::chrono::milliseconds now() const override { return std::chrono::milliseconds(m_now.load()); }
-    void sleepFor(std::chrono::milliseconds duration) override { m_now += duration.count(); }
-    void advance(std::chrono::milliseconds duration) { m_now += duration.count(); }
-
-private:
-    std::atomic<long long> m_now{1000};
 };
 
 } // namespace
@@ -278,7 +263,6 @@ TEST(WorkerTask, AModalWaitReturnsTheResult)
 
 TEST(WorkerTask, AModalWaitEndsByCancelOrAtItsDeadline)
 {
-    StandingClock clock;
     QWidget window;
     window.show();
     Gate gate;
@@ -292,9 +276,8 @@ TEST(WorkerTask, AModalWaitEndsByCancelOrAtItsDeadline)
     EXPECT_EQ(WorkerTask::wait(&window, 60s, QStringLiteral("Abbrechen"),
                                [opened = gate.opened] { opened.wait(); return 1; }),
               std::nullopt);
-    // The deadline, by the clock: the silent device's exchange is given up.
-    QTimer::singleShot(0, [&clock] { clock.advance(61s); });
-    EXPECT_EQ(WorkerTask::wait(&window, 60s, QStringLiteral("Cancel"),
+    // The deadline: the silent device's exchange is given up.
+    EXPECT_EQ(WorkerTask::wait(&window, 50ms, QStringLiteral("Cancel"),
                                [opened = gate.opened] { opened.wait(); return 2; }),
               std::nullopt);
     // The late results are dropped.

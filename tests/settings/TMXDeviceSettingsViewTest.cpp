@@ -23,6 +23,7 @@
 #include "tests/app/ShellTestEnvironment.h"
 #include "tests/support/FakeUSBBackend.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/WorkerWait.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,7 @@ protected:
 TEST_F(TMXDeviceSettingsViewTest, LoadsTheDocumentAsTabsOfViews)
 {
     m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(tabs(), QStringList({"Information", "General", "Network"}));
     ASSERT_TRUE(m_printer->deviceSetting());
     EXPECT_TRUE(m_view.saveSettingsButton()->isHidden());
@@ -213,6 +215,7 @@ TEST_F(TMXDeviceSettingsViewTest, LoadsTheDocumentAsTabsOfViews)
 TEST_F(TMXDeviceSettingsViewTest, ChangesRunTheDependencyEngineAndDriveSave)
 {
     m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
     showTab(QStringLiteral("General"));
     auto* time = dynamic_cast<TMXComboBoxControl*>(viewNamed(QStringLiteral("PowerSaveTime")));
     ASSERT_TRUE(time);
@@ -237,6 +240,7 @@ TEST_F(TMXDeviceSettingsViewTest, ChangesRunTheDependencyEngineAndDriveSave)
 TEST_F(TMXDeviceSettingsViewTest, SaveSendsThePageAndReportsSuccess)
 {
     m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
     showTab(QStringLiteral("General"));
     choose(QStringLiteral("PowerSave"), QStringLiteral("Off"));
     m_view.saveSetting();
@@ -258,6 +262,7 @@ TEST_F(TMXDeviceSettingsViewTest, RefusedSaveAsksForTheLoginAndSendsAgain)
     login.password = QStringLiteral("pw");
     m_device.settingsUpload().setLogin("admin", "pw");
     m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
     showTab(QStringLiteral("General"));
     m_view.saveSetting();
 
@@ -279,6 +284,7 @@ TEST_F(TMXDeviceSettingsViewTest, RefusedSaveAsksForTheLoginAndSendsAgain)
     EXPECT_EQ(uploads, 2u);
     EXPECT_EQ(login.asked, 2);
     EXPECT_TRUE(m_printer->deviceConfig()->userID().isEmpty());
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(settingsFetches(), 1u);
 }
 
@@ -286,6 +292,7 @@ TEST_F(TMXDeviceSettingsViewTest, AFailedUploadIsAFailureNotALoginNorSaved)
 {
     ScriptedLogin login;
     m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
     showTab(QStringLiteral("General"));
     m_device.settingsUpload().setStatus(500);
     m_device.clearHttpRequests();
@@ -293,12 +300,14 @@ TEST_F(TMXDeviceSettingsViewTest, AFailedUploadIsAFailureNotALoginNorSaved)
     EXPECT_EQ(login.asked, 0);
     EXPECT_TRUE(m_desktop.alerts.isEmpty());
     // The page shows the device's values again.
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(settingsFetches(), 1u);
 }
 
 TEST_F(TMXDeviceSettingsViewTest, ValidationBlocksBadValues)
 {
     m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
     showTab(QStringLiteral("Network"));
     struct Case
     {
@@ -315,6 +324,7 @@ TEST_F(TMXDeviceSettingsViewTest, ValidationBlocksBadValues)
     };
     for (const Case& c : cases) {
         m_view.updatePage();
+        ASSERT_TRUE(settleWorkers());
         showTab(QStringLiteral("Network"));
         m_desktop.alerts.clear();
         type(QString::fromUtf8(c.control), c.text);
@@ -340,6 +350,7 @@ TEST_F(TMXDeviceSettingsViewTest, StorageListsAreRead)
     m_device.pjl().setPSForms({"Letterhead"});
     m_device.pjl().setPSFonts({"Garamond"});
     m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
 
     // Without a stored login the empty document obtains one first.
     m_view.handleFontAndMacroInformationButton(QString());
@@ -368,6 +379,7 @@ TEST_F(TMXDeviceSettingsViewTest, NoDocumentMeansNoTabs)
 {
     m_device.removeDocument("/TMX/TMX.xml");
     m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
     EXPECT_TRUE(tabs().isEmpty());
     EXPECT_FALSE(m_printer->deviceSetting());
 }
@@ -393,6 +405,7 @@ protected:
 TEST_F(SettingsFileTest, CopiesTheDocumentAndRefusesAnUnsupportedVersion)
 {
     m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
     QFile copy(TMXSettingXML::settingsFileFolder() + QStringLiteral("/TMX.xml"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), fixture());
@@ -424,6 +437,7 @@ TEST(TMXDeviceSettingsViewUSBTest, ReadsAndWritesOverUSB)
     TMXDeviceSettingsView view;
     view.resize(960, 640);
     view.updatePage();
+    ASSERT_TRUE(settleWorkers());
     ASSERT_EQ(view.settingsTabView()->count(), 3);
     view.settingsTabView()->setCurrentIndex(1);
     view.saveSetting();
@@ -443,6 +457,7 @@ TEST_F(TMXDeviceSettingsViewTest, EmulationPageShowsTheChosenEmulationAndSavesEv
     ASSERT_TRUE(emulation.open(QIODevice::ReadOnly));
     m_device.setDocument("/TMX/TMX.xml", emulation.readAll().toStdString());
     m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
     ASSERT_EQ(tabs(), QStringList({"Emulation"}));
     ASSERT_EQ(m_view.childViews().size(), 1);
 
@@ -495,6 +510,7 @@ TEST_F(TMXDeviceSettingsViewTest, PaperPageIsATableOfTrays)
     ASSERT_TRUE(paper.open(QIODevice::ReadOnly));
     m_device.setDocument("/TMX/TMX.xml", paper.readAll().toStdString());
     m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
     ASSERT_EQ(m_view.childViews().size(), 1);
     auto* table = dynamic_cast<TMXPaperControl*>(m_view.childViews().first());
     ASSERT_TRUE(table);
@@ -527,6 +543,7 @@ TEST_F(TMXDeviceSettingsViewTest, PaperPageIsATableOfTrays)
 TEST_F(TMXDeviceSettingsViewTest, DefaultsConfirmedAreShownAndSaved)
 {
     m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
     showTab(QStringLiteral("General"));
     choose(QStringLiteral("PowerSave"), QStringLiteral("Off"));
     m_desktop.answer = DesktopServices::kAlternateButton;
