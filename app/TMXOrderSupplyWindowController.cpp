@@ -2,10 +2,10 @@
 
 #include "app/NSObjectLocalizationExtension.h"
 #include "app/TMXAppController.h"
-#include "app/TMXShellServices.h"
 #include "app/TMXImageAndTextCell.h"
 #include "app/TMXOrderSupplyWindow.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXSubviewTableViewCell.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"

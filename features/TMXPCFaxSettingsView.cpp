@@ -1,11 +1,11 @@
 #include "features/TMXPCFaxSettingsView.h"
 
-#include "app/TMXShellServices.h"
 #include "app/TMXDaemonManagerControl.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXPopUpButton.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXStatusLabelView.h"
 #include "app/TMXTextView.h"
 #include "features/TMXFeatureConstants.h"

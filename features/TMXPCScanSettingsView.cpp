@@ -1,10 +1,10 @@
 #include "features/TMXPCScanSettingsView.h"
 
-#include "app/TMXShellServices.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXHoverButton.h"
 #include "app/TMXPopUpButton.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXStatusLabelView.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"

@@ -1,9 +1,9 @@
 // The scan pane's controls, built in code with the frames of its interface.
 #include "features/TMXPCScanSettingsView.h"
 
-#include "app/TMXShellServices.h"
 #include "app/TMXHoverButton.h"
 #include "app/TMXPopUpButton.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXStatusLabelView.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"

@@ -1,8 +1,8 @@
 // The scan pane's profiles: named settings records per printer, kept in the preference file.
 #include "features/TMXPCScanSettingsView.h"
 
-#include "app/TMXShellServices.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
 #include "app/TMXTextView.h"

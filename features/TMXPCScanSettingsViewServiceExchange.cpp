@@ -2,13 +2,13 @@
 // service.
 #include "features/TMXPCScanSettingsView.h"
 
-#include "app/TMXShellServices.h"
 #include "app/TMXDaemonManagerControl.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXHoverButton.h"
 #include "app/TMXPopUpButton.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXStatusLabelView.h"
 #include "app/TMXUserResources.h"
 #include "features/TMXFeatureConstants.h"

@@ -1,9 +1,9 @@
 // The scan pane's watermark dialog: a text or an image stamped on every scanned page or on the first only.
 #include "features/TMXPCScanSettingsView.h"
 
-#include "app/TMXShellServices.h"
 #include "app/TMXPopUpButton.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXPCScanSettingsViewControls.h"
 #include "features/TMXScanFaxTexts.h"

@@ -1,9 +1,9 @@
 #include "features/TMXScanIDController.h"
 
-#include "app/TMXShellServices.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXTextView.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXPCScanSettingsView.h"

@@ -3,8 +3,8 @@
 #include "settings/TMXSettingLabel.h"
 #include "settings/TMXSettingsConstants.h"
 
-#include "app/TMXShellServices.h"
 #include "app/TMXPopUpButton.h"
+#include "app/TMXShellServices.h"
 #include "platform/core/NotificationCenter.h"
 
 using namespace TMXSettings;

@@ -7,8 +7,8 @@
 #include "settings/TMXSettingsConstants.h"
 #include "settings/TMXStepperControl.h"
 
-#include "app/TMXShellServices.h"
 #include "app/TMXPopUpButton.h"
+#include "app/TMXShellServices.h"
 #include "platform/gui/LowerLeftFrame.h"
 
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "settings/TMXPasswordEditBoxControl.h"
 #include "settings/TMXSettingsConstants.h"
 
-#include "app/TMXShellServices.h"
 #include "app/TMXLimitNumberTextField.h"
+#include "app/TMXShellServices.h"
 
 using namespace TMXSettings;
 

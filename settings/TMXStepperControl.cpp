@@ -4,8 +4,8 @@
 #include "settings/TMXSettingsConstants.h"
 #include "settings/TMXStepper.h"
 
-#include "app/TMXShellServices.h"
 #include "app/TMXLimitNumberTextField.h"
+#include "app/TMXShellServices.h"
 #include "model/TMXUtilityMethods.h"
 #include "platform/core/NotificationCenter.h"
 

@@ -11,8 +11,8 @@
 #include "settings/TMXStepperControl.h"
 
 #include "app/StringReplaceExtension.h"
-#include "app/TMXShellServices.h"
 #include "app/TMXIPv4Validation.h"
+#include "app/TMXShellServices.h"
 
 using namespace TMXSettings;
 

@@ -2,8 +2,8 @@
 
 #include "app/NSObjectLocalizationExtension.h"
 #include "app/StringReplaceExtension.h"
-#include "app/TMXShellServices.h"
 #include "app/TMXRestrictedTextField.h"
+#include "app/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/addressbook/TMXAddressBookModel.h"
 #include "model/TMXApplicationData.h"

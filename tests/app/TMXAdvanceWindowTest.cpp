@@ -410,6 +410,27 @@ TEST_F(AdvanceWindowTest, PanesSurviveRepeatedSwapsAndKeepTheirBounds)
     }
 }
 
+TEST_F(AdvanceWindowTest, ChoosingASilentPrinterLeavesTheWindowResponsiveAndTheLatestChoiceShows)
+{
+    tree().mTableView()->selectRowIndexes(3, false);
+    tree().tableViewSelectionDidChange(tree().mTableView());
+    // The choice returned at once: its fetch runs while the pane area waits and the list takes input.
+    EXPECT_TRUE(tree().isFetching());
+    EXPECT_TRUE(PaneProgress::isShown(m_advanced->baseDisplayView()));
+    EXPECT_TRUE(tree().mTableView()->isEnabled());
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(turned);
+
+    // The user moves on before the silent printer answers: the printer chosen last is shown.
+    choose(1);
+    EXPECT_FALSE(tree().isFetching());
+    EXPECT_FALSE(PaneProgress::isShown(m_advanced->baseDisplayView()));
+    EXPECT_EQ(shownPane(), m_advanced->mTMXDetailInfoView());
+    EXPECT_EQ(m_advanced->mTMXDetailInfoView()->mModelNameValueTextField->text(), "Korvane KM-1710");
+}
+
 TEST_F(AdvanceWindowTest, SilentScanServiceGivesOneCommunicationErrorAndHome)
 {
     const auto service = startFake(kFakeScanFaxService, {"--silent"});
