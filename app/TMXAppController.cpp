@@ -576,7 +576,8 @@ QString TMXAppController::fetchPrinterInformation(const std::shared_ptr<TMXPrint
 }
 
 void TMXAppController::checkIfScanIsPresent(bool modeChanged)
-{    UserDefaults& defaults = UserDefaults::standard();
+{
+    UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(false, TMXShell::kIsScanPresentDefault);
     TMXPrinterList& list = TMXPrinterList::sharedPrinterList();
     const std::shared_ptr<TMXPrinter> printer = list.selectedPrinter();

@@ -472,6 +472,7 @@ TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOne)
     EXPECT_EQ(*ended, 0);
     ASSERT_TRUE(
         QTest::qWaitFor([this] { return shown()->printerName() == DemoPrinters::kColourName; }, 60000));
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(window().mModelNameValueTextField->text(), "Korvane KC-2860 MFP");
     EXPECT_EQ(controller().sProxyPrinterDeviceURI(),
               "socket://" + QString::fromStdString(s_printers->colour().address()));
