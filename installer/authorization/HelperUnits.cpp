@@ -4,25 +4,32 @@
 #include "installer/authorization/HelperUnitTemplates.h"
 #include "installer/common/InstallerConstants.h"
 #include "platform/core/PropertyList.h"
-#include "platform/core/SystemRoot.h"
 
 #include <QRegularExpression>
 #include <QVariantMap>
 
 namespace {
 
-// Paths go into the units unquoted: no blanks, quotes, '%' specifiers or line breaks.
+// Paths go into the units unquoted: no blanks, quotes, '%' specifiers or line breaks. Anchored to the very
+// end: "$" would let a final line break through.
 bool isPlainPath(const QString& path)
 {
-    static const QRegularExpression plain(QStringLiteral("^/[A-Za-z0-9._/+-]*$"));
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("/[A-Za-z0-9._/+-]*")));
     return plain.match(path).hasMatch();
 }
 
-QByteArray fill(const char* unitTemplate, const QString& bundleID)
+// The root as paths and units start with it: "/" and trailing slashes give nothing.
+QString withoutFinalSlash(QString root)
 {
-    QString root = SystemRoot::path();
     while (root.endsWith(QLatin1Char('/')))
         root.chop(1);
+    return root;
+}
+
+QByteArray fill(const char* unitTemplate, const QString& bundleID, const QString& systemRoot)
+{
+    const QString root = withoutFinalSlash(systemRoot);
     if (!HelperUnits::isBundleIdentifier(bundleID) || !(root.isEmpty() || isPlainPath(root)))
         return {};
     return QString::fromUtf8(unitTemplate)
@@ -37,40 +44,41 @@ namespace HelperUnits {
 
 bool isBundleIdentifier(const QString& bundleID)
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9.-]{0,254}$"));
+    static const QRegularExpression identifier(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9][A-Za-z0-9.-]{0,254}")));
     return identifier.match(bundleID).hasMatch();
 }
 
-QString helperPath(const QString& bundleID)
+QString helperPath(const QString& bundleID, const QString& systemRoot)
 {
-    return SystemRoot::resolve(
-        Installer::kPrivilegedHelperToolsFolder + bundleID + QLatin1Char('/') + Installer::kHelperToolName);
+    return withoutFinalSlash(systemRoot) + Installer::kPrivilegedHelperToolsFolder + bundleID
+        + QLatin1Char('/') + Installer::kHelperToolName;
 }
 
-QString socketPath(const QString& bundleID)
+QString socketPath(const QString& bundleID, const QString& systemRoot)
 {
-    return SystemRoot::resolve(QString(Helper::kSocketPathFormat).arg(bundleID));
+    return withoutFinalSlash(systemRoot) + QString(Helper::kSocketPathFormat).arg(bundleID);
 }
 
-QString unitPath(const QString& bundleID, const QString& suffix)
+QString unitPath(const QString& bundleID, const QString& suffix, const QString& systemRoot)
 {
-    return SystemRoot::resolve(Installer::kLaunchDaemonsFolder + bundleID + suffix);
+    return withoutFinalSlash(systemRoot) + Installer::kLaunchDaemonsFolder + bundleID + suffix;
 }
 
-QByteArray socketUnit(const QString& bundleID)
+QByteArray socketUnit(const QString& bundleID, const QString& systemRoot)
 {
-    return fill(HelperUnitTemplates::kSocket, bundleID);
+    return fill(HelperUnitTemplates::kSocket, bundleID, systemRoot);
 }
 
-QByteArray serviceUnit(const QString& bundleID)
+QByteArray serviceUnit(const QString& bundleID, const QString& systemRoot)
 {
-    return fill(HelperUnitTemplates::kService, bundleID);
+    return fill(HelperUnitTemplates::kService, bundleID, systemRoot);
 }
 
-QByteArray jobDescription(const QString& bundleID)
+QByteArray jobDescription(const QString& bundleID, const QString& systemRoot)
 {
-    const QByteArray socket = socketUnit(bundleID);
-    const QByteArray service = serviceUnit(bundleID);
+    const QByteArray socket = socketUnit(bundleID, systemRoot);
+    const QByteArray service = serviceUnit(bundleID, systemRoot);
     if (socket.isEmpty() || service.isEmpty())
         return {};
     const QVariantMap units {{bundleID + Helper::kSocketUnitSuffix, QString::fromUtf8(socket)},

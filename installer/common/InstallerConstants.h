@@ -52,7 +52,6 @@ inline constexpr QLatin1String kBinaryPlistMagic("bplist");
 // Where the privileged pieces live (under the system root) and the job description of the helper.
 inline constexpr QLatin1String kPrivilegedHelperToolsFolder("/Library/PrivilegedHelperTools/");
 inline constexpr QLatin1String kLaunchDaemonsFolder("/Library/LaunchDaemons/");
-inline constexpr QLatin1String kHelperSocketFormat("/var/run/%1.socket");
 inline constexpr QLatin1String kJobDescriptionTemplate("KorvaneTemp-XXXXXXXX.plist");
 inline constexpr QLatin1String kFixJobDescriptionTemplate("BASTemp-XXXXXXXX.plist");
 inline constexpr int kUninstallMode = 3;

@@ -33,18 +33,23 @@ bool randomCharacter(char* character)
 
 Descriptor TemporaryFile::create(const QString& folder, const QString& fileTemplate, QByteArray* path)
 {
-    const QByteArray pattern = QFile::encodeName(folder + QLatin1Char('/') + fileTemplate);
+    return createAt(AT_FDCWD, folder + QLatin1Char('/') + fileTemplate, path);
+}
+
+Descriptor TemporaryFile::createAt(int folder, const QString& fileTemplate, QByteArray* name)
+{
+    const QByteArray pattern = QFile::encodeName(fileTemplate);
     const qsizetype nameStart = pattern.lastIndexOf('/') + 1;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         QByteArray candidate = pattern;
         for (qsizetype i = nameStart; i < candidate.size(); ++i)
             if (candidate[i] == 'X' && !randomCharacter(candidate.data() + i))
                 return Descriptor();
-        Descriptor file(
-            ::open(candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        Descriptor file(::openat(
+            folder, candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (file.isValid()) {
-            if (path)
-                *path = candidate;
+            if (name)
+                *name = candidate;
             return file;
         }
         if (errno != EEXIST)

@@ -14,4 +14,6 @@ public:
     // writable by its owner alone; its descriptor, and its path in *path. Invalid, errno set, when it
     // cannot.
     static Descriptor create(const QString& folder, const QString& fileTemplate, QByteArray* path);
+    // The same inside an opened folder: *name is the new file's name there.
+    static Descriptor createAt(int folder, const QString& fileTemplate, QByteArray* name);
 };

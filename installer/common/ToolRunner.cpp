@@ -46,7 +46,7 @@ QString ToolRunner::findTool(const QString& name)
     return {};
 }
 
-std::optional<int> ToolRunner::run(const QString& program, const QStringList& arguments)
+std::optional<int> ToolRunner::run(const QString& program, const QStringList& arguments, Output output)
 {
     const QString path = findTool(program);
     if (path.isEmpty())
@@ -62,6 +62,8 @@ std::optional<int> ToolRunner::run(const QString& program, const QStringList& ar
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (output == Output::ToStandardError)
+        posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
     pid_t pid = -1;
     const CleanSpawnAttributes attributes;
     const int started

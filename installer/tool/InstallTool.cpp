@@ -1,5 +1,7 @@
 #include "installer/tool/InstallTool.h"
 
+#include "installer/authorization/HelperConstants.h"
+#include "installer/authorization/HelperUnits.h"
 #include "installer/common/Common.h"
 #include "installer/common/InstallerConstants.h"
 #include "installer/common/ParameterFile.h"
@@ -9,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,12 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool isBundleIdentifier(const QString& text)
-{
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9.-]*$"));
-    return text.size() <= InstallToolPolicy::kLongestBundleIdentifier && identifier.match(text).hasMatch();
-}
 
 QString userName(uid_t uid)
 {
@@ -109,14 +104,17 @@ int InstallTool::run(const QStringList& arguments)
 {
     std::fprintf(m_output, Installer::kPidLineFormat, static_cast<long>(::getpid()));
     std::fflush(m_output);
-    if (arguments.size() == InstallToolPolicy::kEnableArgumentCount
-        && arguments.first() == Installer::kEnableCommand) {
-        // There is no on-demand helper to enable: the tool itself is the whole privileged part.
-        finish(isBundleIdentifier(arguments.at(1)) ? 0 : EINVAL);
+    const QString verb = arguments.value(0);
+    if (arguments.size() == InstallToolPolicy::kEnableArgumentCount && verb == Installer::kEnableCommand) {
+        finish(enableHelper(arguments.at(1)));
         return 0;
     }
-    if (arguments.size() == InstallToolPolicy::kInstallArgumentCount
-        && arguments.first() == Installer::kInstallCommand) {
+    if (arguments.size() == InstallToolPolicy::kHelperInstallArgumentCount
+        && verb == Installer::kInstallCommand) {
+        finish(installHelper(arguments));
+        return 0;
+    }
+    if (arguments.size() == InstallToolPolicy::kInstallArgumentCount && verb == Installer::kInstallCommand) {
         finish(install(arguments));
         return 0;
     }
@@ -131,7 +129,7 @@ int InstallTool::install(const QStringList& arguments)
     const QString& operationsList = arguments.at(4);
     const QString& parameterFile = arguments.at(5);
     m_applicationFolder = arguments.at(6);
-    if (!isBundleIdentifier(arguments.at(1)) || !arguments.at(2).isEmpty())
+    if (!HelperUnits::isBundleIdentifier(arguments.at(1)) || !arguments.at(2).isEmpty())
         return EINVAL;
 
     // The parameter file names the user the files are handed back to: it must be the caller.
@@ -155,6 +153,43 @@ int InstallTool::install(const QStringList& arguments)
     perform(*operations);
     OperationGuard::install(nullptr);
     return m_guard.refusals().isEmpty() ? 0 : EPERM;
+}
+
+int InstallTool::installHelper(const QStringList& arguments)
+{
+    // install BUNDLE-ID HELPER-PATH JOB-DESCRIPTION
+    const QString& bundleID = arguments.at(1);
+    const QString& helper = arguments.at(2);
+    const QString& job = arguments.at(3);
+    if (!HelperUnits::isBundleIdentifier(bundleID))
+        return EINVAL;
+    // Nothing is taken from where the caller points: the helper named must be the one at its place.
+    if (!helper.isEmpty() && m_guard.resolve(helper) != HelperInstaller::helperComponents(bundleID)) {
+        m_guard.refuse(QStringLiteral("helper ") + helper);
+        return EINVAL;
+    }
+    const std::optional<QByteArray> description
+        = TrustedPaths::readCallerFile(job, m_caller, InstallToolPolicy::kLargestJobDescription);
+    if (!description) {
+        m_guard.refuse(QStringLiteral("job description ") + job);
+        return EACCES;
+    }
+    if (PropertyList::fromData(*description).toMap().value(Helper::kLabelKey).toString() != bundleID) {
+        m_guard.refuse(QStringLiteral("job description ") + job);
+        return EINVAL;
+    }
+    return enableHelper(bundleID);
+}
+
+int InstallTool::enableHelper(const QString& bundleID)
+{
+    QString note;
+    const int error = HelperInstaller(m_guard.systemRoot(), m_systemd).enable(bundleID, &note);
+    if (error)
+        m_guard.refuse(QStringLiteral("helper units of ") + bundleID);
+    if (!note.isEmpty())
+        std::fprintf(m_output, "%s\n", qUtf8Printable(note));
+    return error;
 }
 
 std::optional<QVariantList> InstallTool::readOperations(const QString& path, bool expandLists)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLatin1String>
+#include <QtGlobal>
 
 #include <array>
 
@@ -11,8 +12,11 @@ namespace InstallToolPolicy {
 inline constexpr std::array<QLatin1String, 2> kTrustedPrefixes {
     QLatin1String("/Applications/"), QLatin1String("/Library/Printers/")};
 inline constexpr int kInstallArgumentCount = 7;
+// "install" of the privileged helper alone: bundle identifier, helper path, job description.
+inline constexpr int kHelperInstallArgumentCount = 4;
 inline constexpr int kEnableArgumentCount = 2;
-inline constexpr int kLongestBundleIdentifier = 255;
+// The job description is the caller's: read only to see that it names the same identifier.
+inline constexpr qint64 kLargestJobDescription = 64 * 1024;
 
 // A nested operations list, one level deep: how a component's own steps are named in the common list.
 inline constexpr QLatin1String kOperationsOperation("Operations");

@@ -9,7 +9,6 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -171,7 +170,7 @@ TEST_F(InstallToolTest, RefusesBadCommandLinesAndFilesThatAreNotTheCallers)
     const QString other = root ? "{ CurrentUser = nobody; CurrentUserGroup = 65534; }"
                                : "{ CurrentUser = root; CurrentUserGroup = 0; }";
     EXPECT_EQ(install(operations, parameters(other)).value(1), "FailUrE 13\n");
-    EXPECT_EQ(run({"enable", "com.korvane.purgely"}).value(1), "oK\n");
+    EXPECT_EQ(run({"enable", "com.korvane.purgely"}).value(1), "FailUrE 2\n") << "no helper to enable";
     EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Fax")));
 }
 
@@ -274,13 +273,15 @@ TEST_F(InstallToolTest, RunsScriptsOfTheInstallationThatNobodyElseCanChange)
     EXPECT_FALSE(exists(folder + "writable.sh.ran"));
 }
 
-TEST(InstallToolProgram, LinksNothingBeyondQtCoreLibarchiveAndThePropertyListReader)
+TEST(InstallToolProgram, LinksNothingBeyondWhatItsJobNeeds)
 {
     const ChildProcess::Result needed
         = ChildProcess::run({"readelf", "--dynamic", "--wide", INSTALL_TOOL}, std::chrono::seconds(30));
     ASSERT_EQ(needed.exitCode, 0) << needed.output;
-    // The C and C++ runtimes, and the sanitizers' in a sanitizer build, besides the three the job needs.
-    const std::regex allowed("lib(Qt6Core|plist-2\\.0|archive|stdc\\+\\+|m|gcc_s|c|asan|ubsan|tsan)\\.so.*");
+    // The C and C++ runtimes, and the sanitizers' in a sanitizer build, besides the four the job needs:
+    // libsystemd tells whether systemd runs, to hand it the helper's units.
+    const std::regex allowed(
+        "lib(Qt6Core|plist-2\\.0|archive|systemd|stdc\\+\\+|m|gcc_s|c|asan|ubsan|tsan)\\.so.*");
     const std::regex neededLine(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
     std::set<std::string> libraries;
     for (std::sregex_iterator it(needed.output.begin(), needed.output.end(), neededLine), end; it != end;
@@ -288,7 +289,7 @@ TEST(InstallToolProgram, LinksNothingBeyondQtCoreLibarchiveAndThePropertyListRea
         libraries.insert((*it)[1]);
     for (const std::string& library : libraries)
         EXPECT_TRUE(std::regex_match(library, allowed)) << library;
-    for (const char* job : {"libQt6Core.so.6", "libplist-2.0.so.3", "libarchive.so.13"})
+    for (const char* job : {"libQt6Core.so.6", "libplist-2.0.so.3", "libarchive.so.13", "libsystemd.so.0"})
         EXPECT_EQ(libraries.count(job), 1u) << job;
 
     // Nor does anything it loads bring in the bus, the GUI, the printing system or the device libraries.
@@ -315,41 +316,6 @@ const passwd* testCaller()
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return ::getpwnam(kName);
-}
-
-// What a file's state is, for telling whether anything changed.
-struct FileState
-{
-    mode_t mode;
-    uid_t owner;
-    gid_t group;
-    nlink_t links;
-    QByteArray digest;
-    QString linkTarget;
-    bool operator==(const FileState&) const = default;
-};
-
-std::map<QString, FileState> snapshot(const QString& folder, const QStringList& skipped = {})
-{
-    std::map<QString, FileState> states;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (std::any_of(
-                skipped.cbegin(), skipped.cend(), [&](const QString& s) { return path.startsWith(s); }))
-            continue;
-        struct stat info
-        { };
-        ::lstat(encoded(path).constData(), &info);
-        QFile file(path);
-        QByteArray digest;
-        if (S_ISREG(info.st_mode) && file.open(QIODevice::ReadOnly))
-            digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-        states[path] = {
-            info.st_mode, info.st_uid, info.st_gid, info.st_nlink, digest, QFileInfo(path).symLinkTarget()};
-    }
-    return states;
 }
 
 QStringList setIdFiles(const QString& folder)

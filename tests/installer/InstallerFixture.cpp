@@ -2,14 +2,19 @@
 
 #include "platform/core/PropertyList.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace installer::test {
 
@@ -29,6 +34,29 @@ void writeList(const QString& path, const QVariantList& operations)
 QVariantMap operation(const QString& kind, const QString& path)
 {
     return {{QStringLiteral("Operation"), kind}, {QStringLiteral("Path"), path}};
+}
+
+std::map<QString, FileState> snapshot(const QString& folder, const QStringList& skipped)
+{
+    std::map<QString, FileState> states;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (std::any_of(
+                skipped.cbegin(), skipped.cend(), [&](const QString& s) { return path.startsWith(s); }))
+            continue;
+        struct stat info
+        { };
+        ::lstat(QFile::encodeName(path).constData(), &info);
+        QFile file(path);
+        QByteArray digest;
+        if (S_ISREG(info.st_mode) && file.open(QIODevice::ReadOnly))
+            digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        states[path] = {
+            info.st_mode, info.st_uid, info.st_gid, info.st_nlink, digest, QFileInfo(path).symLinkTarget()};
+    }
+    return states;
 }
 
 void writeZip(const QString& path, const std::vector<std::pair<QString, QByteArray>>& entries)

@@ -4,10 +4,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <map>
 #include <utility>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace installer::test {
 
@@ -21,6 +25,21 @@ bool exists(const QString& path);
 // The installation's uninstall lists, as (name below the "Operations" folder, contents): the common list,
 // which names one component list per component, and the component lists.
 std::vector<std::pair<QString, QByteArray>> uninstallLists();
+
+// What a file's state is, for telling whether anything changed.
+struct FileState
+{
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+    nlink_t links;
+    QByteArray digest;
+    QString linkTarget;
+    bool operator==(const FileState&) const = default;
+};
+
+// The state of everything below folder, by path, but for what lies below the skipped paths.
+std::map<QString, FileState> snapshot(const QString& folder, const QStringList& skipped = {});
 
 // A temporary system root with an installation of the suite: components in place under
 // Library/Printers/Korvane, the installation folder with "MAC_Installer", its component folders, the

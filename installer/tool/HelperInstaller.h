@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The install tool's part in enabling the privileged helper. It writes the helper's socket and service
+// units, made from the tool's own templates, into <root>/Library/LaunchDaemons/ and has systemd take them.
+// The helper is only ever the one at <root>/Library/PrivilegedHelperTools/<id>/HelperTool, and only while
+// it and every folder from the root down to it belong to root and nobody else can write them: the units
+// make systemd run it as root. Everything is reached by a walk from the opened root that follows no link
+// (FileTree); a unit is written to a new file in the opened folder and renamed over the old one.
+class HelperInstaller
+{
+public:
+    // How the units reach systemd: whether systemd is the running init, and a run of systemctl with an
+    // argument list, true when it succeeded. Tests put a recorder here.
+    struct Systemd
+    {
+        std::function<bool()> isRunning;
+        std::function<bool(const QStringList&)> systemctl;
+
+        // sd_booted(), and /bin/systemctl run directly with this process's environment, its output kept
+        // off this process's own lines.
+        static Systemd system();
+    };
+
+    HelperInstaller(QString systemRoot, Systemd systemd);
+
+    // The helper's place below the root, as components.
+    static QList<QByteArray> helperComponents(const QString& bundleID);
+
+    // Writes the units of a valid bundle identifier (HelperUnits::isBundleIdentifier) and, when systemd
+    // runs, links both and enables and starts the socket. 0 or an errno value: ENOENT when the helper is
+    // not at its place, EACCES when it or a folder on the way is not root's alone, EINVAL when the units
+    // cannot carry the root's path, EIO when systemctl failed (the units then stay written). *note tells
+    // an administrator what is left to do when systemd does not run.
+    int enable(const QString& bundleID, QString* note);
+
+private:
+    int checkHelper(int root, const QString& bundleID) const;
+
+    QString m_root;
+    Systemd m_systemd;
+};
