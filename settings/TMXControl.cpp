@@ -1,6 +1,12 @@
 #include "settings/TMXControl.h"
 
+#include "settings/TMXDocumentLimits.h"
 #include "settings/TMXSettingsConstants.h"
+
+TMXControl::TMXControl()
+{
+    TMXDocumentBuild::countSetting();
+}
 
 void TMXControl::setControlXmlElement(const TMXXMLElement& element)
 {
@@ -20,8 +26,12 @@ QString TMXControl::getUpdatedStringValue() const
 
 QString TMXControl::currentValueFragment(const QString& name, const QString& value)
 {
-    QString escaped = value.toHtmlEscaped();
-    return QStringLiteral("<%1 CURRENT=\"%2\"/>").arg(name, escaped);
+    // A value XML cannot carry (only a device can have sent one: the fields refuse them) is not sent back,
+    // so the document stays well-formed and the device keeps what it has.
+    const QString escaped = TMXXMLElement::escapedAttributeValue(value);
+    if (escaped.isNull())
+        return {};
+    return QLatin1Char('<') + name + QLatin1String(" CURRENT=\"") + escaped + QLatin1String("\"/>");
 }
 
 QString TMXControl::concatenatedFragments(const TMXControlList& controls)

@@ -19,7 +19,11 @@ using TMXControlList = QList<std::shared_ptr<TMXControl>>;
 class TMXControl
 {
 public:
+    // Counts against the setting limit of the document being built.
+    TMXControl();
     virtual ~TMXControl() = default;
+    TMXControl(const TMXControl&) = delete;
+    TMXControl& operator=(const TMXControl&) = delete;
 
     const QString& displayString() const { return m_displayString; }
     void setDisplayString(const QString& text) { m_displayString = text; }
@@ -44,7 +48,8 @@ public:
     // The save-document fragment: the empty string for a read-only control, null for none.
     virtual QString getUpdatedStringValue() const;
 
-    // <name CURRENT="value"/> with the value escaped as XML attribute text.
+    // <name CURRENT="value"/> with the value escaped as XML attribute text; null for a value XML cannot
+    // carry.
     static QString currentValueFragment(const QString& name, const QString& value);
     // The fragments of the controls in order, nothing between them; null when the list is empty.
     static QString concatenatedFragments(const TMXControlList& controls);

@@ -5,6 +5,7 @@
 #include "settings/TMXComboBox.h"
 #include "settings/TMXDateTime.h"
 #include "settings/TMXDialogButton.h"
+#include "settings/TMXDocumentLimits.h"
 #include "settings/TMXEditBox.h"
 #include "settings/TMXGroup.h"
 #include "settings/TMXIpAddress.h"
@@ -18,7 +19,7 @@ using namespace TMXSettings;
 
 std::shared_ptr<TMXControl> TMXControlFactory::getControlForElement(const TMXXMLElement& element)
 {
-    if (!element.hasAttribute(kTYPE))
+    if (!element.hasAttribute(kTYPE) || TMXDocumentBuild::isExhausted())
         return nullptr;
     const QString type = element.attribute(kTYPE);
     const QString name = element.name();

@@ -10,11 +10,14 @@
 using namespace TMXSettings;
 
 std::shared_ptr<TMXDeviceSetting> TMXDeviceSetting::createFromElement(
-    const TMXXMLElement& documentElement, const QString&)
+    const TMXXMLElement& documentElement, const QString&, TMXDocumentRefusal* refusal)
 {
+    if (refusal)
+        *refusal = TMXDocumentRefusal::None;
     const QList<TMXXMLElement> children = documentElement.childElements();
     if (children.isEmpty())
         return nullptr;
+    const TMXDocumentBuild build;
     auto setting = std::make_shared<TMXDeviceSetting>();
     setting->m_settingsXMLDocument = documentElement;
     for (const TMXXMLElement& child : children) {
@@ -33,6 +36,11 @@ std::shared_ptr<TMXDeviceSetting> TMXDeviceSetting::createFromElement(
         } else if (child.name() == kXMLVersion) {
             setting->m_xmlVersion = child.textContent();
         }
+    }
+    if (build.isRefused()) {
+        if (refusal)
+            *refusal = TMXDocumentRefusal::TooManySettings;
+        return nullptr;
     }
     return setting;
 }

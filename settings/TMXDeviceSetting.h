@@ -10,9 +10,10 @@ class TMXDependencyManager;
 class TMXDeviceSetting
 {
 public:
-    // The whole model of a document element; nil when it has no child elements. The name is not used.
-    static std::shared_ptr<TMXDeviceSetting> createFromElement(
-        const TMXXMLElement& documentElement, const QString& childName);
+    // The whole model of a document element; nil when it has no child elements, or when the document makes
+    // more settings than TMXDocumentLimits allows (refusal then says so). The name is not used.
+    static std::shared_ptr<TMXDeviceSetting> createFromElement(const TMXXMLElement& documentElement,
+        const QString& childName, TMXDocumentRefusal* refusal = nullptr);
 
     const QList<std::shared_ptr<TMXPage>>& pageArray() const { return m_pageArray; }
     const TMXXMLElement& settingsXMLDocument() const { return m_settingsXMLDocument; }

@@ -23,6 +23,7 @@
 
 #include "app/StringReplaceExtension.h"
 #include "app/TMXAdvanceWindowControl.h"
+#include "app/TMXAdvanceWindowController.h"
 #include "app/TMXIPv4Validation.h"
 #include "app/TMXLimitNumberTextField.h"
 #include "app/TMXShellServices.h"
@@ -65,6 +66,14 @@ TMXDeviceSettingsView* gSharedSettingsView = nullptr;
 constexpr int kTopMargin = 15;
 constexpr int kLeftMargin = 20;
 constexpr int kAddressBookMinimumWidth = 895;
+
+const QString kVersionNotSupportedMessage
+    = QStringLiteral("Current version of Nexolt you installed does not "
+                     "support device setting of this device properly. "
+                     "Please install Nexolt of this device.");
+const QString kRefusedDocumentMessage = QStringLiteral(
+    "The settings of this device cannot be shown: the device describes them in a document that is too large "
+    "or too deeply nested.");
 
 std::shared_ptr<TMXPrinter> selectedPrinter()
 {
@@ -139,14 +148,6 @@ TMXDeviceSettingsView::TMXDeviceSettingsView(QWidget* parent) : TMXDeviceSetting
     settingLayout->addWidget(m_controlsView);
     layout->addWidget(m_settingView, 1);
 
-    m_notSupportedView = new QLabel;
-    m_notSupportedView->setObjectName(QStringLiteral("notSupportedView"));
-    m_notSupportedView->setTextFormat(Qt::PlainText);
-    m_notSupportedView->setWordWrap(true);
-    m_notSupportedView->setAlignment(Qt::AlignCenter);
-    m_notSupportedView->hide();
-    layout->addWidget(m_notSupportedView, 1);
-
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     m_defaultSettingsButton = new QPushButton(TMXShellServices::translated(QStringLiteral("Default")));
@@ -204,9 +205,14 @@ void TMXDeviceSettingsView::reloadPage(std::function<void()> then)
     m_controlsView->hide();
     const auto printer = selectedPrinter();
     m_pageLoad.start(
-        this, [printer] { return TMXSettingXML::getTMXXMLForPrinter(printer); },
-        [this, then](const TMXXMLElement& document) {
-            updatePageInformation(document);
+        this,
+        [printer] {
+            TMXDocumentRefusal refusal = TMXDocumentRefusal::NoDocument;
+            TMXXMLElement document = TMXSettingXML::getTMXXMLForPrinter(printer, &refusal);
+            return std::make_pair(std::move(document), refusal);
+        },
+        [this, then](const std::pair<TMXXMLElement, TMXDocumentRefusal>& loaded) {
+            updatePageInformation(loaded.first, loaded.second);
             m_controlsView->show();
             if (then)
                 then();
@@ -219,54 +225,70 @@ void TMXDeviceSettingsView::refreshAddressBook()
     reloadPage([this, index] { selectTab(index); });
 }
 
-void TMXDeviceSettingsView::updatePageInformation(const TMXXMLElement& documentElement)
+void TMXDeviceSettingsView::removeAllTabs()
 {
-    m_notSupportedView->hide();
-    m_settingView->show();
-    m_settingsTabView->show();
+    m_selectingTab = true;
+    while (m_settingsTabView->count() > 0)
+        m_settingsTabView->removeTab(0);
+    m_selectingTab = false;
+    m_selectedTab = -1;
+}
+
+void TMXDeviceSettingsView::updatePageInformation(
+    const TMXXMLElement& documentElement, TMXDocumentRefusal refusal)
+{
     if (documentElement.isNull()) {
-        // Nothing else changes: the printer keeps its model.
-        m_selectingTab = true;
-        while (m_settingsTabView->count() > 0)
-            m_settingsTabView->removeTab(0);
-        m_selectingTab = false;
-        m_selectedTab = -1;
+        // Nothing else changes: the printer keeps its model, and a device that sent nothing usable is not
+        // an error the user can act on; one whose document is past a limit is.
+        removeAllTabs();
+        if (refusal != TMXDocumentRefusal::None && refusal != TMXDocumentRefusal::NoDocument)
+            showMessage(kRefusedDocumentMessage);
         return;
     }
     const auto printer = selectedPrinter();
-    auto setting = TMXDeviceSetting::createFromElement(documentElement, kTMXInfo);
+    auto setting = TMXDeviceSetting::createFromElement(documentElement, kTMXInfo, &refusal);
+    if (refusal != TMXDocumentRefusal::None) {
+        removeAllTabs();
+        showMessage(kRefusedDocumentMessage);
+        return;
+    }
     if (setting)
         setting->setSettingsXMLDocument(documentElement);
     if (printer)
         printer->setDeviceSetting(setting);
 
     if (setting && !isTMXVersionSupported(*setting)) {
-        m_settingsTabView->hide();
-        m_settingView->hide();
-        m_saveSettingsButton->hide();
-        m_defaultSettingsButton->hide();
-        m_notSupportedView->setText(
-            TMXShellServices::translated(QStringLiteral("Current version of Nexolt you installed does not "
-                                                        "support device setting of this device properly. "
-                                                        "Please install Nexolt of this device.")));
-        m_notSupportedView->show();
+        removeAllTabs();
+        showMessage(kVersionNotSupportedMessage);
         return;
     }
 
+    if (TMXAdvanceWindowController* advanced = TMXAdvanceWindowController::existingAdvanceWindowController())
+        advanced->displayView(this);
+    removeAllTabs();
     m_selectingTab = true;
-    while (m_settingsTabView->count() > 0)
-        m_settingsTabView->removeTab(0);
     if (setting) {
-        for (const auto& page : setting->pageArray()) {
-            const int index = m_settingsTabView->addTab(TMXShellServices::translated(page->displayString()));
-            m_settingsTabView->setTabData(index, page->displayString());
+        const auto& pages = setting->pageArray();
+        for (int page = 0; page < pages.size(); ++page) {
+            const int index
+                = m_settingsTabView->addTab(TMXShellServices::translated(pages[page]->displayString()));
+            // The tab knows its own page: two pages may carry the same label.
+            m_settingsTabView->setTabData(index, page);
         }
     }
     m_selectingTab = false;
-    m_selectedTab = -1;
     selectTab(m_settingsTabView->count() > 0 ? 0 : -1);
     if (m_settingsTabView->count() == 0)
         createChildren();
+}
+
+void TMXDeviceSettingsView::showMessage(const QString& message)
+{
+    TMXAdvanceWindowController* advanced = TMXAdvanceWindowController::existingAdvanceWindowController();
+    if (!advanced || !advanced->treeViewController())
+        return;
+    advanced->treeViewController()->addTMXNotSupportedView(false, selectedPrinter(),
+        TMXShell::kLinkToProgramImage, QString(), TMXShellServices::translated(message), QString(), nullptr);
 }
 
 bool TMXDeviceSettingsView::isTMXVersionSupported(const TMXDeviceSetting& setting) const
@@ -313,7 +335,10 @@ std::shared_ptr<TMXPage> TMXDeviceSettingsView::selectedPage() const
     const int index = m_settingsTabView->currentIndex();
     if (!printer || !printer->deviceSetting() || index < 0)
         return nullptr;
-    return printer->deviceSetting()->getPageForLabel(m_settingsTabView->tabText(index));
+    bool known = false;
+    const int page = m_settingsTabView->tabData(index).toInt(&known);
+    const auto& pages = printer->deviceSetting()->pageArray();
+    return known && page >= 0 && page < pages.size() ? pages[page] : nullptr;
 }
 
 bool TMXDeviceSettingsView::pageIs(const std::shared_ptr<TMXPage>& page, const QLatin1String& name)
@@ -403,8 +428,7 @@ void TMXDeviceSettingsView::layoutChildViews(int width, int height)
     m_documentView->resize(width + kLeftMargin, documentHeight);
     int y = kTopMargin;
     for (TMXView* view : std::as_const(m_childViews)) {
-        // A pass-code pop-up is shown in its own window.
-        if (typeid(*view) == typeid(TMXPopupViewControl)) {
+        if (isPopupView(view)) {
             view->setParent(m_documentView);
             view->hide();
             continue;
@@ -421,6 +445,23 @@ void TMXDeviceSettingsView::layoutChildViews(int width, int height)
         width > viewport.width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_controlsView->verticalScrollBar()->setValue(0);
     m_controlsView->horizontalScrollBar()->setValue(0);
+}
+
+bool TMXDeviceSettingsView::isPopupView(const TMXView* view)
+{
+    return dynamic_cast<const TMXPopupViewControl*>(view);
+}
+
+QList<TMXView*> TMXDeviceSettingsView::placedViews() const
+{
+    // A pass-code pop-up has its own window, which validates and stores its codes; the page handles it as a
+    // group does, wherever it stands, so a save never sends its emptied boxes.
+    QList<TMXView*> views;
+    for (TMXView* view : m_childViews) {
+        if (!isPopupView(view))
+            views.append(view);
+    }
+    return views;
 }
 
 void TMXDeviceSettingsView::childViewSizeChanged()
@@ -440,7 +481,7 @@ void TMXDeviceSettingsView::relayout()
         return;
     int width = 0;
     int height = 0;
-    for (const TMXView* view : std::as_const(m_childViews)) {
+    for (const TMXView* view : placedViews()) {
         width = std::max(width, view->width());
         height += view->height();
     }
@@ -490,7 +531,7 @@ void TMXDeviceSettingsView::saveSetting()
     if (!validateValues())
         return;
     const bool addressChanged = checkForIPAddressChange();
-    for (TMXView* view : std::as_const(m_childViews))
+    for (TMXView* view : placedViews())
         view->saveValue();
 
     const auto printer = selectedPrinter();
@@ -538,7 +579,7 @@ void TMXDeviceSettingsView::setDefaultValues()
     if (askYesNo(QStringLiteral("Device Settings in this screen are going to be changed to default values"))
         != DesktopServices::kAlternateButton)
         return;
-    for (TMXView* view : std::as_const(m_childViews))
+    for (TMXView* view : placedViews())
         view->setDefaultValues();
     updateDependentControlsForSender(QString(), QString());
     saveSetting();
@@ -643,7 +684,7 @@ bool TMXDeviceSettingsView::isViolation()
 
 bool TMXDeviceSettingsView::isDirty()
 {
-    for (TMXView* view : std::as_const(m_childViews)) {
+    for (TMXView* view : placedViews()) {
         if (view->isDirty())
             return true;
     }
@@ -820,7 +861,7 @@ bool TMXDeviceSettingsView::validateValues()
 {
     // A view's own refusal has told the user; groups without checked views refuse too, so only the page's
     // rules below decide.
-    for (TMXView* view : std::as_const(m_childViews)) {
+    for (TMXView* view : placedViews()) {
         if (!view->validateValues())
             break;
     }

@@ -39,7 +39,9 @@ public:
     void reloadPage(std::function<void()> then);
     bool isLoadingPage() const { return m_pageLoad.isBusy(); }
     void refreshAddressBook();
-    void updatePageInformation(const TMXXMLElement& documentElement);
+    // A null document removes the tabs, and shows the message pane when it was refused for a limit.
+    void updatePageInformation(
+        const TMXXMLElement& documentElement, TMXDocumentRefusal refusal = TMXDocumentRefusal::None);
     void createChildren();
     void childViewSizeChanged();
     void viewDidEndLiveResize() override;
@@ -49,8 +51,6 @@ public:
     QTabBar* settingsTabView() const { return m_settingsTabView; }
     QPushButton* saveSettingsButton() const { return m_saveSettingsButton; }
     QPushButton* defaultSettingsButton() const { return m_defaultSettingsButton; }
-    // Shown in place of the tabs when the document's version is not supported.
-    QLabel* notSupportedView() const { return m_notSupportedView; }
     const QList<TMXView*>& childViews() const { return m_childViews; }
     const TMXValueMap& registerdControls() const { return m_registerdControls; }
     void setRegisterdControls(const TMXValueMap& controls) { m_registerdControls = controls; }
@@ -114,8 +114,14 @@ private:
     bool isTMXVersionSupported(const TMXDeviceSetting& setting) const;
     void currentValues(TMXValueMap& values, const QString& senderName = {}, const QString& event = {}) const;
     void tabSelected(int index);
+    void removeAllTabs();
+    // In place of the page, in the advanced window's message pane.
+    void showMessage(const QString& message);
     void selectTab(int index);
     void layoutChildViews(int width, int height);
+    static bool isPopupView(const TMXView* view);
+    // The views of the shown tab that the page lays out, saves and checks: all but pass-code pop-ups.
+    QList<TMXView*> placedViews() const;
     // Lays the current views out again for their heights and the pane's size.
     void relayout();
     // Network printers without a stored login first obtain one with the empty document.
@@ -127,7 +133,6 @@ private:
     QWidget* m_settingView = nullptr;
     QScrollArea* m_controlsView = nullptr;
     QWidget* m_documentView = nullptr;
-    QLabel* m_notSupportedView = nullptr;
     TMXView* m_addressBookView = nullptr;
     QList<TMXView*> m_childViews;
     QPushButton* m_defaultSettingsButton = nullptr;

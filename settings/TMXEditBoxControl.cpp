@@ -32,6 +32,7 @@ TMXEditBoxControl::TMXEditBoxControl(const std::shared_ptr<TMXEditBox>& editBox,
     addSubview(m_textField, QRectF(int(labelWidth + 6), 11, 192, 22));
     // After the field's own filtering: also an undone change marks the view.
     connect(m_textField, &QLineEdit::textEdited, this, [this] {
+        refuseUnwritableCharacters(m_textField, m_editBox->displayString());
         m_textField->setIsModified(true);
         postValueChanged();
     });

@@ -1,6 +1,7 @@
 #include "settings/TMXEmulationPage.h"
 
 #include "settings/TMXControlFactory.h"
+#include "settings/TMXDocumentLimits.h"
 #include "settings/TMXEmulationSetting.h"
 #include "settings/TMXSettingsConstants.h"
 
@@ -19,6 +20,9 @@ void TMXEmulationPage::assignXMLElement(const TMXXMLElement& element)
     setControlXmlElement(element);
     TMXControlList controls;
     for (const TMXXMLElement& child : element.childElements()) {
+        // Each chooser reads every sub-page again: stop as soon as the document made too many.
+        if (TMXDocumentBuild::isExhausted())
+            break;
         std::shared_ptr<TMXControl> control;
         if (child.name() == kEmulationSetting)
             control = TMXEmulationSetting::createFromElement(element, element.name());

@@ -1,5 +1,6 @@
 #include "settings/TMXEmulationSetting.h"
 
+#include "settings/TMXDocumentLimits.h"
 #include "settings/TMXSettingsConstants.h"
 
 using namespace TMXSettings;
@@ -27,6 +28,8 @@ void TMXEmulationSetting::assignXMLElement(const TMXXMLElement& element)
     if (!m_emulationComboBox)
         return;
     for (const TMXXMLElement& child : element.childElements()) {
+        if (TMXDocumentBuild::isExhausted())
+            break;
         if (child.attribute(kTYPE) != kEMUL)
             continue;
         if (auto page = TMXPage::createFromElement(child))

@@ -11,9 +11,6 @@ using namespace TMXSettings;
 
 namespace {
 
-// How deep the group being read lies; deeper ones are left out.
-thread_local int gNestingDepth = 0;
-
 bool selectedPrinterOffersJobAccounting()
 {
     const auto printer = TMXDataModel::sharedDataModel().selectedPrinter();
@@ -24,12 +21,8 @@ bool selectedPrinterOffersJobAccounting()
 
 std::shared_ptr<TMXGroup> TMXGroup::createFromElement(const TMXXMLElement& element, const QString&)
 {
-    if (gNestingDepth >= kMaximumNestingDepth)
-        return nullptr;
-    ++gNestingDepth;
     auto group = std::make_shared<TMXGroup>();
     group->assignXMLElement(element);
-    --gNestingDepth;
     return group;
 }
 

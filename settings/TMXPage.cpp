@@ -2,6 +2,7 @@
 
 #include "settings/TMXAddressBookSettings.h"
 #include "settings/TMXControlFactory.h"
+#include "settings/TMXDocumentLimits.h"
 #include "settings/TMXEmulationPage.h"
 #include "settings/TMXGroup.h"
 #include "settings/TMXPaperSetting.h"
@@ -11,7 +12,7 @@ using namespace TMXSettings;
 
 std::shared_ptr<TMXPage> TMXPage::createFromElement(const TMXXMLElement& element)
 {
-    if (!element.hasAttribute(kSTRING))
+    if (!element.hasAttribute(kSTRING) || TMXDocumentBuild::isExhausted())
         return nullptr;
     auto page = std::make_shared<TMXPage>();
     page->assignXMLElement(element);

@@ -1,7 +1,10 @@
 #include "settings/TMXPaperSetting.h"
 
 #include "settings/TMXControlFactory.h"
+#include "settings/TMXDocumentLimits.h"
 #include "settings/TMXSettingsConstants.h"
+
+#include <QSet>
 
 using namespace TMXSettings;
 
@@ -22,8 +25,17 @@ void TMXPaperSetting::assignXMLElement(const TMXXMLElement& element)
         if (auto control = TMXControlFactory::getControlForElement(child))
             m_childControlsArray.append(control);
     }
-    for (const QString& name : getTrayNames())
-        getTrayDetailsForTray(name);
+    const QHash<QString, QList<TMXXMLElement>> trays = trayElementsByName();
+    // A name listed twice would make a second row that reads and writes the same elements.
+    QSet<QString> made;
+    for (const QString& name : getTrayNames()) {
+        if (TMXDocumentBuild::isExhausted())
+            break;
+        if (!made.contains(name)) {
+            made.insert(name);
+            getTrayDetailsForTray(name, trays.value(name));
+        }
+    }
     getTableHeader();
 }
 
@@ -39,30 +51,39 @@ QStringList TMXPaperSetting::getTrayNames() const
     return names;
 }
 
-void TMXPaperSetting::getTrayDetailsForTray(const QString& trayName)
+QHash<QString, QList<TMXXMLElement>> TMXPaperSetting::trayElementsByName() const
+{
+    QHash<QString, QList<TMXXMLElement>> trays;
+    for (const TMXXMLElement& container : controlXmlElement().childElements()) {
+        for (const TMXXMLElement& trayElement : container.childElements()) {
+            if (trayElement.name().endsWith(kPaperInfo) && trayElement.hasAttribute(kSTRING))
+                trays[trayElement.attribute(kSTRING)].append(trayElement);
+        }
+    }
+    return trays;
+}
+
+void TMXPaperSetting::getTrayDetailsForTray(
+    const QString& trayName, const QList<TMXXMLElement>& trayElements)
 {
     auto tray = std::make_shared<TMXTrayInfo>();
     tray->setTrayName(trayName);
-    for (const TMXXMLElement& container : controlXmlElement().childElements()) {
-        for (const TMXXMLElement& trayElement : container.childElements()) {
-            if (!trayElement.name().endsWith(kPaperInfo) || trayElement.attribute(kSTRING) != trayName)
-                continue;
-            for (const TMXXMLElement& child : trayElement.childElements()) {
-                if (child.name() == kCustomSize) {
-                    for (const TMXXMLElement& number : child.childElements()) {
-                        const QString type = number.attribute(kTYPE);
-                        if (type != kINTEGER && type != kFLOAT)
-                            continue;
-                        if (number.name().endsWith(kCustomPaperWidth))
-                            tray->setPaperWidth(TMXNumber::createFromElement(number, number.name()));
-                        else if (number.name().endsWith(kCustomPaperHeight))
-                            tray->setPaperHeight(TMXNumber::createFromElement(number, number.name()));
-                    }
-                } else if (child.attribute(kTYPE) == kPAPERSIZE) {
-                    tray->setPaperSize(TMXPaperSize::createFromElement(child, child.name()));
-                } else if (child.attribute(kTYPE) == kCOMBOBOX) {
-                    tray->setPaperType(TMXComboBox::createFromElement(child, child.name()));
+    for (const TMXXMLElement& trayElement : trayElements) {
+        for (const TMXXMLElement& child : trayElement.childElements()) {
+            if (child.name() == kCustomSize) {
+                for (const TMXXMLElement& number : child.childElements()) {
+                    const QString type = number.attribute(kTYPE);
+                    if (type != kINTEGER && type != kFLOAT)
+                        continue;
+                    if (number.name().endsWith(kCustomPaperWidth))
+                        tray->setPaperWidth(TMXNumber::createFromElement(number, number.name()));
+                    else if (number.name().endsWith(kCustomPaperHeight))
+                        tray->setPaperHeight(TMXNumber::createFromElement(number, number.name()));
                 }
+            } else if (child.attribute(kTYPE) == kPAPERSIZE) {
+                tray->setPaperSize(TMXPaperSize::createFromElement(child, child.name()));
+            } else if (child.attribute(kTYPE) == kCOMBOBOX) {
+                tray->setPaperType(TMXComboBox::createFromElement(child, child.name()));
             }
         }
     }

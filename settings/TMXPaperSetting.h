@@ -2,6 +2,7 @@
 
 #include "settings/TMXTrayInfo.h"
 
+#include <QHash>
 #include <QMap>
 
 // The model of the paper page: one tray per tray name, the column titles of the table and the page's other
@@ -19,7 +20,10 @@ public:
     const QMap<QString, QString>& tableHeaderDict() const { return m_tableHeaderDict; }
 
     QStringList getTrayNames() const;
-    void getTrayDetailsForTray(const QString& trayName);
+    // The tray elements of every child of the page, by tray name, in document order: read once, so that
+    // the trays cost no more than the elements that name them.
+    QHash<QString, QList<TMXXMLElement>> trayElementsByName() const;
+    void getTrayDetailsForTray(const QString& trayName, const QList<TMXXMLElement>& trayElements);
     void getTableHeader();
 
     void assignXMLElement(const TMXXMLElement& element) override;

@@ -82,6 +82,7 @@ TMXLimitTextField* TMXPasswordEditBoxControl::shownField() const
 
 void TMXPasswordEditBoxControl::valueChanged()
 {
+    refuseUnwritableCharacters(shownField(), m_editBox->displayString());
     shownField()->setIsModified(true);
     postValueChanged();
 }

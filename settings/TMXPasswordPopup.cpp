@@ -33,8 +33,11 @@ QString TMXPasswordPopup::getUpdatedStringValue() const
         return {};
     for (const auto& child : m_childArray) {
         const TMXXMLElement& element = child->controlXmlElement();
-        if (child->controlName() == kPassCode && element.hasAttribute(kCURRENT))
-            return currentValueFragment(element.name(), element.attribute(kCURRENT));
+        if (child->controlName() != kPassCode || !element.hasAttribute(kCURRENT))
+            continue;
+        // An empty code would wipe the device's: a code never set is left out.
+        const QString code = element.attribute(kCURRENT);
+        return code.isEmpty() ? QString() : currentValueFragment(element.name(), code);
     }
     return {};
 }

@@ -92,14 +92,18 @@ QString TMXSettingXML::localSettingsFilePath()
     return TMXModelInfo::getApplicationPath() + kSettingsFileName;
 }
 
-TMXXMLElement TMXSettingXML::getTMXXMLForPrinter(const std::shared_ptr<TMXPrinter>&)
+TMXXMLElement TMXSettingXML::getTMXXMLForPrinter(
+    const std::shared_ptr<TMXPrinter>&, TMXDocumentRefusal* refusal)
 {
+    if (refusal)
+        *refusal = TMXDocumentRefusal::NoDocument;
     QByteArray bytes;
     if (infoFlagIsOne(kUseSettingsFileKey)) {
         QFile file(localSettingsFilePath());
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaximumDocumentSize)
+        if (!file.open(QIODevice::ReadOnly))
             return {};
-        bytes = file.readAll();
+        // One byte past the limit is enough to refuse the file.
+        bytes = file.read(TMXDocumentLimits::kMaximumDocumentSize + 1);
     } else {
         const auto printer = TMXDataModel::sharedDataModel().selectedPrinter();
         if (!printer || !printer->deviceConfig() || !printer->printerInfo())
@@ -120,7 +124,7 @@ TMXXMLElement TMXSettingXML::getTMXXMLForPrinter(const std::shared_ptr<TMXPrinte
         if (infoFlagIsOne(kWriteSettingsFileKey))
             writeCopy(kSettingsFileName, bytes);
     }
-    return TMXXMLElement::parseDocument(bytes);
+    return TMXXMLElement::parseDocument(bytes, refusal);
 }
 
 bool TMXSettingXML::saveTMXXMLForPrinter(const std::shared_ptr<TMXPrinter>& printer, const QString& document)

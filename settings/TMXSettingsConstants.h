@@ -176,10 +176,6 @@ inline constexpr QLatin1String kSettingsPath("/TMX/TMX.xml");
 inline constexpr QLatin1String kStoreSettingsPath("/TMX/StoreTMX.cgi");
 inline constexpr QLatin1String kSettingsFileName("TMX.xml");
 inline constexpr QLatin1String kUpdatedSettingsFileName("TMXUpdated.xml");
-// The largest settings document accepted from a device or a file.
-inline constexpr qsizetype kMaximumDocumentSize = 16 * 1024 * 1024;
-// Groups nested deeper than this are left out, so a hostile document cannot exhaust the stack.
-inline constexpr int kMaximumNestingDepth = 32;
 
 // Info.plist keys.
 inline constexpr QLatin1String kUseSettingsFileKey("USE_SETTINGS_FILE");

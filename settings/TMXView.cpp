@@ -2,6 +2,11 @@
 
 #include "settings/TMXSettingsConstants.h"
 
+#include "settings/TMXFormatString.h"
+#include "settings/TMXXMLElement.h"
+
+#include "app/TMXAppController.h"
+#include "app/TMXLimitTextField.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/LowerLeftFrame.h"
 
@@ -58,4 +63,30 @@ void TMXView::addSubview(QWidget* child, const QRectF& frame)
     child->setParent(this);
     LowerLeftFrame::setFrame(child, frame);
     child->show();
+}
+
+bool TMXView::refuseUnwritableCharacters(TMXLimitTextField* field, const QString& displayString)
+{
+    QString text = field->text();
+    qsizetype at = TMXXMLElement::firstUnwritableCharacter(text);
+    if (at < 0)
+        return false;
+    const QString refused
+        = QStringLiteral("U+%1").arg(uint(text.at(at).unicode()), 4, 16, QLatin1Char('0')).toUpper();
+    int cursor = field->cursorPosition();
+    while (at >= 0) {
+        text.remove(at, 1);
+        if (at < cursor)
+            --cursor;
+        at = TMXXMLElement::firstUnwritableCharacter(text);
+    }
+    const bool modified = field->isModified();
+    // The cleaned text is also the one an undone change returns to.
+    field->setStringValue(text);
+    field->setIsModified(modified);
+    field->setCursorPosition(cursor);
+    TMXAppController::runTMXAlertPanelWithMessage(TMXFormatString::translatedFill(
+        QStringLiteral("The %@ field contains the following illegal character: %@"),
+        {TMXAppController::translated(displayString), refused}));
+    return true;
 }

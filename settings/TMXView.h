@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 
+class TMXLimitTextField;
 class TMXView;
 // Control name to view, as the page finds its views.
 using TMXViewMap = QMap<QString, TMXView*>;
@@ -66,6 +67,11 @@ public:
     void setFrameSize(qreal width, qreal height);
     // Adds the child at the frame (lower-left origin inside this view) and shows it.
     void addSubview(QWidget* child, const QRectF& frame);
+
+protected:
+    // Text that goes into the settings document: takes out of the field what XML 1.0 cannot carry and tells
+    // the user which character was refused; true when it did.
+    static bool refuseUnwritableCharacters(TMXLimitTextField* field, const QString& displayString);
 
 private:
     bool m_isModified = false;

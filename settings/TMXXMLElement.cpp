@@ -1,8 +1,6 @@
 #include "settings/TMXXMLElement.h"
 
-#include "model/TMXConstants.h"
 #include "model/TMXXmlNode.h"
-#include "settings/TMXSettingsConstants.h"
 
 #include <pugixml.hpp>
 
@@ -10,21 +8,123 @@ TMXXMLElement::TMXXMLElement(std::shared_ptr<pugi::xml_document> document, pugi:
     : m_document(std::move(document)), m_node(node)
 { }
 
-TMXXMLElement TMXXMLElement::parseDocument(const QByteArray& bytes)
+namespace {
+
+// Walks the elements without recursion: the depth is what is being checked.
+TMXDocumentRefusal checkShape(const pugi::xml_node& root)
 {
-    if (bytes.isEmpty() || bytes.size() > TMXSettings::kMaximumDocumentSize)
-        return {};
+    int depth = 1;
+    int count = 0;
+    pugi::xml_node node = root;
+    while (node) {
+        if (++count > TMXDocumentLimits::kMaximumElementCount)
+            return TMXDocumentRefusal::TooManyElements;
+        if (depth > TMXDocumentLimits::kMaximumElementDepth)
+            return TMXDocumentRefusal::TooDeep;
+        pugi::xml_node next = node.first_child();
+        while (next && next.type() != pugi::node_element)
+            next = next.next_sibling();
+        if (next) {
+            ++depth;
+            node = next;
+            continue;
+        }
+        while (node != root) {
+            next = node.next_sibling();
+            while (next && next.type() != pugi::node_element)
+                next = next.next_sibling();
+            if (next)
+                break;
+            node = node.parent();
+            --depth;
+        }
+        if (node == root)
+            break;
+        node = next;
+    }
+    return TMXDocumentRefusal::None;
+}
+
+} // namespace
+
+TMXXMLElement TMXXMLElement::parseDocument(const QByteArray& bytes, TMXDocumentRefusal* refusal)
+{
+    const auto refuse = [refusal](TMXDocumentRefusal reason) {
+        if (refusal)
+            *refusal = reason;
+        return TMXXMLElement();
+    };
+    if (bytes.isEmpty())
+        return refuse(TMXDocumentRefusal::NoDocument);
+    if (bytes.size() > TMXDocumentLimits::kMaximumDocumentSize)
+        return refuse(TMXDocumentRefusal::TooLarge);
     auto document = std::make_shared<pugi::xml_document>();
     // The default options: predefined entities and character references only, no DOCTYPE processing.
     const pugi::xml_parse_result result
         = document->load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default);
-    if (!result)
-        return {};
-    const pugi::xml_node root = document->document_element();
-    // Groups and dialogs are built by recursion over the tree.
-    if (!root || !TMXXmlNode::isNestedWithin(root, TMX::kMaximumDocumentDepth))
-        return {};
+    const pugi::xml_node root = result ? document->document_element() : pugi::xml_node();
+    if (!root)
+        return refuse(TMXDocumentRefusal::NoDocument);
+    if (const TMXDocumentRefusal shape = checkShape(root); shape != TMXDocumentRefusal::None)
+        return refuse(shape);
+    if (refusal)
+        *refusal = TMXDocumentRefusal::None;
     return TMXXMLElement(document, root.internal_object());
+}
+
+qsizetype TMXXMLElement::firstUnwritableCharacter(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r')
+            return i;
+        if (unit == 0xFFFE || unit == 0xFFFF)
+            return i;
+        if (QChar::isHighSurrogate(unit)) {
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text.at(i + 1).unicode()))
+                return i;
+            ++i;
+        } else if (QChar::isLowSurrogate(unit)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QString TMXXMLElement::escapedAttributeValue(const QString& text)
+{
+    if (firstUnwritableCharacter(text) >= 0)
+        return {};
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar character : text) {
+        switch (character.unicode()) {
+        case u'&':
+            escaped += QLatin1String("&amp;");
+            break;
+        case u'<':
+            escaped += QLatin1String("&lt;");
+            break;
+        case u'>':
+            escaped += QLatin1String("&gt;");
+            break;
+        case u'"':
+            escaped += QLatin1String("&quot;");
+            break;
+        case u'\t':
+            escaped += QLatin1String("&#9;");
+            break;
+        case u'\n':
+            escaped += QLatin1String("&#10;");
+            break;
+        case u'\r':
+            escaped += QLatin1String("&#13;");
+            break;
+        default:
+            escaped += character;
+        }
+    }
+    return escaped;
 }
 
 pugi::xml_node TMXXMLElement::node() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/TMXDocumentLimits.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -21,9 +23,19 @@ class TMXXMLElement
 public:
     TMXXMLElement() = default;
 
-    // The document element of a well-formed document of at most kMaximumDocumentSize bytes; null for
-    // anything else. Entities beyond the predefined ones and DTDs are never expanded.
-    static TMXXMLElement parseDocument(const QByteArray& bytes);
+    // The document element of a well-formed document within the size, depth and element-count limits of
+    // TMXDocumentLimits; null for anything else, with the reason in refusal. Entities beyond the predefined
+    // ones and DTDs are never expanded.
+    static TMXXMLElement parseDocument(const QByteArray& bytes, TMXDocumentRefusal* refusal = nullptr);
+
+    // The position of the first character that XML 1.0 cannot carry, not even as a reference (a control
+    // character other than tab, line feed and carriage return, a lone surrogate, U+FFFE, U+FFFF); -1 when
+    // there is none.
+    static qsizetype firstUnwritableCharacter(const QString& text);
+    // The text as an attribute value: the predefined entities for & < > ", references for tab, line feed
+    // and carriage return (which a reader would otherwise turn into blanks); null when the text holds a
+    // character XML cannot carry.
+    static QString escapedAttributeValue(const QString& text);
 
     bool isNull() const { return m_node == nullptr; }
     QString name() const;
