@@ -1,5 +1,7 @@
 #include "settings/TMXDependencyManager.h"
 
+#include <algorithm>
+
 std::shared_ptr<TMXDependencyManager> TMXDependencyManager::createFromElement(const TMXXMLElement& element)
 {
     auto manager = std::make_shared<TMXDependencyManager>();
@@ -15,6 +17,29 @@ void TMXDependencyManager::assignXMLElement(const TMXXMLElement& element)
         controls.append(TMXControlDependency::createFromElement(child));
     if (!controls.isEmpty())
         m_dependencyArray = controls;
+    indexRules();
+}
+
+void TMXDependencyManager::indexRules()
+{
+    m_dependentsOfControl.clear();
+    m_entriesOfDependent.clear();
+    if (!m_dependencyArray)
+        return;
+    for (qsizetype entry = 0; entry < m_dependencyArray->size(); ++entry) {
+        const TMXControlDependency& control = *m_dependencyArray->at(entry);
+        m_entriesOfDependent[control.dependentControlName()].append(entry);
+        for (const auto& rule : control.dependencies().value_or(TMXDependencyList())) {
+            for (const auto& condition :
+                rule->dependencyConditions().value_or(TMXDependencyConditionList())) {
+                const auto& named = condition->controlValues();
+                if (!named)
+                    continue;
+                for (auto it = named->cbegin(); it != named->cend(); ++it)
+                    m_dependentsOfControl[it.key()].insert(control.dependentControlName());
+            }
+        }
+    }
 }
 
 void TMXDependencyManager::registerForEvents(TMXValueMap& events) const
@@ -32,4 +57,27 @@ void TMXDependencyManager::updateDependentControls(
         return;
     for (const auto& control : *m_dependencyArray)
         control->updateDependentControls(currentValues, firmwareValues, senderName);
+}
+
+void TMXDependencyManager::updateDependentControlsTouchedBy(const QSet<QString>& changedControls,
+    const TMXValueMap& currentValues, const TMXValueMap& firmwareValues, const QString& senderName) const
+{
+    if (!m_dependencyArray)
+        return;
+    QList<qsizetype> entries;
+    QSet<QString> dependents;
+    for (const QString& changed : changedControls) {
+        const auto found = m_dependentsOfControl.constFind(changed);
+        if (found == m_dependentsOfControl.cend())
+            continue;
+        for (const QString& dependent : *found) {
+            if (!dependents.contains(dependent)) {
+                dependents.insert(dependent);
+                entries += m_entriesOfDependent.value(dependent);
+            }
+        }
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const qsizetype entry : std::as_const(entries))
+        m_dependencyArray->at(entry)->updateDependentControls(currentValues, firmwareValues, senderName);
 }

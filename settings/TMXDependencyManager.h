@@ -2,6 +2,9 @@
 
 #include "settings/TMXControlDependency.h"
 
+#include <QHash>
+#include <QSet>
+
 // The rules of the document's "Dependencies" element. Pure model code: it evaluates against value maps
 // and posts one "TMXUpdateDependentControlValue" per rule; the settings page applies them to its views.
 class TMXDependencyManager : public TMXControl
@@ -21,7 +24,20 @@ public:
     // Every rule of every control, in document order; senderName null for an evaluation without sender.
     void updateDependentControls(const TMXValueMap& currentValues, const TMXValueMap& firmwareValues,
         const QString& senderName) const;
+    // What a change of the named controls can alter, at a cost that follows those rules and not the
+    // document: every rule of each control that some rule naming a changed control in its conditions acts
+    // on, in document order (all of that control's rules, so the last one still decides its state).
+    // Rules that name no changed control would post what they posted before.
+    void updateDependentControlsTouchedBy(const QSet<QString>& changedControls,
+        const TMXValueMap& currentValues, const TMXValueMap& firmwareValues,
+        const QString& senderName) const;
 
 private:
+    void indexRules();
+
     std::optional<QList<std::shared_ptr<TMXControlDependency>>> m_dependencyArray;
+    // A control named in conditions to the dependent controls whose rules name it.
+    QHash<QString, QSet<QString>> m_dependentsOfControl;
+    // A dependent control's name to its entries of m_dependencyArray, in document order.
+    QHash<QString, QList<qsizetype>> m_entriesOfDependent;
 };

@@ -365,6 +365,7 @@ void TMXDeviceSettingsView::createChildren()
             view->hide();
         m_childViews.clear();
         m_addressBookView = nullptr;
+        childViewsChanged();
     }
     if (printer && printer->deviceSetting() && page) {
         int height = 0;
@@ -391,11 +392,14 @@ void TMXDeviceSettingsView::createChildren()
             m_saveSettingsButton->setHidden(information);
             m_defaultSettingsButton->setHidden(information);
             if (TMXView* view = TMXSettingViewFactory::createTMXView(control, this)) {
-                width = std::max(width, view->width());
-                height += view->height();
+                if (!isPopupView(view)) {
+                    width = std::max(width, view->width());
+                    height += view->height();
+                }
                 m_childViews.append(view);
             }
         }
+        childViewsChanged();
         if (m_addressBookView) {
             m_documentView->resize(width, height);
             m_addressBookView->setParent(m_documentView);
@@ -406,16 +410,21 @@ void TMXDeviceSettingsView::createChildren()
         }
     }
 
-    TMXViewMap views;
-    getAllChildViews(views);
+    const TMXViewMap views = registry();
     for (const QLatin1String& name : {kPrimaryDNSServer, kSecondaryDNSServer, kWiFiIPAddress}) {
         if (auto* address = dynamic_cast<TMXIpAddressControl*>(views.value(name)))
             address->setIsEmptyStringAllowed(true);
     }
     m_saveSettingsButton->setEnabled(false);
     m_registerdControls.clear();
-    if (printer && printer->deviceSetting() && printer->deviceSetting()->dependencyManager())
-        printer->deviceSetting()->dependencyManager()->registerForEvents(m_registerdControls);
+    m_firmwareValues.clear();
+    m_evaluatedValues.clear();
+    if (printer && printer->deviceSetting()) {
+        // The device's values never change after reading: gathered once per build.
+        printer->deviceSetting()->fillControlFirmwareValue(m_firmwareValues);
+        if (printer->deviceSetting()->dependencyManager())
+            printer->deviceSetting()->dependencyManager()->registerForEvents(m_registerdControls);
+    }
     preserveCurrentControlValues();
 }
 
@@ -506,8 +515,35 @@ void TMXDeviceSettingsView::viewDidEndLiveResize()
 
 void TMXDeviceSettingsView::getAllChildViews(TMXViewMap& views) const
 {
-    for (TMXView* view : m_childViews)
-        TMXViewRegistry::addView(view, views);
+    const TMXViewMap& all = registry();
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        views.insert(it.key(), it.value());
+}
+
+const TMXViewMap& TMXDeviceSettingsView::registry() const
+{
+    if (!m_registryValid) {
+        m_registry.clear();
+        for (TMXView* view : m_childViews)
+            TMXViewRegistry::addView(view, m_registry);
+        m_registryValid = true;
+    }
+    return m_registry;
+}
+
+void TMXDeviceSettingsView::childViewsChanged()
+{
+    m_registryValid = false;
+    m_registry.clear();
+}
+
+TMXDeviceSettingsView* TMXDeviceSettingsView::pageOf(const QWidget* view)
+{
+    for (QWidget* parent = view ? view->parentWidget() : nullptr; parent; parent = parent->parentWidget()) {
+        if (auto* page = dynamic_cast<TMXDeviceSettingsView*>(parent))
+            return page;
+    }
+    return nullptr;
 }
 
 void TMXDeviceSettingsView::updateControlCurrentValues(TMXValueMap& values) const
@@ -618,8 +654,7 @@ void TMXDeviceSettingsView::currentValues(
 void TMXDeviceSettingsView::updateDependentControlsForSender(
     const QString& senderName, const QString& currentEvent)
 {
-    TMXViewMap views;
-    getAllChildViews(views);
+    const TMXViewMap views = registry();
     if (senderName != kDateTime) {
         auto* dateTime = dynamic_cast<TMXDateTimeControl*>(views.value(kDateTime));
         TMXView* timeFormat = views.value(kTimeFormat);
@@ -627,18 +662,35 @@ void TMXDeviceSettingsView::updateDependentControlsForSender(
             dateTime->setTwelveHourFormat(timeFormat->currentValue() == kTimeFormat12Hour);
     }
     const auto printer = selectedPrinter();
-    if (printer && printer->deviceSetting() && printer->deviceSetting()->dependencyManager()) {
+    const auto manager
+        = printer && printer->deviceSetting() ? printer->deviceSetting()->dependencyManager() : nullptr;
+    if (manager) {
         TMXValueMap current;
-        currentValues(current, senderName, currentEvent);
-        TMXValueMap firmware;
-        printer->deviceSetting()->fillControlFirmwareValue(firmware);
-        printer->deviceSetting()->dependencyManager()->updateDependentControls(
-            current, firmware, senderName);
+        currentValues(current);
+        TMXValueMap evaluated = current;
+        if (!currentEvent.isNull() && !senderName.isNull())
+            evaluated.insert(senderName, currentEvent);
+        if (senderName.isNull()) {
+            manager->updateDependentControls(evaluated, m_firmwareValues, senderName);
+        } else {
+            // Only what this change (and what the views showed differently since the last evaluation, such
+            // as a list narrowed by a rule) can alter: the other rules would post what they posted before.
+            QSet<QString> changed {senderName};
+            for (auto it = current.cbegin(); it != current.cend(); ++it) {
+                const auto before = m_evaluatedValues.constFind(it.key());
+                if (before == m_evaluatedValues.cend() || before.value() != it.value())
+                    changed.insert(it.key());
+            }
+            for (auto it = m_evaluatedValues.cbegin(); it != m_evaluatedValues.cend(); ++it) {
+                if (!current.contains(it.key()))
+                    changed.insert(it.key());
+            }
+            manager->updateDependentControlsTouchedBy(changed, evaluated, m_firmwareValues, senderName);
+        }
+        m_evaluatedValues = current;
     }
-    // The rules may have rebuilt nothing, but a view may have gone; look again.
-    views.clear();
-    getAllChildViews(views);
-    if (auto* eco = dynamic_cast<TMXButtonControl*>(views.value(kEcoSimulator)); eco && eco->isEnabled()) {
+    if (auto* eco = dynamic_cast<TMXButtonControl*>(registry().value(kEcoSimulator));
+        eco && eco->isEnabled()) {
         const auto dialog = std::dynamic_pointer_cast<TMXDialogButton>(eco->buttonType());
         eco->setEnabled(dialog && dialog->isEcoCopySettingSupported());
     }
@@ -696,8 +748,7 @@ void TMXDeviceSettingsView::tmxUpdateDependentControlValue(const Notification& n
     const auto* notice = TMXDependencyNotification::fromObject(notification.object);
     if (!notice)
         return;
-    TMXViewMap views;
-    getAllChildViews(views);
+    const TMXViewMap views = registry();
     const QString& action = notice->actionName();
     const QVariantMap data = notice->actionUserData().toMap();
     TMXView* view = views.value(notice->dependentControlName());
@@ -790,8 +841,7 @@ void TMXDeviceSettingsView::revertValueForControlName(const QString& controlName
 {
     if (!m_previousControlValues.contains(controlName))
         return;
-    TMXViewMap views;
-    getAllChildViews(views);
+    const TMXViewMap views = registry();
     TMXView* view = views.value(controlName);
     if (view && typeid(*view) == typeid(TMXComboBoxControl))
         static_cast<TMXComboBoxControl*>(view)->setCurrentValue(m_previousControlValues.value(controlName));
@@ -802,8 +852,7 @@ void TMXDeviceSettingsView::showWindowForControlName(const QString& controlName,
 {
     if (controlName != kPassCodePopup)
         return;
-    TMXViewMap views;
-    getAllChildViews(views);
+    const TMXViewMap views = registry();
     auto* popup = dynamic_cast<TMXPopupViewControl*>(views.value(controlName));
     if (!popup)
         return;
@@ -825,8 +874,7 @@ bool TMXDeviceSettingsView::checkForIPAddressChange()
 {
     if (!pageIs(selectedPage(), kNetwork))
         return false;
-    TMXViewMap views;
-    getAllChildViews(views);
+    const TMXViewMap views = registry();
     TMXView* method = views.value(kAssignmentMethod);
     TMXView* address = views.value(kIPAddress);
     return method && method->currentValue() == kAssignmentMethodStatic && address && address->isDirty();
@@ -837,8 +885,7 @@ void TMXDeviceSettingsView::updatePrinterIP()
     const auto printer = TMXPrinterList::sharedPrinterList().selectedPrinter();
     if (!printer || isUSBPrinter(printer) || !printer->printerInfo() || !pageIs(selectedPage(), kNetwork))
         return;
-    TMXViewMap views;
-    getAllChildViews(views);
+    const TMXViewMap views = registry();
     TMXView* address = views.value(kIPAddress);
     if (!address)
         return;
@@ -887,8 +934,7 @@ bool TMXDeviceSettingsView::validateValues()
     }
     if (!pageIs(page, kNetwork))
         return true;
-    TMXViewMap views;
-    getAllChildViews(views);
+    const TMXViewMap views = registry();
     const auto refuseInvalid = [](TMXEditBoxControl* view) {
         TMXShellServices::runTMXAlertPanelWithMessage(
             TMXFormatString::translatedFill(QStringLiteral("Invalid %@!"),
@@ -986,8 +1032,7 @@ QString TMXDeviceSettingsView::isValueContainsUnallowedCharacters(
 
 bool TMXDeviceSettingsView::isValidStartDate(const QString& startName, const QString& endName)
 {
-    TMXViewMap views;
-    getAllChildViews(views);
+    const TMXViewMap views = registry();
     auto* start = dynamic_cast<TMXDateTimeControl*>(views.value(startName));
     auto* end = dynamic_cast<TMXDateTimeControl*>(views.value(endName));
     if (!start || !end || (!start->isModified() && !end->isModified()))
@@ -1001,8 +1046,7 @@ QString TMXDeviceSettingsView::getCurrentValueOfControl(const QString& controlNa
 {
     if (controlName.isNull())
         return {};
-    TMXViewMap views;
-    getAllChildViews(views);
+    const TMXViewMap views = registry();
     return TMXViewRegistry::valueForPageRules(views.value(controlName));
 }
 

@@ -57,6 +57,12 @@ public:
     const TMXValueMap& previousControlValues() const { return m_previousControlValues; }
     void setPreviousControlValues(const TMXValueMap& values) { m_previousControlValues = values; }
     void getAllChildViews(TMXViewMap& views) const;
+    // Control name to view over the shown tab, nested views included. Made again only when the set of views
+    // changes (childViewsChanged: a tab is built, a dialog opens or closes), never per lookup.
+    const TMXViewMap& registry() const;
+    void childViewsChanged();
+    // The settings page that holds the view; null when none does.
+    static TMXDeviceSettingsView* pageOf(const QWidget* view);
     void updateControlCurrentValues(TMXValueMap& values) const;
     static QString getControlNameForControl(const void* notificationObject);
     // The page of the selected tab in the selected printer's model; null for none.
@@ -143,6 +149,11 @@ private:
     bool m_inLayout = false;
     TMXValueMap m_registerdControls;
     TMXValueMap m_previousControlValues;
+    mutable TMXViewMap m_registry;
+    mutable bool m_registryValid = false;
+    TMXValueMap m_firmwareValues;
+    // The current values at the last evaluation, without its event.
+    TMXValueMap m_evaluatedValues;
 
     QWidget* m_downloadingWindow = nullptr;
     QLabel* m_dwfileName = nullptr;

@@ -1,5 +1,6 @@
 #include "settings/TMXDialogButtonControl.h"
 
+#include "settings/TMXDeviceSettingsView.h"
 #include "settings/TMXDialogControl.h"
 #include "settings/TMXSettingLabel.h"
 
@@ -31,9 +32,15 @@ void TMXDialogButtonControl::buttonClicked()
     if (!m_dialogWindow)
         return;
     TMXDialogControl dialog(m_dialogWindow, window());
+    TMXDeviceSettingsView* page = TMXDeviceSettingsView::pageOf(this);
+    // The page finds the dialog's views only while it is open.
     m_dialogControl = &dialog;
+    if (page)
+        page->childViewsChanged();
     dialog.showWindow();
     m_dialogControl = nullptr;
+    if (page)
+        page->childViewsChanged();
     m_isDirty = dialog.isDirty();
     setIsModified(true);
     postValueChanged();

@@ -159,3 +159,23 @@ TEST(TMXDependencyEngineTest, SwapRangeFollowsTheSenderAndTheDeviceValue)
         values({{"Unit", "mm"}}), values({{"Unit", "Inch"}}), QStringLiteral("Unit"));
     EXPECT_EQ(posted.take(), QStringList({"Max:Swap{Conditions,From,To}"}));
 }
+
+TEST(TMXDependencyEngineTest, AChangeEvaluatesOnlyTheControlsItCanAlter)
+{
+    PostedActions posted;
+    // B waits for A and for E, C for D; F's rule names no control at all.
+    const auto manager
+        = rules("<D><B><Disable><Condition><A CURRENT=\"1\"/></Condition></Disable></B>"
+                "<C><Hide><Condition><D CURRENT=\"1\"/></Condition></Hide></C>"
+                "<B><Enable><Condition><E CURRENT=\"1\"/></Condition></Enable></B>"
+                "<F><Disable/></F></D>");
+    const TMXValueMap current = values({{"A", "1"}, {"D", "0"}, {"E", "1"}});
+    // All of B's rules, in document order, so the last one still decides B.
+    manager->updateDependentControlsTouchedBy({QStringLiteral("A")}, current, {}, QStringLiteral("A"));
+    EXPECT_EQ(posted.take(), QStringList({"B:Disable", "B:Enable"}));
+    manager->updateDependentControlsTouchedBy(
+        {QStringLiteral("D"), QStringLiteral("E")}, current, {}, QStringLiteral("D"));
+    EXPECT_EQ(posted.take(), QStringList({"B:Disable", "C:UnHide", "B:Enable"}));
+    manager->updateDependentControlsTouchedBy({QStringLiteral("Z")}, current, {}, QStringLiteral("Z"));
+    EXPECT_EQ(posted.take(), QStringList());
+}
