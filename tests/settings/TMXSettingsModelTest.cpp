@@ -4,6 +4,7 @@
 #include "settings/TMXControlFactory.h"
 #include "settings/TMXDeviceSetting.h"
 #include "settings/TMXDialogButton.h"
+#include "settings/TMXDocumentLimits.h"
 #include "settings/TMXEditBox.h"
 #include "settings/TMXEmulationPage.h"
 #include "settings/TMXFormatString.h"
@@ -177,4 +178,154 @@ TEST(TMXSettingsModelTest, MessageFormatsTakeValuesLiterally)
         QStringLiteral("Invalid %@ %1!"));
     EXPECT_EQ(
         TMXFormatString::fill(QStringLiteral("%@ and %@"), {QStringLiteral("a")}), QStringLiteral("a and "));
+}
+
+namespace {
+
+QByteArray nested(const QByteArray& open, const QByteArray& close, int levels, const QByteArray& inner = {})
+{
+    QByteArray xml;
+    for (int i = 0; i < levels; ++i)
+        xml += open;
+    xml += inner;
+    for (int i = 0; i < levels; ++i)
+        xml += close;
+    return xml;
+}
+
+QByteArray document(const QByteArray& pages)
+{
+    return "<root><TMXInfo>" + pages + "</TMXInfo></root>";
+}
+
+const QByteArray kCombo = "<C TYPE=\"COMBOBOX\" STRING=\"C\" CURRENT=\"a\"><a STRING=\"A\"/></C>";
+
+} // namespace
+
+TEST(TMXSettingsModelTest, HostileDocumentsAreRefusedWhole)
+{
+    QByteArray manyCombos;
+    for (int i = 0; i < TMXDocumentLimits::kMaximumSettingCount; ++i)
+        manyCombos += kCombo;
+    // Each chooser reads every sub-page again: 120 choosers over 120 sub-pages.
+    QByteArray multiplied = "<Emulation STRING=\"E\" TYPE=\"EMULATION\">";
+    for (int i = 0; i < 120; ++i)
+        multiplied += "<EmulationSetting><EmulationSelect TYPE=\"COMBOBOX\" STRING=\"E\" CURRENT=\"A\">"
+                      "<A STRING=\"A\"/></EmulationSelect></EmulationSetting>";
+    for (int i = 0; i < 120; ++i)
+        multiplied += "<P" + QByteArray::number(i) + " TYPE=\"EMUL\" STRING=\"P" + QByteArray::number(i)
+            + "\">" + kCombo + "</P" + QByteArray::number(i) + ">";
+    multiplied += "</Emulation>";
+
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        TMXDocumentRefusal refusal;
+    };
+    const Case cases[] = {
+        {"deep dialogs",
+            document("<P STRING=\"P\">" + nested("<D TYPE=\"POPUP\" STRING=\"D\">", "</D>", 6000, kCombo)
+                + "</P>"),
+            TMXDocumentRefusal::TooDeep},
+        {"deep emulation pages",
+            document(nested("<Emulation TYPE=\"EMUL\" STRING=\"E\">", "</Emulation>", 10000, kCombo)),
+            TMXDocumentRefusal::TooDeep},
+        {"deep groups",
+            document(
+                "<P STRING=\"P\">" + nested("<G TYPE=\"GROUP\" STRING=\"G\">", "</G>", 40, kCombo) + "</P>"),
+            TMXDocumentRefusal::TooDeep},
+        {"deep rules",
+            "<root><Dependencies><B><Disable><Condition><A CURRENT=\"1\">" + nested("<X>", "</X>", 100)
+                + "</A></Condition></Disable></B></Dependencies></root>",
+            TMXDocumentRefusal::TooDeep},
+        {"5 MB",
+            document("<P STRING=\"P\">" + kCombo + "<!--" + QByteArray(5 * 1024 * 1024, 'x') + "--></P>"),
+            TMXDocumentRefusal::TooLarge},
+        {"too many elements", document("<P STRING=\"P\">" + nested("", "<e/>", 100001) + "</P>"),
+            TMXDocumentRefusal::TooManyElements},
+        {"too many settings", document("<P STRING=\"P\">" + manyCombos + "</P>"),
+            TMXDocumentRefusal::TooManySettings},
+        {"multiplied sub-pages", document(multiplied), TMXDocumentRefusal::TooManySettings},
+        {"not XML", QByteArray("<root><TMXInfo>"), TMXDocumentRefusal::NoDocument},
+    };
+    for (const Case& c : cases) {
+        TMXDocumentRefusal refusal = TMXDocumentRefusal::None;
+        const TMXXMLElement root = TMXXMLElement::parseDocument(c.bytes, &refusal);
+        if (!root.isNull()) {
+            EXPECT_FALSE(TMXDeviceSetting::createFromElement(root, QStringLiteral("TMXInfo"), &refusal))
+                << c.what;
+        }
+        EXPECT_EQ(refusal, c.refusal) << c.what;
+    }
+
+    // Just inside the limits the same constructs are read.
+    TMXDocumentRefusal refusal = TMXDocumentRefusal::NoDocument;
+    const QByteArray deepest = document("<P STRING=\"P\">"
+        + nested(
+            "<G TYPE=\"GROUP\" STRING=\"G\">", "</G>", TMXDocumentLimits::kMaximumElementDepth - 5, kCombo)
+        + "</P>");
+    const TMXXMLElement root = TMXXMLElement::parseDocument(deepest, &refusal);
+    ASSERT_FALSE(root.isNull());
+    const auto setting = TMXDeviceSetting::createFromElement(root, QStringLiteral("TMXInfo"), &refusal);
+    ASSERT_TRUE(setting);
+    EXPECT_EQ(refusal, TMXDocumentRefusal::None);
+    EXPECT_EQ(setting->pageArray().at(0)->getUpdatedStringValue(), QStringLiteral("<C CURRENT=\"a\"/>"));
+}
+
+TEST(TMXSettingsModelTest, UnknownTypesAndMissingAttributesAreLeftOut)
+{
+    const auto setting
+        = parse(document("<A STRING=\"A\"><X TYPE=\"SPINNER\" CURRENT=\"1\"/><Y CURRENT=\"1\"/>" + kCombo
+            + "</A>"
+              "<B STRING=\"B\"><C TYPE=\"COMBOBOX\"><a/><b STRING=\"B\"/></C><N TYPE=\"FLOAT\"/>"
+              "<G TYPE=\"GROUP\"><E TYPE=\"EDITBOX\"><AllowedCharacters/></E></G><D TYPE=\"DATETIME\"/>"
+              "<W TYPE=\"PASSWORDPOPUP\"><PassCode TYPE=\"PWEDITBOX\"/></W><T TYPE=\"BUTTON\"/></B>"
+              "<Paper STRING=\"Paper Option\"><PaperInfo><T1PaperInfo/></PaperInfo></Paper>"
+              "<NoLabel><C TYPE=\"COMBOBOX\" CURRENT=\"a\"/></NoLabel>"));
+    ASSERT_TRUE(setting);
+    // The unknown type and the element without one are left out; the page without a label and the paper
+    // page without a named tray are no pages.
+    EXPECT_EQ(pageNames(*setting), QStringList({"A", "B"}));
+    EXPECT_EQ(setting->pageArray().at(0)->childControls().size(), 1);
+    // Nothing without "CURRENT" goes back to the device.
+    EXPECT_EQ(setting->pageArray().at(1)->getUpdatedStringValue(), QString());
+    TMXValueMap values;
+    setting->fillControlCurrentValue(values);
+    setting->fillControlFirmwareValue(values);
+}
+
+TEST(TMXSettingsModelTest, APassCodeIsNeverSentEmptyAndValuesStayWellFormed)
+{
+    const auto popup = std::dynamic_pointer_cast<TMXPasswordPopup>(
+        elementControl("<PassCodePopup TYPE=\"PASSWORDPOPUP\" STRING=\"Pass Code\">"
+                       "<PassCode TYPE=\"PWEDITBOX\" CURRENT=\"1234\" MIN=\"4\"/>"
+                       "<Confirm_PassCode TYPE=\"PWEDITBOX\" CURRENT=\"1234\"/></PassCodePopup>"));
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->getUpdatedStringValue(), QStringLiteral("<PassCode CURRENT=\"1234\"/>"));
+    popup->childArray().at(0)->controlXmlElement().setAttribute(QStringLiteral("CURRENT"), QString());
+    EXPECT_TRUE(popup->getUpdatedStringValue().isNull());
+
+    struct Case
+    {
+        QString value;
+        QString fragment;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a\tb\nc\rd"), QStringLiteral("<E CURRENT=\"a&#9;b&#10;c&#13;d\"/>")},
+        {QStringLiteral("<&>\""), QStringLiteral("<E CURRENT=\"&lt;&amp;&gt;&quot;\"/>")},
+        {QString::fromUtf16(u"\U0001F5A8 ok"), QString::fromUtf16(u"<E CURRENT=\"\U0001F5A8 ok\"/>")},
+        // What XML cannot carry is not sent: the device keeps what it has.
+        {QStringLiteral("a\x01"), QString()},
+        {QString(QChar(0xFFFE)), QString()},
+        {QString(QChar(0xD800)), QString()},
+    };
+    for (const Case& c : cases) {
+        const QString fragment = TMXControl::currentValueFragment(QStringLiteral("E"), c.value);
+        EXPECT_EQ(fragment, c.fragment) << c.value.toStdString();
+        if (!fragment.isNull()) {
+            const TMXXMLElement parsed = TMXXMLElement::parseDocument(fragment.toUtf8());
+            EXPECT_EQ(parsed.attribute(QStringLiteral("CURRENT")), c.value);
+        }
+    }
 }
