@@ -2,16 +2,24 @@
 #include "settings/TMXButtonControl.h"
 #include "settings/TMXComboBoxControl.h"
 #include "settings/TMXControlFactory.h"
+#include "settings/TMXDateTimeControl.h"
 #include "settings/TMXEditBoxControl.h"
 #include "settings/TMXEmulationControl.h"
 #include "settings/TMXGroupControl.h"
+#include "settings/TMXIpAddressControl.h"
 #include "settings/TMXPaperControl.h"
 #include "settings/TMXPaperOptionRowView.h"
+#include "settings/TMXPasswordEditBoxControl.h"
+#include "settings/TMXPopupViewControl.h"
+#include "settings/TMXPopupWindow.h"
 #include "settings/TMXSettingXML.h"
 #include "settings/TMXStorageDialogs.h"
 
+#include "app/TMXLimitTextField.h"
 #include "app/TMXPopUpButton.h"
+#include "app/TMXRestrictedSecureTextField.h"
 #include "app/TMXRestrictedTextField.h"
+#include "model/TMXApplicationData.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
 #include "model/TMXLoginPrompt.h"
@@ -27,12 +35,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QTimer>
 
 using namespace nexolt::testsupport;
 
@@ -113,6 +124,17 @@ protected:
     }
     ~TMXDeviceSettingsViewTest() override { TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr); }
 
+    // Serves the document and shows the page of it.
+    void load(const QByteArray& document)
+    {
+        m_device.setDocument("/TMX/TMX.xml", document.toStdString());
+        m_view.updatePage();
+    }
+    QString lastUpload()
+    {
+        const auto documents = m_device.settingsUpload().documents();
+        return documents.empty() ? QString() : QString::fromStdString(documents.back());
+    }
     QStringList tabs() const
     {
         QStringList labels;
@@ -583,4 +605,186 @@ TEST(TMXSettingViewsTest, GroupsStackTheirTitleAndChildren)
     // Children that are all unsupported leave no view at all.
     EXPECT_FALSE(TMXGroupControl::createControl(
         group("<G TYPE=\"GROUP\" STRING=\"G\"><B TYPE=\"BUTTON\" SUPPORTED=\"FALSE\"/></G>"), false));
+}
+
+namespace {
+
+// A page holding an ordinary setting and the pass-code pop-up that SecureReceive opens; the pop-up stands on
+// the page or inside a group.
+QByteArray passCodeDocument(bool inGroup)
+{
+    const QByteArray popup
+        = "<PassCodePopup TYPE=\"PASSWORDPOPUP\" STRING=\"Pass Code\">"
+          "<PassCode TYPE=\"PWEDITBOX\" STRING=\"Pass Code\" CURRENT=\"1234\" MIN=\"4\" MAX=\"8\"/>"
+          "<Confirm_PassCode TYPE=\"PWEDITBOX\" STRING=\"Confirm\" CURRENT=\"1234\" MIN=\"4\"/>"
+          "</PassCodePopup>";
+    return "<root><TMXInfo><Fax STRING=\"Fax\">"
+           "<SecureReceive TYPE=\"COMBOBOX\" STRING=\"Secure Receive\" CURRENT=\"Off\">"
+           "<Off STRING=\"Off\"/><On STRING=\"On\"/></SecureReceive>"
+           "<Volume TYPE=\"COMBOBOX\" STRING=\"Volume\" CURRENT=\"Low\"><Low STRING=\"Low\"/><High "
+           "STRING=\"High\"/>"
+           "</Volume>"
+        + (inGroup ? "<Security TYPE=\"GROUP\" STRING=\"Security\">" + popup + "</Security>" : popup)
+        + "</Fax></TMXInfo><Dependencies><PassCodePopup><ShowWindow><Condition>"
+          "<SecureReceive CURRENT=\"On\"/></Condition></ShowWindow></PassCodePopup></Dependencies></root>";
+}
+
+// Runs the action on the modal window it opens, once the window is up.
+template <typename Window, typename Action> void onModal(Action action)
+{
+    QTimer::singleShot(0, [action] {
+        auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(window);
+        action(window);
+    });
+}
+
+} // namespace
+
+TEST_F(TMXDeviceSettingsViewTest, APassCodePopupKeepsTheCodeWhereverItStands)
+{
+    for (const bool inGroup : {false, true}) {
+        load(passCodeDocument(inGroup));
+        m_desktop.alerts.clear();
+        choose(QStringLiteral("Volume"), QStringLiteral("High"));
+        m_view.saveSetting();
+        EXPECT_EQ(alertMessages(), QStringList({"Changed settings are saved to device successfully"}))
+            << inGroup;
+        EXPECT_TRUE(lastUpload().contains(QStringLiteral("<Volume CURRENT=\"High\"/>"))) << inGroup;
+        EXPECT_TRUE(lastUpload().contains(QStringLiteral("<PassCode CURRENT=\"1234\"/>")))
+            << inGroup << lastUpload().toStdString();
+    }
+}
+
+TEST_F(TMXDeviceSettingsViewTest, ThePassCodeWindowStoresANewCodeOrPutsTheSettingBack)
+{
+    load(passCodeDocument(false));
+    auto* secureReceive = dynamic_cast<TMXComboBoxControl*>(viewNamed(QStringLiteral("SecureReceive")));
+    ASSERT_TRUE(secureReceive);
+
+    // Cancelled: the setting that opened it returns to its value.
+    bool opened = false;
+    onModal<TMXPopupWindow>([&](TMXPopupWindow* window) {
+        opened = true;
+        // The boxes start empty: the device's code is never shown.
+        EXPECT_TRUE(
+            window->viewControl()->getControlForName(QStringLiteral("PassCode"))->currentValue().isEmpty());
+        window->cancelButton()->click();
+    });
+    choose(QStringLiteral("SecureReceive"), QStringLiteral("On"));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(secureReceive->currentValue(), QStringLiteral("Off"));
+
+    // Codes that differ keep the window open with the message; equal ones are stored and sent.
+    onModal<TMXPopupWindow>([this](TMXPopupWindow* window) {
+        TMXPopupViewControl* popup = window->viewControl();
+        popup->getControlForName(QStringLiteral("PassCode"))
+            ->secureTextField()
+            ->setText(QStringLiteral("5678"));
+        popup->getControlForName(QStringLiteral("Confirm_PassCode"))
+            ->secureTextField()
+            ->setText(QStringLiteral("5679"));
+        window->applyButton()->click();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(alertMessages().last(),
+            QStringLiteral("Password and Confirm Password do not match,please verify"));
+        popup->getControlForName(QStringLiteral("Confirm_PassCode"))
+            ->secureTextField()
+            ->setText(QStringLiteral("5678"));
+        window->applyButton()->click();
+    });
+    choose(QStringLiteral("SecureReceive"), QStringLiteral("On"));
+    EXPECT_EQ(secureReceive->currentValue(), QStringLiteral("On"));
+    m_view.saveSetting();
+    EXPECT_TRUE(lastUpload().contains(QStringLiteral("<PassCode CURRENT=\"5678\"/>")))
+        << lastUpload().toStdString();
+    EXPECT_TRUE(lastUpload().contains(QStringLiteral("<SecureReceive CURRENT=\"On\"/>")));
+}
+
+TEST_F(TMXDeviceSettingsViewTest, PagesOfOneLabelEachSaveTheirOwnControls)
+{
+    load("<root><TMXInfo><First STRING=\"Settings\"><A TYPE=\"COMBOBOX\" STRING=\"A\" CURRENT=\"x\">"
+         "<x STRING=\"X\"/><y STRING=\"Y\"/></A></First><Second STRING=\"Settings\">"
+         "<B TYPE=\"COMBOBOX\" STRING=\"B\" CURRENT=\"x\"><x STRING=\"X\"/><y STRING=\"Y\"/></B></Second>"
+         "</TMXInfo></root>");
+    ASSERT_EQ(tabs(), QStringList({"Settings", "Settings"}));
+    m_view.settingsTabView()->setCurrentIndex(1);
+    ASSERT_TRUE(viewNamed(QStringLiteral("B")));
+    EXPECT_FALSE(viewNamed(QStringLiteral("A")));
+    choose(QStringLiteral("B"), QStringLiteral("y"));
+    m_view.saveSetting();
+    EXPECT_EQ(lastUpload(),
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><TMXInfo><B "
+                       "CURRENT=\"y\"/></TMXInfo></root>"));
+    m_view.settingsTabView()->setCurrentIndex(0);
+    m_view.saveSetting();
+    EXPECT_EQ(lastUpload(),
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><TMXInfo><A "
+                       "CURRENT=\"x\"/></TMXInfo></root>"));
+}
+
+TEST_F(TMXDeviceSettingsViewTest, ACharacterXMLCannotCarryIsRefusedAtTheField)
+{
+    m_view.updatePage();
+    showTab(QStringLiteral("Network"));
+    auto* location = dynamic_cast<TMXEditBoxControl*>(viewNamed(QStringLiteral("Location")));
+    ASSERT_TRUE(location);
+    location->textField()->setText(QString());
+    QApplication::clipboard()->setText(QStringLiteral("Lab\x01 2"));
+    location->textField()->paste();
+    EXPECT_EQ(location->currentValue(), QStringLiteral("Lab 2"));
+    EXPECT_EQ(alertMessages(),
+        QStringList({"The Location field contains the following illegal character: U+0001"}));
+    m_view.saveSetting();
+    EXPECT_TRUE(lastUpload().contains(QStringLiteral("<Location CURRENT=\"Lab 2\"/>")));
+    EXPECT_FALSE(TMXXMLElement::parseDocument(lastUpload().toUtf8()).isNull());
+}
+
+TEST_F(TMXDeviceSettingsViewTest, AStaticAddressSavedGoesIntoThePrinterAddressTable)
+{
+    load("<root><TMXInfo><Network STRING=\"Network\"><TCPIP TYPE=\"GROUP\" STRING=\"TCP/IP\">"
+         "<AssignmentMethod TYPE=\"COMBOBOX\" STRING=\"Method\" CURRENT=\"AssignmentMethod_Static\">"
+         "<AssignmentMethod_Static STRING=\"Static\"/><AssignmentMethod_DHCP "
+         "STRING=\"DHCP\"/></AssignmentMethod>"
+         "<IPAddress TYPE=\"IPADDRESS\" STRING=\"IP Address\" CURRENT=\"192.168.1.20\"/>"
+         "<SubnetMask TYPE=\"IPADDRESS\" STRING=\"Subnet Mask\" CURRENT=\"255.255.255.0\"/>"
+         "<Gateway TYPE=\"IPADDRESS\" STRING=\"Gateway\" CURRENT=\"192.168.1.1\"/></TCPIP></Network>"
+         "</TMXInfo></root>");
+    const QString before = QString::fromStdString(m_device.address());
+    m_printer->setPrinterDeviceURL(QStringLiteral("socket://") + before + QStringLiteral(":9100"));
+    TMXPrinterList::sharedPrinterList().setPrinterList({m_printer});
+    TMXPrinterList::sharedPrinterList().setSelectedPrinter(m_printer);
+
+    auto* address = dynamic_cast<TMXIpAddressControl*>(viewNamed(QStringLiteral("IPAddress")));
+    ASSERT_TRUE(address);
+    address->textField()->setText(QStringLiteral("192.168.1.30"));
+    Q_EMIT address->textField()->textEdited(address->textField()->text());
+    m_view.saveSetting();
+
+    EXPECT_TRUE(lastUpload().contains(QStringLiteral("<IPAddress CURRENT=\"192.168.1.30\"/>")));
+    EXPECT_EQ(m_printer->printerInfo()->ipAddressArray(), QStringList({"192.168.1.30"}));
+    const auto table = TMXApplicationData::readAddressTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->size(), 1);
+    EXPECT_TRUE(table->first().toMap().values().contains(QStringLiteral("192.168.1.30")))
+        << table->first().toMap().keys().join(',').toStdString();
+    TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
+    TMXPrinterList::sharedPrinterList().setPrinterList({});
+}
+
+TEST_F(TMXDeviceSettingsViewTest, TheTimeFormatSettingSwitchesTheDateTimeView)
+{
+    load("<root><TMXInfo><Clock STRING=\"Clock\"><TimeFormat TYPE=\"COMBOBOX\" STRING=\"Format\" "
+         "CURRENT=\"TimeFormat_24Hour\"><TimeFormat_24Hour STRING=\"24\"/><TimeFormat_12Hour STRING=\"12\"/>"
+         "</TimeFormat><DateTime TYPE=\"DATETIME\" STRING=\"Date and Time\" CURRENT=\"2009-12-31 23:59\"/>"
+         "</Clock></TMXInfo></root>");
+    auto* dateTime = dynamic_cast<TMXDateTimeControl*>(viewNamed(QStringLiteral("DateTime")));
+    ASSERT_TRUE(dateTime);
+    EXPECT_EQ(dateTime->timeText()->text(), QStringLiteral("23:59"));
+    choose(QStringLiteral("TimeFormat"), QStringLiteral("TimeFormat_12Hour"));
+    EXPECT_EQ(dateTime->timeText()->text(), QStringLiteral("11:59 PM"));
+    EXPECT_EQ(dateTime->currentValue(), QStringLiteral("2009-12-31 23:59"));
+    EXPECT_FALSE(dateTime->isDirty());
+    choose(QStringLiteral("TimeFormat"), QStringLiteral("TimeFormat_24Hour"));
+    EXPECT_EQ(dateTime->timeText()->text(), QStringLiteral("23:59"));
 }
