@@ -1,8 +1,11 @@
 #include "settings/TMXDeviceSettingsView.h"
 #include "settings/TMXButtonControl.h"
+#include "settings/TMXCheckBoxControl.h"
 #include "settings/TMXComboBoxControl.h"
 #include "settings/TMXControlFactory.h"
 #include "settings/TMXDateTimeControl.h"
+#include "settings/TMXDialogButtonControl.h"
+#include "settings/TMXDialogControl.h"
 #include "settings/TMXEditBoxControl.h"
 #include "settings/TMXEmulationControl.h"
 #include "settings/TMXGroupControl.h"
@@ -43,6 +46,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 using namespace nexolt::testsupport;
@@ -787,4 +791,140 @@ TEST_F(TMXDeviceSettingsViewTest, TheTimeFormatSettingSwitchesTheDateTimeView)
     EXPECT_FALSE(dateTime->isDirty());
     choose(QStringLiteral("TimeFormat"), QStringLiteral("TimeFormat_24Hour"));
     EXPECT_EQ(dateTime->timeText()->text(), QStringLiteral("23:59"));
+}
+
+TEST_F(TMXDeviceSettingsViewTest, ADialogSettingEditsItsControlsInAWindowOfItsOwn)
+{
+    load(
+        "<root><TMXInfo><Eco STRING=\"Eco\"><EcoSettings TYPE=\"POPUP\" STRING=\"Eco Settings\" "
+        "BUTTONLABEL=\"Settings...\"><Toner TYPE=\"COMBOBOX\" STRING=\"Toner\" CURRENT=\"Normal\">"
+        "<Normal STRING=\"Normal\"/><Save STRING=\"Save\"/><Economy STRING=\"Economy\"/></Toner>"
+        "<Sleep TYPE=\"GROUP\" STRING=\"Sleep\"><Deep TYPE=\"CHECKBOX\" STRING=\"Deep\" CURRENT=\"Deep_On\">"
+        "<Deep_On STRING=\"On\"/><Deep_Off STRING=\"Off\"/></Deep><Wake TYPE=\"CHECKBOX\" STRING=\"Wake\" "
+        "CURRENT=\"Wake_Off\"><Wake_On STRING=\"On\"/><Wake_Off STRING=\"Off\"/></Wake></Sleep>"
+        "</EcoSettings></Eco></TMXInfo><Dependencies><Warning TITLE=\"Careful\" CONTENTS=\"Prints get "
+        "lighter\"><Condition><Toner CURRENT=\"Save\"/></Condition></Warning></Dependencies></root>");
+    auto* button = dynamic_cast<TMXDialogButtonControl*>(viewNamed(QStringLiteral("EcoSettings")));
+    ASSERT_TRUE(button);
+    // No dialog is open: a message box shows nothing.
+    EXPECT_TRUE(m_desktop.alerts.isEmpty());
+
+    bool shown = false;
+    onModal<TMXDialogControl>([&](TMXDialogControl* dialog) {
+        shown = true;
+        int views = 0;
+        for (const TMXView* view : dialog->viewArray())
+            views += view->height();
+        EXPECT_EQ(dialog->width(), 680);
+        EXPECT_EQ(dialog->height(), views + 84);
+        // The page's rules reach the dialog's controls: the alert holds OK until the condition goes.
+        choose(QStringLiteral("Toner"), QStringLiteral("Save"));
+        ASSERT_EQ(m_desktop.alerts.size(), 1);
+        EXPECT_EQ(m_desktop.alerts[0].title, QStringLiteral("Careful"));
+        EXPECT_EQ(m_desktop.alerts[0].message, QStringLiteral("Prints get lighter"));
+        EXPECT_FALSE(dialog->okButton()->isEnabled());
+        choose(QStringLiteral("Toner"), QStringLiteral("Economy"));
+        EXPECT_TRUE(dialog->okButton()->isEnabled());
+        dialog->okButton()->click();
+    });
+    button->button()->click();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(button->isDirty());
+    EXPECT_TRUE(button->isModified());
+    EXPECT_FALSE(viewNamed(QStringLiteral("Toner")));
+    EXPECT_TRUE(m_view.saveSettingsButton()->isEnabled());
+    m_view.saveSetting();
+    EXPECT_EQ(lastUpload(),
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><TMXInfo><Toner CURRENT=\"Economy\"/>"
+            "<Deep CURRENT=\"Deep_On\"/><Wake CURRENT=\"Wake_Off\"/></TMXInfo></root>"));
+
+    // Cancel stores nothing.
+    onModal<TMXDialogControl>([&](TMXDialogControl* dialog) {
+        choose(QStringLiteral("Toner"), QStringLiteral("Normal"));
+        dialog->reject();
+    });
+    button->button()->click();
+    EXPECT_FALSE(button->isDirty());
+}
+
+TEST_F(TMXDeviceSettingsViewTest, ButtonsAskWhenARuleSaysSoAndLaunchWirelessSetup)
+{
+    load("<root><TMXInfo><Network STRING=\"Network\"><NetworkSettingClear TYPE=\"BUTTON\" STRING=\"Reset\" "
+         "BUTTONLABEL=\"Clear\"/><Airvell TYPE=\"BUTTON\" STRING=\"Wireless\" BUTTONLABEL=\"Set up\"/>"
+         "</Network></TMXInfo><Dependencies><NetworkSettingClear TITLE=\"Clear settings\" CONTENTS=\"Every "
+         "network "
+         "setting returns to its default.\" ButtonType=\"YESNO\"><Condition><NetworkSettingClear "
+         "CURRENT=\"Clicked\"/></Condition></NetworkSettingClear></Dependencies></root>");
+    auto* clear = dynamic_cast<TMXButtonControl*>(viewNamed(QStringLiteral("NetworkSettingClear")));
+    ASSERT_TRUE(clear);
+
+    // "No": nothing goes to the device.
+    m_desktop.answer = DesktopServices::kAlternateButton;
+    clear->button()->click();
+    ASSERT_EQ(m_desktop.alerts.size(), 1);
+    EXPECT_EQ(m_desktop.alerts[0].title, QStringLiteral("Clear settings"));
+    EXPECT_EQ(m_desktop.alerts[0].message, QStringLiteral("Every network setting returns to its default."));
+    EXPECT_EQ(m_desktop.alerts[0].defaultButton, QStringLiteral("Yes"));
+    EXPECT_EQ(m_desktop.alerts[0].alternateButton, QStringLiteral("No"));
+    EXPECT_TRUE(m_device.settingsUpload().documents().empty());
+    EXPECT_EQ(clear->buttonState(), QStringLiteral("NotClicked"));
+
+    // "Yes": the press, once.
+    m_desktop.answer = DesktopServices::kDefaultButton;
+    clear->button()->click();
+    EXPECT_EQ(m_device.settingsUpload().documents(),
+        std::vector<std::string> {
+            TMXSettingXML::buttonPressDocument(QStringLiteral("NetworkSettingClear")).toStdString()});
+
+    // Wireless setup: the device's web pages for a network printer, the setup program for a USB one.
+    auto* airvell = dynamic_cast<TMXButtonControl*>(viewNamed(QStringLiteral("Airvell")));
+    ASSERT_TRUE(airvell);
+    TMXPrinterList::sharedPrinterList().setSelectedPrinter(m_printer);
+    airvell->button()->click();
+    EXPECT_EQ(m_desktop.opened, QStringList({QString::fromStdString("http://" + m_device.address() + "/")}));
+    m_printer->deviceConfig()->setIsUSB(true);
+    m_printer->printerInfo()->setVID(1234);
+    m_printer->printerInfo()->setPID(4097);
+    airvell->button()->click();
+    ASSERT_EQ(m_desktop.launches.size(), 1);
+    EXPECT_TRUE(
+        m_desktop.launches[0].first().endsWith(QStringLiteral("Airvell.app/Contents/MacOS/Airvell")));
+    EXPECT_EQ(m_desktop.launches[0].mid(1), QStringList({"4097", "1234", "SkipSearch"}));
+    m_printer->deviceConfig()->setIsUSB(false);
+    TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
+}
+
+TEST_F(TMXDeviceSettingsViewTest, ACheckBoxThatNeedsTheAdministratorAsksForTheLoginFirst)
+{
+    load(
+        "<root><TMXInfo><General STRING=\"General\"><Quiet TYPE=\"CHECKBOX\" STRING=\"Quiet\" "
+        "CURRENT=\"Quiet_Off\" IsAdminRequired=\"TRUE\"><Quiet_On STRING=\"On\"/><Quiet_Off STRING=\"Off\"/>"
+        "</Quiet></General></TMXInfo></root>");
+    m_view.show();
+    auto* quiet = dynamic_cast<TMXCheckBoxControl*>(viewNamed(QStringLiteral("Quiet")));
+    ASSERT_TRUE(quiet);
+    const auto click = [quiet] {
+        QTest::mouseClick(quiet->checkBoxButton(), Qt::LeftButton, {}, QPoint(5, 5));
+        return quiet->checkBoxButton()->isChecked();
+    };
+
+    // The device wants a login and the user cancels it: the box stays as it was.
+    ScriptedLogin login;
+    m_device.settingsUpload().setLogin("admin", "pw");
+    EXPECT_FALSE(click());
+    EXPECT_EQ(login.asked, 1);
+
+    // A login given: the empty document obtains it, then the box changes.
+    login.userID = QStringLiteral("admin");
+    login.password = QStringLiteral("pw");
+    EXPECT_TRUE(click());
+    EXPECT_EQ(m_device.settingsUpload().documents(),
+        std::vector<std::string> {TMXSettingXML::emptyDocument().toStdString()});
+
+    // With the login stored, no device traffic at all.
+    m_device.clearHttpRequests();
+    EXPECT_FALSE(click());
+    EXPECT_TRUE(m_device.httpRequests().empty());
+    EXPECT_EQ(login.asked, 2);
 }
