@@ -63,29 +63,12 @@ TMXLimitNumberTextField* TMXLimitNumberTextField::getNotificationObject()
 
 int TMXLimitNumberTextField::intValue(const QString& text)
 {
-    const QByteArray bytes = text.toLatin1();
-    const char* start = bytes.constData();
-    while (*start == ' ' || *start == '\t' || *start == '\n' || *start == '\r')
-        ++start;
-    char* end = nullptr;
-    const long long value = std::strtoll(start, &end, 10);
-    return int(
-        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return TMXUtilityMethods::integerValue(text.toLatin1().constData());
 }
 
 float TMXLimitNumberTextField::floatValue(const QString& text)
 {
-    const QByteArray bytes = text.toLatin1();
-    const char* start = bytes.constData();
-    while (*start == ' ' || *start == '\t' || *start == '\n' || *start == '\r')
-        ++start;
-    // Only plain decimal notation: no hexadecimal, infinity or not-a-number spellings.
-    const char* scan = start;
-    if (*scan == '+' || *scan == '-')
-        ++scan;
-    if (!(*scan >= '0' && *scan <= '9') && *scan != '.')
-        return 0.0f;
-    return std::strtof(start, nullptr);
+    return TMXUtilityMethods::decimalValue(text.toLatin1().constData());
 }
 
 bool TMXLimitNumberTextField::isStringValid(const QString& text) const

@@ -81,6 +81,34 @@ TEST(TMXUtilityMethods, ConvertFloatToIntGuardsAgainstRepresentationError)
             << c.value << " x " << c.multiplier;
 }
 
+TEST(TMXUtilityMethods, NumbersAreReadFromTheDevicesText)
+{
+    const struct
+    {
+        const char* text;
+        int integer;
+        float decimal;
+    } cases[] = {
+        {"  42", 42, 42.0f},
+        {"-10", -10, -10.0f},
+        {"+7x", 7, 7.0f},
+        {"215.9", 215, 215.9f},
+        {".5", 0, 0.5f},
+        {"5.", 5, 5.0f},
+        {"", 0, 0.0f},
+        {"abc", 0, 0.0f},
+        {"1e5", 1, 1.0f},
+        {"99999999999", 2147483647, 99999999999.0f},
+        {"-99999999999", -2147483647 - 1, -99999999999.0f},
+        {"inf", 0, 0.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TMXUtilityMethods::integerValue(c.text), c.integer) << c.text;
+        EXPECT_FLOAT_EQ(TMXUtilityMethods::decimalValue(c.text), c.decimal) << c.text;
+    }
+    EXPECT_EQ(TMXUtilityMethods::integerValue(nullptr), 0);
+}
+
 TEST(TMXUtilityMethods, ReorderMovesOnlyTheFirstMultiPurposeTrayOrFeederToTheEnd)
 {
     struct Case
