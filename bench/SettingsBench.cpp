@@ -2,8 +2,9 @@
 // - one change on a page of 2,000 combo boxes with a chain of rules, against the same change on the same
 // page
 //   without rules (a ratio of at most 5);
-// - reading a 1 MB settings document into the page's model, against pugixml's bare parse of the same bytes
-//   (at most 3);
+// - reading a 1 MB settings document (a device's own, repeated) into the page's model, against pugixml's
+// bare
+//   parse of the same bytes (at most 3);
 // - building and laying out a page of 500 settings, against creating 500 bare Qt widgets of the same kinds
 //   (at most 2).
 #include "settings/TMXComboBoxControl.h"
@@ -15,6 +16,7 @@
 #include "model/TMXDeviceConfig.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
+#include "tests/support/KorvaneDeviceDocuments.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,10 +29,22 @@
 #include <pugixml.hpp>
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own processor time: what others run on the machine does not count.
+struct Clock
+{
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+    }
+};
 
 QApplication& application()
 {
@@ -63,51 +77,61 @@ QByteArray comboPage(int count, bool withRules)
     return xml + "</root>";
 }
 
-// The four kinds of a page in turn: combo box, check box, edit box, number.
+// The four kinds of a page in turn (combo box, check box, edit box, number), laid out as the devices write
+// their documents: one element to a line, indented.
 QByteArray mixedSetting(int i)
 {
     const QByteArray name = "S" + QByteArray::number(i);
     const QByteArray label = " STRING=\"Setting " + QByteArray::number(i) + "\"";
     switch (i % 4) {
     case 0:
-        return "<" + name + " TYPE=\"COMBOBOX\"" + label
-            + " CURRENT=\"Medium\" FACTORY=\"Medium\" DisabledItem=\"Off\"><Low STRING=\"Low\"/>"
-              "<Medium STRING=\"Medium\"/><High STRING=\"High\"/><Off STRING=\"Off\"/></"
-            + name + ">";
+        return "      <" + name + " TYPE=\"COMBOBOX\"" + label
+            + " CURRENT=\"Medium\" FACTORY=\"Medium\" DisabledItem=\"Off\">\n"
+              "        <Low STRING=\"Low\"/>\n        <Medium STRING=\"Medium\"/>\n"
+              "        <High STRING=\"High\"/>\n        <Off STRING=\"Off\"/>\n      </"
+            + name + ">\n";
     case 1:
-        return "<" + name + " TYPE=\"CHECKBOX\"" + label + " CURRENT=\"" + name + "_On\" FACTORY=\"" + name
-            + "_Off\"><" + name + "_On STRING=\"On\"/><" + name + "_Off STRING=\"Off\"/></" + name + ">";
+        return "      <" + name + " TYPE=\"CHECKBOX\"" + label + " CURRENT=\"" + name + "_On\" FACTORY=\""
+            + name + "_Off\">\n        <" + name + "_On STRING=\"On\"/>\n        <" + name
+            + "_Off STRING=\"Off\"/>\n      </" + name + ">\n";
     case 2:
-        return "<" + name + " TYPE=\"EDITBOX\"" + label
-            + " CURRENT=\"Second floor, room 214\" MAX=\"64\"><UnAllowedCharacters>&lt;&gt;&amp;"
-              "</UnAllowedCharacters></"
-            + name + ">";
+        return "      <" + name + " TYPE=\"EDITBOX\"" + label
+            + " CURRENT=\"Second floor, room 214\" MAX=\"64\">\n"
+              "        <UnAllowedCharacters>&lt;&gt;&amp;</UnAllowedCharacters>\n      </"
+            + name + ">\n";
     default:
-        return "<" + name + " TYPE=\"INTEGER\"" + label
-            + " CURRENT=\"15\" FACTORY=\"15\" MIN=\"1\" MAX=\"240\"" + " STEP=\"1\" UNIT=\"min\"/>";
+        return "      <" + name + " TYPE=\"INTEGER\"" + label
+            + " CURRENT=\"15\" FACTORY=\"15\" MIN=\"1\" MAX=\"240\" STEP=\"1\" UNIT=\"min\"/>\n";
     }
 }
 
 QByteArray mixedPage(const QByteArray& name, int first, int count)
 {
-    QByteArray xml = "<" + name + " STRING=\"" + name + "\">";
+    QByteArray xml = "    <" + name + " STRING=\"" + name + "\">\n";
     for (int i = first; i < first + count; ++i)
         xml += mixedSetting(i);
-    return xml + "</" + name + ">";
+    return xml + "    </" + name + ">\n";
 }
 
-// About 1 MB: pages of the four kinds and a rule for every combo box.
+// About 1 MB of what a device sends: the colour device's pages and rules, again and again.
 QByteArray largeDocument()
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><XMLVersion>1.0</XMLVersion><TMXInfo>";
-    int settings = 0;
-    for (int page = 0; xml.size() < 900 * 1024; ++page, settings += 500)
-        xml += mixedPage("Page" + QByteArray::number(page), settings, 500);
-    xml += "</TMXInfo><Dependencies>";
-    for (int i = 4; i < settings; i += 4)
-        xml += "<S" + QByteArray::number(i) + "><Disable><Condition><S" + QByteArray::number(i - 4)
-            + " CURRENT=\"Low\"/></Condition></Disable></S" + QByteArray::number(i) + ">";
-    return xml + "</Dependencies></root>";
+    const QByteArray device = QByteArray::fromStdString(
+        nexolt::testsupport::KorvaneDeviceDocuments::settingsDocument("KC-2860 MFP"));
+    const auto between = [&device](const QByteArray& open, const QByteArray& close) {
+        const qsizetype start = device.indexOf(open) + open.size();
+        return device.mid(start, device.indexOf(close) - start);
+    };
+    const QByteArray pages = between("<TMXInfo>", "</TMXInfo>");
+    const QByteArray rules = between("<Dependencies>", "</Dependencies>");
+    QByteArray tmxInfo;
+    QByteArray dependencies;
+    while (tmxInfo.size() + dependencies.size() < 1000 * 1000) {
+        tmxInfo += pages;
+        dependencies += rules;
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n  <XMLVersion>1.0</XMLVersion>\n  <TMXInfo>"
+        + tmxInfo + "</TMXInfo>\n  <Dependencies>" + dependencies + "</Dependencies>\n</root>\n";
 }
 
 // A page shown for a printer record of its own, from a document given as bytes.
@@ -142,6 +166,9 @@ struct Page
 void report(benchmark::State& state, Clock::duration ours, Clock::duration floor)
 {
     state.counters["ratio"] = double(ours.count()) / double(floor.count() ? floor.count() : 1);
+    const double runs = double(state.iterations());
+    state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / runs;
+    state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floor).count() / runs;
 }
 
 void ChangeOnAPageWithRules(benchmark::State& state)

@@ -14,10 +14,8 @@ std::shared_ptr<TMXButtonType> TMXButtonType::createFromElement(const TMXXMLElem
 void TMXButtonType::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    if (element.hasAttribute(kSTRING))
-        setDisplayString(element.attribute(kSTRING));
-    if (element.hasAttribute(kBUTTONLABEL))
-        m_labelText = element.attribute(kBUTTONLABEL);
+    setDisplayString(element.attribute(kSTRING));
+    m_labelText = element.attribute(kBUTTONLABEL);
     if (element.attribute(kSUPPORTED) == kFALSE)
         setIsSupported(false);
     m_children.clear();

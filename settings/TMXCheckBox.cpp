@@ -14,26 +14,36 @@ std::shared_ptr<TMXCheckBox> TMXCheckBox::createFromElement(const TMXXMLElement&
 void TMXCheckBox::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    setDisplayString(element.attribute(kSTRING));
-    if (element.hasAttribute(kCURRENT))
-        m_currentValue = element.attribute(kCURRENT);
-    if (element.hasAttribute(kFACTORY))
-        m_factoryValue = element.attribute(kFACTORY);
-    m_adminRequired = element.attribute(kIsAdminRequired) == kTRUE;
+    QString label;
+    QString adminRequired;
+    element.readAttributes({{kSTRING, &label}, {kCURRENT, &m_currentValue}, {kFACTORY, &m_factoryValue},
+        {kIsAdminRequired, &adminRequired}});
+    setDisplayString(label);
+    m_adminRequired = adminRequired == kTRUE;
     // Whether the key is shown is decided on the page; the device is never sent it.
     if (controlName() == kHideNetworkKey)
         setReadOnly(true);
-    for (const TMXXMLElement& child : element.childElements()) {
-        if (auto entry = TMXCheckBoxEntry::createFromElement(child))
-            m_checkBoxEntries.append(entry);
+    m_checkBoxEntries.reset();
+}
+
+const QList<std::shared_ptr<TMXCheckBoxEntry>>& TMXCheckBox::checkBoxEntries() const
+{
+    if (!m_checkBoxEntries) {
+        QList<std::shared_ptr<TMXCheckBoxEntry>> entries;
+        for (const TMXXMLElement& child : controlXmlElement().childElements()) {
+            if (auto entry = TMXCheckBoxEntry::createFromElement(child))
+                entries.append(entry);
+        }
+        m_checkBoxEntries = std::move(entries);
     }
+    return *m_checkBoxEntries;
 }
 
 bool TMXCheckBox::getStateForValue(const QString& value) const
 {
     if (value.isNull())
         return false;
-    for (const auto& entry : m_checkBoxEntries) {
+    for (const auto& entry : checkBoxEntries()) {
         if (entry->entryValue() == value)
             return entry->entryDisplayString() == kOn || entry->entryDisplayString() == kEnable;
     }

@@ -3,6 +3,8 @@
 #include "settings/TMXCheckBoxEntry.h"
 #include "settings/TMXControl.h"
 
+#include <optional>
+
 // A "CHECKBOX" setting: two entries, one for each state of the box.
 class TMXCheckBox : public TMXControl
 {
@@ -15,7 +17,8 @@ public:
     const QString& factoryValue() const { return m_factoryValue; }
     // A click needs the device login.
     bool adminRequired() const { return m_adminRequired; }
-    const QList<std::shared_ptr<TMXCheckBoxEntry>>& checkBoxEntries() const { return m_checkBoxEntries; }
+    // Read from the element at the first question.
+    const QList<std::shared_ptr<TMXCheckBoxEntry>>& checkBoxEntries() const;
 
     // The first entry with that value shows "On" or "Enable".
     bool getStateForValue(const QString& value) const;
@@ -28,5 +31,5 @@ private:
     QString m_currentValue;
     QString m_factoryValue;
     bool m_adminRequired = false;
-    QList<std::shared_ptr<TMXCheckBoxEntry>> m_checkBoxEntries;
+    mutable std::optional<QList<std::shared_ptr<TMXCheckBoxEntry>>> m_checkBoxEntries;
 };

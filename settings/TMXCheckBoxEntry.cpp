@@ -4,10 +4,11 @@
 
 std::shared_ptr<TMXCheckBoxEntry> TMXCheckBoxEntry::createFromElement(const TMXXMLElement& element)
 {
-    if (!element.hasAttribute(TMXSettings::kSTRING))
+    QString displayString = element.attribute(TMXSettings::kSTRING);
+    if (displayString.isNull())
         return nullptr;
     auto entry = std::make_shared<TMXCheckBoxEntry>();
     entry->m_entryValue = element.name();
-    entry->m_entryDisplayString = element.attribute(TMXSettings::kSTRING);
+    entry->m_entryDisplayString = std::move(displayString);
     return entry;
 }

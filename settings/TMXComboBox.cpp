@@ -14,19 +14,30 @@ std::shared_ptr<TMXComboBox> TMXComboBox::createFromElement(const TMXXMLElement&
 void TMXComboBox::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    setDisplayString(element.attribute(kSTRING));
-    if (element.hasAttribute(kCURRENT)) {
-        m_currentValue = element.attribute(kCURRENT);
-        m_firmwareValue = m_currentValue;
+    QString label;
+    QString disabled;
+    element.readAttributes({{kSTRING, &label}, {kCURRENT, &m_currentValue}, {kFACTORY, &m_factoryValue},
+        {kDisabledItem, &disabled}});
+    setDisplayString(label);
+    m_firmwareValue = m_currentValue;
+    if (!disabled.isNull())
+        m_disabledItems = disabled.split(QLatin1Char(';'));
+    m_comboEntries.reset();
+}
+
+const QList<std::shared_ptr<TMXComboEntry>>& TMXComboBox::comboEntries() const
+{
+    if (!m_comboEntries) {
+        const QList<TMXXMLElement> children = controlXmlElement().childElements();
+        QList<std::shared_ptr<TMXComboEntry>> entries;
+        entries.reserve(children.size());
+        for (const TMXXMLElement& child : children) {
+            if (auto entry = TMXComboEntry::createFromElement(child))
+                entries.append(entry);
+        }
+        m_comboEntries = std::move(entries);
     }
-    if (element.hasAttribute(kFACTORY))
-        m_factoryValue = element.attribute(kFACTORY);
-    if (element.hasAttribute(kDisabledItem))
-        m_disabledItems = element.attribute(kDisabledItem).split(QLatin1Char(';'));
-    for (const TMXXMLElement& child : element.childElements()) {
-        if (auto entry = TMXComboEntry::createFromElement(child))
-            m_comboEntries.append(entry);
-    }
+    return *m_comboEntries;
 }
 
 bool TMXComboBox::isItemDisabled(const QString& value) const
@@ -36,7 +47,7 @@ bool TMXComboBox::isItemDisabled(const QString& value) const
 
 std::shared_ptr<TMXComboEntry> TMXComboBox::getComboEntryForValue(const QString& value) const
 {
-    for (const auto& entry : m_comboEntries) {
+    for (const auto& entry : comboEntries()) {
         if (entry->entryValue() == value)
             return entry;
     }

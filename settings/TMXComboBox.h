@@ -19,7 +19,8 @@ public:
     void setCurrentValue(const QString& value) { m_currentValue = value; }
     const QString& factoryValue() const { return m_factoryValue; }
     const QString& firmwareValue() const { return m_firmwareValue; }
-    const QList<std::shared_ptr<TMXComboEntry>>& comboEntries() const { return m_comboEntries; }
+    // Read from the element at the first question: a page's entries are needed only once it is shown.
+    const QList<std::shared_ptr<TMXComboEntry>>& comboEntries() const;
     // The pieces of "DisabledItem" (empty ones included); nothing when the attribute is missing.
     const std::optional<QStringList>& disabledItems() const { return m_disabledItems; }
 
@@ -35,6 +36,6 @@ private:
     QString m_currentValue;
     QString m_factoryValue;
     QString m_firmwareValue;
-    QList<std::shared_ptr<TMXComboEntry>> m_comboEntries;
+    mutable std::optional<QList<std::shared_ptr<TMXComboEntry>>> m_comboEntries;
     std::optional<QStringList> m_disabledItems;
 };

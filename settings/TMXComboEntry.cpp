@@ -6,14 +6,21 @@ using namespace TMXSettings;
 
 std::shared_ptr<TMXComboEntry> TMXComboEntry::createFromElement(const TMXXMLElement& element)
 {
-    if (!element.hasAttribute(kSTRING))
+    QString displayString;
+    QString category;
+    QString courierFlag;
+    QString symbol;
+    element.readAttributes({{kSTRING, &displayString}, {kCATEGORY, &category}, {kCOURIERFLAG, &courierFlag},
+        {kSYMBOL, &symbol}});
+    if (displayString.isNull())
         return nullptr;
     auto entry = std::make_shared<TMXComboEntry>();
     entry->m_entryValue = element.name();
-    entry->m_entryDisplayString = element.attribute(kSTRING);
-    for (const QLatin1String name : {kCATEGORY, kCOURIERFLAG, kSYMBOL}) {
-        if (element.hasAttribute(name))
-            entry->m_optionalAttributes.insert(name, element.attribute(name));
+    entry->m_entryDisplayString = std::move(displayString);
+    for (auto [name, value] :
+        {std::pair {kCATEGORY, &category}, {kCOURIERFLAG, &courierFlag}, {kSYMBOL, &symbol}}) {
+        if (!value->isNull())
+            entry->m_optionalAttributes.insert(name, *value);
     }
     for (const TMXXMLElement& child : element.childElements())
         entry->m_children.append(TMXXMLNode::createFromElement(child));

@@ -14,21 +14,21 @@ using namespace TMXDependencyConstants;
 
 namespace {
 
-std::shared_ptr<TMXDependency> ruleNamed(const QString& name)
+std::shared_ptr<TMXDependency> ruleNamed(const TMXXMLElement& element)
 {
-    if (name == kDisable)
+    if (element.isNamed(kDisable))
         return std::make_shared<TMXDisableDependency>();
-    if (name == kConstraint)
+    if (element.isNamed(kConstraint))
         return std::make_shared<TMXConstraintDependency>();
-    if (name == kSwapRange)
+    if (element.isNamed(kSwapRange))
         return std::make_shared<TMXSwapRangeDependency>();
-    if (name == kHide)
+    if (element.isNamed(kHide))
         return std::make_shared<TMXHideDependency>();
-    if (name == kEnable)
+    if (element.isNamed(kEnable))
         return std::make_shared<TMXEnableDependency>();
-    if (name == kShowText)
+    if (element.isNamed(kShowText))
         return std::make_shared<TMXShowTextDependency>();
-    if (name == kShowWindow)
+    if (element.isNamed(kShowWindow))
         return std::make_shared<TMXShowWindowDependency>();
     return nullptr;
 }
@@ -42,7 +42,7 @@ std::shared_ptr<TMXControlDependency> TMXControlDependency::createFromElement(co
     TMXDependencyList rules;
     bool hasMessageBox = false;
     for (const TMXXMLElement& child : element.childElements()) {
-        if (child.name() == kCondition) {
+        if (child.isNamed(kCondition)) {
             // One message box per control: it already holds every Condition child, and one per child
             // would show the same alert several times.
             if (hasMessageBox)
@@ -53,7 +53,7 @@ std::shared_ptr<TMXControlDependency> TMXControlDependency::createFromElement(co
             rules.append(messageBox);
             continue;
         }
-        if (auto rule = ruleNamed(child.name())) {
+        if (auto rule = ruleNamed(child)) {
             rule->assignXMLElement(child);
             rules.append(rule);
         }

@@ -19,10 +19,12 @@ using namespace TMXSettings;
 
 std::shared_ptr<TMXControl> TMXControlFactory::getControlForElement(const TMXXMLElement& element)
 {
-    if (!element.hasAttribute(kTYPE) || TMXDocumentBuild::isExhausted())
+    const char* typeText = element.rawAttribute(kTYPE);
+    if (!typeText || TMXDocumentBuild::isExhausted())
         return nullptr;
-    const QString type = element.attribute(kTYPE);
-    const QString name = element.name();
+    const QLatin1String type(typeText);
+    // The classes take their name from the element itself.
+    const QString name;
     if (type == kCOMBOBOX)
         return TMXComboBox::createFromElement(element, name);
     if (type == kEDITBOX)

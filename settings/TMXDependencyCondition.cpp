@@ -9,12 +9,17 @@ std::shared_ptr<TMXDependencyCondition> TMXDependencyCondition::createFromElemen
     auto condition = std::make_shared<TMXDependencyCondition>();
     TMXValueMap values;
     for (const TMXXMLElement& child : element.childElements()) {
-        if (child.hasAttribute(TMXSettings::kCURRENT)) {
-            values.insert(child.name(), child.attribute(TMXSettings::kCURRENT));
+        QString current = child.attribute(TMXSettings::kCURRENT);
+        QString event = child.attribute(TMXDependencyConstants::kEvent);
+        if (current.isNull() && event.isNull())
+            continue;
+        const QString name = child.name();
+        if (!current.isNull()) {
+            values.insert(name, std::move(current));
             condition->m_type = TMXDependencyConstants::kValueType;
         }
-        if (child.hasAttribute(TMXDependencyConstants::kEvent)) {
-            values.insert(child.name(), child.attribute(TMXDependencyConstants::kEvent));
+        if (!event.isNull()) {
+            values.insert(name, std::move(event));
             condition->m_type = TMXDependencyConstants::kEventType;
         }
     }

@@ -17,11 +17,14 @@ void TMXDependencyManager::assignXMLElement(const TMXXMLElement& element)
         controls.append(TMXControlDependency::createFromElement(child));
     if (!controls.isEmpty())
         m_dependencyArray = controls;
-    indexRules();
+    m_indexed = false;
 }
 
-void TMXDependencyManager::indexRules()
+void TMXDependencyManager::indexRules() const
 {
+    if (m_indexed)
+        return;
+    m_indexed = true;
     m_dependentsOfControl.clear();
     m_entriesOfDependent.clear();
     if (!m_dependencyArray)
@@ -64,6 +67,7 @@ void TMXDependencyManager::updateDependentControlsTouchedBy(const QSet<QString>&
 {
     if (!m_dependencyArray)
         return;
+    indexRules();
     QList<qsizetype> entries;
     QSet<QString> dependents;
     for (const QString& changed : changedControls) {

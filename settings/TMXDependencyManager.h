@@ -33,11 +33,13 @@ public:
         const QString& senderName) const;
 
 private:
-    void indexRules();
+    // Made at the first change rather than when the document is read.
+    void indexRules() const;
 
     std::optional<QList<std::shared_ptr<TMXControlDependency>>> m_dependencyArray;
+    mutable bool m_indexed = false;
     // A control named in conditions to the dependent controls whose rules name it.
-    QHash<QString, QSet<QString>> m_dependentsOfControl;
+    mutable QHash<QString, QSet<QString>> m_dependentsOfControl;
     // A dependent control's name to its entries of m_dependencyArray, in document order.
-    QHash<QString, QList<qsizetype>> m_entriesOfDependent;
+    mutable QHash<QString, QList<qsizetype>> m_entriesOfDependent;
 };

@@ -21,19 +21,19 @@ std::shared_ptr<TMXDeviceSetting> TMXDeviceSetting::createFromElement(
     auto setting = std::make_shared<TMXDeviceSetting>();
     setting->m_settingsXMLDocument = documentElement;
     for (const TMXXMLElement& child : children) {
-        if (child.name() == kTMXInfo) {
+        if (child.isNamed(kTMXInfo)) {
             QList<std::shared_ptr<TMXPage>> pages;
             for (const TMXXMLElement& pageElement : child.childElements()) {
-                if (pageElement.name() == kAbout)
+                if (pageElement.isNamed(kAbout))
                     continue;
                 if (auto page = TMXPage::createFromElement(pageElement))
                     pages.append(page);
             }
             setting->m_pageArray = pages;
-        } else if (child.name() == kDependencies) {
+        } else if (child.isNamed(kDependencies)) {
             if (auto manager = TMXDependencyManager::createFromElement(child))
                 setting->m_dependencyManager = manager;
-        } else if (child.name() == kXMLVersion) {
+        } else if (child.isNamed(kXMLVersion)) {
             setting->m_xmlVersion = child.textContent();
         }
     }

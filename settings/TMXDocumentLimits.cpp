@@ -27,3 +27,4 @@ bool TMXDocumentBuild::isExhausted()
 {
     return tCurrentBuild && tCurrentBuild->isRefused();
 }
+

@@ -14,11 +14,21 @@ std::shared_ptr<TMXEditBox> TMXEditBox::createFromElement(const TMXXMLElement& e
 void TMXEditBox::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    setDisplayString(element.attribute(kSTRING));
-    m_currentValue = element.attribute(kCURRENT);
-    m_maxValue = element.attribute(kMAX);
-    for (const TMXXMLElement& child : element.childElements())
-        m_children.append(TMXXMLNode::createFromElement(child));
+    QString label;
+    element.readAttributes({{kSTRING, &label}, {kCURRENT, &m_currentValue}, {kMAX, &m_maxValue}});
+    setDisplayString(label);
+    m_children.reset();
+}
+
+const TMXXMLNodeList& TMXEditBox::children() const
+{
+    if (!m_children) {
+        TMXXMLNodeList nodes;
+        for (const TMXXMLElement& child : controlXmlElement().childElements())
+            nodes.append(TMXXMLNode::createFromElement(child));
+        m_children = std::move(nodes);
+    }
+    return *m_children;
 }
 
 QString TMXEditBox::allowedCharacterSetOf(const TMXXMLNodeList& children)
@@ -46,12 +56,12 @@ QString TMXEditBox::unAllowedCharacterSetOf(const TMXXMLNodeList& children)
 
 QString TMXEditBox::allowedCharacterSet() const
 {
-    return allowedCharacterSetOf(m_children);
+    return allowedCharacterSetOf(children());
 }
 
 QString TMXEditBox::unAllowedCharacterSet() const
 {
-    return unAllowedCharacterSetOf(m_children);
+    return unAllowedCharacterSetOf(children());
 }
 
 void TMXEditBox::updateXMLNode()

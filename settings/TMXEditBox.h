@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "settings/TMXControl.h"
 #include "settings/TMXXMLNode.h"
 
@@ -15,7 +17,8 @@ public:
     void setCurrentValue(const QString& value) { m_currentValue = value; }
     // "MAX" as it stands; null when missing.
     const QString& maxValue() const { return m_maxValue; }
-    const TMXXMLNodeList& children() const { return m_children; }
+    // Read from the element at the first question.
+    const TMXXMLNodeList& children() const;
 
     // The only characters allowed; null for no restriction.
     QString allowedCharacterSet() const;
@@ -33,5 +36,5 @@ public:
 private:
     QString m_currentValue;
     QString m_maxValue;
-    TMXXMLNodeList m_children;
+    mutable std::optional<TMXXMLNodeList> m_children;
 };

@@ -24,9 +24,9 @@ void TMXEmulationPage::assignXMLElement(const TMXXMLElement& element)
         if (TMXDocumentBuild::isExhausted())
             break;
         std::shared_ptr<TMXControl> control;
-        if (child.name() == kEmulationSetting)
+        if (child.isNamed(kEmulationSetting))
             control = TMXEmulationSetting::createFromElement(element, element.name());
-        else if (child.attribute(kTYPE) != kEMUL)
+        else if (!child.attributeIs(kTYPE, kEMUL))
             control = TMXControlFactory::getControlForElement(child);
         if (control)
             controls.append(control);

@@ -21,16 +21,15 @@ void TMXEmulationSetting::assignXMLElement(const TMXXMLElement& element)
         = element.firstChildElement(kEmulationSetting).firstChildElement(kEmulationSelect);
     if (select.isNull())
         return;
-    if (select.hasAttribute(kSTRING))
-        setDisplayString(select.attribute(kSTRING));
-    if (select.attribute(kTYPE) == kCOMBOBOX)
+    setDisplayString(select.attribute(kSTRING));
+    if (select.attributeIs(kTYPE, kCOMBOBOX))
         m_emulationComboBox = TMXComboBox::createFromElement(select, select.name());
     if (!m_emulationComboBox)
         return;
     for (const TMXXMLElement& child : element.childElements()) {
         if (TMXDocumentBuild::isExhausted())
             break;
-        if (child.attribute(kTYPE) != kEMUL)
+        if (!child.attributeIs(kTYPE, kEMUL))
             continue;
         if (auto page = TMXPage::createFromElement(child))
             m_emulationPages.insert(page->displayString(), page);

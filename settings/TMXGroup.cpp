@@ -29,15 +29,14 @@ std::shared_ptr<TMXGroup> TMXGroup::createFromElement(const TMXXMLElement& eleme
 void TMXGroup::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    if (element.name() == kConfigurationNetwork) {
+    if (element.isNamed(kConfigurationNetwork)) {
         m_isBold = false;
         m_needsDisplay = false;
     } else {
         m_isBold = element.attribute(kTYPE) != kSUBGROUP;
         m_needsDisplay = true;
     }
-    if (element.hasAttribute(kSTRING))
-        setDisplayString(element.attribute(kSTRING));
+    setDisplayString(element.attribute(kSTRING));
     if (element.attribute(kSUPPORTED) == kFALSE)
         setIsSupported(false);
 

@@ -2,7 +2,7 @@
 
 #include "settings/TMXSettingsConstants.h"
 
-#include "app/TMXLimitNumberTextField.h"
+#include "model/TMXUtilityMethods.h"
 
 using namespace TMXSettings;
 
@@ -15,29 +15,41 @@ std::shared_ptr<TMXNumber> TMXNumber::createFromElement(const TMXXMLElement& ele
 
 QVariant TMXNumber::numberFromText(const QString& text, bool isInteger)
 {
+    const QByteArray bytes = text.toUtf8();
     if (isInteger)
-        return QVariant(TMXLimitNumberTextField::intValue(text));
-    return QVariant(TMXLimitNumberTextField::floatValue(text));
+        return QVariant(TMXUtilityMethods::integerValue(bytes.constData()));
+    return QVariant(TMXUtilityMethods::decimalValue(bytes.constData()));
 }
 
 void TMXNumber::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    const QString type = element.attribute(kTYPE);
-    m_isInteger = type == kINTEGER || type == kSLIDER;
-    if (element.hasAttribute(kSTRING))
-        setDisplayString(element.attribute(kSTRING));
-    if (element.hasAttribute(kUNIT))
-        m_unit = element.attribute(kUNIT);
-    const auto read = [&](const QString& name, QVariant& field) {
-        if (element.hasAttribute(name))
-            field = numberFromText(element.attribute(name), m_isInteger);
+    const char* type = nullptr;
+    const char* label = nullptr;
+    const char* unit = nullptr;
+    const char* current = nullptr;
+    const char* factory = nullptr;
+    const char* maximum = nullptr;
+    const char* minimum = nullptr;
+    const char* step = nullptr;
+    element.readRawAttributes({{kTYPE, &type}, {kSTRING, &label}, {kUNIT, &unit}, {kCURRENT, &current},
+        {kFACTORY, &factory}, {kMAX, &maximum}, {kMIN, &minimum}, {kSTEP, &step}});
+    const QLatin1String typeName(type ? type : "");
+    m_isInteger = typeName == kINTEGER || typeName == kSLIDER;
+    setDisplayString(label ? QString::fromUtf8(label) : QString());
+    m_unit = unit ? QString::fromUtf8(unit) : QString();
+    // Read from the document's own text: no string is made for a number.
+    const auto read = [this](const char* text, QVariant& field) {
+        if (text) {
+            field = m_isInteger ? QVariant(TMXUtilityMethods::integerValue(text))
+                                : QVariant(TMXUtilityMethods::decimalValue(text));
+        }
     };
-    read(kCURRENT, m_currentValue);
-    read(kFACTORY, m_factoryValue);
-    read(kMAX, m_maxValue);
-    read(kMIN, m_minValue);
-    read(kSTEP, m_stepValue);
+    read(current, m_currentValue);
+    read(factory, m_factoryValue);
+    read(maximum, m_maxValue);
+    read(minimum, m_minValue);
+    read(step, m_stepValue);
 }
 
 QString TMXNumber::shortestText(const QVariant& value)

@@ -25,18 +25,18 @@ std::shared_ptr<TMXPage> TMXPage::createFromElement(const TMXXMLElement& element
 bool TMXPage::isEmulationPage(const TMXXMLElement& element)
 {
     return element.hasAttribute(kTYPE)
-        && (element.attribute(kTYPE) == kEMULATION || element.name() == kEmulationPageName);
+        && (element.attribute(kTYPE) == kEMULATION || element.isNamed(kEmulationPageName));
 }
 
 bool TMXPage::isPaperPage(const TMXXMLElement& element)
 {
-    return element.attribute(kSTRING) == kPaperOptionString || element.name() == kPaperSetupName;
+    return element.attribute(kSTRING) == kPaperOptionString || element.isNamed(kPaperSetupName);
 }
 
 bool TMXPage::isAddressBookPage(const TMXXMLElement& element)
 {
     const QString label = element.attribute(kSTRING);
-    return label == kDirectory || label == kAddressBook || element.name() == kDirectory;
+    return label == kDirectory || label == kAddressBook || element.isNamed(kDirectory);
 }
 
 void TMXPage::assignXMLElement(const TMXXMLElement& element)
@@ -61,16 +61,15 @@ void TMXPage::assignXMLElement(const TMXXMLElement& element)
         return;
     }
     for (const TMXXMLElement& child : element.childElements()) {
-        if (child.name() == kEcoDriverPrintSetting)
+        if (child.isNamed(kEcoDriverPrintSetting))
             continue;
         std::shared_ptr<TMXControl> control = TMXControlFactory::getControlForElement(child);
         if (!control)
             continue;
-        if (child.attribute(kTYPE) == kSUBGROUP) {
-            if (auto* group = dynamic_cast<TMXGroup*>(control.get())) {
-                group->setIsBold(false);
-                group->setNeedsDisplay(true);
-            }
+        if (auto* group = dynamic_cast<TMXGroup*>(control.get());
+            group && child.attributeIs(kTYPE, kSUBGROUP)) {
+            group->setIsBold(false);
+            group->setNeedsDisplay(true);
         }
         m_childControls.append(control);
     }

@@ -19,8 +19,7 @@ std::shared_ptr<TMXPaperSetting> TMXPaperSetting::createFromElement(
 void TMXPaperSetting::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    if (element.hasAttribute(kSTRING))
-        setDisplayString(element.attribute(kSTRING));
+    setDisplayString(element.attribute(kSTRING));
     for (const TMXXMLElement& child : element.childElements()) {
         if (auto control = TMXControlFactory::getControlForElement(child))
             m_childControlsArray.append(control);
@@ -70,7 +69,7 @@ void TMXPaperSetting::getTrayDetailsForTray(
     tray->setTrayName(trayName);
     for (const TMXXMLElement& trayElement : trayElements) {
         for (const TMXXMLElement& child : trayElement.childElements()) {
-            if (child.name() == kCustomSize) {
+            if (child.isNamed(kCustomSize)) {
                 for (const TMXXMLElement& number : child.childElements()) {
                     const QString type = number.attribute(kTYPE);
                     if (type != kINTEGER && type != kFLOAT)

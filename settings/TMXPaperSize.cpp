@@ -14,12 +14,9 @@ std::shared_ptr<TMXPaperSize> TMXPaperSize::createFromElement(const TMXXMLElemen
 void TMXPaperSize::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    if (element.hasAttribute(kSTRING))
-        setDisplayString(element.attribute(kSTRING));
-    if (element.hasAttribute(kCURRENT))
-        m_currentValue = element.attribute(kCURRENT);
-    if (element.hasAttribute(kFACTORY))
-        m_factoryValue = element.attribute(kFACTORY);
+    setDisplayString(element.attribute(kSTRING));
+    m_currentValue = element.attribute(kCURRENT);
+    m_factoryValue = element.attribute(kFACTORY);
     for (const TMXXMLElement& child : element.childElements()) {
         if (auto entry = TMXPaperSizeEntry::createFromElement(child))
             m_paperSizeEntries.append(entry);

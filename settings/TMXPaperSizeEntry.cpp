@@ -2,23 +2,28 @@
 
 #include "settings/TMXSettingsConstants.h"
 
-#include "app/TMXLimitNumberTextField.h"
+#include "model/TMXUtilityMethods.h"
 
 using namespace TMXSettings;
 
 std::shared_ptr<TMXPaperSizeEntry> TMXPaperSizeEntry::createFromElement(const TMXXMLElement& element)
 {
-    if (!element.hasAttribute(kSTRING))
+    const char* label = nullptr;
+    const char* topMargin = nullptr;
+    const char* leftMargin = nullptr;
+    const char* linesPortrait = nullptr;
+    const char* linesLandscape = nullptr;
+    element.readRawAttributes({{kSTRING, &label}, {kMAXTOPMARGIN, &topMargin}, {kMAXLEFTMARGIN, &leftMargin},
+        {kLINESPORTRAIT, &linesPortrait}, {kLINESLANDSCAPE, &linesLandscape}});
+    if (!label)
         return nullptr;
     auto entry = std::make_shared<TMXPaperSizeEntry>();
     entry->m_entryValue = element.name();
-    entry->setDisplayString(element.attribute(kSTRING));
-    const auto number
-        = [&](const QString& name) { return TMXLimitNumberTextField::intValue(element.attribute(name)); };
-    if (element.hasAttribute(kMAXTOPMARGIN))
-        entry->m_maxTopMargin = number(kMAXTOPMARGIN);
-    entry->m_maxLeftMargin = number(kMAXLEFTMARGIN);
-    entry->m_linesPortrait = number(kLINESPORTRAIT);
-    entry->m_linesLandscape = number(kLINESLANDSCAPE);
+    entry->setDisplayString(QString::fromUtf8(label));
+    if (topMargin)
+        entry->m_maxTopMargin = TMXUtilityMethods::integerValue(topMargin);
+    entry->m_maxLeftMargin = TMXUtilityMethods::integerValue(leftMargin);
+    entry->m_linesPortrait = TMXUtilityMethods::integerValue(linesPortrait);
+    entry->m_linesLandscape = TMXUtilityMethods::integerValue(linesLandscape);
     return entry;
 }

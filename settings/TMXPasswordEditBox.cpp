@@ -16,22 +16,32 @@ std::shared_ptr<TMXPasswordEditBox> TMXPasswordEditBox::createFromElement(
 void TMXPasswordEditBox::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    setDisplayString(element.attribute(kSTRING));
-    m_currentValue = element.attribute(kCURRENT);
-    m_maxValue = element.attribute(kMAX);
-    m_minValue = element.attribute(kMIN);
-    for (const TMXXMLElement& child : element.childElements())
-        m_children.append(TMXXMLNode::createFromElement(child));
+    QString label;
+    element.readAttributes(
+        {{kSTRING, &label}, {kCURRENT, &m_currentValue}, {kMAX, &m_maxValue}, {kMIN, &m_minValue}});
+    setDisplayString(label);
+    m_children.reset();
+}
+
+const TMXXMLNodeList& TMXPasswordEditBox::children() const
+{
+    if (!m_children) {
+        TMXXMLNodeList nodes;
+        for (const TMXXMLElement& child : controlXmlElement().childElements())
+            nodes.append(TMXXMLNode::createFromElement(child));
+        m_children = std::move(nodes);
+    }
+    return *m_children;
 }
 
 QString TMXPasswordEditBox::allowedCharacterSet() const
 {
-    return TMXEditBox::allowedCharacterSetOf(m_children);
+    return TMXEditBox::allowedCharacterSetOf(children());
 }
 
 QString TMXPasswordEditBox::unAllowedCharacterSet() const
 {
-    return TMXEditBox::unAllowedCharacterSetOf(m_children);
+    return TMXEditBox::unAllowedCharacterSetOf(children());
 }
 
 void TMXPasswordEditBox::updateXMLNode()

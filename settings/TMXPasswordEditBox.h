@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "settings/TMXControl.h"
 #include "settings/TMXXMLNode.h"
 
@@ -16,7 +18,8 @@ public:
     // "MAX" and "MIN" as they stand; null when missing.
     const QString& maxValue() const { return m_maxValue; }
     const QString& minValue() const { return m_minValue; }
-    const TMXXMLNodeList& children() const { return m_children; }
+    // Read from the element at the first question.
+    const TMXXMLNodeList& children() const;
     // The boxes of a pop-up never show the device's password.
     bool hideCurrentText() const { return m_hideCurrentText; }
     void setHideCurrentText(bool hide) { m_hideCurrentText = hide; }
@@ -32,6 +35,6 @@ private:
     QString m_currentValue;
     QString m_maxValue;
     QString m_minValue;
-    TMXXMLNodeList m_children;
+    mutable std::optional<TMXXMLNodeList> m_children;
     bool m_hideCurrentText = false;
 };

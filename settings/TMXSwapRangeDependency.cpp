@@ -10,7 +10,7 @@ void TMXSwapRangeDependency::assignXMLElement(const TMXXMLElement& element)
     for (const TMXXMLElement& value : element.childElements(kValue)) {
         QVariantMap swap;
         for (const TMXXMLElement& child : value.childElements()) {
-            if (child.name() == kFrom || child.name() == kTo)
+            if (child.isNamed(kFrom) || child.isNamed(kTo))
                 swap.insert(child.name(), child.textContent());
         }
         m_swapDict = swap;

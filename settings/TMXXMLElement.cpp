@@ -4,45 +4,42 @@
 
 #include <pugixml.hpp>
 
+#include <cstring>
+
 TMXXMLElement::TMXXMLElement(std::shared_ptr<pugi::xml_document> document, pugi::xml_node_struct* node)
     : m_document(std::move(document)), m_node(node)
 { }
 
 namespace {
 
-// Walks the elements without recursion: the depth is what is being checked.
-TMXDocumentRefusal checkShape(const pugi::xml_node& root)
+// pugixml walks the tree without recursion; the depth is what is being checked.
+class ShapeCheck : public pugi::xml_tree_walker
 {
-    int depth = 1;
-    int count = 0;
-    pugi::xml_node node = root;
-    while (node) {
-        if (++count > TMXDocumentLimits::kMaximumElementCount)
-            return TMXDocumentRefusal::TooManyElements;
-        if (depth > TMXDocumentLimits::kMaximumElementDepth)
-            return TMXDocumentRefusal::TooDeep;
-        pugi::xml_node next = node.first_child();
-        while (next && next.type() != pugi::node_element)
-            next = next.next_sibling();
-        if (next) {
-            ++depth;
-            node = next;
-            continue;
-        }
-        while (node != root) {
-            next = node.next_sibling();
-            while (next && next.type() != pugi::node_element)
-                next = next.next_sibling();
-            if (next)
-                break;
-            node = node.parent();
-            --depth;
-        }
-        if (node == root)
-            break;
-        node = next;
+public:
+    bool for_each(pugi::xml_node& node) override
+    {
+        if (node.type() != pugi::node_element)
+            return true;
+        // The walker counts the document element's children as depth 0.
+        if (++m_count > TMXDocumentLimits::kMaximumElementCount)
+            m_refusal = TMXDocumentRefusal::TooManyElements;
+        else if (depth() + 2 > TMXDocumentLimits::kMaximumElementDepth)
+            m_refusal = TMXDocumentRefusal::TooDeep;
+        return m_refusal == TMXDocumentRefusal::None;
     }
-    return TMXDocumentRefusal::None;
+
+    TMXDocumentRefusal refusal() const { return m_refusal; }
+
+private:
+    int m_count = 1;
+    TMXDocumentRefusal m_refusal = TMXDocumentRefusal::None;
+};
+
+TMXDocumentRefusal checkShape(pugi::xml_node root)
+{
+    ShapeCheck check;
+    root.traverse(check);
+    return check.refusal();
 }
 
 } // namespace
@@ -142,6 +139,104 @@ QString TMXXMLElement::name() const
     return isNull() ? QString() : QString::fromUtf8(node().name());
 }
 
+namespace {
+
+// pugixml takes names as C strings: a known name is copied onto the stack, never converted.
+class CName
+{
+public:
+    explicit CName(QLatin1String name)
+    {
+        if (name.size() < qsizetype(sizeof(m_buffer))) {
+            std::memcpy(m_buffer, name.data(), size_t(name.size()));
+            m_buffer[name.size()] = '\0';
+            m_name = m_buffer;
+        } else {
+            m_long = QByteArray(name.data(), name.size());
+            m_name = m_long.constData();
+        }
+    }
+    const char* get() const { return m_name; }
+
+private:
+    char m_buffer[64];
+    QByteArray m_long;
+    const char* m_name;
+};
+
+QString valueOf(const pugi::xml_attribute& attribute)
+{
+    return attribute ? QString::fromUtf8(attribute.value()) : QString();
+}
+
+// One pass over the node's attributes: each wanted one gets take(value), the others their empty value. The
+// first of two attributes of one name wins, as a lookup by name finds it.
+template <typename Value, typename Take>
+void readEach(
+    const pugi::xml_node& node, std::initializer_list<std::pair<QLatin1String, Value*>> wanted, Take take)
+{
+    for (const auto& [name, value] : wanted)
+        *value = Value();
+    bool found[16] = {};
+    Q_ASSERT(wanted.size() <= std::size(found));
+    for (const pugi::xml_attribute& attribute : node.attributes()) {
+        const char* name = attribute.name();
+        const size_t length = std::strlen(name);
+        size_t index = 0;
+        for (const auto& [wantedName, value] : wanted) {
+            if (!found[index] && size_t(wantedName.size()) == length
+                && std::memcmp(wantedName.data(), name, length) == 0) {
+                found[index] = true;
+                *value = take(attribute.value());
+            }
+            ++index;
+        }
+    }
+}
+
+} // namespace
+
+bool TMXXMLElement::isNamed(QLatin1String name) const
+{
+    return !isNull() && std::strcmp(node().name(), CName(name).get()) == 0;
+}
+
+bool TMXXMLElement::hasAttribute(QLatin1String name) const
+{
+    return !isNull() && node().attribute(CName(name).get());
+}
+
+QString TMXXMLElement::attribute(QLatin1String name) const
+{
+    return isNull() ? QString() : valueOf(node().attribute(CName(name).get()));
+}
+
+const char* TMXXMLElement::rawAttribute(QLatin1String name) const
+{
+    if (isNull())
+        return nullptr;
+    const pugi::xml_attribute attribute = node().attribute(CName(name).get());
+    return attribute ? attribute.value() : nullptr;
+}
+
+bool TMXXMLElement::attributeIs(QLatin1String name, QLatin1String value) const
+{
+    const char* text = rawAttribute(name);
+    return text && std::strlen(text) == size_t(value.size())
+        && std::memcmp(text, value.data(), size_t(value.size())) == 0;
+}
+
+void TMXXMLElement::readRawAttributes(
+    std::initializer_list<std::pair<QLatin1String, const char**>> wanted) const
+{
+    readEach(node(), wanted, [](const char* value) { return value; });
+}
+
+void TMXXMLElement::readAttributes(std::initializer_list<std::pair<QLatin1String, QString*>> wanted) const
+{
+    readEach(node(), wanted, [](const char* value) { return QString::fromUtf8(value); });
+}
+
 bool TMXXMLElement::hasAttribute(const QString& name) const
 {
     return !isNull() && node().attribute(name.toUtf8().constData());
@@ -151,8 +246,7 @@ QString TMXXMLElement::attribute(const QString& name) const
 {
     if (isNull())
         return {};
-    const pugi::xml_attribute attribute = node().attribute(name.toUtf8().constData());
-    return attribute ? QString::fromUtf8(attribute.value()) : QString();
+    return valueOf(node().attribute(name.toUtf8().constData()));
 }
 
 QMap<QString, QString> TMXXMLElement::attributes() const
@@ -192,22 +286,35 @@ bool TMXXMLElement::hasChildElements() const
 QList<TMXXMLElement> TMXXMLElement::childElements() const
 {
     QList<TMXXMLElement> children;
-    if (isNull())
+    if (isNull() || !node().first_child())
         return children;
+    qsizetype count = 0;
+    for (const pugi::xml_node& child : node().children())
+        count += child.type() == pugi::node_element;
+    children.reserve(count);
     for (const pugi::xml_node& child : node().children()) {
         if (child.type() == pugi::node_element)
-            children.append(wrap(child));
+            children.append(TMXXMLElement(m_document, child.internal_object()));
     }
     return children;
 }
 
 QList<TMXXMLElement> TMXXMLElement::childElements(const QString& name) const
 {
+    return childElementsNamed(name.toUtf8().constData());
+}
+
+QList<TMXXMLElement> TMXXMLElement::childElements(QLatin1String name) const
+{
+    return childElementsNamed(CName(name).get());
+}
+
+QList<TMXXMLElement> TMXXMLElement::childElementsNamed(const char* name) const
+{
     QList<TMXXMLElement> children;
     if (isNull())
         return children;
-    const QByteArray key = name.toUtf8();
-    for (const pugi::xml_node& child : node().children(key.constData()))
+    for (const pugi::xml_node& child : node().children(name))
         children.append(wrap(child));
     return children;
 }
@@ -215,6 +322,11 @@ QList<TMXXMLElement> TMXXMLElement::childElements(const QString& name) const
 TMXXMLElement TMXXMLElement::firstChildElement(const QString& name) const
 {
     return isNull() ? TMXXMLElement() : wrap(node().child(name.toUtf8().constData()));
+}
+
+TMXXMLElement TMXXMLElement::firstChildElement(QLatin1String name) const
+{
+    return isNull() ? TMXXMLElement() : wrap(node().child(CName(name).get()));
 }
 
 TMXXMLElement TMXXMLElement::elementAtPath(const QString& path) const

@@ -3,11 +3,14 @@
 #include "settings/TMXDocumentLimits.h"
 
 #include <QByteArray>
+#include <QLatin1String>
 #include <QList>
 #include <QMap>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace pugi {
 class xml_document;
@@ -39,6 +42,19 @@ public:
 
     bool isNull() const { return m_node == nullptr; }
     QString name() const;
+    // The same questions for a name known in advance, without converting it (a model reads thousands).
+    bool isNamed(QLatin1String name) const;
+    bool hasAttribute(QLatin1String name) const;
+    QString attribute(QLatin1String name) const;
+    // The value's UTF-8 text in the live document, valid until the value is changed; null when absent.
+    const char* rawAttribute(QLatin1String name) const;
+    // The attribute's value equals the text.
+    bool attributeIs(QLatin1String name, QLatin1String value) const;
+    // Several attributes in one pass over the element's: each named one's value goes where it points, null
+    // for one that is absent.
+    void readAttributes(std::initializer_list<std::pair<QLatin1String, QString*>> wanted) const;
+    // The same for the values' UTF-8 texts in the live document (valid until a value is changed).
+    void readRawAttributes(std::initializer_list<std::pair<QLatin1String, const char**>> wanted) const;
     bool hasAttribute(const QString& name) const;
     // The value; null when the attribute is absent.
     QString attribute(const QString& name) const;
@@ -50,8 +66,10 @@ public:
     bool hasChildElements() const;
     QList<TMXXMLElement> childElements() const;
     QList<TMXXMLElement> childElements(const QString& name) const;
+    QList<TMXXMLElement> childElements(QLatin1String name) const;
     // The first child element of that name; null when there is none.
     TMXXMLElement firstChildElement(const QString& name) const;
+    TMXXMLElement firstChildElement(QLatin1String name) const;
     // The element that path ("A/B/C", each the first child element of that name) reaches; null when none.
     TMXXMLElement elementAtPath(const QString& path) const;
     TMXXMLElement documentElement() const;
@@ -62,6 +80,7 @@ private:
     TMXXMLElement(std::shared_ptr<pugi::xml_document> document, pugi::xml_node_struct* node);
     pugi::xml_node node() const;
     TMXXMLElement wrap(const pugi::xml_node& node) const;
+    QList<TMXXMLElement> childElementsNamed(const char* name) const;
 
     std::shared_ptr<pugi::xml_document> m_document;
     pugi::xml_node_struct* m_node = nullptr;
