@@ -7,11 +7,14 @@
 #include "app/TMXOrderSupplyWindow.h"
 #include "app/TMXOrderSupplyWindowController.h"
 #include "app/TMXOutlineView.h"
+#include "app/TMXShellConstants.h"
+#include "app/TMXTableView.h"
 #include "app/TMXTreeViewController.h"
 #include "model/TMXApplicationData.h"
 #include "model/TMXConstants.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/gui/WorkerTask.h"
+#include "settings/TMXDeviceSettingsView.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -21,8 +24,10 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QPixmap>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cstdio>
 
@@ -111,6 +116,45 @@ void ScreenshotTour::runAdvanced()
     settle();
     saveWindow(window, QStringLiteral("advanced-window-all-printers.png"), QStringLiteral("advanced window, all printers"));
     m_advanced->showTMXViews(views.at(1));
+    saveSettingsPages();
+}
+
+void ScreenshotTour::saveSettingsPages()
+{
+    TMXTreeViewController* tree = m_advanced->treeViewController();
+    TMXTableView* table = tree->mTableView();
+    auto* page = dynamic_cast<TMXDeviceSettingsView*>(m_advanced->mTMXDeviceSettingsView());
+    if (!page)
+        return;
+    for (int row = 0; row < table->numberOfRows() && !m_controller.isTerminating(); ++row) {
+        table->selectRowIndexes(row, false);
+        tree->tableViewSelectionDidChange(table);
+        settle();
+        if (!m_advanced->toolbarItemIdentifiers().contains(TMXShell::kDeviceSettingsItemIdentifier))
+            continue;
+        m_advanced
+            ->itemForItemIdentifier(
+                m_advanced->mMainWindowToolbar(), TMXShell::kDeviceSettingsItemIdentifier, true)
+            ->trigger();
+        settle();
+        QTabBar* tabs = page->settingsTabView();
+        if (m_advanced->baseDisplayView()->widget() != page || tabs->count() == 0)
+            continue;
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            // The grab shows what the layout made of the tab.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            QString name;
+            for (const QChar c : tabs->tabText(tab))
+                name += c.isLetterOrNumber() ? c.toLower() : QLatin1Char('-');
+            saveWindow(m_advanced->window(),
+                QStringLiteral("advanced-window-settings-%1-%2.png").arg(tab + 1).arg(name),
+                QStringLiteral("advanced window, device settings, ") + tabs->tabText(tab));
+        }
+        m_advanced->addHomeView();
+        return;
+    }
 }
 
 void ScreenshotTour::settle()

@@ -8,7 +8,8 @@ class TMXAppController;
 
 // For review on a machine without a display: selects every printer of the basic window's strip in turn,
 // saves a picture of the window for each into a folder, then one of the order-supplies window in the maker's
-// edition and the advanced window's list, tree and all-printers views, says where, and quits.
+// edition, the advanced window's list, tree and all-printers views and, for the first printer whose settings
+// can be shown, the advanced window with each tab of its settings page; says where, and quits.
 class ScreenshotTour
 {
 public:
@@ -29,6 +30,7 @@ private:
     bool saveWindow(QWidget* window, const QString& fileName, const QString& what);
     void saveOrderSupplyWindow();
     void runAdvanced();
+    void saveSettingsPages();
 
     TMXAppController& m_controller;
     TMXAdvanceWindowController* m_advanced;

@@ -85,6 +85,167 @@ std::string KorvaneDeviceDocuments::capabilityDocument(const std::string& model,
           "</root>\n";
 }
 
+std::string KorvaneDeviceDocuments::settingsDocument(const std::string& model)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<root>
+  <XMLVersion>1.0</XMLVersion>
+  <TMXInfo>
+    <About STRING="About"><Model TYPE="STATICTEXT" STRING="Model" CURRENT=")" + model + R"("/></About>
+    <Information STRING="Information">
+      <Device TYPE="GROUP" STRING="Device">
+        <ModelName TYPE="STATICTEXT" STRING="Model Name" CURRENT="Korvane )" + model + R"("/>
+        <Firmware TYPE="STATICTEXT" STRING="Firmware Version" CURRENT="2.14.0"/>
+        <Engine TYPE="STATICTEXT" STRING="Engine Version" CURRENT="1.30.08"/>
+        <Memory TYPE="STATICTEXT" STRING="Memory" CURRENT="512 MB"/>
+      </Device>
+      <Counters TYPE="GROUP" STRING="Counters">
+        <TotalPages TYPE="STATICTEXT" STRING="Total Pages" CURRENT="18342"/>
+        <ColourPages TYPE="STATICTEXT" STRING="Colour Pages" CURRENT="6120"/>
+      </Counters>
+    </Information>
+    <General STRING="General">
+      <PowerSave TYPE="COMBOBOX" STRING="Power Save" CURRENT="On" FACTORY="On">
+        <On STRING="On"/><Off STRING="Off"/>
+      </PowerSave>
+      <PowerSaveTime TYPE="COMBOBOX" STRING="Power Save Time" CURRENT="Min15" FACTORY="Min15">
+        <Min1 STRING="1 Minute"/><Min5 STRING="5 Minutes"/><Min15 STRING="15 Minutes"/>
+        <Min60 STRING="60 Minutes"/>
+      </PowerSaveTime>
+      <Density TYPE="INTEGER" STRING="Print Density" CURRENT="3" FACTORY="3" MIN="1" MAX="5" STEP="1"/>
+      <Quiet TYPE="CHECKBOX" STRING="Quiet Mode" CURRENT="Quiet_Off" FACTORY="Quiet_Off">
+        <Quiet_On STRING="On"/><Quiet_Off STRING="Off"/>
+      </Quiet>
+      <Clock TYPE="GROUP" STRING="Date and Time">
+        <TimeFormat TYPE="COMBOBOX" STRING="Time Format" CURRENT="TimeFormat_24Hour"
+          FACTORY="TimeFormat_24Hour">
+          <TimeFormat_24Hour STRING="24 Hours"/><TimeFormat_12Hour STRING="12 Hours"/>
+        </TimeFormat>
+        <DateTime TYPE="DATETIME" STRING="Date and Time" CURRENT="2024-03-18 09:30"/>
+      </Clock>
+      <TestPage TYPE="BUTTON" STRING="Status Page" BUTTONLABEL="Print">
+        <HELPTEXT STRING="Prints the device's settings and counters."/>
+      </TestPage>
+    </General>
+    <Network STRING="Network">
+      <ConfigurationNetwork TYPE="GROUP" STRING="TCP/IP">
+        <AssignmentMethod TYPE="COMBOBOX" STRING="Assignment Method" CURRENT="AssignmentMethod_DHCP">
+          <AssignmentMethod_Static STRING="Static"/><AssignmentMethod_DHCP STRING="DHCP"/>
+        </AssignmentMethod>
+        <IPAddress TYPE="IPADDRESS" STRING="IP Address" CURRENT="192.168.10.24"/>
+        <SubnetMask TYPE="IPADDRESS" STRING="Subnet Mask" CURRENT="255.255.255.0"/>
+        <Gateway TYPE="IPADDRESS" STRING="Gateway" CURRENT="192.168.10.1"/>
+        <PrimaryDNSServer TYPE="IPADDRESS" STRING="Primary DNS Server" CURRENT="192.168.10.2"/>
+        <SecondaryDNSServer TYPE="IPADDRESS" STRING="Secondary DNS Server" CURRENT=""/>
+        <General TYPE="SUBGROUP" STRING="General">
+          <HostName TYPE="EDITBOX" STRING="Host Name" CURRENT="KC2860-OFFICE" MAX="15"/>
+          <Location TYPE="EDITBOX" STRING="Location" CURRENT="Second floor, copy room" MAX="64"/>
+          <Domain TYPE="EDITBOX" STRING="Domain" CURRENT="office.example" MAX="32"/>
+        </General>
+      </ConfigurationNetwork>
+      <AdminPassword TYPE="PWEDITBOX" STRING="Admin Password" CURRENT="admin00" MIN="4" MAX="16"/>
+      <NetworkSettingClear TYPE="BUTTON" STRING="Network Settings" BUTTONLABEL="Reset to Defaults"/>
+    </Network>
+    <PaperSetup STRING="Paper Option">
+      <PaperInfo>
+        <TableHeader>
+          <PaperTray STRING="Tray"/><PaperSize STRING="Paper Size"/><PaperType STRING="Paper Type"/>
+          <CustomSize STRING="Custom Size"/>
+        </TableHeader>
+        <MPTrayPaperInfo STRING="MP Tray">
+          <MPTrayPaperSize TYPE="PAPERSIZE" STRING="Size" CURRENT="Letter" FACTORY="Letter">
+            <Letter STRING="Letter"/><A4 STRING="A4"/><MPTray_CustomPaper STRING="Custom"/>
+          </MPTrayPaperSize>
+          <MPTrayPaperType TYPE="COMBOBOX" STRING="Type" CURRENT="Plain" FACTORY="Plain">
+            <Plain STRING="Plain"/><Thick STRING="Thick"/><Labels STRING="Labels"/>
+          </MPTrayPaperType>
+          <CustomSize>
+            <MPTrayCustomPaperWidth TYPE="INTEGER" STRING="Width" CURRENT="216" MIN="76" MAX="216" STEP="1"/>
+            <MPTrayCustomPaperHeight TYPE="INTEGER" STRING="Height" CURRENT="279" MIN="127" MAX="356"
+              STEP="1"/>
+          </CustomSize>
+        </MPTrayPaperInfo>
+        <Tray1PaperInfo STRING="Tray 1">
+          <Tray1PaperSize TYPE="PAPERSIZE" STRING="Size" CURRENT="A4" FACTORY="A4">
+            <Letter STRING="Letter"/><A4 STRING="A4"/>
+          </Tray1PaperSize>
+          <Tray1PaperType TYPE="COMBOBOX" STRING="Type" CURRENT="Plain" FACTORY="Plain">
+            <Plain STRING="Plain"/><Recycled STRING="Recycled"/>
+          </Tray1PaperType>
+        </Tray1PaperInfo>
+      </PaperInfo>
+      <TraySwitch TYPE="COMBOBOX" STRING="Tray Switch" CURRENT="On" FACTORY="On">
+        <On STRING="On"/><Off STRING="Off"/>
+      </TraySwitch>
+    </PaperSetup>
+    <Emulation STRING="Emulation" TYPE="EMULATION">
+      <Timeout TYPE="INTEGER" STRING="Emulation Timeout" CURRENT="15" FACTORY="15" MIN="5" MAX="300"
+        STEP="1" UNIT="s"/>
+      <EmulationSetting>
+        <EmulationSelect TYPE="COMBOBOX" STRING="Emulation" CURRENT="EmulationSetting_PCL">
+          <EmulationSetting_PCL STRING="PCL"/><EmulationSetting_PostScript STRING="PostScript"/>
+        </EmulationSelect>
+      </EmulationSetting>
+      <PCLSettings TYPE="EMUL" STRING="PCL">
+        <PCL_Typeface TYPE="COMBOBOX" STRING="Typeface" CURRENT="PCL_Typeface_PCL1">
+          <PCL_Typeface_PCL1 STRING="Courier" CATEGORY="Latin" COURIERFLAG="TRUE">
+            <PITCHSIZE READONLY="FALSE">10</PITCHSIZE>
+          </PCL_Typeface_PCL1>
+          <PCL_Typeface_PCL2 STRING="Symbol" CATEGORY="Symbol" COURIERFLAG="FALSE">
+            <PITCHSIZE READONLY="TRUE">12</PITCHSIZE>
+          </PCL_Typeface_PCL2>
+        </PCL_Typeface>
+        <PCL_SymbolSet TYPE="COMBOBOX" STRING="Symbol Set" CURRENT="Roman8">
+          <Roman8 STRING="Roman-8" SYMBOL="Latin"/><Latin1 STRING="ISO Latin 1" SYMBOL="Latin"/>
+          <Dingbats STRING="Dingbats" SYMBOL="Symbol"/>
+        </PCL_SymbolSet>
+        <PCL_Courier TYPE="COMBOBOX" STRING="Courier" CURRENT="Regular">
+          <Regular STRING="Regular"/><Dark STRING="Dark"/>
+        </PCL_Courier>
+        <PCL_Pitch TYPE="FLOAT" STRING="Pitch" CURRENT="10.00" MIN="0.44" MAX="99.99" STEP="0.01"/>
+      </PCLSettings>
+      <PSSettings TYPE="EMUL" STRING="PostScript">
+        <PS_Error TYPE="CHECKBOX" STRING="Print PS Errors" CURRENT="PS_Error_Off">
+          <PS_Error_On STRING="On"/><PS_Error_Off STRING="Off"/>
+        </PS_Error>
+      </PSSettings>
+    </Emulation>
+    <FaxSetting STRING="Fax Setting">
+      <RingsToAnswer TYPE="INTEGER" STRING="Rings to Answer" CURRENT="2" FACTORY="2" MIN="1" MAX="15"
+        STEP="1"/>
+      <FaxHeader TYPE="EDITBOX" STRING="Fax Header" CURRENT="Korvane Office" MAX="32"/>
+      <SecureReceive TYPE="COMBOBOX" STRING="Secure Receive" CURRENT="Off" FACTORY="Off">
+        <Off STRING="Off"/><On STRING="On"/>
+      </SecureReceive>
+      <PassCodePopup TYPE="PASSWORDPOPUP" STRING="Pass Code">
+        <PassCode TYPE="PWEDITBOX" STRING="Pass Code" CURRENT="2468" MIN="4" MAX="8"/>
+        <Confirm_PassCode TYPE="PWEDITBOX" STRING="Confirm Pass Code" CURRENT="2468" MIN="4" MAX="8"/>
+      </PassCodePopup>
+      <TollSave TYPE="SUBGROUP" STRING="Toll Save">
+        <TollSaveStartTime TYPE="DATETIME" STRING="Start" CURRENT="2024-03-18 22:00"/>
+        <TollSaveEndTime TYPE="DATETIME" STRING="End" CURRENT="2024-03-19 06:00"/>
+      </TollSave>
+    </FaxSetting>
+  </TMXInfo>
+  <Dependencies>
+    <PowerSaveTime><Disable><Condition><PowerSave CURRENT="Off"/></Condition></Disable></PowerSaveTime>
+    <IPAddress><Disable><Condition><AssignmentMethod CURRENT="AssignmentMethod_DHCP"/></Condition></Disable>
+    </IPAddress>
+    <SubnetMask><Disable><Condition><AssignmentMethod CURRENT="AssignmentMethod_DHCP"/></Condition></Disable>
+    </SubnetMask>
+    <Gateway><Disable><Condition><AssignmentMethod CURRENT="AssignmentMethod_DHCP"/></Condition></Disable>
+    </Gateway>
+    <PassCodePopup><ShowWindow><Condition><SecureReceive CURRENT="On"/></Condition></ShowWindow>
+    </PassCodePopup>
+    <NetworkSettingClear TITLE="Network Settings" CONTENTS="Every network setting returns to its default."
+      ButtonType="YESNO">
+      <Condition><NetworkSettingClear CURRENT="Clicked"/></Condition>
+    </NetworkSettingClear>
+  </Dependencies>
+</root>
+)";
+}
+
 std::string KorvaneDeviceDocuments::scanDocument()
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -17,6 +17,9 @@ public:
     static std::string statusDocument(const std::string& model, const std::string& toners);
     // "/tmx/CAP.xml": the device's software interfaces, scan and fax to the computer when it has them.
     static std::string capabilityDocument(const std::string& model, bool scanAndFax);
+    // "/TMX/TMX.xml" of a multifunction device: its settings pages (information, general, network, paper,
+    // emulation, fax) and the rules between them.
+    static std::string settingsDocument(const std::string& model);
     // "/scan/scan.xml": status texts of the scan and fax halves of the scan and fax code.
     static std::string scanDocument();
     // "/images/<family>.gif": a one-pixel picture.

@@ -44,6 +44,7 @@ KorvaneDeviceProfile KorvaneDeviceProfile::colour(const std::string& hostName)
     profile.setDocument("/glimra/gx.xml", KorvaneDeviceDocuments::statusDocument(profile.model(), "KCMY"));
     profile.setDocument("/tmx/CAP.xml", KorvaneDeviceDocuments::capabilityDocument(profile.model(), true));
     profile.setDocument("/scan/scan.xml", KorvaneDeviceDocuments::scanDocument());
+    profile.setDocument("/TMX/TMX.xml", KorvaneDeviceDocuments::settingsDocument(profile.model()));
     return profile;
 }
 
