@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -43,8 +44,9 @@ namespace {
 TMXAdvanceWindowController* gSharedController = nullptr;
 
 // The content of the window, in points: the list on the left, the panes on the right, the companion buttons
-// and the user's applications along the bottom.
-constexpr int kContentWidth = TMXAdvanceWindowController::kPaneAreaX + 946;
+// and the user's applications along the bottom. The pane area holds the panes of fixed bounds and, beside
+// them, a vertical scroller for when the window is made lower.
+constexpr int kContentWidth = TMXAdvanceWindowController::kPaneAreaX + 952;
 constexpr int kContentHeight = TMXAdvanceWindowController::kPaneAreaY + 640;
 constexpr int kDirectMenuHeight = 40;
 constexpr int kIconStripHeight = TMXAdvanceWindowController::kPaneAreaY - kDirectMenuHeight;
@@ -175,6 +177,8 @@ void TMXAdvanceWindowController::awakeFromNib()
     m_window->setWindowTitle(TMXApplicationData::getApplicationName());
     initializeLocalization();
     setupToolbar();
+    // The content's height is below the toolbar.
+    m_window->resize(kContentWidth, kContentHeight + m_mainWindowToolbar->sizeHint().height());
     m_baseDisplayView->setBackgroundRole(QPalette::Base);
     QPalette white = m_baseDisplayView->viewport()->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -338,6 +342,10 @@ QRect TMXAdvanceWindowController::getBaseDisplayViewFrame() const
     // The content area of the pane scroll view, without the scrollers it may show.
     QRect frame(QPoint(0, 0), m_baseDisplayView->maximumViewportSize());
     if (isViewBoundsFixed()) {
+        // A pane taller than the area scrolls: its scroller takes its width from the pane's.
+        if (frame.height() < kFixedPaneMinimumHeight)
+            frame.setWidth(
+                frame.width() - m_baseDisplayView->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         frame.setWidth(std::max(frame.width(), kFixedPaneMinimumWidth));
         frame.setHeight(std::max(frame.height(), kFixedPaneMinimumHeight));
     }
@@ -357,14 +365,10 @@ bool TMXAdvanceWindowController::isViewBoundsFixed() const
 void TMXAdvanceWindowController::checkVerticalScroller(QWidget* view)
 {
     m_baseDisplayView->verticalScrollBar()->setValue(0);
-    bool hasScroller = true;
-    if (view == m_deviceSettingsView)
-        hasScroller = false;
-    else if (view == m_detailInfoView)
-        hasScroller = int(std::trunc(m_baseDisplayView->maximumViewportSize().height()))
-            <= kDetailPaneScrollerHeight;
+    // The settings page scrolls its own views; any other pane that the area cannot hold scrolls in it, the
+    // detail pane too (it never shrinks below its fixed size, so without a scroller it would be cut off).
     m_baseDisplayView->setVerticalScrollBarPolicy(
-        hasScroller ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        view == m_deviceSettingsView ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 bool TMXAdvanceWindowController::eventFilter(QObject* watched, QEvent* event)

@@ -52,8 +52,6 @@ public:
     static constexpr int kPaneAreaY = 90;
     static constexpr int kFixedPaneMinimumWidth = 934;
     static constexpr int kFixedPaneMinimumHeight = 622;
-    // The detail pane has a vertical scroller only while the visible height is this or less.
-    static constexpr int kDetailPaneScrollerHeight = 435;
 
     // Builds the window and its panes, registers as the shared instance and with the application controller,
     // then wakes as the window description did. The window shows when the application brings it up.

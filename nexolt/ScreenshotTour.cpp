@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>

@@ -38,7 +38,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -395,16 +397,19 @@ TEST_F(AdvanceWindowTest, PanesSurviveRepeatedSwapsAndKeepTheirBounds)
     m_advanced->displayView(m_advanced->screenPrintView());
     EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 
-    // The detail pane has a scroller only up to 435 points of visible height, and is never under 934 x 622.
+    // The detail pane is never under 934 x 622: a lower area scrolls it, and the scroller leaves it whole
+    // sideways; an area that holds it shows no scroller.
     QMainWindow* window = m_advanced->window();
     m_advanced->displayView(m_advanced->mTMXDetailInfoView());
-    const std::pair<int, Qt::ScrollBarPolicy> cases[]
-        = {{436, Qt::ScrollBarAlwaysOff}, {435, Qt::ScrollBarAsNeeded}};
-    for (const auto& [height, scroller] : cases) {
-        window->resize(window->width(), window->height() + height - area->maximumViewportSize().height());
+    // The window's own width: the pane and a scroller beside it.
+    const int width = window->width() + 934 + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+        - area->maximumViewportSize().width();
+    for (const int height : {700, 622, 621, 435}) {
+        window->resize(width, window->height() + height - area->maximumViewportSize().height());
         QCoreApplication::processEvents();
         ASSERT_EQ(area->maximumViewportSize().height(), height);
-        EXPECT_EQ(area->verticalScrollBarPolicy(), scroller) << height;
+        EXPECT_EQ(area->verticalScrollBar()->isVisible(), height < 622) << height;
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << height;
         EXPECT_GE(m_advanced->mTMXDetailInfoView()->width(), 934);
         EXPECT_GE(m_advanced->mTMXDetailInfoView()->height(), 622);
     }
