@@ -5,8 +5,8 @@
 #include "settings/TMXFormatString.h"
 #include "settings/TMXXMLElement.h"
 
-#include "app/TMXAppController.h"
 #include "app/TMXLimitTextField.h"
+#include "app/TMXShellServices.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/LowerLeftFrame.h"
 
@@ -85,8 +85,8 @@ bool TMXView::refuseUnwritableCharacters(TMXLimitTextField* field, const QString
     field->setStringValue(text);
     field->setIsModified(modified);
     field->setCursorPosition(cursor);
-    TMXAppController::runTMXAlertPanelWithMessage(TMXFormatString::translatedFill(
+    TMXShellServices::runTMXAlertPanelWithMessage(TMXFormatString::translatedFill(
         QStringLiteral("The %@ field contains the following illegal character: %@"),
-        {TMXAppController::translated(displayString), refused}));
+        {TMXShellServices::translated(displayString), refused}));
     return true;
 }

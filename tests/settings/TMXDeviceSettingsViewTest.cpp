@@ -133,6 +133,7 @@ protected:
     {
         m_device.setDocument("/TMX/TMX.xml", document.toStdString());
         m_view.updatePage();
+        ASSERT_TRUE(settleWorkers());
     }
     QString lastUpload()
     {
@@ -730,6 +731,7 @@ TEST_F(TMXDeviceSettingsViewTest, PagesOfOneLabelEachSaveTheirOwnControls)
 TEST_F(TMXDeviceSettingsViewTest, ACharacterXMLCannotCarryIsRefusedAtTheField)
 {
     m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
     showTab(QStringLiteral("Network"));
     auto* location = dynamic_cast<TMXEditBoxControl*>(viewNamed(QStringLiteral("Location")));
     ASSERT_TRUE(location);

@@ -17,6 +17,7 @@
 #include "tests/fakes/FakeProcesses.h"
 #include "tests/nexolt/WindowReview.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/WorkerWait.h"
 
 #include <QFile>
 #include <QLabel>
@@ -100,6 +101,7 @@ protected:
             m_advanced->mMainWindowToolbar(), QStringLiteral("DeviceSettings Item Identifier"), true);
         ASSERT_TRUE(item);
         item->trigger();
+        ASSERT_TRUE(settleWorkers());
     }
     QString message() const
     {
@@ -174,6 +176,7 @@ TEST_F(SettingsInWindowTest, ADocumentPastALimitShowsTheMessagePane)
     // A sound document afterwards shows the page again.
     m_device.setDocument("/TMX/TMX.xml", fixture().toStdString());
     m_advanced->upDateDeviceSettingView();
+    ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(shownPane(), page());
     EXPECT_EQ(page()->settingsTabView()->count(), 3);
 }
