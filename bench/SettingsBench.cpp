@@ -8,8 +8,8 @@
 // - building and laying out a page of 500 settings, against creating 500 bare Qt widgets of the same kinds
 //   (at most 2).
 #include "settings/TMXComboBoxControl.h"
-#include "settings/TMXDeviceSetting.h"
 #include "settings/TMXDeviceSettingsView.h"
+#include "settings/document/TMXDeviceSetting.h"
 
 #include "app/TMXPopUpButton.h"
 #include "model/TMXDataModel.h"

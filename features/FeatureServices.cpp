@@ -5,8 +5,8 @@
 #include "features/TMXPCFaxSettingsView.h"
 #include "features/TMXPCScanSettingsView.h"
 #include "features/TMXScreenPrintView.h"
-#include "settings/TMXDeviceSetting.h"
 #include "settings/TMXDeviceSettingsView.h"
+#include "settings/document/TMXDeviceSetting.h"
 
 TMXDaemonManagerControl& FeatureServices::sharedDaemonManager()
 {

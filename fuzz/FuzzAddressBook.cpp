@@ -1,7 +1,7 @@
 // A device's address book as the model decodes it under a record layout the device describes, and the
 // encoding of what was decoded. The first bytes choose the layout; the rest is the book.
 #include "features/addressbook/TMXAddressBookModel.h"
-#include "settings/TMXXMLElement.h"
+#include "settings/document/TMXXMLElement.h"
 
 #include <QByteArray>
 #include <QString>

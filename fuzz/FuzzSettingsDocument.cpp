@@ -1,20 +1,20 @@
 // A device's settings document as the page reads it: parsed within its limits, made into the model (every
 // setting's parts, read when asked for), its rules registered and evaluated for each control as a sender, and
 // the save document of each page, which must be well-formed XML whatever the device sent.
-#include "settings/TMXCheckBox.h"
-#include "settings/TMXComboBox.h"
-#include "settings/TMXDependencyManager.h"
-#include "settings/TMXDeviceSetting.h"
-#include "settings/TMXDialog.h"
-#include "settings/TMXDialogButton.h"
-#include "settings/TMXEditBox.h"
-#include "settings/TMXEmulationPage.h"
-#include "settings/TMXEmulationSetting.h"
-#include "settings/TMXGroup.h"
-#include "settings/TMXPaperSetting.h"
-#include "settings/TMXPasswordEditBox.h"
-#include "settings/TMXPasswordPopup.h"
-#include "settings/TMXSettingsConstants.h"
+#include "settings/document/TMXCheckBox.h"
+#include "settings/document/TMXComboBox.h"
+#include "settings/document/TMXDependencyManager.h"
+#include "settings/document/TMXDeviceSetting.h"
+#include "settings/document/TMXDialog.h"
+#include "settings/document/TMXDialogButton.h"
+#include "settings/document/TMXEditBox.h"
+#include "settings/document/TMXEmulationPage.h"
+#include "settings/document/TMXEmulationSetting.h"
+#include "settings/document/TMXGroup.h"
+#include "settings/document/TMXPaperSetting.h"
+#include "settings/document/TMXPasswordEditBox.h"
+#include "settings/document/TMXPasswordPopup.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include <QByteArray>
 #include <QSet>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXAddressBookSettings.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXAddressBookSettings.h"
 
 #include <functional>
 

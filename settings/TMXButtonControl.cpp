@@ -4,7 +4,7 @@
 #include "settings/TMXHelpControl.h"
 #include "settings/TMXSettingLabel.h"
 #include "settings/TMXSettingXML.h"
-#include "settings/TMXSettingsConstants.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include "app/TMXShellServices.h"
 #include "app/TMXTextMetrics.h"

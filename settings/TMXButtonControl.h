@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXButtonType.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXButtonType.h"
 
 #include <QVariantMap>
 

@@ -3,7 +3,7 @@
 #include "settings/TMXDeviceSettingsView.h"
 #include "settings/TMXSettingLabel.h"
 #include "settings/TMXSettingXML.h"
-#include "settings/TMXSettingsConstants.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"

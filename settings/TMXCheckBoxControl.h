@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXCheckBox.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXCheckBox.h"
 
 #include "app/TMXInterceptCheckBox.h"
 

@@ -1,7 +1,7 @@
 #include "settings/TMXComboBoxControl.h"
 
 #include "settings/TMXSettingLabel.h"
-#include "settings/TMXSettingsConstants.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include "app/TMXPopUpButton.h"
 #include "app/TMXShellServices.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXComboBox.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXComboBox.h"
 
 #include <functional>
 

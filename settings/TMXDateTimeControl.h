@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXDateTime.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXDateTime.h"
 
 #include <QDateTime>
 

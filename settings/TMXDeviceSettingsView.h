@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXDeviceSetting.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXDeviceSetting.h"
 
 #include "app/TMXDeviceSettingsPane.h"
 #include "platform/gui/WorkerSlot.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/TMXButtonControl.h"
-#include "settings/TMXDialogButton.h"
+#include "settings/document/TMXDialogButton.h"
 
 class TMXDialogControl;
 

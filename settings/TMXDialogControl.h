@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TMXDialog.h"
+#include "settings/document/TMXDialog.h"
 
 #include <QDialog>
 #include <QVariantMap>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXEditBox.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXEditBox.h"
 
 class TMXRestrictedTextField;
 class TMXSettingLabel;

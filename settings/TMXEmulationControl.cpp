@@ -4,9 +4,9 @@
 #include "settings/TMXCheckBoxControl.h"
 #include "settings/TMXComboBoxControl.h"
 #include "settings/TMXGroupControl.h"
-#include "settings/TMXSettingsConstants.h"
 #include "settings/TMXStaticControl.h"
 #include "settings/TMXStepperControl.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include "app/TMXPopUpButton.h"
 #include "platform/core/NotificationCenter.h"

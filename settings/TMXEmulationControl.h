@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/TMXComboEntry.h"
-#include "settings/TMXEmulationSetting.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXComboEntry.h"
+#include "settings/document/TMXEmulationSetting.h"
 
 class TMXComboBoxControl;
 class TMXDeviceSettingsView;

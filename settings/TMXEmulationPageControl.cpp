@@ -10,10 +10,10 @@
 #include "settings/TMXGroupControl.h"
 #include "settings/TMXIpAddressControl.h"
 #include "settings/TMXPasswordEditBoxControl.h"
-#include "settings/TMXSettingsConstants.h"
 #include "settings/TMXStaticControl.h"
 #include "settings/TMXStepperControl.h"
 #include "settings/TMXViewRegistry.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include "platform/core/NotificationCenter.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXEmulationPage.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXEmulationPage.h"
 
 class TMXDeviceSettingsView;
 

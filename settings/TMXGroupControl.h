@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXGroup.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXGroup.h"
 
 // The view of a group: an optional title and one view per child setting, stacked from the top (the children
 // 25 points in after a title). Passes the page's questions and commands to its children. 850 points wide.

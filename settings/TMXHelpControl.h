@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXHelpText.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXHelpText.h"
 
 class QLabel;
 

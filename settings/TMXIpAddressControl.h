@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXIpAddress.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXIpAddress.h"
 
 class TMXLimitTextField;
 class TMXSettingLabel;

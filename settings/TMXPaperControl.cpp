@@ -9,9 +9,9 @@
 #include "settings/TMXIpAddressControl.h"
 #include "settings/TMXPaperOptionRowView.h"
 #include "settings/TMXPasswordEditBoxControl.h"
-#include "settings/TMXSettingsConstants.h"
 #include "settings/TMXStaticControl.h"
 #include "settings/TMXStepperControl.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include "app/TMXShellServices.h"
 

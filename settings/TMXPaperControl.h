@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXPaperSetting.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXPaperSetting.h"
 
 class QLabel;
 class TMXPaperOptionRowView;

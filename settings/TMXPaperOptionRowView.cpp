@@ -1,11 +1,11 @@
 #include "settings/TMXPaperOptionRowView.h"
 
-#include "settings/TMXComboBox.h"
 #include "settings/TMXLabelControl.h"
-#include "settings/TMXPaperSize.h"
-#include "settings/TMXPaperSizeEntry.h"
-#include "settings/TMXSettingsConstants.h"
 #include "settings/TMXStepperControl.h"
+#include "settings/document/TMXComboBox.h"
+#include "settings/document/TMXPaperSize.h"
+#include "settings/document/TMXPaperSizeEntry.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include "app/TMXPopUpButton.h"
 #include "app/TMXShellServices.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXTrayInfo.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXTrayInfo.h"
 
 class QLabel;
 class TMXPopUpButton;

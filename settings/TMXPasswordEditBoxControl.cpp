@@ -1,8 +1,8 @@
 #include "settings/TMXPasswordEditBoxControl.h"
 
-#include "settings/TMXDeviceSetting.h"
 #include "settings/TMXSettingLabel.h"
-#include "settings/TMXSettingsConstants.h"
+#include "settings/document/TMXDeviceSetting.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include "app/StringReplaceExtension.h"
 #include "app/TMXLimitNumberTextField.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXPasswordEditBox.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXPasswordEditBox.h"
 
 class TMXLimitTextField;
 class TMXRestrictedSecureTextField;

@@ -2,7 +2,7 @@
 
 #include "settings/TMXFormatString.h"
 #include "settings/TMXPasswordEditBoxControl.h"
-#include "settings/TMXSettingsConstants.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include "app/TMXLimitNumberTextField.h"
 #include "app/TMXShellServices.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXPasswordPopup.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXPasswordPopup.h"
 
 class TMXPasswordEditBoxControl;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TMXControl.h"
+#include "settings/document/TMXControl.h"
 
 class TMXDeviceSettingsView;
 class TMXView;

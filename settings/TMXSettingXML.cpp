@@ -1,6 +1,6 @@
 #include "settings/TMXSettingXML.h"
 
-#include "settings/TMXSettingsConstants.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include "app/TMXAdvanceWindowControl.h"
 #include "app/TMXShellServices.h"

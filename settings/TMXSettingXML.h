@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TMXXMLElement.h"
+#include "settings/document/TMXXMLElement.h"
 
 #include <QString>
 

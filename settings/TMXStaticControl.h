@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXStaticText.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXStaticText.h"
 
 class QLabel;
 

@@ -1,8 +1,8 @@
 #include "settings/TMXStepperControl.h"
 
 #include "settings/TMXSettingLabel.h"
-#include "settings/TMXSettingsConstants.h"
 #include "settings/TMXStepper.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include "app/TMXLimitNumberTextField.h"
 #include "app/TMXShellServices.h"

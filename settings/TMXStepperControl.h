@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/TMXNumber.h"
 #include "settings/TMXView.h"
+#include "settings/document/TMXNumber.h"
 
 class QLabel;
 class TMXLimitNumberTextField;

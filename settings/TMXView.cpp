@@ -1,9 +1,9 @@
 #include "settings/TMXView.h"
 
-#include "settings/TMXSettingsConstants.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include "settings/TMXFormatString.h"
-#include "settings/TMXXMLElement.h"
+#include "settings/document/TMXXMLElement.h"
 
 #include "app/TMXLimitTextField.h"
 #include "app/TMXShellServices.h"

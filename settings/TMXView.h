@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TMXControl.h"
+#include "settings/document/TMXControl.h"
 
 #include <QMap>
 #include <QRectF>

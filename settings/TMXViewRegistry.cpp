@@ -7,8 +7,8 @@
 #include "settings/TMXEditBoxControl.h"
 #include "settings/TMXIpAddressControl.h"
 #include "settings/TMXPasswordEditBoxControl.h"
-#include "settings/TMXSettingsConstants.h"
 #include "settings/TMXStepperControl.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include "app/StringReplaceExtension.h"
 #include "app/TMXIPv4Validation.h"

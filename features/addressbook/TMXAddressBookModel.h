@@ -3,7 +3,7 @@
 #include "features/addressbook/TMXAddressbookEntry.h"
 #include "features/addressbook/_EntryMetaData.h"
 #include "model/_BookData.h"
-#include "settings/TMXAddressBookSettings.h"
+#include "settings/document/TMXAddressBookSettings.h"
 
 #include <QByteArray>
 

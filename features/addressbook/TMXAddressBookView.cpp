@@ -12,8 +12,8 @@
 #include "model/TMXDataModel.h"
 #include "model/TMXPrinter.h"
 #include "platform/gui/DesktopServices.h"
-#include "settings/TMXDeviceSetting.h"
-#include "settings/TMXPage.h"
+#include "settings/document/TMXDeviceSetting.h"
+#include "settings/document/TMXPage.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -661,9 +661,10 @@ void TMXAddressBookView::refreshButtonClicked()
     const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
     std::shared_ptr<TMXPage> page;
     if (printer && printer->deviceSetting()) {
-        page = printer->deviceSetting()->getPageForLabel(kDirectoryPage);
+        const TMXTranslation translate = [](const QString& key) { return TMXShellServices::translated(key); };
+        page = printer->deviceSetting()->getPageForLabel(kDirectoryPage, translate);
         if (!page)
-            page = printer->deviceSetting()->getPageForLabel(kAddressBookPage);
+            page = printer->deviceSetting()->getPageForLabel(kAddressBookPage, translate);
     }
     const auto model = page && !page->childControls().isEmpty()
         ? std::dynamic_pointer_cast<TMXAddressBookModel>(page->childControls().first())

@@ -5,7 +5,7 @@
 #include "model/TMXDeviceConfig.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
-#include "settings/TMXXMLElement.h"
+#include "settings/document/TMXXMLElement.h"
 #include "tests/support/AddressBookStore.h"
 
 #include <QString>

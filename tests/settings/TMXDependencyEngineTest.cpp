@@ -1,6 +1,6 @@
-#include "settings/TMXDependencyManager.h"
-#include "settings/TMXDependencyNotification.h"
-#include "settings/TMXSettingsConstants.h"
+#include "settings/document/TMXDependencyManager.h"
+#include "settings/document/TMXDependencyNotification.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include "platform/core/NotificationCenter.h"
 

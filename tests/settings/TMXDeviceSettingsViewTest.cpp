@@ -1,9 +1,8 @@
-#include "settings/TMXDeviceSettingsView.h"
 #include "settings/TMXButtonControl.h"
 #include "settings/TMXCheckBoxControl.h"
 #include "settings/TMXComboBoxControl.h"
-#include "settings/TMXControlFactory.h"
 #include "settings/TMXDateTimeControl.h"
+#include "settings/TMXDeviceSettingsView.h"
 #include "settings/TMXDialogButtonControl.h"
 #include "settings/TMXDialogControl.h"
 #include "settings/TMXEditBoxControl.h"
@@ -17,6 +16,7 @@
 #include "settings/TMXPopupWindow.h"
 #include "settings/TMXSettingXML.h"
 #include "settings/TMXStorageDialogs.h"
+#include "settings/document/TMXControlFactory.h"
 
 #include "app/TMXLimitTextField.h"
 #include "app/TMXPopUpButton.h"

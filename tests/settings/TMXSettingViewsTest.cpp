@@ -1,13 +1,13 @@
 // The setting views on their own: numbers and their range swap, date-time, password boxes.
-#include "settings/TMXControlFactory.h"
 #include "settings/TMXDateTimeControl.h"
-#include "settings/TMXDeviceSetting.h"
-#include "settings/TMXNumber.h"
-#include "settings/TMXPasswordEditBox.h"
 #include "settings/TMXPasswordEditBoxControl.h"
-#include "settings/TMXSettingsConstants.h"
 #include "settings/TMXStepper.h"
 #include "settings/TMXStepperControl.h"
+#include "settings/document/TMXControlFactory.h"
+#include "settings/document/TMXDeviceSetting.h"
+#include "settings/document/TMXNumber.h"
+#include "settings/document/TMXPasswordEditBox.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include "app/TMXLimitNumberTextField.h"
 #include "app/TMXRestrictedSecureTextField.h"

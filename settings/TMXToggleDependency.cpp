@@ -1,7 +1,0 @@
-#include "settings/TMXToggleDependency.h"
-
-void TMXToggleDependency::notifyDependentControlName(const QString& dependentControlName,
-    const TMXValueMap& currentValues, const TMXValueMap&, const QString&)
-{
-    post(dependentControlName, isAnyConditionSatisfied(currentValues) ? m_whenHolding : m_otherwise);
-}

@@ -1,0 +1,31 @@
+#include "settings/document/TMXButtonType.h"
+
+#include "settings/document/TMXSettingsConstants.h"
+
+using namespace TMXSettings;
+
+std::shared_ptr<TMXButtonType> TMXButtonType::createFromElement(const TMXXMLElement& element, const QString&)
+{
+    auto button = std::make_shared<TMXButtonType>();
+    button->assignXMLElement(element);
+    return button;
+}
+
+void TMXButtonType::assignXMLElement(const TMXXMLElement& element)
+{
+    setControlXmlElement(element);
+    setDisplayString(element.attribute(kSTRING));
+    m_labelText = element.attribute(kBUTTONLABEL);
+    if (element.attribute(kSUPPORTED) == kFALSE)
+        setIsSupported(false);
+    m_children.clear();
+    for (const TMXXMLElement& child : element.childElements(kHELPTEXT)) {
+        if (auto help = TMXHelpText::createFromElement(child))
+            m_children.append(help);
+    }
+}
+
+void TMXButtonType::fillControlCurrentValue(TMXValueMap& values) const
+{
+    values.insert(controlName(), kNotClicked);
+}

@@ -1,0 +1,14 @@
+#include "settings/document/TMXCheckBoxEntry.h"
+
+#include "settings/document/TMXSettingsConstants.h"
+
+std::shared_ptr<TMXCheckBoxEntry> TMXCheckBoxEntry::createFromElement(const TMXXMLElement& element)
+{
+    QString displayString = element.attribute(TMXSettings::kSTRING);
+    if (displayString.isNull())
+        return nullptr;
+    auto entry = std::make_shared<TMXCheckBoxEntry>();
+    entry->m_entryValue = element.name();
+    entry->m_entryDisplayString = std::move(displayString);
+    return entry;
+}

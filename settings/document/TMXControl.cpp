@@ -1,0 +1,54 @@
+#include "settings/document/TMXControl.h"
+
+#include "settings/document/TMXDocumentLimits.h"
+#include "settings/document/TMXSettingsConstants.h"
+
+TMXControl::TMXControl()
+{
+    TMXDocumentBuild::countSetting();
+}
+
+void TMXControl::setControlXmlElement(const TMXXMLElement& element)
+{
+    m_controlXmlElement = element;
+    m_controlName = element.name();
+}
+
+QString TMXControl::getUpdatedStringValue() const
+{
+    if (m_readOnly)
+        return QStringLiteral("");
+    if (!m_controlXmlElement.hasAttribute(TMXSettings::kCURRENT))
+        return {};
+    return currentValueFragment(
+        m_controlXmlElement.name(), m_controlXmlElement.attribute(TMXSettings::kCURRENT));
+}
+
+QString TMXControl::currentValueFragment(const QString& name, const QString& value)
+{
+    // A value XML cannot carry (only a device can have sent one: the fields refuse them) is not sent back,
+    // so the document stays well-formed and the device keeps what it has.
+    const QString escaped = TMXXMLElement::escapedAttributeValue(value);
+    if (escaped.isNull())
+        return {};
+    return QLatin1Char('<') + name + QLatin1String(" CURRENT=\"") + escaped + QLatin1String("\"/>");
+}
+
+QString TMXControl::concatenatedFragments(const TMXControlList& controls)
+{
+    if (controls.isEmpty())
+        return {};
+    QString text = QStringLiteral("");
+    for (const auto& control : controls) {
+        const QString fragment = control->getUpdatedStringValue();
+        if (!fragment.isNull())
+            text += fragment;
+    }
+    return text;
+}
+
+void TMXControl::writeCurrentAttribute(const QString& value) const
+{
+    if (m_controlXmlElement.hasAttribute(TMXSettings::kCURRENT))
+        m_controlXmlElement.setAttribute(TMXSettings::kCURRENT, value);
+}

@@ -1,0 +1,30 @@
+#include "settings/document/TMXDateTime.h"
+
+#include "settings/document/TMXSettingsConstants.h"
+
+std::shared_ptr<TMXDateTime> TMXDateTime::createFromElement(const TMXXMLElement& element, const QString&)
+{
+    auto dateTime = std::make_shared<TMXDateTime>();
+    dateTime->assignXMLElement(element);
+    return dateTime;
+}
+
+void TMXDateTime::assignXMLElement(const TMXXMLElement& element)
+{
+    setControlXmlElement(element);
+    if (element.hasAttribute(TMXSettings::kSTRING))
+        setDisplayString(element.attribute(TMXSettings::kSTRING));
+    if (element.hasAttribute(TMXSettings::kCURRENT))
+        m_currentValue = element.attribute(TMXSettings::kCURRENT);
+}
+
+void TMXDateTime::updateXMLNode()
+{
+    writeCurrentAttribute(m_currentValue);
+}
+
+void TMXDateTime::fillControlCurrentValue(TMXValueMap& values) const
+{
+    if (!m_currentValue.isNull())
+        values.insert(controlName(), m_currentValue);
+}

@@ -1,0 +1,43 @@
+#include "settings/document/TMXPasswordPopup.h"
+
+#include "settings/document/TMXControlFactory.h"
+#include "settings/document/TMXPasswordEditBox.h"
+#include "settings/document/TMXSettingsConstants.h"
+
+using namespace TMXSettings;
+
+std::shared_ptr<TMXPasswordPopup> TMXPasswordPopup::createFromElement(const TMXXMLElement& element)
+{
+    auto popup = std::make_shared<TMXPasswordPopup>();
+    popup->assignXMLElement(element);
+    return popup;
+}
+
+void TMXPasswordPopup::assignXMLElement(const TMXXMLElement& element)
+{
+    setControlXmlElement(element);
+    setDisplayString(element.attribute(kSTRING));
+    for (const TMXXMLElement& child : element.childElements()) {
+        std::shared_ptr<TMXControl> control = TMXControlFactory::getControlForElement(child);
+        if (!control)
+            continue;
+        if (auto* box = dynamic_cast<TMXPasswordEditBox*>(control.get()))
+            box->setHideCurrentText(true);
+        m_childArray.append(control);
+    }
+}
+
+QString TMXPasswordPopup::getUpdatedStringValue() const
+{
+    if (controlXmlElement().isNull())
+        return {};
+    for (const auto& child : m_childArray) {
+        const TMXXMLElement& element = child->controlXmlElement();
+        if (child->controlName() != kPassCode || !element.hasAttribute(kCURRENT))
+            continue;
+        // An empty code would wipe the device's: a code never set is left out.
+        const QString code = element.attribute(kCURRENT);
+        return code.isEmpty() ? QString() : currentValueFragment(element.name(), code);
+    }
+    return {};
+}

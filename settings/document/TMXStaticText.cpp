@@ -1,0 +1,16 @@
+#include "settings/document/TMXStaticText.h"
+
+#include "settings/document/TMXSettingsConstants.h"
+
+std::shared_ptr<TMXStaticText> TMXStaticText::createFromElement(const TMXXMLElement& element, const QString&)
+{
+    auto text = std::make_shared<TMXStaticText>();
+    text->assignXMLElement(element);
+    return text;
+}
+
+void TMXStaticText::assignXMLElement(const TMXXMLElement& element)
+{
+    setDisplayString(element.attribute(TMXSettings::kSTRING));
+    m_currentValue = element.attribute(TMXSettings::kCURRENT);
+}
