@@ -1,10 +1,8 @@
 // The device-settings page against the work it cannot avoid, measured in the same run:
 // - one change on a page of 2,000 combo boxes with a chain of rules, against the same change on the same
-// page
-//   without rules (a ratio of at most 5);
+//   page without rules (a ratio of at most 5);
 // - reading a 1 MB settings document (a device's own, repeated) into the page's model, against pugixml's
-// bare
-//   parse of the same bytes (at most 3);
+//   bare parse of the same bytes (at most 3);
 // - building and laying out a page of 500 settings, against creating 500 bare Qt widgets of the same kinds
 //   (at most 2).
 #include "settings/TMXComboBoxControl.h"
@@ -163,9 +161,11 @@ struct Page
     QString middle = QStringLiteral("C1000");
 };
 
-void report(benchmark::State& state, Clock::duration ours, Clock::duration floor)
+// The ratio beside the most it may be, so a run shows at once which one is over.
+void report(benchmark::State& state, Clock::duration ours, Clock::duration floor, double limit)
 {
     state.counters["ratio"] = double(ours.count()) / double(floor.count() ? floor.count() : 1);
+    state.counters["limit"] = limit;
     const double runs = double(state.iterations());
     state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / runs;
     state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floor).count() / runs;
@@ -189,7 +189,7 @@ void ChangeOnAPageWithRules(benchmark::State& state)
         page.change();
         ours += Clock::now() - start;
     }
-    report(state, ours / state.iterations(), floor);
+    report(state, ours / state.iterations(), floor, 5);
 }
 
 void LoadALargeDocument(benchmark::State& state)
@@ -211,7 +211,7 @@ void LoadALargeDocument(benchmark::State& state)
         if (!setting)
             state.SkipWithError("the document was refused");
     }
-    report(state, ours, floor);
+    report(state, ours, floor, 3);
     state.counters["bytes"] = double(bytes.size());
 }
 
@@ -267,7 +267,7 @@ void BuildAPage(benchmark::State& state)
         // The page's views of the run before go at the next turn of the event loop.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    report(state, ours, floor);
+    report(state, ours, floor, 2);
 }
 
 } // namespace
