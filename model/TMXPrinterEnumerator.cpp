@@ -8,6 +8,7 @@
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXUSBStatus.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/PrintManager.h"
 #include "platform/core/PropertyList.h"
 
 #include <QUrl>
@@ -24,12 +25,6 @@
 #include <netdb.h>
 #include <poll.h>
 #include <unistd.h>
-
-#include <cups/cups.h>
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <cups/ppd.h>
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -73,45 +68,7 @@ void forEachConcurrently(qsizetype count, const std::function<void(qsizetype)>& 
         worker.join();
 }
 
-struct HttpClose
-{
-    void operator()(http_t* http) const { httpClose(http); }
-};
-struct IppDelete
-{
-    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
-};
-
 } // namespace
-
-ipp_t* ippMakeNewRequest(int operation)
-{
-    ipp_t* request = ippNewRequest(static_cast<ipp_op_t>(operation));
-    if (request)
-        ippSetRequestId(request, 1);
-    return request;
-}
-
-// The PPD calls are deprecated in the client library but are the only way to read a queue's PPD.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-bool isFax(const QString& queueName, http_t* http)
-{
-    char ppdPath[1024] = "";
-    time_t modified = 0;
-    if (cupsGetPPD3(http ? http : CUPS_HTTP_DEFAULT, queueName.toUtf8().constData(), &modified, ppdPath,
-                    sizeof ppdPath) != HTTP_STATUS_OK)
-        return false;
-    bool fax = false;
-    if (ppd_file_t* ppd = ppdOpenFile(ppdPath)) {
-        ppd_attr_t* attribute = ppdFindAttr(ppd, "cupsFax", nullptr);
-        fax = attribute && attribute->value && strcmp(attribute->value, "true") == 0;
-        ppdClose(ppd);
-    }
-    unlink(ppdPath);
-    return fax;
-}
-#pragma GCC diagnostic pop
 
 bool isVendorPrinter(const QString& identity)
 {
@@ -229,19 +186,6 @@ QString TMXPrinterEnumerator::getIPAddressFromURI(const QString& deviceURI)
     return TMXNetAddress::hostWithoutPort(deviceURI.mid(start, end - start));
 }
 
-QString TMXPrinterEnumerator::getAttributeValue(const QList<ipp_attribute_t*>& attributes, qsizetype first,
-                                                qsizetype stop, const char* key)
-{
-    ipp_attribute_t* found = nullptr;
-    for (qsizetype i = first; i < stop && i < attributes.size(); ++i) {
-        const char* name = ippGetName(attributes[i]);
-        if (name && strcmp(name, key) == 0)
-            found = attributes[i];
-    }
-    const char* value = found ? ippGetString(found, 0, nullptr) : nullptr;
-    return value ? QUrl::fromPercentEncoding(QByteArray(value)) : QString();
-}
-
 bool TMXPrinterEnumerator::isVornPrinterSupportedByNXM(const QString& identity)
 {
     const QString listPath = Bundle::main().pathForResource(TMX::kSupportedVornPrintersResource, TMX::kPlistType);
@@ -263,31 +207,6 @@ void TMXPrinterEnumerator::getSystemPrintersInArray(TMXPrinterArray& printers)
         gPrinterCount = 0;
         generation = gGeneration;
     }
-    std::unique_ptr<http_t, HttpClose> http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
-                                                         cupsEncryption(), 1, kSchedulerTimeoutSeconds * 1000,
-                                                         nullptr));
-    if (!http)
-        return;
-    // A scheduler that accepts and never answers must not hold the enumeration forever.
-    httpSetTimeout(http.get(), kSchedulerTimeoutSeconds, nullptr, nullptr);
-    ipp_t* request = ippMakeNewRequest(IPP_OP_CUPS_GET_PRINTERS);
-    if (!request)
-        return;
-    std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http.get(), request, "/"));
-    if (!response)
-        return;
-
-    // The attributes from one "printer-name" up to the next belong to one queue, whatever the groups say.
-    QList<ipp_attribute_t*> attributes;
-    QList<qsizetype> starts;
-    for (ipp_attribute_t* attribute = ippFirstAttribute(response.get()); attribute;
-         attribute = ippNextAttribute(response.get())) {
-        const char* name = ippGetName(attribute);
-        if (name && strcmp(name, "printer-name") == 0 && ippGetValueTag(attribute) == IPP_TAG_NAME)
-            starts.append(attributes.size());
-        attributes.append(attribute);
-    }
-
     struct Queue
     {
         QString name;
@@ -298,22 +217,19 @@ void TMXPrinterEnumerator::getSystemPrintersInArray(TMXPrinterArray& printers)
         std::shared_ptr<TMXPrinter> printer;
     };
     QList<Queue> queues;
-    for (qsizetype i = 0; i < starts.size(); ++i) {
-        const qsizetype first = starts[i];
-        const qsizetype stop = i + 1 < starts.size() ? starts[i + 1] : attributes.size();
-        const char* name = ippGetString(attributes[first], 0, nullptr);
-        Queue queue;
-        queue.name = name ? QString::fromUtf8(name) : QString();
-        queue.deviceURI = getAttributeValue(attributes, first, stop, "device-uri");
-        if (queue.deviceURI.isNull() || isFax(queue.name, http.get()))
+    for (const PrintManager::Queue& listed : PrintManager::queues()) {
+        if (listed.deviceURI.isNull() || listed.fax)
             continue;
+        Queue queue;
+        queue.name = listed.name;
+        queue.deviceURI = listed.deviceURI;
         queue.scheme = QUrl(queue.deviceURI, QUrl::TolerantMode).scheme();
         if (isNetworkScheme(queue.scheme))
             queue.host = getIPAddressFromURI(queue.deviceURI);
         auto printer = std::make_shared<TMXPrinter>();
-        printer->setPrinterName(getAttributeValue(attributes, first, stop, "printer-info"));
+        printer->setPrinterName(listed.info);
         printer->setPrinterID(queue.name);
-        printer->setPrinterKind(getAttributeValue(attributes, first, stop, "printer-make-and-model"));
+        printer->setPrinterKind(listed.makeAndModel);
         printer->setPrinterDeviceURL(queue.deviceURI);
         queue.printer = printer;
         queues.append(queue);

@@ -1,5 +1,7 @@
 #include "platform/core/PrintManager.h"
 #include "tests/support/CupsScheduler.h"
+#include "tests/support/PpdWriter.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,4 +23,29 @@ TEST(PrintManager, TheDeviceURIOfTheQueueOfExactlyThatName)
         EXPECT_FALSE(PrintManager::isPlausibleQueueName(id)) << id.toStdString();
         EXPECT_TRUE(PrintManager::deviceURIForQueue(id).isNull());
     }
+}
+
+TEST(PrintManager, ListsEveryQueueInOrderWithItsFaxMark)
+{
+    CupsScheduler scheduler;
+    TempFolder folder;
+    PpdDescription faxPpd;
+    faxPpd.fax = true;
+    writePpd(folder.path() / "fax.ppd", faxPpd);
+    writePpd(folder.path() / "plain.ppd", {});
+    scheduler.addQueue({"Fax", "usb://Korvane/KC-2860?serial=F1", folder.path() / "fax.ppd", "Fax"});
+    scheduler.addQueue({"Hall", "socket://127.0.0.1:9100", folder.path() / "plain.ppd", "Hall 100%"});
+    scheduler.addQueue({"Raw", "lpd://127.0.0.1/raw", {}, {}});
+
+    const QList<PrintManager::Queue> queues = PrintManager::queues();
+    ASSERT_EQ(queues.size(), 3);
+    EXPECT_EQ(queues[0].name, "Fax");
+    EXPECT_TRUE(queues[0].fax);
+    EXPECT_EQ(queues[1].name, "Hall");
+    EXPECT_EQ(queues[1].deviceURI, "socket://127.0.0.1:9100");
+    EXPECT_EQ(queues[1].info, "Hall 100%");
+    EXPECT_EQ(queues[1].makeAndModel, "Korvane KC-2860 MFP");
+    EXPECT_FALSE(queues[1].fax);
+    EXPECT_EQ(queues[2].name, "Raw");
+    EXPECT_FALSE(queues[2].fax);
 }
