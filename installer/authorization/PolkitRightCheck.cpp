@@ -1,6 +1,7 @@
 #include "installer/authorization/PolkitRightCheck.h"
 
 #include "installer/authorization/HelperConstants.h"
+#include "platform/core/ProgramSpawn.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,7 +15,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <syslog.h>
@@ -27,30 +27,6 @@ using namespace std::chrono;
 // Field 22 of /proc/<pid>/stat, counted after the command name, which may hold blanks and parentheses.
 constexpr int kStartTimeAfterName = 19;
 constexpr size_t kLargestStatLine = 4096;
-
-// Spawn attributes that give pkcheck default signal dispositions (the helper ignores SIGPIPE) and no mask.
-class DefaultSignals
-{
-public:
-    DefaultSignals()
-    {
-        posix_spawnattr_init(&m_attributes);
-        sigset_t all;
-        sigfillset(&all);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigdefault(&m_attributes, &all);
-        posix_spawnattr_setsigmask(&m_attributes, &none);
-        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    }
-    ~DefaultSignals() { posix_spawnattr_destroy(&m_attributes); }
-    DefaultSignals(const DefaultSignals&) = delete;
-    DefaultSignals& operator=(const DefaultSignals&) = delete;
-    const posix_spawnattr_t* get() const { return &m_attributes; }
-
-private:
-    posix_spawnattr_t m_attributes;
-};
 
 // Waits for the child until the deadline, then kills it: its exit status, or nothing.
 std::optional<int> waitUntil(pid_t child, HelperExchange::Deadline deadline)
@@ -101,16 +77,11 @@ bool PolkitRightCheck::holdsRight(
     char locale[] = "LC_ALL=C";
     char* environment[] = {path, locale, nullptr};
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-        posix_spawn_file_actions_addopen(
-            &actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
-    const DefaultSignals attributes;
+    ProgramSpawn::Options options;
+    options.output = ProgramSpawn::Output::Discarded;
+    options.environment = environment;
     pid_t child = -1;
-    const int spawned
-        = ::posix_spawn(&child, Helper::kPkcheck, &actions, attributes.get(), argv, environment);
-    posix_spawn_file_actions_destroy(&actions);
+    const int spawned = ProgramSpawn::start(child, Helper::kPkcheck, argv, options);
     if (spawned != 0) {
         errno = spawned;
         syslog(LOG_ERR, "Could not run pkcheck: %m");

@@ -12,6 +12,7 @@
 #include "installer/common/ToolRunner.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/BundleStrings.h"
+#include "platform/core/ProgramSpawn.h"
 #include "platform/core/SystemRoot.h"
 #include "platform/gui/DesktopServices.h"
 
@@ -27,14 +28,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -101,22 +98,11 @@ Launch launchElevated(const QStringList& command)
         launch.error = errno;
         return launch;
     }
-    std::vector<QByteArray> words;
-    for (const QString& word : command)
-        words.push_back(QFile::encodeName(word));
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    const CleanSpawnAttributes attributes;
-    const int started
-        = ::posix_spawn(&launch.pid, argv.front(), &actions, attributes.get(), argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    ProgramSpawn::Arguments argv(command);
+    ProgramSpawn::Options options;
+    options.outputFd = pipeFds[1];
+    const QByteArray program = QFile::encodeName(command.value(0));
+    const int started = ProgramSpawn::start(launch.pid, program.constData(), argv.get(), options);
     ::close(pipeFds[1]);
     if (started != 0) {
         ::close(pipeFds[0]);

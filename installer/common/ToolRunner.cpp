@@ -1,37 +1,17 @@
 #include "installer/common/ToolRunner.h"
 
 #include "installer/common/InstallerConstants.h"
+#include "platform/core/ProgramSpawn.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <vector>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <csignal>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
-
-namespace {
-
-// Waits for the child's end: its exit status, nothing when it ended by a signal.
-std::optional<int> exitStatus(pid_t pid)
-{
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return std::nullopt;
-    }
-    if (!WIFEXITED(status))
-        return std::nullopt;
-    return WEXITSTATUS(status);
-}
-
-} // namespace
 
 QString ToolRunner::findTool(const QString& name)
 {
@@ -51,27 +31,14 @@ std::optional<int> ToolRunner::run(const QString& program, const QStringList& ar
     const QString path = findTool(program);
     if (path.isEmpty())
         return std::nullopt;
-    std::vector<QByteArray> words {QFile::encodeName(path)};
-    for (const QString& argument : arguments)
-        words.push_back(QFile::encodeName(argument));
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ProgramSpawn::Arguments argv(QStringList {path} + arguments);
+    ProgramSpawn::Options options;
     if (output == Output::ToStandardError)
-        posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+        options.output = ProgramSpawn::Output::ToStandardError;
     pid_t pid = -1;
-    const CleanSpawnAttributes attributes;
-    const int started
-        = ::posix_spawn(&pid, argv.front(), &actions, attributes.get(), argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
+    if (ProgramSpawn::start(pid, QFile::encodeName(path).constData(), argv.get(), options) != 0)
         return std::nullopt;
-    return exitStatus(pid);
+    return ProgramSpawn::exitStatus(pid);
 }
 
 std::optional<int> ToolRunner::runOpened(int fd)
@@ -108,24 +75,5 @@ std::optional<int> ToolRunner::runOpened(int fd)
     ::close(nullInput);
     if (pid < 0)
         return std::nullopt;
-    return exitStatus(pid);
-}
-
-CleanSpawnAttributes::CleanSpawnAttributes()
-{
-    posix_spawnattr_init(&m_attributes);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&m_attributes, &none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGTERM);
-    sigaddset(&defaults, SIGINT);
-    posix_spawnattr_setsigdefault(&m_attributes, &defaults);
-    posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-}
-
-CleanSpawnAttributes::~CleanSpawnAttributes()
-{
-    posix_spawnattr_destroy(&m_attributes);
+    return ProgramSpawn::exitStatus(pid);
 }

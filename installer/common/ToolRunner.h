@@ -4,9 +4,6 @@
 #include <QStringList>
 
 #include <optional>
-
-#include <spawn.h>
-
 // Runs a program with an argument vector (never through a shell), standard input the null device, and waits
 // for its end.
 class ToolRunner
@@ -25,20 +22,4 @@ public:
     // that what a script writes never stands among this process's own output lines. The exit status;
     // nothing when it could not be started or ended by a signal.
     static std::optional<int> runOpened(int fd);
-};
-
-// Spawn attributes that give a child the default disposition and an empty mask for the signals this
-// process blocks (purgely blocks SIGTERM and SIGINT for its own handling): the tools it starts, root's
-// among them, must stay stoppable.
-class CleanSpawnAttributes
-{
-public:
-    CleanSpawnAttributes();
-    ~CleanSpawnAttributes();
-    CleanSpawnAttributes(const CleanSpawnAttributes&) = delete;
-    CleanSpawnAttributes& operator=(const CleanSpawnAttributes&) = delete;
-    const posix_spawnattr_t* get() const { return &m_attributes; }
-
-private:
-    posix_spawnattr_t m_attributes;
 };
