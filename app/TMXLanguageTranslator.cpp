@@ -1,5 +1,6 @@
 #include "app/TMXLanguageTranslator.h"
 
+#include "model/TMXConstants.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/BundleStrings.h"
 
@@ -12,7 +13,7 @@
 namespace {
 
 // The tables are our own shipped files; anything larger is not one of them.
-constexpr qint64 kMaximumTableSize = 16 * 1024 * 1024;
+constexpr qint64 kMaximumTableSize = TMX::kMaximumDocumentSize;
 
 const QString kApplicationUnwanted = QStringLiteral(". ");
 const QString kGlimraUnwanted = QStringLiteral(". :");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TMXConstants.h"
+
 #include <QLatin1String>
 
 #include <cstdint>
@@ -113,7 +115,7 @@ inline constexpr QLatin1String kDirectoryPage("Directory");
 inline constexpr QLatin1String kAddressBookPage("Address Book");
 
 // The largest book and the largest record field a description may declare: a book is held in memory whole.
-inline constexpr uint32_t kMaximumBookSize = 16u * 1024 * 1024;
+inline constexpr uint32_t kMaximumBookSize = uint32_t(TMX::kMaximumDocumentSize);
 inline constexpr uint32_t kMaximumRequestBlockSize = 64u * 1024;
 
 // PJL of the storage dialogs. \r\n ends every command line; ESC starts the PCL escapes.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KorvaneFramework/Cmn/KFConstants.h"
+
 #include <QLatin1String>
 
 #include <array>
@@ -287,8 +289,8 @@ inline constexpr char kUploadBodyEnd[] = "\r\n*---------Boundary---------*--\r\n
 // Basic credentials longer than this in Base64 are not sent.
 inline constexpr int kUploadMaximumCredentialLength = 248;
 
-// Largest document or answer taken from a device.
-inline constexpr qint64 kMaximumDocumentSize = 16 * 1024 * 1024;
+// Largest document or answer taken from a device: the suite's one cap.
+using KorvaneFramework::kMaximumDocumentSize;
 // Deepest element nesting read from a document (the root counting as 1), the default limit of conforming
 // XML readers such as libxml2; the device documents nest a handful of levels.
 inline constexpr int kMaximumDocumentDepth = 256;

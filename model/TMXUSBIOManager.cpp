@@ -49,7 +49,6 @@ constexpr uint32_t kOtherWriteReplySize = 8;
 constexpr uint32_t kPictureReplySize = 16;
 constexpr uint32_t kPictureBlock = 512;
 constexpr uint32_t kPictureTrailer = 4;
-constexpr char kMpsModeSign[] = "MPS-MODE";
 // The raw SNMP exchanges of the scan and fax state.
 constexpr int kScanStatusTimeoutSeconds = 2;
 constexpr qsizetype kDeviceIDBufferSize = 512;
@@ -67,7 +66,7 @@ void putBigEndian32(QByteArray& bytes, uint32_t value)
 // A zeroed buffer for an announced length; null when the length is not believable.
 QByteArray zeroed(qint64 length)
 {
-    if (length < 0 || length > TMXUSBIOManager::kMaxDocumentSize)
+    if (length < 0 || length > TMX::kMaximumDocumentSize)
         return {};
     return QByteArray(qsizetype(length), '\0');
 }
@@ -424,7 +423,7 @@ QByteArray TMXUSBIOManager::getGXXml(int VID, int PID)
             block.data(), kBlock, TMX::kUSBVendorRequestType, TMX::kUSBStatusDocumentRequest, 0, 0))
         return {};
     // A device that cannot deliver the document says so in place of a length.
-    if (std::memcmp(block.data(), kMpsModeSign, 8) == 0)
+    if (std::memcmp(block.data(), kMpsModeSign, sizeof kMpsModeSign) == 0)
         return {};
     const auto length = qint32(bigEndian32(block.data() + 2));
     if (length <= 0 || !fitsInBlocks(length))

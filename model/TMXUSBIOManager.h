@@ -28,9 +28,6 @@ struct _BookData;
 class TMXUSBIOManager
 {
 public:
-    // The longest document, picture or frame accepted from a device.
-    static constexpr qsizetype kMaxDocumentSize = 16 * 1024 * 1024;
-
     // The serial number of the first attached printer with these identifiers; the empty text when none.
     static QString getSerialNumberForVID(int VID, int PID);
     // Opens the framework's device on the printer with these identifiers in the port mode; false when it is

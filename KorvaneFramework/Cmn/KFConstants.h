@@ -26,8 +26,9 @@ constexpr unsigned kModeLogFile = 2;
 
 } // namespace Logger
 
-// The largest file the framework reads whole.
-constexpr unsigned long kMaxReadFileSize = 16ul * 1024 * 1024;
+// The largest document read whole anywhere in the suite: a file, a device's reply, an address book. Every
+// subsystem's cap is this one.
+constexpr std::int64_t kMaximumDocumentSize = 16 * 1024 * 1024;
 
 namespace Common {
 

@@ -46,7 +46,7 @@ CFAutoRef GetPropListFromURL(const TKFString& fileRef)
     struct stat info
     { };
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
-        && (unsigned long)info.st_size <= kMaxReadFileSize) {
+        && info.st_size <= kMaximumDocumentSize) {
         contents.resize(size_t(info.st_size));
         size_t done = 0;
         while (done < contents.size()) {

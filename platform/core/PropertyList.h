@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KorvaneFramework/Cmn/KFConstants.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -10,7 +12,7 @@ class PropertyList
 {
 public:
     // Largest property list that is read; anything longer is refused as malformed.
-    static constexpr qint64 kMaximumSize = 16 * 1024 * 1024;
+    static constexpr qint64 kMaximumSize = KorvaneFramework::kMaximumDocumentSize;
 
     // The tree held by the bytes, XML or binary; an invalid QVariant when they are not a property list or
     // nest deeper than KorvaneFramework::kMaxPropListDepth.
