@@ -4,17 +4,11 @@
 #include "app/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXFeatureTableView.h"
-#include "features/storage/TMXFileSender.h"
 #include "features/storage/TMXStoragePage.h"
-#include "model/TMXDataModel.h"
-#include "model/TMXDeviceConfig.h"
 #include "model/TMXPJLJob.h"
-#include "model/TMXPrinter.h"
-#include "model/TMXPrinterInfo.h"
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXUSBIOManager.h"
 #include "platform/gui/DesktopServices.h"
-#include "platform/gui/WorkerTask.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -33,7 +27,6 @@ using namespace TMXFeature;
 
 namespace {
 
-const QString kCheckColumn = QStringLiteral("0");
 const QString kTypeColumn = QStringLiteral("1");
 const QString kTitleColumn = QStringLiteral("2");
 
@@ -53,7 +46,7 @@ QByteArray textOf(const QByteArray& contents)
 } // namespace
 
 TMXFontAndFormController::TMXFontAndFormController(TMXStoragePage* page)
-    : m_page(page), m_window(std::make_unique<QDialog>())
+    : TMXStorageListController(page)
 {
     QDialog* window = m_window.get();
     window->setObjectName(QStringLiteral("fontAndFormWindow"));
@@ -105,7 +98,7 @@ TMXFontAndFormController::TMXFontAndFormController(TMXStoragePage* page)
 
     formTable->setDataSource(this);
     initializeLocalisation();
-    setHeaderTag(1);
+    formTable->setHeaderTag(kCheckColumn, 1);
     setImageForHeader();
     addButton->setEnabled(false);
     deleteButton->setEnabled(false);
@@ -171,117 +164,18 @@ void TMXFontAndFormController::updateButtonState()
     printListButton->setEnabled(any);
 }
 
-int TMXFontAndFormController::dataIndexOfRow(int row) const
+bool TMXFontAndFormController::isShown(int index) const
 {
     const QString type = shownType();
-    int index = row;
-    if (type == kFont)
-        index = row < m_numberOfFontItem ? m_numberOfFormItem + row : -1;
-    else if (type == kForm)
-        index = row < m_numberOfFormItem ? row : -1;
-    return row >= 0 && index >= 0 && index < m_dataArray.size() ? index : -1;
+    return type == kAll || m_dataArray.at(index).type() == type;
 }
 
-int TMXFontAndFormController::numberOfRowsInTableView(TMXFeatureTableView*)
+QVariant TMXFontAndFormController::valueForColumn(int index, const QString& column) const
 {
-    const QString type = shownType();
-    if (type == kForm)
-        return m_numberOfFormItem;
-    if (type == kFont)
-        return m_numberOfFontItem;
-    return int(m_dataArray.size());
-}
-
-QVariant TMXFontAndFormController::objectValueForTableColumnRow(
-    TMXFeatureTableView*, const QString& column, int row)
-{
-    const int index = dataIndexOfRow(row);
-    if (index < 0)
-        return {};
     const TMXPSFontFormInfo& info = m_dataArray.at(index);
-    if (column == kCheckColumn)
-        return info.isSelected() ? 1 : 0;
     if (column == kTypeColumn)
         return TMXShellServices::translated(info.type());
     return info.title();
-}
-
-void TMXFontAndFormController::setObjectValueForTableColumnRow(
-    TMXFeatureTableView*, const QVariant& value, const QString& column, int row)
-{
-    const int index = dataIndexOfRow(row);
-    if (column != kCheckColumn || index < 0)
-        return;
-    const bool selected = value.toInt() != 0;
-    m_dataArray[index].setIsSelected(selected);
-    if (selected) {
-        updateSelectedItems();
-        if (getStatusOfSelectedType(shownType())) {
-            setHeaderTag(1);
-            formTable->setHeaderImage(kCheckColumn, kCheckboxOnState);
-        }
-    } else {
-        setHeaderTag(0);
-        formTable->setHeaderImage(kCheckColumn, kCheckboxOffState);
-    }
-    formTable->reloadData();
-}
-
-void TMXFontAndFormController::didClickTableColumn(TMXFeatureTableView*, const QString& column)
-{
-    if (column == kCheckColumn)
-        setImageForHeader();
-}
-
-void TMXFontAndFormController::setHeaderTag(int tag)
-{
-    formTable->setHeaderTag(kCheckColumn, tag);
-}
-
-void TMXFontAndFormController::setImageForHeader()
-{
-    if (formTable->headerTag(kCheckColumn) == 0) {
-        formTable->setHeaderImage(kCheckColumn, kCheckboxOnState);
-        changeStatus(true, shownType());
-        setHeaderTag(1);
-    } else {
-        formTable->setHeaderImage(kCheckColumn, kCheckboxOffState);
-        changeStatus(false, shownType());
-        setHeaderTag(0);
-    }
-    formTable->reloadData();
-}
-
-void TMXFontAndFormController::changeStatus(bool selected, const QString& type)
-{
-    for (TMXPSFontFormInfo& info : m_dataArray) {
-        if (type == kAll || info.type() == type)
-            info.setIsSelected(selected);
-    }
-}
-
-bool TMXFontAndFormController::getStatusOfSelectedType(const QString& type) const
-{
-    if (m_dataArray.isEmpty())
-        return false;
-    bool any = false;
-    for (const TMXPSFontFormInfo& info : m_dataArray) {
-        if (type != kAll && info.type() != type)
-            continue;
-        any = true;
-        if (!info.isSelected())
-            return false;
-    }
-    return any;
-}
-
-void TMXFontAndFormController::updateSelectedItems()
-{
-    m_checkedRowsSet.clear();
-    for (int i = 0; i < m_dataArray.size(); ++i) {
-        if (m_dataArray.at(i).isSelected())
-            m_checkedRowsSet.append(i);
-    }
 }
 
 void TMXFontAndFormController::popSelectionDidChange()
@@ -295,7 +189,7 @@ void TMXFontAndFormController::popSelectionDidChange()
     else
         updateButtonState();
     formTable->setHeaderImage(
-        kCheckColumn, getStatusOfSelectedType(type) ? kCheckboxOnState : kCheckboxOffState);
+        kCheckColumn, allShownSelected() ? kCheckboxOnState : kCheckboxOffState);
     formTable->reloadData();
 }
 
@@ -429,26 +323,17 @@ void TMXFontAndFormController::addFile()
     }
     if (!m_page->isDeviceReadyForWrite(contents))
         return;
-    uploadFile(kind, path, uploadHeader(kind, name, contents.size()));
+    uploadFile(path, uploadHeader(kind, name, contents.size()), [this] {
+        addButton->setEnabled(false);
+        fileBrowser->clear();
+    });
     m_page->showDownloadingWindow(path, contents.size());
-}
-
-void TMXFontAndFormController::uploadFile(const QString& kind, const QString& path, const QByteArray& header)
-{
-    // The page outlives its dialogs; the upload's end is dropped with this dialog.
-    TMXStoragePage* page = m_page;
-    WorkerTask::start(
-        m_window.get(), nullptr, [path, header] { TMXFileSender::sendFileWithPath(path, header); },
-        [this, page] {
-            page->enableOKButton();
-            addButton->setEnabled(false);
-            fileBrowser->clear();
-        });
 }
 
 void TMXFontAndFormController::deleteFile()
 {
-    updateSelectedItems();
+    // Checked rows count whatever the view: a font checked under "All" goes with the forms checked later.
+    updateSelectedItems(false);
     if (m_checkedRowsSet.isEmpty()) {
         TMXShellServices::runTMXAlertPanelWithMessage(
             QStringLiteral("No entries are selected for deletion"));
@@ -469,18 +354,12 @@ void TMXFontAndFormController::deleteFile()
             QStringLiteral("Yes"), QStringLiteral("No"), {}, {})
         != DesktopServices::kDefaultButton)
         return;
-    const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
-    if (!printer || !printer->printerInfo())
+    const PrinterTarget target = selectedTarget();
+    if (!target.usable)
         return;
-    const bool isUSB = printer->deviceConfig() && printer->deviceConfig()->isUSB();
-    const int vid = printer->printerInfo()->VID();
-    const int pid = printer->printerInfo()->PID();
-    if (isUSB && (vid == -1 || pid == -1))
-        return;
-    const QString address = printer->printerInfo()->primaryIPAddress();
-    const bool deleted = TMXShellServices::waitModal(m_window.get(), [=] {
-        return isUSB ? TMXUSBIOManager::deletePSFontForm(fonts, forms, vid, pid)
-                     : TMXSNMPDeviceInfo::deletePSFontForm(fonts, forms, address);
+    const bool deleted = TMXShellServices::waitModal(m_window.get(), [target, fonts, forms] {
+        return target.isUSB ? TMXUSBIOManager::deletePSFontForm(fonts, forms, target.vid, target.pid)
+                            : TMXSNMPDeviceInfo::deletePSFontForm(fonts, forms, target.address);
     }).value_or(false);
     if (deleted)
         updateTable();
@@ -500,14 +379,9 @@ void TMXFontAndFormController::updateTable()
     m_checkedRowsSet.clear();
     updateButtonState();
     showPreferencePopup->setCurrentIndex(0);
-    setHeaderTag(1);
+    formTable->setHeaderTag(kCheckColumn, 1);
     setImageForHeader();
     popSelectionDidChange();
-}
-
-void TMXFontAndFormController::ok()
-{
-    m_window->accept();
 }
 
 void TMXFontAndFormController::printList()

@@ -1,26 +1,23 @@
 #pragma once
 
-#include "features/TMXFeatureTableSource.h"
+#include "features/storage/TMXStorageListController.h"
 #include "features/storage/TMXPSFontFormInfo.h"
 
 #include <QList>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 
 class QComboBox;
-class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class TMXFeatureTableView;
-class TMXStoragePage;
 
 // The PostScript fonts-and-forms dialog: lists the device's forms and fonts, uploads a font or form file,
 // deletes checked entries, prints the device's list and reads it again. Created once by the settings page
 // and run modally each time. Main thread; the upload runs on a worker.
-class TMXFontAndFormController : public TMXFeatureTableSource
+class TMXFontAndFormController : public TMXStorageListController
 {
 public:
     // The page is not owned; it outlives the controller.
@@ -36,16 +33,8 @@ public:
     void addFile();
     void deleteFile();
     void popSelectionDidChange();
-    void ok();
     void printList();
     void refreshList();
-
-    int numberOfRowsInTableView(TMXFeatureTableView* table) override;
-    QVariant objectValueForTableColumnRow(
-        TMXFeatureTableView* table, const QString& column, int row) override;
-    void setObjectValueForTableColumnRow(
-        TMXFeatureTableView* table, const QVariant& value, const QString& column, int row) override;
-    void didClickTableColumn(TMXFeatureTableView* table, const QString& column) override;
 
     // The file's text holds "%!PS-AdobeFont" and "/FontName" before its first zero byte.
     static bool isFontFile(const QByteArray& contents);
@@ -75,23 +64,20 @@ public:
     QLabel* showLabel = nullptr;
     QLineEdit* fileBrowser = nullptr;
 
+protected:
+    int dataCount() const override { return int(m_dataArray.size()); }
+    bool isShown(int index) const override;
+    bool isSelected(int index) const override { return m_dataArray.at(index).isSelected(); }
+    void setSelected(int index, bool selected) override { m_dataArray[index].setIsSelected(selected); }
+    QVariant valueForColumn(int index, const QString& column) const override;
+    TMXFeatureTableView* listTable() const override { return formTable; }
+
 private:
-    // The data index of a shown row; -1 when there is none.
-    int dataIndexOfRow(int row) const;
     QString shownType() const;
-    void uploadFile(const QString& kind, const QString& path, const QByteArray& contents);
     void updateButtonState();
-    void updateSelectedItems();
     void updateTable();
-    void setHeaderTag(int tag);
-    void setImageForHeader();
-    void changeStatus(bool selected, const QString& type);
-    bool getStatusOfSelectedType(const QString& type) const;
     void initializeLocalisation();
 
-    TMXStoragePage* m_page;
-    std::unique_ptr<QDialog> m_window;
-    QList<int> m_checkedRowsSet;
     QList<TMXPSFontFormInfo> m_dataArray;
     int m_numberOfFormItem = 0;
     int m_numberOfFontItem = 0;

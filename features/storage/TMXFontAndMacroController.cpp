@@ -5,16 +5,10 @@
 #include "app/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXFeatureTableView.h"
-#include "features/storage/TMXFileSender.h"
 #include "features/storage/TMXStoragePage.h"
-#include "model/TMXDataModel.h"
-#include "model/TMXDeviceConfig.h"
-#include "model/TMXPrinter.h"
-#include "model/TMXPrinterInfo.h"
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXUSBIOManager.h"
 #include "platform/gui/DesktopServices.h"
-#include "platform/gui/WorkerTask.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -31,7 +25,6 @@ using namespace TMXFeature;
 
 namespace {
 
-const QString kCheckColumn = QStringLiteral("0");
 const QString kIDColumn = QStringLiteral("1");
 const QString kTypefaceColumn = QStringLiteral("2");
 const QString kSymbolSetColumn = QStringLiteral("3");
@@ -45,34 +38,10 @@ template <typename T> T* named(T* widget, const char* name)
     return widget;
 }
 
-struct PrinterTarget
-{
-    bool usable = false;
-    bool isUSB = false;
-    int vid = -1;
-    int pid = -1;
-    QString address;
-};
-
-// The selected printer as the device operations need it; a USB printer without ids is not usable.
-PrinterTarget selectedTarget()
-{
-    PrinterTarget target;
-    const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
-    if (!printer || !printer->printerInfo())
-        return target;
-    target.isUSB = printer->deviceConfig() && printer->deviceConfig()->isUSB();
-    target.vid = printer->printerInfo()->VID();
-    target.pid = printer->printerInfo()->PID();
-    target.address = printer->printerInfo()->primaryIPAddress();
-    target.usable = !target.isUSB || (target.vid != -1 && target.pid != -1);
-    return target;
-}
-
 } // namespace
 
 TMXFontAndMacroController::TMXFontAndMacroController(TMXStoragePage* page)
-    : m_page(page), m_window(std::make_unique<QDialog>())
+    : TMXStorageListController(page)
 {
     QDialog* w = m_window.get();
     w->setObjectName(QStringLiteral("window"));
@@ -236,17 +205,6 @@ void TMXFontAndMacroController::updateButtonStateForType(const QString& type)
     }
 }
 
-int TMXFontAndMacroController::dataIndexOfRow(int row) const
-{
-    const bool fonts = isFontSelected();
-    int seen = 0;
-    for (int i = 0; i < m_dataArray.size(); ++i) {
-        if (m_dataArray.at(i).isFont() == fonts && seen++ == row)
-            return i;
-    }
-    return -1;
-}
-
 void TMXFontAndMacroController::typePopupSelectionDidChange()
 {
     if (isFontSelected()) {
@@ -265,20 +223,9 @@ void TMXFontAndMacroController::typePopupSelectionDidChange()
     fontMacroTable->reloadData();
 }
 
-int TMXFontAndMacroController::numberOfRowsInTableView(TMXFeatureTableView*)
+QVariant TMXFontAndMacroController::valueForColumn(int index, const QString& column) const
 {
-    return int(getArrayOfType(shownType()).size());
-}
-
-QVariant TMXFontAndMacroController::objectValueForTableColumnRow(
-    TMXFeatureTableView*, const QString& column, int row)
-{
-    const int index = dataIndexOfRow(row);
-    if (index < 0)
-        return {};
     const TMXFontMacroInfo& info = m_dataArray.at(index);
-    if (column == kCheckColumn)
-        return info.isSelected() ? 1 : 0;
     if (column == kIDColumn)
         return QString::number(info.identifier());
     if (!info.isFont() || !info.fontInfo())
@@ -301,69 +248,9 @@ QVariant TMXFontAndMacroController::foregroundForTableColumnRow(
                                                                                : QVariant();
 }
 
-void TMXFontAndMacroController::setObjectValueForTableColumnRow(
-    TMXFeatureTableView*, const QVariant& value, const QString& column, int row)
-{
-    const int index = dataIndexOfRow(row);
-    if (column != kCheckColumn || index < 0)
-        return;
-    const bool selected = value.toInt() != 0;
-    m_dataArray[index].setIsSelected(selected);
-    if (selected) {
-        updateSelectedItems();
-        if (m_checkedRowsSet.size() == getArrayOfType(shownType()).size()) {
-            fontMacroTable->setHeaderTag(kCheckColumn, 1);
-            fontMacroTable->setHeaderImage(kCheckColumn, kCheckboxOnState);
-        }
-    } else {
-        fontMacroTable->setHeaderTag(kCheckColumn, 0);
-        fontMacroTable->setHeaderImage(kCheckColumn, kCheckboxOffState);
-    }
-    fontMacroTable->reloadData();
-}
-
-void TMXFontAndMacroController::didClickTableColumn(TMXFeatureTableView*, const QString& column)
-{
-    if (column == kCheckColumn)
-        setImageForHeader();
-}
-
-void TMXFontAndMacroController::setImageForHeader()
-{
-    if (fontMacroTable->headerTag(kCheckColumn) == 0) {
-        fontMacroTable->setHeaderImage(kCheckColumn, kCheckboxOnState);
-        changeStatus(true);
-        fontMacroTable->setHeaderTag(kCheckColumn, 1);
-    } else {
-        fontMacroTable->setHeaderImage(kCheckColumn, kCheckboxOffState);
-        changeStatus(false);
-        fontMacroTable->setHeaderTag(kCheckColumn, 0);
-    }
-    fontMacroTable->reloadData();
-}
-
-void TMXFontAndMacroController::changeStatus(bool selected)
-{
-    const bool fonts = isFontSelected();
-    for (TMXFontMacroInfo& info : m_dataArray) {
-        if (info.isFont() == fonts)
-            info.setIsSelected(selected);
-    }
-}
-
-void TMXFontAndMacroController::updateSelectedItems()
-{
-    m_checkedRowsSet.clear();
-    const bool fonts = isFontSelected();
-    for (int i = 0; i < m_dataArray.size(); ++i) {
-        if (m_dataArray.at(i).isFont() == fonts && m_dataArray.at(i).isSelected())
-            m_checkedRowsSet.append(i);
-    }
-}
-
 void TMXFontAndMacroController::enable(bool enableMacro)
 {
-    updateSelectedItems();
+    updateSelectedItems(true);
     if (m_checkedRowsSet.isEmpty()) {
         TMXShellServices::runTMXAlertPanelWithMessage(enableMacro
                 ? QStringLiteral("No entries are selected to be enabled !")
@@ -401,7 +288,7 @@ void TMXFontAndMacroController::enable(bool enableMacro)
 
 void TMXFontAndMacroController::deleteItems()
 {
-    updateSelectedItems();
+    updateSelectedItems(true);
     if (m_checkedRowsSet.isEmpty()) {
         TMXShellServices::runTMXAlertPanelWithMessage(
             QStringLiteral("No entries are selected for deletion"));
@@ -498,15 +385,6 @@ void TMXFontAndMacroController::sendFile()
     m_page->showDownloadingWindow(path, contents.size());
 }
 
-void TMXFontAndMacroController::uploadFile(const QString& path, const QByteArray& header)
-{
-    // The page outlives its dialogs; the upload's end is dropped with this dialog.
-    TMXStoragePage* page = m_page;
-    WorkerTask::start(
-        m_window.get(), nullptr, [path, header] { TMXFileSender::sendFileWithPath(path, header); },
-        [page] { page->enableOKButton(); });
-}
-
 void TMXFontAndMacroController::printList()
 {
     if (m_page)
@@ -517,9 +395,4 @@ void TMXFontAndMacroController::refresh()
 {
     if (m_page)
         m_page->handleFontAndMacroInformationButton(kRefresh);
-}
-
-void TMXFontAndMacroController::ok()
-{
-    m_window->accept();
 }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "features/TMXFeatureTableSource.h"
+#include "features/storage/TMXStorageListController.h"
 #include "features/storage/TMXFontMacroInfo.h"
 
 #include <QList>
 #include <QVariantMap>
-
-#include <memory>
 
 class QComboBox;
 class QDialog;
@@ -15,12 +13,11 @@ class QLineEdit;
 class QPushButton;
 class TMXFeatureTableView;
 class TMXRestrictedTextField;
-class TMXStoragePage;
 
 // The PCL fonts-and-macros dialog: lists the device's fonts and macros by ID, uploads a font or macro file
 // under an ID, deletes checked entries, enables or disables one macro, prints the device's list and reads
 // it again. Created once by the settings page. Main thread; uploads and device exchanges run on workers.
-class TMXFontAndMacroController : public TMXFeatureTableSource
+class TMXFontAndMacroController : public TMXStorageListController
 {
 public:
     // The page is not owned; it outlives the controller.
@@ -41,14 +38,7 @@ public:
     void sendFile();
     void printList();
     void refresh();
-    void ok();
 
-    int numberOfRowsInTableView(TMXFeatureTableView* table) override;
-    QVariant objectValueForTableColumnRow(
-        TMXFeatureTableView* table, const QString& column, int row) override;
-    void setObjectValueForTableColumnRow(
-        TMXFeatureTableView* table, const QVariant& value, const QString& column, int row) override;
-    void didClickTableColumn(TMXFeatureTableView* table, const QString& column) override;
     // The enabled macro's ID is drawn in red.
     QVariant foregroundForTableColumnRow(
         TMXFeatureTableView* table, const QString& column, int row) override;
@@ -81,22 +71,21 @@ public:
     QPushButton* bSend = nullptr;
     QPushButton* bCancel = nullptr;
 
+protected:
+    int dataCount() const override { return int(m_dataArray.size()); }
+    bool isShown(int index) const override { return m_dataArray.at(index).isFont() == isFontSelected(); }
+    bool isSelected(int index) const override { return m_dataArray.at(index).isSelected(); }
+    void setSelected(int index, bool selected) override { m_dataArray[index].setIsSelected(selected); }
+    QVariant valueForColumn(int index, const QString& column) const override;
+    TMXFeatureTableView* listTable() const override { return fontMacroTable; }
+
 private:
-    // The data index of a shown row; -1 when there is none.
-    int dataIndexOfRow(int row) const;
     QString shownType() const;
-    void uploadFile(const QString& path, const QByteArray& header);
-    void updateSelectedItems();
     void updateTable();
     void updateButtonStateForType(const QString& type);
     void setHidden(bool hidden);
-    void changeStatus(bool selected);
-    void setImageForHeader();
     void addFontColumns();
     void initializeLocalisation();
 
-    TMXStoragePage* m_page;
-    std::unique_ptr<QDialog> m_window;
-    QList<int> m_checkedRowsSet;
     QList<TMXFontMacroInfo> m_dataArray;
 };
