@@ -4,6 +4,7 @@
 #include "features/loginitems/LoginItemAPI.h"
 #include "features/TMXDaemonManagerSettings.h"
 #include "tests/fakes/FakeProcesses.h"
+#include "platform/gui/WorkerTask.h"
 #include "tests/support/ScaledClock.h"
 
 #include <QDBusConnectionInterface>
@@ -179,9 +180,8 @@ TEST_F(DaemonManagerTest, QuitWithoutADaemonManagerIsImmediate)
 {
     const auto services = startServices({}, {});
     quit();
-    EXPECT_EQ(m_exits, 0);    // the termination is queued on the main thread
-    QTest::qWait(200);
-    EXPECT_EQ(m_exits, 1);
+    EXPECT_EQ(m_exits, 0); // the termination is queued on the main thread
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_exits == 1; }, 5000));
     EXPECT_EQ(countLines(*services.first, "request ENABLE_STATE"), 0);
     EXPECT_EQ(countLines(*services.second, "request ENABLE_STATE"), 0);
 }
@@ -220,7 +220,8 @@ TEST_F(DaemonManagerTest, QuitWithAServiceEnabledEndsAtItsAnswerWithoutExit)
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_settings.isAllDevicesEnabled(); }, 10000));
     QTest::qWait(0);
     EXPECT_EQ(m_exits, 1); // at that answer, before the guard's 8 seconds
-    QTest::qWait(1500);    // past the guard
+    // The quit guard has run out, and ends nothing a second time.
+    ASSERT_TRUE(QTest::qWaitFor([] { return WorkerTask::pendingCount() == 0; }, 10000));
     EXPECT_EQ(m_exits, 1);
     EXPECT_TRUE(m_exitPosts.isEmpty());
     EXPECT_FALSE(daemonManager->waitForOutput("notice", std::chrono::milliseconds(0)));

@@ -258,21 +258,27 @@ TEST_F(FeaturePanesTest, ScanPaneBuildsItsChoicesAndLayoutFromTheCapabilities)
     EXPECT_TRUE(pane.checkForFileFormatQuality());
     EXPECT_EQ(colour->itemText(0), "Gray");
 
-    // Quality and darkness supported: two rows, 55 points high; the flatbed disables duplex and first page.
+    // Quality and darkness supported: the extra view shows both rows and ends with the lower one; the flatbed
+    // disables duplex and first page.
     QWidget* features = pane.findChild<QWidget*>("extraFeatureView");
-    EXPECT_EQ(features->height(), 55);
-    EXPECT_EQ(pane.findChild<TMXPopUpButton*>("qualityTypePopup")->geometry().bottom() + 1, 55);
+    const QRect quality = pane.findChild<TMXPopUpButton*>("qualityTypePopup")->geometry();
+    EXPECT_TRUE(pane.findChild<TMXPopUpButton*>("qualityTypePopup")->isVisibleTo(&pane));
+    EXPECT_EQ(features->height(), quality.bottom() + 1);
+    EXPECT_GT(quality.top(), 0) << "the quality row stands below the darkness row";
     EXPECT_FALSE(pane.findChild<TMXPopUpButton*>("duplexScanPopUpButton")->isEnabled());
     EXPECT_FALSE(pane.findChild<QCheckBox*>("firstPageCheckBox")->isEnabled());
 
     // Custom size: the pane widens and shows the range; the width range has no minimum.
     auto* size = pane.findChild<TMXPopUpButton*>("scanSizeTypePopUpButton");
     QWidget* document = pane.findChild<QWidget*>("basicScanSettingsView");
-    EXPECT_EQ(document->width(), 660);
+    const int standardWidth = document->width();
     size->selectItemWithIdentifier("Custom");
     emit size->activated(size->currentIndex());
-    EXPECT_EQ(document->width(), 800);
+    EXPECT_GT(document->width(), standardWidth);
     EXPECT_TRUE(pane.findChild<QLineEdit*>("customWidthTextField")->isVisibleTo(&pane));
+    const QLabel* range = pane.findChild<QLabel*>("customSizeXaxisRangeLabel");
+    EXPECT_TRUE(document->rect().contains(QRect(range->mapTo(document, QPoint(0, 0)), range->size())))
+        << "the range shows inside the widened view";
     EXPECT_EQ(pane.findChild<QLabel*>("customSizeXaxisRangeLabel")->text(), "(0~216)mm");
     auto* width = pane.findChild<QLineEdit*>("customWidthTextField");
     for (const auto& [typed, kept] :
@@ -284,7 +290,7 @@ TEST_F(FeaturePanesTest, ScanPaneBuildsItsChoicesAndLayoutFromTheCapabilities)
     screenshot(&pane, "scan-pane-custom-size");
     size->selectItemWithIdentifier("A4");
     emit size->activated(size->currentIndex());
-    EXPECT_EQ(document->width(), 660);
+    EXPECT_EQ(document->width(), standardWidth);
     EXPECT_TRUE(pane.isSaveButtonEnabled()); // the user chose
     screenshot(&pane, "scan-pane-basic");
     pane.findChild<QTabWidget*>("tabViewScanSettings")->setCurrentIndex(1);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -93,13 +94,7 @@ bool waitForJobText(const SimulatedDevice& device, const std::string& text)
 // The upload's worker clears the path field through the main loop once the device has the file.
 bool waitForClearedField(const QLineEdit* field)
 {
-    for (int i = 0; i < 500; ++i) {
-        QCoreApplication::processEvents();
-        if (field->text().isEmpty())
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
+    return QTest::qWaitFor([field] { return field->text().isEmpty(); }, 5000);
 }
 
 } // namespace

@@ -55,6 +55,20 @@ private:
 class DBusNotificationTest : public ::testing::Test
 {
 protected:
+    // True once the listener has had everything that each sender posted before this call: a sender's
+    // messages reach a listener in the order it posted them, so its fence comes after all of them.
+    static bool fence(BusPeer& listener, std::initializer_list<BusPeer*> senders)
+    {
+        int fences = 0;
+        listener.center->addObserver(
+            &fences, "_Fence_", "", [&fences](const DistributedNotification&) { ++fences; });
+        for (BusPeer* sender : senders)
+            sender->center->postNotificationName("_Fence_", "fence", {});
+        const bool passed = QTest::qWaitFor([&] { return fences >= int(senders.size()); }, 5000);
+        listener.center->removeObserver(&fences, "_Fence_");
+        return passed;
+    }
+
     SessionBus m_bus;
     BusPeer m_application{m_bus, "application"};
     BusPeer m_service{m_bus, "service"};
@@ -112,7 +126,7 @@ TEST_F(DBusNotificationTest, ObserverOfASenderHearsOnlyTheOwnerOfItsName)
     m_impostor.center->postNotificationName("_Dev2PC_Notification_Client_", "forged", {});
     m_service.center->postNotificationName("_Dev2PC_Notification_Client_", "second", {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_application.heard.size() >= 2; }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(fence(m_application, {&m_impostor, &m_service}));
     EXPECT_EQ(m_application.objectsHeard(), (QStringList{"first", "second"}));
 }
 
@@ -127,7 +141,9 @@ TEST_F(DBusNotificationTest, OwnPostsReachOwnObserversOnceWhateverTheirSender)
 
     m_application.center->postNotificationName("com.Korvane.NXM.DaemonManager", "EXIT", {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_service.heard.isEmpty(); }, 5000));
-    QTest::qWait(100);
+    // The service heard the post, so the bus sent the application its copy before the service's fence.
+    ASSERT_TRUE(fence(m_application, {&m_service}));
+    ASSERT_TRUE(fence(m_service, {&m_application}));
     EXPECT_EQ(m_application.objectsHeard(), QStringList{"EXIT"});
     EXPECT_EQ(anySender, 1);
     EXPECT_EQ(m_service.objectsHeard(), QStringList{"EXIT"});
@@ -143,7 +159,7 @@ TEST_F(DBusNotificationTest, RemovedObserverHearsNothingMore)
     m_application.center->postNotificationName("N", "2", {});
     m_application.center->postNotificationName("M", "3", {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_service.heard.size() == 2; }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(fence(m_service, {&m_application}));
     EXPECT_EQ(m_service.objectsHeard(), (QStringList{"1", "3"}));
 }
 
