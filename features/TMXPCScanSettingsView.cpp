@@ -38,20 +38,6 @@ using namespace TMXScan;
 
 namespace {
 
-// Values held once for the process: the application has one scan pane.
-bool gIsCustomSizePresent = false;
-int gCustomSizeMinimumWidth = 0;
-int gCustomSizeMaximumWidth = 0;
-int gCustomSizeMinimumHeight = 0;
-int gCustomSizeMaximumHeight = 0;
-int gDefaultWidthCustomSize = 0;
-int gDefaultHeightCustomSize = 0;
-bool gIsImageTabShown = true;
-bool gIsOriginalTypeSupported = false;
-bool gIsDarkessSupported = false;
-bool gIsOrientationSupported = false;
-bool gIsQualitySupported = false;
-
 constexpr int kNarrowWidth = 660;
 constexpr int kWideWidth = 800;
 constexpr int kTopBlockHeight = 175;
@@ -168,25 +154,25 @@ bool TMXPCScanSettingsView::isSelectedPrinterIsLEDModel() const
         == kNoneLCD;
 }
 
-bool TMXPCScanSettingsView::isCustomSizePresent()
+bool TMXPCScanSettingsView::isCustomSizePresent() const
 {
-    return gIsCustomSizePresent;
+    return m_isCustomSizePresent;
 }
 
-bool TMXPCScanSettingsView::isFeatureSupported(const QString& key)
+bool TMXPCScanSettingsView::isFeatureSupported(const QString& key) const
 {
     if (key == "OriginalType")
-        return gIsOriginalTypeSupported;
+        return m_isOriginalTypeSupported;
     if (key == "Darkness")
-        return gIsDarkessSupported;
+        return m_isDarkessSupported;
     if (key == "Orientation")
-        return gIsOrientationSupported;
-    return key == "Quality" && gIsQualitySupported;
+        return m_isOrientationSupported;
+    return key == "Quality" && m_isQualitySupported;
 }
 
-bool TMXPCScanSettingsView::isImageTabShown()
+bool TMXPCScanSettingsView::isImageTabShown() const
 {
-    return gIsImageTabShown;
+    return m_isImageTabShown;
 }
 
 QStringList TMXPCScanSettingsView::fillPopUp(
@@ -238,13 +224,13 @@ void TMXPCScanSettingsView::loadAllScanSettings()
     for (const char* duplex : {"Off", "Short-Edge Binding", "Long-Edge Binding"})
         c.duplexScanPopUpButton->addItemWithIdentifier(duplex, tx(duplex));
     updateScannerType();
-    if (gIsOriginalTypeSupported)
+    if (m_isOriginalTypeSupported)
         fillPopUp(c.originalTypePopup, "OriginalType/Type", "OriginalType", false);
-    if (gIsDarkessSupported)
+    if (m_isDarkessSupported)
         fillPopUp(c.darknessTypePopup, "Darkness/Darkness", "Darkness", false);
-    if (gIsOrientationSupported)
+    if (m_isOrientationSupported)
         fillPopUp(c.orientationTypePopup, "Orientation/Orientation", "Orientation", false);
-    if (gIsQualitySupported)
+    if (m_isQualitySupported)
         fillPopUp(c.qualityTypePopup, "Quality/Quality", "Quality", false);
     c.directionPopUp->removeAllItems();
     for (const char* direction : {"Left To Right", "Right To Left"})
@@ -266,35 +252,35 @@ void TMXPCScanSettingsView::checkIfCustomSizePresent()
     parser.getContentsForPath(infoPath("ScanSize/Size"));
     const QVariantMap custom = UserDefaults::standard().objectForKey(TMXFeature::kCustomSizeDefault).toMap();
     if (custom.isEmpty()) {
-        gIsCustomSizePresent = false;
+        m_isCustomSizePresent = false;
         return;
     }
-    gIsCustomSizePresent = true;
+    m_isCustomSizePresent = true;
     const QString defaultWidth = custom.value("DefaultWidth").toString();
     const QString defaultHeight = custom.value("DefaultHeight").toString();
     if (!defaultWidth.isEmpty() && !defaultHeight.isEmpty()) {
         m_firstKeyItemDictionary.insert("DefaultWidth", defaultWidth);
         m_firstKeyItemDictionary.insert("DefaultHeight", defaultHeight);
     }
-    gDefaultWidthCustomSize = defaultWidth.toInt();
-    gDefaultHeightCustomSize = defaultHeight.toInt();
-    gCustomSizeMinimumWidth = custom.value("WidthMIN").toInt();
-    gCustomSizeMaximumWidth = custom.value("WidthMAX").toInt();
-    gCustomSizeMinimumHeight = custom.value("HeightMIN").toInt();
-    gCustomSizeMaximumHeight = custom.value("HeightMAX").toInt();
+    m_defaultWidthCustomSize = defaultWidth.toInt();
+    m_defaultHeightCustomSize = defaultHeight.toInt();
+    m_customSizeMinimumWidth = custom.value("WidthMIN").toInt();
+    m_customSizeMaximumWidth = custom.value("WidthMAX").toInt();
+    m_customSizeMinimumHeight = custom.value("HeightMIN").toInt();
+    m_customSizeMaximumHeight = custom.value("HeightMAX").toInt();
     const QString unit = tx(custom.value("UNIT").toString());
     c.customSizeXaxisRangeLabel->setText(
-        QString("(%1~%2)%3").arg(gCustomSizeMinimumWidth).arg(gCustomSizeMaximumWidth).arg(unit));
+        QString("(%1~%2)%3").arg(m_customSizeMinimumWidth).arg(m_customSizeMaximumWidth).arg(unit));
     c.customSizeYaxisRangeLabel->setText(
-        QString("(%1~%2)%3").arg(gCustomSizeMinimumHeight).arg(gCustomSizeMaximumHeight).arg(unit));
-    c.customWidthStepper->setMinValue(gCustomSizeMinimumWidth);
-    c.customWidthStepper->setMaxValue(gCustomSizeMaximumWidth);
-    c.customWidthStepper->setValue(gDefaultWidthCustomSize);
-    c.customHeightStepper->setMinValue(gCustomSizeMinimumHeight);
-    c.customHeightStepper->setMaxValue(gCustomSizeMaximumHeight);
-    c.customHeightStepper->setValue(gDefaultHeightCustomSize);
-    c.customWidthTextField->setText(QString::number(gDefaultWidthCustomSize));
-    c.customHeightTextField->setText(QString::number(gDefaultHeightCustomSize));
+        QString("(%1~%2)%3").arg(m_customSizeMinimumHeight).arg(m_customSizeMaximumHeight).arg(unit));
+    c.customWidthStepper->setMinValue(m_customSizeMinimumWidth);
+    c.customWidthStepper->setMaxValue(m_customSizeMaximumWidth);
+    c.customWidthStepper->setValue(m_defaultWidthCustomSize);
+    c.customHeightStepper->setMinValue(m_customSizeMinimumHeight);
+    c.customHeightStepper->setMaxValue(m_customSizeMaximumHeight);
+    c.customHeightStepper->setValue(m_defaultHeightCustomSize);
+    c.customWidthTextField->setText(QString::number(m_defaultWidthCustomSize));
+    c.customHeightTextField->setText(QString::number(m_defaultHeightCustomSize));
 }
 
 void TMXPCScanSettingsView::scansizeSelectionDidChange(bool byUser)
@@ -333,17 +319,17 @@ int TMXPCScanSettingsView::getRectForSupportedFeatures()
     const auto supported = [this](const QString& element) {
         return !TMXPaneSupport::attributesForPath(m_capXMLData, infoPath(element)).isEmpty();
     };
-    gIsOriginalTypeSupported = supported("OriginalType");
-    gIsDarkessSupported = supported("Darkness");
-    gIsOrientationSupported = supported("Orientation");
-    gIsQualitySupported = supported("Quality");
+    m_isOriginalTypeSupported = supported("OriginalType");
+    m_isDarkessSupported = supported("Darkness");
+    m_isOrientationSupported = supported("Orientation");
+    m_isQualitySupported = supported("Quality");
     for (QWidget* child : c.extraFeatureView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         child->hide();
     const std::pair<bool, std::pair<QLabel*, TMXPopUpButton*>> rows[]
-        = {{gIsQualitySupported, {c.qualityTypeLabel, c.qualityTypePopup}},
-            {gIsOrientationSupported, {c.orientationTypeLabel, c.orientationTypePopup}},
-            {gIsDarkessSupported, {c.darknessTypeLabel, c.darknessTypePopup}},
-            {gIsOriginalTypeSupported, {c.originalTypeLabel, c.originalTypePopup}}};
+        = {{m_isQualitySupported, {c.qualityTypeLabel, c.qualityTypePopup}},
+            {m_isOrientationSupported, {c.orientationTypeLabel, c.orientationTypePopup}},
+            {m_isDarkessSupported, {c.darknessTypeLabel, c.darknessTypePopup}},
+            {m_isOriginalTypeSupported, {c.originalTypeLabel, c.originalTypePopup}}};
     int count = 0;
     QList<std::pair<QWidget*, QRectF>> placed;
     for (const auto& [isSupported, controls] : rows) {
@@ -379,7 +365,7 @@ void TMXPCScanSettingsView::adjustViewsAccordingToSupportedFeatures()
         {20, qreal(topY - hx - 8), qreal(c.extraFeatureView->width()), qreal(qMax(0, hx))});
     c.extraFeatureView->setVisible(hx > 0);
     LowerLeftFrame::setFrame(c.basicSettingView2, {20, 0, qreal(c.basicSettingView2->width()), qreal(h2)});
-    gIsImageTabShown = true;
+    m_isImageTabShown = true;
     updateTransferDataType();
 }
 
@@ -395,13 +381,13 @@ void TMXPCScanSettingsView::updateTransferDataType()
         if (imageTab >= 0)
             c.tabViewScanSettings->removeTab(imageTab);
         c.optionsButton->hide();
-        gIsImageTabShown = false;
+        m_isImageTabShown = false;
         return;
     }
     if (imageTab < 0)
         c.tabViewScanSettings->addTab(c.imageTabView, tx("Image"));
     c.optionsButton->show();
-    gIsImageTabShown = true;
+    m_isImageTabShown = true;
 }
 
 void TMXPCScanSettingsView::viewDidMoveToWindow()
@@ -611,11 +597,11 @@ void TMXPCScanSettingsView::controlTextDidChange(QLineEdit* field)
         }
     };
     if (field == c.customWidthTextField) {
-        checkRange(c.customWidthStepper, gCustomSizeMinimumWidth, gCustomSizeMaximumWidth);
+        checkRange(c.customWidthStepper, m_customSizeMinimumWidth, m_customSizeMaximumWidth);
         return;
     }
     if (field == c.customHeightTextField) {
-        checkRange(c.customHeightStepper, gCustomSizeMinimumHeight, gCustomSizeMaximumHeight);
+        checkRange(c.customHeightStepper, m_customSizeMinimumHeight, m_customSizeMaximumHeight);
         return;
     }
     const int angle = c.angleValueField->text().toInt();

@@ -60,8 +60,8 @@ public:
     // Capabilities.
     static std::optional<QVariantMap> getXMLDictionaryForPath(const QString& path, const QByteArray& data);
     bool isSelectedPrinterIsLEDModel() const;
-    static bool isCustomSizePresent();
-    static bool isImageTabShown();
+    bool isCustomSizePresent() const;
+    bool isImageTabShown() const;
     bool checkForFileFormatQuality();
     void updateQualityTypeForMono();
     QString getEquivalentValue(const QString& identifier, const QString& key) const;
@@ -201,7 +201,7 @@ private:
     void showScanLabels(const QString& scanID, const QString& status);
     void selectDefaultProfile();
     // The feature (OriginalType, Darkness, Orientation, Quality) was flagged by the last layout pass.
-    static bool isFeatureSupported(const QString& key);
+    bool isFeatureSupported(const QString& key) const;
 
     std::unique_ptr<Controls> m_controls;
     QByteArray m_capXMLData;
@@ -224,4 +224,18 @@ private:
     QDialog* m_watermarkWindow = nullptr;
     // The scanner's status, read with progress on the pane; the latest read shows.
     WorkerSlot m_scannerStatusRead;
+    // The device's custom-size range and default, from its capabilities.
+    bool m_isCustomSizePresent = false;
+    int m_customSizeMinimumWidth = 0;
+    int m_customSizeMaximumWidth = 0;
+    int m_customSizeMinimumHeight = 0;
+    int m_customSizeMaximumHeight = 0;
+    int m_defaultWidthCustomSize = 0;
+    int m_defaultHeightCustomSize = 0;
+    bool m_isImageTabShown = true;
+    // The features the last layout pass found supported.
+    bool m_isOriginalTypeSupported = false;
+    bool m_isDarkessSupported = false;
+    bool m_isOrientationSupported = false;
+    bool m_isQualitySupported = false;
 };
