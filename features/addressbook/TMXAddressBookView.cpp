@@ -195,33 +195,19 @@ int TMXAddressBookView::getSelectedGroup()
     return row;
 }
 
-int TMXAddressBookView::startOfKind(int kind) const
+TMXAddressBookView::EntryRange TMXAddressBookView::rangeOfKind(int kind) const
 {
     if (!m_entriesMetaData)
-        return 0;
+        return {};
     const _EntryMetaData& m = *m_entriesMetaData;
     switch (kind) {
     case 0:
-        return int(m.individualStartEntry);
+        return {int(m.individualStartEntry), int(m.individualCount)};
     case 1:
-        return int(m_isSingleGroup ? m.singleGroupStartEntry : m.faxGroupStartEntry);
+        return m_isSingleGroup ? EntryRange {int(m.singleGroupStartEntry), int(m.singleGroupCount)}
+                               : EntryRange {int(m.faxGroupStartEntry), int(m.faxGroupCount)};
     default:
-        return int(m.emailGroupStartEntry);
-    }
-}
-
-int TMXAddressBookView::countOfKind(int kind) const
-{
-    if (!m_entriesMetaData)
-        return 0;
-    const _EntryMetaData& m = *m_entriesMetaData;
-    switch (kind) {
-    case 0:
-        return int(m.individualCount);
-    case 1:
-        return int(m_isSingleGroup ? m.singleGroupCount : m.faxGroupCount);
-    default:
-        return int(m.emailGroupCount);
+        return {int(m.emailGroupStartEntry), int(m.emailGroupCount)};
     }
 }
 

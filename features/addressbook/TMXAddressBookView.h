@@ -91,9 +91,15 @@ public:
     QPushButton* refreshButton;
 
 private:
-    // The count and start position of the kind shown.
-    int countOfKind(int kind) const;
-    int startOfKind(int kind) const;
+    // Where the entries of a kind (individuals, the shown groups, e-mail groups) stand in the book.
+    struct EntryRange
+    {
+        int start = 0;
+        int count = 0;
+    };
+    EntryRange rangeOfKind(int kind) const;
+    int countOfKind(int kind) const { return rangeOfKind(kind).count; }
+    int startOfKind(int kind) const { return rangeOfKind(kind).start; }
     std::shared_ptr<TMXAddressbookEntry> entryAt(int position) const;
     // The record position and mark index of a table row.
     int positionOfRow(int row);
