@@ -1,6 +1,5 @@
 #include "filter/GPXML.h"
 
-#include "model/TMXConstants.h"
 #include "model/TMXXmlNode.h"
 #include "platform/core/SystemLog.h"
 
@@ -70,14 +69,6 @@ void logParseFailure(const char* line)
     SystemLog::write(QString::fromLatin1(line));
 }
 
-bool parse(pugi::xml_document& tree, const QByteArray& document)
-{
-    // The default flags read no DOCTYPE into the tree and expand no entity but the predefined ones.
-    const pugi::xml_parse_result result
-        = tree.load_buffer(document.constData(), size_t(document.size()), pugi::parse_default);
-    return result.status == pugi::status_ok && TMXXmlNode::isNestedWithin(tree, TMX::kMaximumDocumentDepth);
-}
-
 } // namespace
 
 bool GPXML::isNamed(const char* nodeString, const char* word)
@@ -88,24 +79,24 @@ bool GPXML::isNamed(const char* nodeString, const char* word)
 
 void GPXML::loadXML(const QByteArray& document)
 {
-    pugi::xml_document tree;
-    if (!parse(tree, document)) {
+    const auto tree = TMXXmlNode::loadWholeDocument(document);
+    if (!tree) {
         logParseFailure("CFXMLTreeCreateFromData fails");
         isfail = true;
         return;
     }
-    parseXML(tree);
+    parseXML(*tree);
 }
 
 void GPXML::loadXMLofHelpxml(const QByteArray& document, const QByteArray& helpDocument)
 {
     loadXML(document);
-    pugi::xml_document help;
-    if (!parse(help, helpDocument)) {
+    const auto help = TMXXmlNode::loadWholeDocument(helpDocument);
+    if (!help) {
         logParseFailure("CFXMLTreeCreateFromData fails1");
         return;
     }
-    parseXML(help);
+    parseXML(*help);
 }
 
 int GPXML::parseXML(const pugi::xml_node& tree)

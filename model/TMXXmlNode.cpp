@@ -1,5 +1,7 @@
 #include "model/TMXXmlNode.h"
 
+#include "model/TMXConstants.h"
+
 #include <pugixml.hpp>
 
 namespace {
@@ -115,4 +117,25 @@ QList<TMXXmlNode> TMXXmlNode::childElements(const QString& name) const
         if (child.type() == pugi::node_element)
             nodes.append(TMXXmlNode(m_document, child));
     return nodes;
+}
+
+std::shared_ptr<pugi::xml_document> TMXXmlNode::loadDocument(
+    const QByteArray& bytes, pugi::xml_parse_result* result)
+{
+    if (bytes.isEmpty() || bytes.size() > TMX::kMaximumDocumentSize)
+        return nullptr;
+    auto document = std::make_shared<pugi::xml_document>();
+    // The default options read no DOCTYPE into the tree and expand no entity but the predefined ones.
+    *result = document->load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default);
+    return document;
+}
+
+std::shared_ptr<pugi::xml_document> TMXXmlNode::loadWholeDocument(const QByteArray& bytes)
+{
+    pugi::xml_parse_result result;
+    auto document = loadDocument(bytes, &result);
+    if (!document || result.status != pugi::status_ok
+        || !isNestedWithin(*document, TMX::kMaximumDocumentDepth))
+        return nullptr;
+    return document;
 }

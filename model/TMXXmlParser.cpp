@@ -13,18 +13,6 @@
 
 namespace {
 
-// Never loads a DTD or expands entities beyond the predefined ones and character references.
-constexpr unsigned kParseOptions = pugi::parse_default;
-
-std::shared_ptr<pugi::xml_document> load(const QByteArray& data, pugi::xml_parse_result* result)
-{
-    if (data.isEmpty() || data.size() > TMX::kMaximumDocumentSize)
-        return nullptr;
-    auto document = std::make_shared<pugi::xml_document>();
-    *result = document->load_buffer(data.constData(), static_cast<size_t>(data.size()), kParseOptions);
-    return document;
-}
-
 pugi::xml_node lastChildElement(const pugi::xml_node& node)
 {
     pugi::xml_node child = node.last_child();
@@ -129,7 +117,7 @@ void TMXXmlParser::setXMLData(const QByteArray& data)
 {
     m_currentPath.clear();
     auto document = std::make_unique<Document>();
-    document->tree = load(data, &document->result);
+    document->tree = TMXXmlNode::loadDocument(data, &document->result);
     m_xmlParser = document->tree ? std::move(document) : nullptr;
 }
 
@@ -273,7 +261,7 @@ std::optional<QList<TMXXmlNode>> TMXXmlParser::getAttributesArrayFromXML(
 TMXXmlNode TMXXmlParser::documentElement(const QByteArray& xmlData)
 {
     pugi::xml_parse_result result;
-    std::shared_ptr<pugi::xml_document> tree = load(xmlData, &result);
+    std::shared_ptr<pugi::xml_document> tree = TMXXmlNode::loadDocument(xmlData, &result);
     if (!tree)
         return {};
     const pugi::xml_node root = tree->document_element();
@@ -286,7 +274,7 @@ TMXXmlNode TMXXmlParser::documentElement(const QByteArray& xmlData)
 TMXXmlNode TMXXmlParser::strictDocumentElement(const QByteArray& xmlData)
 {
     pugi::xml_parse_result result;
-    std::shared_ptr<pugi::xml_document> tree = load(xmlData, &result);
+    std::shared_ptr<pugi::xml_document> tree = TMXXmlNode::loadDocument(xmlData, &result);
     if (!tree || !isWellFormed(*tree, result))
         return {};
     return TMXXmlNode(tree, tree->document_element());

@@ -55,11 +55,9 @@ TMXXMLElement TMXXMLElement::parseDocument(const QByteArray& bytes, TMXDocumentR
         return refuse(TMXDocumentRefusal::NoDocument);
     if (bytes.size() > TMXDocumentLimits::kMaximumDocumentSize)
         return refuse(TMXDocumentRefusal::TooLarge);
-    auto document = std::make_shared<pugi::xml_document>();
-    // The default options: predefined entities and character references only, no DOCTYPE processing.
-    const pugi::xml_parse_result result
-        = document->load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default);
-    const pugi::xml_node root = result ? document->document_element() : pugi::xml_node();
+    pugi::xml_parse_result result;
+    const std::shared_ptr<pugi::xml_document> document = TMXXmlNode::loadDocument(bytes, &result);
+    const pugi::xml_node root = document && result ? document->document_element() : pugi::xml_node();
     if (!root)
         return refuse(TMXDocumentRefusal::NoDocument);
     if (const TMXDocumentRefusal shape = checkShape(root); shape != TMXDocumentRefusal::None)
