@@ -16,6 +16,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcNotifications, "nexolt.notifications", QtInfoMsg)
 
+// How long a new subscription waits for the bus to confirm it: the local bus answers at once.
+constexpr int kMatchConfirmTimeoutMilliseconds = 2000;
+
 // Debug lines name the notice; the payload only when it carries no password.
 void logNotice(const char* direction, const QString& peer, const DistributedNotification& notification)
 {
@@ -140,9 +143,18 @@ void DBusDistributedNotificationCenter::subscribe(const SubscriptionKey& key)
     if (receiver->thread() != thread())
         receiver->moveToThread(thread());
     // The name is matched by the bus (first argument), so only the notices asked for cross the socket.
-    if (m_connection.connect(key.second, kObjectPath, kInterface, kMember, QStringList{key.first},
-                             kSignature, receiver.get(), SLOT(handlePost(QDBusMessage))))
-        m_subscriptions.emplace(key, std::move(receiver));
+    if (!m_connection.connect(key.second, kObjectPath, kInterface, kMember, QStringList{key.first},
+                              kSignature, receiver.get(), SLOT(handlePost(QDBusMessage))))
+        return;
+    m_subscriptions.emplace(key, std::move(receiver));
+    // The match goes to the bus without waiting; the bus reads one connection's messages in order, so once
+    // it has answered a call sent after it, every notice posted from then on reaches this centre, the answer
+    // to a request sent next among them.
+    m_connection.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                     QStringLiteral("/org/freedesktop/DBus"),
+                                                     QStringLiteral("org.freedesktop.DBus.Peer"),
+                                                     QStringLiteral("Ping")),
+                      QDBus::Block, kMatchConfirmTimeoutMilliseconds);
 }
 
 void DBusDistributedNotificationCenter::unsubscribeUnused()
