@@ -7,6 +7,7 @@
 #include "app/TMXAppLauncherController.h"
 #include "app/TMXDaemonManagerControl.h"
 #include "app/TMXDetailInfoView.h"
+#include "app/TMXNoInformationView.h"
 #include "app/TMXDeviceSettingsPane.h"
 #include "app/TMXFaxPane.h"
 #include "app/TMXFeatureServices.h"
@@ -250,7 +251,12 @@ void TMXAdvanceWindowController::loadhomeView(const Notification&)
 void TMXAdvanceWindowController::addHomeView()
 {
     removeShownPane();
-    displayView(m_detailInfoView);
+    // A switched-off printer's Home is its no-information pane, also while its choice is being read.
+    const auto printer = TMXDataModel::sharedDataModel().selectedPrinter();
+    if (printer && printer->printerInfo() && !printer->printerInfo()->isPrinterActive())
+        displayView(m_treeViewController->inactivePrinterImageView());
+    else
+        displayView(m_detailInfoView);
     setSelectedItemIdentifier(TMXShell::kHomeItemIdentifier);
     setLastVisibleView(m_detailInfoView);
 }

@@ -16,6 +16,7 @@
 #include "app/TMXPreferenceFile.h"
 #include "app/TMXPreferenceWindowController.h"
 #include "app/TMXPrinterExtension.h"
+#include "app/TMXPrinterFetch.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXServiceRequest.h"
 #include "app/TMXShellConstants.h"
@@ -531,15 +532,26 @@ void TMXAppController::iconScrollViewSelectionDidChange(TMXButton* item)
     if (item->tag() < 0 || item->tag() >= printers.size())
         return;
     const std::shared_ptr<TMXPrinter> printer = printers.at(item->tag());
-    gIsSelectedPrinterChanged = true;
-    m_window->mTonerTableView->reloadData();
     // The fetch right after a switch of modes keeps the selections; it is this one, whatever comes later.
     const bool modeChanged = m_isModeChanged.exchange(false);
+    TMXPrinterFetch fetch(dataModelPrinter(), printer);
+    if (!modeChanged) {
+        TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
+        TMXPrinterList::sharedPrinterList().markSelectedPrinter(printer);
+    }
+    // The chosen printer shows at once, with what is known of it, while its device is read.
+    gIsSelectedPrinterChanged = true;
+    showFetchedPrinter(printer);
     m_fetch.start(
-        detailPane(), [printer, modeChanged] { return fetchPrinterInformation(printer, modeChanged); },
-        [this, printer](const QString& stripPicture) {
-            markLastSelectedItem(stripPicture);
-            showFetchedPrinter(printer);
+        detailPane(),
+        [fetch, modeChanged]() mutable {
+            fetchPrinterInformation(fetch, modeChanged);
+            return fetch;
+        },
+        [this](const TMXPrinterFetch& fetched) {
+            fetched.takeIn();
+            markLastSelectedItem(fetched.stripPicture());
+            showFetchedPrinter(fetched.chosen());
         });
 }
 
@@ -563,29 +575,26 @@ void TMXAppController::showFetchedPrinter(const std::shared_ptr<TMXPrinter>& pri
     updatingPrinterInformation();
 }
 
-QString TMXAppController::fetchPrinterInformation(const std::shared_ptr<TMXPrinter>& printer, bool modeChanged)
+void TMXAppController::fetchPrinterInformation(TMXPrinterFetch& fetch, bool modeChanged)
 {
-    const QString stripPicture = updatePrinterStatus();
-    // After a switch of modes the selections stay as they are.
-    if (!modeChanged) {
-        TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
-        TMXPrinterList::sharedPrinterList().setSelectedPrinter(printer);
-    }
-    checkIfScanIsPresent(modeChanged);
-    return stripPicture;
+    fetch.readPreviousState();
+    if (!fetch.chosenCopy())
+        return;
+    // After a switch of modes the other window has just read the printer.
+    if (!modeChanged)
+        TMXPrinterList::refreshPrinter(*fetch.chosenCopy());
+    checkIfScanIsPresent(*fetch.chosenCopy(), modeChanged);
 }
 
-void TMXAppController::checkIfScanIsPresent(bool modeChanged)
+void TMXAppController::checkIfScanIsPresent(TMXPrinter& printer, bool modeChanged)
 {
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(false, TMXShell::kIsScanPresentDefault);
-    TMXPrinterList& list = TMXPrinterList::sharedPrinterList();
-    const std::shared_ptr<TMXPrinter> printer = list.selectedPrinter();
-    if (!printer || !printer->printerInfo())
+    if (!printer.printerInfo())
         return;
-    TMXPrinterInfo& info = *printer->printerInfo();
+    TMXPrinterInfo& info = *printer.printerInfo();
     if (info.modelName().isNull())
-        list.updateSettingsForSelectedPrinter();
+        TMXPrinterList::updateSettingsForPrinter(printer);
     if (info.modelName().isNull())
         return;
     QByteArray capability;
@@ -593,7 +602,7 @@ void TMXAppController::checkIfScanIsPresent(bool modeChanged)
         capability = info.capXMLData();
     } else {
         info.setCapXMLData(QByteArray());
-        if (isUSB(*printer)) {
+        if (isUSB(printer)) {
             if (info.VID() != -1 && info.PID() != -1)
                 capability = TMXUSBIOManager::getCapXml(info.VID(), info.PID());
         } else {
@@ -1135,9 +1144,8 @@ bool TMXAppController::isPictoraAppPresent() const
     return QFileInfo(SystemRoot::resolve(QString(TMXShell::kPictoraBundleFormat).arg(vendor))).isDir();
 }
 
-QString TMXAppController::updatePrinterStatus()
+QString TMXAppController::updatePrinterStatus(TMXPrinter* printer)
 {
-    const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
     if (!printer || !printer->printerInfo())
         return {};
     const int status = isUSB(*printer) ? TMXUSBStatus::getUSBPrinterStatus(*printer)

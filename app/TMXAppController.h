@@ -24,6 +24,7 @@ class TMXAdvanceWindowControl;
 class TMXButton;
 class TMXLogin;
 class TMXLoginPrompt;
+class TMXPrinterFetch;
 class TMXServiceReplyRouter;
 
 using TMXAppInfoArray = QList<std::shared_ptr<TMXUserDirectMenuAppInfo>>;
@@ -112,15 +113,16 @@ public:
 
     // Basic window.
 
-    // A printer was chosen in the strip: fetch it on a worker with progress on the printer's details (the
-    // strip stays usable; a later choice supersedes this one), then show it.
+    // A printer was chosen in the strip: it shows at once with what is known of it; its device is read on a
+    // worker with progress on the printer's details (the strip stays usable; a later choice supersedes this
+    // one), then it shows again.
     void iconScrollViewSelectionDidChange(TMXButton* item);
-    // Worker: the state of the printer chosen before, the selections and their refresh, the scan check.
-    // modeChanged: the fetch right after a switch of modes, which keeps the selections.
-    // Returns the strip picture of the printer chosen before (updatePrinterStatus).
-    static QString fetchPrinterInformation(const std::shared_ptr<TMXPrinter>& printer, bool modeChanged);
-    // Worker: the capability document of the printer list's selection decides "IsScanPresent".
-    static void checkIfScanIsPresent(bool modeChanged);
+    // Worker: the state of the printer chosen before and the refresh of the chosen one, in the fetch's
+    // copies; the scan check. modeChanged: the fetch right after a switch of modes, which reads no more than
+    // the scan check needs.
+    static void fetchPrinterInformation(TMXPrinterFetch& fetch, bool modeChanged);
+    // Worker: the printer's capability document decides "IsScanPresent" (modeChanged: the one it has).
+    static void checkIfScanIsPresent(TMXPrinter& printer, bool modeChanged);
     void updatingPrinterInformation();
     // The field shows label + value; an empty value shows the translated "Not Available".
     void setValueForTextFieldWithLabel(const QString& value, QLabel* field, const QString& label);
@@ -205,9 +207,9 @@ public:
     // to open or start; whether what was started then runs (a web page included) is not looked at.
     static bool openApplicationAtPath(const QString& path);
 
-    // Worker thread: reads the data model's selected printer's 8-byte state and stores it; returns the
-    // picture of that state for the strip (null without a printer), which markLastSelectedItem shows.
-    static QString updatePrinterStatus();
+    // Worker thread: reads the 8-byte state of a copy of the printer chosen before into that copy; returns
+    // the picture of that state for the strip (null without a printer), which markLastSelectedItem shows.
+    static QString updatePrinterStatus(TMXPrinter* printer);
     // Main thread: the basic window's strip's last selected item gets the picture and is marked selected.
     void markLastSelectedItem(const QString& picture);
     // Opens the selected printer's guide for its state (only when it is active).

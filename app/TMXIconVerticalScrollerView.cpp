@@ -70,7 +70,8 @@ void TMXIconVerticalScrollerView::updateViewFromPreferences()
         button->setObjectName(QStringLiteral("printer%1").arg(i));
         button->setTag(int(i));
         button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, chosen by Space, as the mouse chooses it.
+        button->setFocusPolicy(Qt::TabFocus);
         button->setMessage(TMXPrinterExtension::getImageForPrinterState(printer));
         // The queue's name is outside text: escaped, so the tool tip never takes it as markup.
         button->setToolTip(QStringLiteral("<qt>%1</qt>").arg(printer.printerName().toHtmlEscaped()));

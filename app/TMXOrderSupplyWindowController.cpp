@@ -155,9 +155,15 @@ void TMXOrderSupplyWindowController::popUpButtonSelectionDidChange(QComboBox* po
         return;
     if (index == kSortByTonerLevel) {
         // Every printer's toner is read from its device: on a worker, with progress on the printer list.
+        // The devices are read into copies, made here: the tables draw from the printers meanwhile.
+        TMXPrinterArray copies;
+        for (const auto& printer : m_activePrinters)
+            copies.append(printer->copyForRefresh());
         WorkerTask::start(
             this, m_window->mPrinterTable,
-            [printers = m_activePrinters, index] { return performSorting(printers, index); },
+            [printers = m_activePrinters, copies, index] {
+                return sortArrayByTonerInfo(printers, copies);
+            },
             [this, index](const TMXPrinterArray& sorted) { sortingDidEnd(sorted, index); });
     } else {
         // Sorting by name reads nothing from the devices.
@@ -170,8 +176,6 @@ void TMXOrderSupplyWindowController::popUpButtonSelectionDidChange(QComboBox* po
 
 TMXPrinterArray TMXOrderSupplyWindowController::performSorting(const TMXPrinterArray& printers, int index)
 {
-    if (index == kSortByTonerLevel)
-        return sortArrayByTonerInfo(printers);
     TMXPrinterArray sorted = printers;
     if (index == kSortByName)
         std::stable_sort(sorted.begin(), sorted.end(),
@@ -194,19 +198,16 @@ int TMXOrderSupplyWindowController::sortArrayByName(const TMXPrinter& first, con
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-TMXPrinterArray TMXOrderSupplyWindowController::sortArrayByTonerInfo(const TMXPrinterArray& printers)
+TMXPrinterArray TMXOrderSupplyWindowController::sortArrayByTonerInfo(
+    const TMXPrinterArray& printers, const TMXPrinterArray& copies)
 {
     // Each printer is read once, before the sort: a comparison that read the devices could see a level
     // change half-way and break the order's consistency.
     std::vector<std::pair<int, std::shared_ptr<TMXPrinter>>> levels;
     levels.reserve(size_t(printers.size()));
-    for (const auto& printer : printers) {
-        // The device's answer goes into a copy: the tables draw from the records while this runs.
-        TMXPrinter copy = *printer;
-        if (printer->printerInfo())
-            copy.setPrinterInfo(std::make_shared<TMXPrinterInfo>(*printer->printerInfo()));
-        levels.emplace_back(calculateAverageTonerPercentage(fetchTonerDetailsForPrinter(copy)), printer);
-    }
+    for (qsizetype i = 0; i < printers.size() && i < copies.size(); ++i)
+        levels.emplace_back(calculateAverageTonerPercentage(fetchTonerDetailsForPrinter(*copies.at(i))),
+                            printers.at(i));
     std::stable_sort(levels.begin(), levels.end(),
         [](const auto& first, const auto& second) { return first.first < second.first; });
     TMXPrinterArray sorted;
@@ -229,10 +230,18 @@ void TMXOrderSupplyWindowController::tableViewSelectionDidChange()
 
 void TMXOrderSupplyWindowController::startTonerRefresh(const std::shared_ptr<TMXPrinter>& printer)
 {
-    // One refresh at a time, the printer chosen last next: two would write one printer's records at once.
+    // The printer asked for last is still being read: that answer is the one asked for again.
+    if (m_tonerRefresh.isBusy() && m_tonerRefreshPrinter == printer)
+        return;
+    m_tonerRefreshPrinter = printer;
+    // The worker refreshes a copy, which the printer then takes in: the tables draw from the printer meanwhile.
+    const std::shared_ptr<TMXPrinter> copy = printer->copyForRefresh();
     m_tonerRefresh.start(
-        m_window->mSuppliesInfoTable, [printer] { updatePrinterInfo(printer); },
-        [this, printer] { tonerRefreshDidEnd(printer); });
+        m_window->mSuppliesInfoTable, [copy] { updatePrinterInfo(copy); },
+        [this, printer, copy] {
+            printer->takeRefreshedFacts(*copy);
+            tonerRefreshDidEnd(printer);
+        });
 }
 
 void TMXOrderSupplyWindowController::updatePrinterInfo(const std::shared_ptr<TMXPrinter>& printer)

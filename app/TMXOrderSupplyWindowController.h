@@ -52,13 +52,13 @@ public:
     void loadInitials();
     void populateActivePrinterArray();
     void popUpButtonSelectionDidChange(QComboBox* popUp);
-    // The printers in the order of the sort with that index; nothing sorted for an unknown index. The
-    // toner sort reads every printer's toner once from its device: workers only.
+    // The printers in the order of the sort with that index; nothing sorted for an unknown index. Main
+    // thread; the toner sort is sortArrayByTonerInfo's, on a worker.
     static TMXPrinterArray performSorting(const TMXPrinterArray& printers, int index);
     // The toner sort's hand-over.
     void sortingDidEnd(const TMXPrinterArray& sorted, int index);
     void tableViewSelectionDidChange();
-    // Worker: refreshes the printer's toner from its device.
+    // Worker: refreshes the toner of the printer (a copy of a listed one) from its device.
     static void updatePrinterInfo(const std::shared_ptr<TMXPrinter>& printer);
     void updateUI(TMXTableView* table);
 
@@ -89,9 +89,9 @@ public:
 
     // Compares by printer name (a missing one counts as empty), literally and case-sensitively: -1, 0, 1.
     static int sortArrayByName(const TMXPrinter& first, const TMXPrinter& second);
-    // The printers with the least toner first; equal ones keep their order. Reads each device once, into
-    // a copy of its records.
-    static TMXPrinterArray sortArrayByTonerInfo(const TMXPrinterArray& printers);
+    // The printers with the least toner first; equal ones keep their order. Worker: reads each device once,
+    // into copies (copies[i] of printers[i], made on the main thread), and reads nothing of the printers.
+    static TMXPrinterArray sortArrayByTonerInfo(const TMXPrinterArray& printers, const TMXPrinterArray& copies);
 
     int numberOfRowsInTableView(TMXTableView* table) override;
     QVariant objectValueForTableColumnRow(
@@ -116,4 +116,6 @@ private:
     bool m_isFirstLaunch = false;
     // The toner refresh of the chosen printer.
     WorkerSlot m_tonerRefresh;
+    // The printer whose toner refresh was asked for last.
+    std::shared_ptr<TMXPrinter> m_tonerRefreshPrinter;
 };

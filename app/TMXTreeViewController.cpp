@@ -11,6 +11,7 @@
 #include "app/TMXFeatureServices.h"
 #include "app/TMXNoInformationView.h"
 #include "app/TMXOutlineView.h"
+#include "app/TMXPrinterFetch.h"
 #include "app/TMXScanPane.h"
 #include "app/TMXScreenPrintPane.h"
 #include "app/TMXServiceReplyRouter.h"
@@ -464,19 +465,44 @@ void TMXTreeViewController::reloadTableView(const std::shared_ptr<TMXPrinter>& p
     TMXAppController* controller = TMXAppController::sharedAppController();
     if (!printer || !controller || controller->isTerminating())
         return;
+    const bool modeChanged = controller->isModeChanged();
+    // The state read for the strip is the chosen printer's own here.
+    TMXPrinterFetch fetch(printer, printer);
     gIsSelectedPrinterChanged = true;
     TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
+    if (!modeChanged)
+        TMXPrinterList::sharedPrinterList().markSelectedPrinter(printer);
     setSelectedOfTable(printer);
     m_advanceWindowController->mTMXDeviceSettingsView()->resetIsModified();
     m_advanceWindowController->mTMXPCScanSettingsView()->resetIsModified();
     m_advanceWindowController->mTMXPCFaxSettingsView()->resetIsModified();
     m_detailInfoView->mTonerTableView()->reloadData();
+    showPrinterWhileFetching(printer);
 
-    const bool modeChanged = controller->isModeChanged();
     m_fetch.start(
         m_advanceWindowController->baseDisplayView(),
-        [printer, modeChanged] { return updatedPrinterInformation(printer, modeChanged); },
-        [this, printer](const Features& features) { showChosenPrinter(printer, features); });
+        [fetch, modeChanged]() mutable {
+            Features features = updatedPrinterInformation(fetch, modeChanged);
+            return std::make_pair(fetch, features);
+        },
+        [this](const std::pair<TMXPrinterFetch, Features>& fetched) {
+            fetched.first.takeIn();
+            showChosenPrinter(fetched.first.chosen(), fetched.second);
+        });
+}
+
+void TMXTreeViewController::showPrinterWhileFetching(const std::shared_ptr<TMXPrinter>& printer)
+{
+    // Its header as last read, until its device answers: the Home pane never shows another printer's.
+    m_detailInfoView->updatedPrinterInformation(printer);
+    if (!isActive(printer)) {
+        m_detailInfoView->hide();
+        m_advanceWindowController->displayView(m_inactivePrinterImageView.get());
+        return;
+    }
+    m_advanceWindowController->removeFromWindow(m_inactivePrinterImageView.get());
+    if (m_advanceWindowController->getSelectedToolBarItemIdentifier() == TMXShell::kHomeItemIdentifier)
+        m_advanceWindowController->displayView(m_detailInfoView);
 }
 
 void TMXTreeViewController::showChosenPrinter(const std::shared_ptr<TMXPrinter>& printer,
@@ -484,6 +510,9 @@ void TMXTreeViewController::showChosenPrinter(const std::shared_ptr<TMXPrinter>&
 {
     TMXAppController* controller = TMXAppController::sharedAppController();
     if (!controller || controller->isTerminating())
+        return;
+    // A refresh replaced the printer while it was read: the choice made since shows instead.
+    if (!m_allPrinters.contains(printer))
         return;
     controller->markLastSelectedItem(features.stripPicture);
     applySupportedFeatures(features);
@@ -597,7 +626,7 @@ bool TMXTreeViewController::isPrinterInactive(const std::shared_ptr<TMXPrinter>&
     } else {
         m_detailInfoView->hide();
         m_advanceWindowController->displayView(m_inactivePrinterImageView.get());
-        TMXPrinterList::sharedPrinterList().setSelectedPrinter(printer);
+        TMXPrinterList::sharedPrinterList().markSelectedPrinter(printer);
         TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
         m_advanceWindowController->refreshToolbarItems(m_isScanPresent, m_isFaxPresent, m_isJobAccPresent,
             m_isScreenPrintPresent, m_isDeviceSettingPresent);
@@ -613,7 +642,7 @@ void TMXTreeViewController::loadNoInformationView(const std::shared_ptr<TMXPrint
     m_inactivePrinterImageView->resize(m_detailInfoView->size());
     m_advanceWindowController->displayView(m_inactivePrinterImageView.get());
     // Only an inactive printer or none comes here: the list's selection does no device work for them.
-    TMXPrinterList::sharedPrinterList().setSelectedPrinter(printer);
+    TMXPrinterList::sharedPrinterList().markSelectedPrinter(printer);
     TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
     setSelectedOfTable(printer);
     m_directMenuView->disableAllDirectMenuAppButtons();
@@ -631,38 +660,35 @@ void TMXTreeViewController::removeProgressIndicator()
 // Features of the chosen printer and the shown pane.
 
 TMXTreeViewController::Features TMXTreeViewController::updatedPrinterInformation(
-    const std::shared_ptr<TMXPrinter>& printer, bool modeChanged)
+    TMXPrinterFetch& fetch, bool modeChanged)
 {
-    const QString stripPicture = TMXAppController::updatePrinterStatus();
-    if (!modeChanged) {
-        TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
-        TMXPrinterList::sharedPrinterList().setSelectedPrinter(printer);
-    }
-    Features features = findSupportedFeatures(modeChanged);
-    features.stripPicture = stripPicture;
-    for (const auto& selected : {TMXDataModel::sharedDataModel().selectedPrinter(),
-             TMXPrinterList::sharedPrinterList().selectedPrinter()})
-        if (selected && selected->printerInfo())
-            selected->printerInfo()->setJobAccountPresent(features.jobAccounting);
+    fetch.readPreviousState();
+    Features features;
+    features.stripPicture = fetch.stripPicture();
+    features.printer = fetch.chosen();
+    TMXPrinter* printer = fetch.chosenCopy().get();
+    if (!printer)
+        return features;
+    if (!modeChanged)
+        TMXPrinterList::refreshPrinter(*printer);
+    findSupportedFeatures(*printer, modeChanged, features);
+    if (printer->printerInfo())
+        printer->printerInfo()->setJobAccountPresent(features.jobAccounting);
     return features;
 }
 
-TMXTreeViewController::Features TMXTreeViewController::findSupportedFeatures(bool reuseDocument)
+void TMXTreeViewController::findSupportedFeatures(TMXPrinter& printer, bool reuseDocument, Features& features)
 {
-    Features features;
-    TMXPrinterList& list = TMXPrinterList::sharedPrinterList();
-    const std::shared_ptr<TMXPrinter> printer = list.selectedPrinter();
-    features.printer = printer;
-    if (!printer || !printer->printerInfo())
-        return features;
-    TMXPrinterInfo& info = *printer->printerInfo();
+    if (!printer.printerInfo())
+        return;
+    TMXPrinterInfo& info = *printer.printerInfo();
     if (info.modelName().isNull())
-        list.updateSettingsForSelectedPrinter();
+        TMXPrinterList::updateSettingsForPrinter(printer);
     if (info.modelName().isNull())
-        return features;
+        return;
     const QString address = info.primaryIPAddress();
     if (address.isEmpty())
-        return features;
+        return;
 
     TMXFeatureServices& services = TMXFeatureServices::instance();
     const bool usb = isUSBAddress(address);
@@ -670,7 +696,7 @@ TMXTreeViewController::Features TMXTreeViewController::findSupportedFeatures(boo
     if (usb) {
         if (info.VID() == -1 || info.PID() == -1) {
             features.deviceSettings = true;
-            return features;
+            return;
         }
         features.jobAccounting = services.isJACEnabledUSBDevice(info.VID(), info.PID());
     } else {
@@ -686,11 +712,11 @@ TMXTreeViewController::Features TMXTreeViewController::findSupportedFeatures(boo
         info.setCapXMLData(document);
     }
     if (usb)
-        features.screenPrint = checkIfScreenPrintPresent(*printer);
+        features.screenPrint = checkIfScreenPrintPresent(printer);
     if (document.isNull()) {
         SystemLog::write(TMXShell::kNoCapabilityLogLine);
         features.deviceSettings = true;
-        return features;
+        return;
     }
     writeCapabilityCopy(document);
     features.capXMLData = document;
@@ -699,7 +725,7 @@ TMXTreeViewController::Features TMXTreeViewController::findSupportedFeatures(boo
     const TMXXmlNode psu = TMXXmlParser::getElementForPath(TMXShell::kPSUCapabilityPath, document);
     if (psu.isNull()) {
         features.deviceSettings = true;
-    } else if (printer->deviceConfig() && printer->deviceConfig()->isUSB()) {
+    } else if (printer.deviceConfig() && printer.deviceConfig()->isUSB()) {
         features.deviceSettings = !psu.childElements(TMXShell::kPSUUSBElement).isEmpty();
     } else {
         const QList<TMXXmlNode> network = psu.childElements(TMXShell::kPSUNetworkElement);
@@ -707,7 +733,6 @@ TMXTreeViewController::Features TMXTreeViewController::findSupportedFeatures(boo
         features.webServiceLink = !network.isEmpty()
             && network.first().attributes().value(TMXShell::kMWSLinkAttribute) == QLatin1String("TRUE");
     }
-    return features;
 }
 
 void TMXTreeViewController::applySupportedFeatures(const Features& features)
@@ -793,14 +818,21 @@ bool TMXTreeViewController::shouldPrinterChangeView()
 
 void TMXTreeViewController::refreshSelectedPrinterOnWorker(std::function<void()> then)
 {
+    const std::shared_ptr<TMXPrinter> printer = TMXPrinterList::sharedPrinterList().selectedPrinter();
+    const std::shared_ptr<TMXPrinter> copy = printer ? printer->copyForRefresh() : nullptr;
     m_fetch.start(
         m_advanceWindowController->baseDisplayView(),
-        [] {
-            TMXPrinterList& list = TMXPrinterList::sharedPrinterList();
-            list.updatePaperInfoForSelectedPrinter();
-            list.updateTonerForSelectedPrinter();
+        [copy] {
+            if (copy) {
+                TMXPrinterList::updatePaperInfoForPrinter(*copy);
+                TMXPrinterList::updateTonerForPrinter(*copy);
+            }
         },
-        std::move(then));
+        [printer, copy, then = std::move(then)] {
+            if (printer)
+                printer->takeRefreshedFacts(*copy);
+            then();
+        });
 }
 
 void TMXTreeViewController::reloadInformationForPrinter(const std::shared_ptr<TMXPrinter>& printer)

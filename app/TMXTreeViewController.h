@@ -23,6 +23,7 @@ class TMXButton;
 class TMXDetailInfoView;
 class TMXNoInformationView;
 class TMXOutlineView;
+class TMXPrinterFetch;
 class TMXTableView;
 
 // The printer list on the left of the advanced window, and what choosing a printer there sets off. One
@@ -153,13 +154,13 @@ public:
 
     // Features of the chosen printer and the shown pane.
 
-    // Worker, started by reloadTableView: refreshes the printer (unless modeChanged: the fetch right after a
-    // switch of modes keeps the selections and the capability document) and detects its features, which
+    // Worker, started by reloadTableView: refreshes the fetch's copy of the printer (unless modeChanged: the
+    // fetch right after a switch of modes keeps the capability document) and detects its features, which
     // the main thread then applies (unless the printer is no longer listed).
-    static Features updatedPrinterInformation(const std::shared_ptr<TMXPrinter>& printer, bool modeChanged);
-    // Worker: the features of the shared printer list's selected printer that the device tells (blocking:
-    // SNMP, HTTP or USB). Scanning and faxing are asked of the panes once the answer is on the main thread.
-    static Features findSupportedFeatures(bool reuseDocument);
+    static Features updatedPrinterInformation(TMXPrinterFetch& fetch, bool modeChanged);
+    // Worker: the features of the printer (a copy) that the device tells (blocking: SNMP, HTTP or USB).
+    // Scanning and faxing are asked of the panes once the answer is on the main thread.
+    static void findSupportedFeatures(TMXPrinter& printer, bool reuseDocument, Features& features);
     // Main thread: stores the features, with the panes' answers on scanning and faxing.
     void applySupportedFeatures(const Features& features);
     // The device speaks the settings protocol and its extended command (read over USB) offers "SCR".
@@ -202,6 +203,8 @@ private:
     void runSelectionHandler();
     void reloadShownPresentation();
     void removeMessagePane();
+    // Main thread, at the choice: the chosen printer's header as last read, or the no-information pane.
+    void showPrinterWhileFetching(const std::shared_ptr<TMXPrinter>& printer);
     // Main thread, when the chosen printer's fetch has ended: the features, the toolbar, the pane.
     void showChosenPrinter(const std::shared_ptr<TMXPrinter>& printer, const Features& features);
     // Paper and toner of the list's selection on a worker, with progress on the pane area; then.

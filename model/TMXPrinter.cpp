@@ -1,11 +1,27 @@
 #include "model/TMXPrinter.h"
 
+#include "model/TMXPrinterInfo.h"
+
 #include <algorithm>
 
 void TMXPrinter::setStatusByte(const uint8_t* bytes)
 {
     if (bytes)
         std::copy_n(bytes, m_statusByte.size(), m_statusByte.begin());
+}
+
+std::shared_ptr<TMXPrinter> TMXPrinter::copyForRefresh() const
+{
+    auto copy = std::make_shared<TMXPrinter>(*this);
+    if (m_printerInfo)
+        copy->setPrinterInfo(std::make_shared<TMXPrinterInfo>(*m_printerInfo));
+    return copy;
+}
+
+void TMXPrinter::takeRefreshedFacts(const TMXPrinter& copy)
+{
+    m_printerInfo = copy.m_printerInfo;
+    m_statusByte = copy.m_statusByte;
 }
 
 bool TMXPrinter::isTMXSupported(const QString& extendedCommand)

@@ -12,7 +12,9 @@ class TMXDeviceSetting;
 class TMXPrinterInfo;
 
 // One print queue of the maker's devices. Records are held by std::shared_ptr; the printer list owns them and
-// the selections point into it.
+// the selections point into it. The records in the list are the main thread's: a worker reads and refreshes
+// a copy (copyForRefresh) and the main thread takes the result in (takeRefreshedFacts), so no view ever
+// reads a record that a worker writes.
 class TMXPrinter
 {
 public:
@@ -43,6 +45,13 @@ public:
     // The parsed settings document; null until the settings page has read it.
     const std::shared_ptr<TMXDeviceSetting>& deviceSetting() const { return m_deviceSetting; }
     void setDeviceSetting(std::shared_ptr<TMXDeviceSetting> setting) { m_deviceSetting = std::move(setting); }
+
+    // A copy for a worker to read and refresh: its facts (printerInfo) are its own copy; the other records
+    // are shared, as no worker writes them. Main thread.
+    std::shared_ptr<TMXPrinter> copyForRefresh() const;
+    // Takes in the facts and the state bytes of a copy that a worker refreshed. The facts are swapped whole:
+    // a view still holding the old ones never sees them change. Main thread.
+    void takeRefreshedFacts(const TMXPrinter& copy);
 
     // The extended-command string announces the settings document.
     static bool isTMXSupported(const QString& extendedCommand);

@@ -10,8 +10,8 @@
 class TMXPaperInfo;
 class TMXTonerInfo;
 
-// The device facts of one printer. No lock: one worker at a time writes them while the main thread waits, and
-// the main thread reads them after the worker has handed over.
+// The device facts of one printer. No lock: the facts of a printer in the list are read and written on the
+// main thread only; a worker refreshes a copy of its own (TMXPrinter::copyForRefresh).
 class TMXPrinterInfo
 {
 public:

@@ -61,17 +61,26 @@ std::shared_ptr<TMXPrinter> TMXPrinterList::selectedPrinter() const
 
 void TMXPrinterList::setSelectedPrinter(const std::shared_ptr<TMXPrinter>& printer)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_selectedPrinter = printer;
-    }
-    if (!printer || !printer->printerInfo() || !printer->printerInfo()->isPrinterActive())
+    markSelectedPrinter(printer);
+    if (printer)
+        refreshPrinter(*printer);
+}
+
+void TMXPrinterList::markSelectedPrinter(const std::shared_ptr<TMXPrinter>& printer)
+{
+    std::lock_guard lock(m_mutex);
+    m_selectedPrinter = printer;
+}
+
+void TMXPrinterList::refreshPrinter(TMXPrinter& printer)
+{
+    if (!printer.printerInfo() || !printer.printerInfo()->isPrinterActive())
         return;
-    updateSettingsForPrinter(*printer);
-    updateGXDataForPrinter(*printer);
-    refreshToner(*printer);
-    updatePaperInfoForPrinter(*printer);
-    updateDetailStatusForPrinter(*printer);
+    updateSettingsForPrinter(printer);
+    updateGXDataForPrinter(printer);
+    refreshToner(printer);
+    updatePaperInfoForPrinter(printer);
+    updateDetailStatusForPrinter(printer);
 }
 
 void TMXPrinterList::populatePrinterList()

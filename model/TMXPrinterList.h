@@ -6,8 +6,9 @@
 #include <mutex>
 
 // The one list of the maker's printers, active ones first, and the refreshed selection: the printer whose
-// device data were last fetched. Filling and refreshing do blocking device I/O: worker threads only, one at
-// a time; the main thread reads the records after the worker has handed over.
+// device data were last fetched. Filling and refreshing do blocking device I/O: worker threads only. The
+// windows refresh copies of the listed printers (TMXPrinter::copyForRefresh) and take the results in on the
+// main thread; the list and the selection themselves are guarded and may be read from any thread.
 class TMXPrinterList
 {
 public:
@@ -19,6 +20,11 @@ public:
     // Records the printer as the refreshed selection and, when it is active, refreshes its facts, status
     // document, toner, trays and status text.
     void setSelectedPrinter(const std::shared_ptr<TMXPrinter>& printer);
+    // Records the printer as the refreshed selection and reads nothing.
+    void markSelectedPrinter(const std::shared_ptr<TMXPrinter>& printer);
+    // The refresh of setSelectedPrinter: an active printer's facts, status document, toner, trays and status
+    // text.
+    static void refreshPrinter(TMXPrinter& printer);
     // Enumerates the queues, saves the address table and puts the active printers first.
     void populatePrinterList();
 

@@ -205,7 +205,9 @@ void TMXDeviceSettingsView::updatePage()
 void TMXDeviceSettingsView::reloadPage(std::function<void()> then)
 {
     m_controlsView->hide();
-    const auto printer = selectedPrinter();
+    // The worker reads a copy: the printer's facts may be swapped for fresh ones meanwhile.
+    const auto selected = selectedPrinter();
+    const auto printer = selected ? selected->copyForRefresh() : nullptr;
     m_pageLoad.start(
         this,
         [printer] {

@@ -93,7 +93,7 @@ QString TMXSettingXML::localSettingsFilePath()
 }
 
 TMXXMLElement TMXSettingXML::getTMXXMLForPrinter(
-    const std::shared_ptr<TMXPrinter>&, TMXDocumentRefusal* refusal)
+    const std::shared_ptr<TMXPrinter>& printer, TMXDocumentRefusal* refusal)
 {
     if (refusal)
         *refusal = TMXDocumentRefusal::NoDocument;
@@ -105,7 +105,6 @@ TMXXMLElement TMXSettingXML::getTMXXMLForPrinter(
         // One byte past the limit is enough to refuse the file.
         bytes = file.read(TMXDocumentLimits::kMaximumDocumentSize + 1);
     } else {
-        const auto printer = TMXDataModel::sharedDataModel().selectedPrinter();
         if (!printer || !printer->deviceConfig() || !printer->printerInfo())
             return {};
         const TMXPrinterInfo& info = *printer->printerInfo();

@@ -20,9 +20,9 @@ public:
     static QString emptyDocument();
     static QString buttonPressDocument(const QString& controlName);
 
-    // The parsed document of the data model's selected printer (the argument is not used for the fetch);
-    // null when nothing came, it does not parse or it is past a limit of TMXDocumentLimits (refusal says
-    // which). Blocking: call it on a worker.
+    // The parsed document of the printer: a copy of the data model's selected printer, made on the main
+    // thread; null when nothing came, it does not parse or it is past a limit of TMXDocumentLimits (refusal
+    // says which). Blocking: call it on a worker.
     static TMXXMLElement getTMXXMLForPrinter(
         const std::shared_ptr<TMXPrinter>& printer, TMXDocumentRefusal* refusal = nullptr);
     // True when the device took the document. Main thread; a modal wait, which the user may cancel and

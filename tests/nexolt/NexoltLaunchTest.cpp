@@ -5,6 +5,8 @@
 #include "app/TMXDetailInfoView.h"
 #include "app/TMXTreeViewController.h"
 #include "app/TMXBasicWindow.h"
+#include "app/TMXButton.h"
+#include "app/TMXNoInformationView.h"
 #include "app/TMXIconVerticalScrollerView.h"
 #include "app/TMXImageAndTextCell.h"
 #include "app/TMXOrderSupplyWindow.h"
@@ -34,6 +36,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -159,6 +162,45 @@ protected:
         window().mVerticalScrollView->selectItemWithTag(index);
         ASSERT_TRUE(settleWorkers());
         ASSERT_EQ(shown()->printerName(), name);
+    }
+    // True when an event queued now runs within 100 ms of the event loop: the window takes input.
+    static bool takesInput()
+    {
+        QObject context;
+        bool turned = false;
+        QTimer::singleShot(0, &context, [&turned] { turned = true; });
+        return QTest::qWaitFor([&turned] { return turned; }, 100);
+    }
+    // Switches to the advanced window as the basic window's toolbar does.
+    TMXAdvanceWindowController& switchToAdvanced()
+    {
+        for (QAction* action : window().basicModetoolbar->actions())
+            if (action->objectName() == "SwitchModeToolbarIdentifier")
+                action->trigger();
+        EXPECT_TRUE(settleWorkers());
+        TMXAdvanceWindowController* advanced = m_launch->advanceWindow();
+        EXPECT_TRUE(advanced && advanced->window()->isVisible());
+        return *advanced;
+    }
+    // Each printer of the advanced window's overview with its own state and address.
+    void overviewRowsAreTheirOwn(TMXTreeViewController& tree)
+    {
+        const QMap<QString, QPair<QString, QString>> expected {
+            {DemoPrinters::kColourName, {"Active", QString::fromStdString(s_printers->colour().address())}},
+            {DemoPrinters::kMonoName, {"Active", QString::fromStdString(s_printers->mono().address())}},
+            {DemoPrinters::kOffName, {"Inactive", QString::fromStdString(s_printers->offAddress())}}};
+        TMXTableView* overview = tree.mAllPrintersTable();
+        ASSERT_EQ(overview->numberOfRows(), expected.size());
+        for (int row = 0; row < overview->numberOfRows(); ++row) {
+            const auto cell = [&](const char* column) {
+                return tree.objectValueForTableColumnRow(overview, *overview->tableColumnWithIdentifier(column), row)
+                    .toString();
+            };
+            const QString name = cell("ModelName");
+            ASSERT_TRUE(expected.contains(name)) << name.toStdString();
+            EXPECT_EQ(cell("Status"), expected[name].first) << name.toStdString();
+            EXPECT_EQ(cell("Port"), expected[name].second) << name.toStdString();
+        }
     }
     // The picture a level cell of the paper table shows, by name.
     QStringList paperLevelPictures()
@@ -290,6 +332,142 @@ TEST_F(LaunchTest, EveryPrinterOfTheStripInItsOwnLook)
     choose(DemoPrinters::kMonoName);
     EXPECT_TRUE(window().detailedInfoTabView->isVisible());
     EXPECT_EQ(window().contentView()->findChild<QLabel*>("noInformationImageView"), nullptr);
+}
+
+TEST_F(LaunchTest, TheSwitchedOffPrinterChosenByMouseOrKeyboardShowsAtOnceInTheBasicWindow)
+{
+    launch();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    for (const bool keyboard : {false, true}) {
+        SCOPED_TRACE(keyboard ? "keyboard" : "mouse");
+        choose(DemoPrinters::kMonoName);
+        TMXButton* item = window().mVerticalScrollView->itemWithTag(stripIndexOf(DemoPrinters::kOffName));
+        ASSERT_TRUE(item);
+        if (keyboard) {
+            // From the strip's first item Tab reaches the others, and Space chooses one.
+            window().mVerticalScrollView->itemWithTag(0)->setFocus(Qt::TabFocusReason);
+            for (int press = 0; press < 5 && QApplication::focusWidget() != item; ++press)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), item)
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+            QTest::keyClick(item, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(item, Qt::LeftButton);
+        }
+        // The choice did not wait for the silent device: it is still being asked while the window takes
+        // input and shows that printer.
+        EXPECT_TRUE(controller().isFetching());
+        EXPECT_TRUE(takesInput());
+        for (const bool settled : {false, true}) {
+            SCOPED_TRACE(settled ? "answered" : "asking");
+            if (settled)
+                ASSERT_TRUE(settleWorkers());
+            EXPECT_EQ(shown()->printerName(), DemoPrinters::kOffName);
+            EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter(), shown());
+            EXPECT_EQ(window().mStatusErrorTextField->text(), "Inactive");
+            const auto* noInformation = window().contentView()->findChild<QLabel*>("noInformationImageView");
+            EXPECT_TRUE(noInformation && noInformation->isVisible());
+            EXPECT_FALSE(window().detailedInfoTabView->isVisible());
+            EXPECT_EQ(window().mTonerTableView->numberOfRows(), 0);
+        }
+    }
+}
+
+TEST_F(LaunchTest, TheSwitchedOffPrinterChosenByMouseOrKeyboardShowsAtOnceInTheAdvancedWindow)
+{
+    launch();
+    TMXAdvanceWindowController& advanced = switchToAdvanced();
+    TMXTreeViewController& tree = *advanced.treeViewController();
+    TMXTableView* list = tree.mTableView();
+    const int off = int(tree.mAllPrinters().indexOf(TMXPrinterList::sharedPrinterList().printerList().value(2)));
+    ASSERT_EQ(tree.mAllPrinters().value(off)->printerName(), DemoPrinters::kOffName);
+    advanced.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(advanced.window()));
+    for (const bool keyboard : {false, true}) {
+        SCOPED_TRACE(keyboard ? "keyboard" : "mouse");
+        list->selectRowIndexes(0, false);
+        tree.tableViewSelectionDidChange(list);
+        ASSERT_TRUE(settleWorkers());
+        if (keyboard) {
+            // Tab in the list moves the selection row by row; each press leaves the window free.
+            list->setFocus(Qt::TabFocusReason);
+            for (int press = 0; press < 5 && list->selectedRow() != off; ++press) {
+                QTest::keyClick(list, Qt::Key_Tab);
+                EXPECT_TRUE(takesInput()) << press;
+            }
+        } else {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(off, 0)).center());
+        }
+        ASSERT_EQ(list->selectedRow(), off);
+        EXPECT_TRUE(tree.isFetching());
+        EXPECT_TRUE(takesInput());
+        for (const bool settled : {false, true}) {
+            SCOPED_TRACE(settled ? "answered" : "asking");
+            if (settled)
+                ASSERT_TRUE(settleWorkers());
+            ASSERT_TRUE(TMXDataModel::sharedDataModel().selectedPrinter());
+            EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kOffName);
+            EXPECT_EQ(advanced.baseDisplayView()->widget(), static_cast<QWidget*>(tree.inactivePrinterImageView()));
+            EXPECT_TRUE(tree.inactivePrinterImageView()->isVisible());
+        }
+    }
+
+    // And an active printer chosen while the switched-off one is asked: its own header at once, as last
+    // read, then as its device tells.
+    list->selectRowIndexes(off, false);
+    tree.tableViewSelectionDidChange(list);
+    const int mono = int(tree.mAllPrinters().indexOf(TMXPrinterList::sharedPrinterList().printerList().value(1)));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(mono, 0)).center());
+    EXPECT_TRUE(takesInput());
+    TMXDetailInfoView& home = *advanced.mTMXDetailInfoView();
+    EXPECT_EQ(advanced.baseDisplayView()->widget(), &home);
+    const QString address = QString::fromStdString(s_printers->mono().address());
+    EXPECT_EQ(home.mIPAddressValueTextField->text(), address);
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(home.mIPAddressValueTextField->text(), address);
+    EXPECT_EQ(home.mModelNameValueTextField->text(), "Korvane KM-1710");
+}
+
+TEST_F(LaunchTest, ARefreshOfAllPrintersWhileTheSelectionMovesShowsEachRowsOwnData)
+{
+    launch();
+    TMXAdvanceWindowController& advanced = switchToAdvanced();
+    TMXTreeViewController& tree = *advanced.treeViewController();
+    TMXTableView* list = tree.mTableView();
+    QAction* refresh
+        = advanced.itemForItemIdentifier(advanced.mMainWindowToolbar(), "Refresh Item Identifier", true);
+    // Each choice is still being read when the refresh starts.
+    for (const char* name : {DemoPrinters::kOffName, DemoPrinters::kMonoName}) {
+        SCOPED_TRACE(name);
+        int row = 0;
+        while (row < tree.mAllPrinters().size() && tree.mAllPrinters().at(row)->printerName() != name)
+            ++row;
+        ASSERT_LT(row, tree.mAllPrinters().size());
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        EXPECT_TRUE(tree.isFetching());
+        refresh->trigger();
+        EXPECT_TRUE(takesInput());
+        ASSERT_TRUE(settleWorkers());
+        overviewRowsAreTheirOwn(tree);
+        // The pane shows the selected row's printer, read for it.
+        const auto selected = TMXDataModel::sharedDataModel().selectedPrinter();
+        ASSERT_TRUE(selected && selected->printerInfo());
+        ASSERT_GE(list->selectedRow(), 0);
+        EXPECT_EQ(tree.mAllPrinters().at(list->selectedRow()), selected);
+        EXPECT_EQ(TMXPrinterList::sharedPrinterList().selectedPrinter(), selected);
+        if (!selected->printerInfo()->isPrinterActive()) {
+            EXPECT_EQ(advanced.baseDisplayView()->widget(), static_cast<QWidget*>(tree.inactivePrinterImageView()));
+            continue;
+        }
+        EXPECT_EQ(advanced.baseDisplayView()->widget(), advanced.mTMXDetailInfoView());
+        EXPECT_EQ(advanced.mTMXDetailInfoView()->mModelNameValueTextField->text(),
+                  selected->printerInfo()->modelName());
+        EXPECT_EQ(advanced.mTMXDetailInfoView()->mIPAddressValueTextField->text(),
+                  selected->printerInfo()->primaryIPAddress());
+    }
 }
 
 TEST_F(LaunchTest, RefreshWithTheLastItemBeyondTheNewListSelectsTheFirst)
