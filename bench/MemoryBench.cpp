@@ -1,0 +1,98 @@
+// Resident memory of nexolt with 50 printers listed, beside a bare Qt Widgets window with an empty list
+// measured in the same run: the ratio of the two, and what nexolt takes beyond the bare window, which must
+// stay within 15 MiB. Both run offscreen as programs of their own and are measured once drawn.
+#include "tests/support/ChildProcess.h"
+#include "tests/support/CupsScheduler.h"
+#include "tests/support/SessionBus.h"
+#include "tests/support/SimulatedDevice.h"
+#include "tests/support/TempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace nexolt::testsupport;
+
+namespace {
+
+constexpr int kPrinters = 50;
+// The queues share a few devices: two queues on one device are two printers in the list.
+constexpr int kDevices = 5;
+constexpr double kBudgetMiB = 15;
+constexpr auto kDrawnWithin = std::chrono::minutes(3);
+
+// The scheduler with its 50 queues, their devices, a private session bus and a home of the bench's own.
+struct Setup
+{
+    Setup()
+    {
+        bus.exportAddress();
+        for (int i = 0; i < kDevices; ++i)
+            devices.push_back(std::make_unique<SimulatedDevice>(KorvaneDeviceProfile::mono()));
+        for (int i = 0; i < kPrinters; ++i)
+            scheduler.addQueue("Korvane_KM_1710_" + std::to_string(i),
+                               "socket://" + devices[size_t(i % kDevices)]->address());
+    }
+
+    TempFolder home {"nexolt-memory-bench"};
+    SessionBus bus;
+    CupsScheduler scheduler;
+    std::vector<std::unique_ptr<SimulatedDevice>> devices;
+};
+
+Setup& setup()
+{
+    static Setup instance;
+    return instance;
+}
+
+// The program's resident set in MiB once it has written `drawn`; 0 when it never did.
+double residentOnceDrawn(std::vector<std::string> argv, const std::string& drawn)
+{
+    const std::string home = setup().home.path().string();
+    ChildProcess::Options options;
+    options.environment = {{"QT_QPA_PLATFORM", "offscreen"},
+                           {"NEXOLT_SYSTEM_ROOT", NEXOLT_ROOT_DIR},
+                           {"XDG_CONFIG_HOME", home + "/config"},
+                           {"XDG_DATA_HOME", home + "/data"},
+                           {"XDG_CACHE_HOME", home + "/cache"}};
+    ChildProcess program(std::move(argv), options);
+    if (!program.waitForOutput(drawn, kDrawnWithin))
+        return 0;
+    std::ifstream status("/proc/" + std::to_string(program.pid()) + "/status");
+    double kiB = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            kiB = std::stod(line.substr(6));
+    program.stop();
+    return kiB / 1024;
+}
+
+void BM_ResidentMemoryWithFiftyPrinters(benchmark::State& state)
+{
+    setup();
+    const std::string shots = setup().home.path().string() + "/screenshots";
+    double floor = 0;
+    double ours = 0;
+    for (auto _ : state) {
+        floor = residentOnceDrawn({BARE_LIST_WINDOW_PATH}, "bare window: drawn");
+        // The tour draws the window once the printers are listed and the first one is read.
+        ours = residentOnceDrawn({NEXOLT_PATH, "--screenshots", shots}, "nexolt: ");
+        if (floor == 0 || ours == 0) {
+            state.SkipWithError("a program was not drawn in time");
+            return;
+        }
+    }
+    state.counters["nexolt_MiB"] = ours;
+    state.counters["floor_MiB"] = floor;
+    state.counters["ratio"] = ours / floor;
+    state.counters["over_floor_MiB"] = ours - floor;
+    if (ours - floor > kBudgetMiB)
+        state.SkipWithError("nexolt takes more than 15 MiB beyond a bare window");
+}
+BENCHMARK(BM_ResidentMemoryWithFiftyPrinters)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
