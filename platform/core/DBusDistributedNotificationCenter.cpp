@@ -75,8 +75,11 @@ void DBusDistributedNotificationCenter::postNotificationName(const QString& name
 {
     const DistributedNotification notification{name, object, userInfo};
     logNotice("post", m_uniqueName, notification);
-    QMetaObject::invokeMethod(
-        this, [this, notification] { deliverOwnPost(notification); }, Qt::QueuedConnection);
+    {
+        std::lock_guard lock(m_mutex);
+        m_ownPosts.push_back(notification);
+    }
+    QMetaObject::invokeMethod(this, &DBusDistributedNotificationCenter::deliverNextOwnPost, Qt::QueuedConnection);
     if (!m_connection.isConnected())
         return;
     QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, kInterface, kMember);
@@ -175,6 +178,19 @@ void DBusDistributedNotificationCenter::unsubscribeUnused()
         receiver->deleteLater();
         subscription = m_subscriptions.erase(subscription);
     }
+}
+
+void DBusDistributedNotificationCenter::deliverNextOwnPost()
+{
+    DistributedNotification notification;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_ownPosts.empty())
+            return;
+        notification = std::move(m_ownPosts.front());
+        m_ownPosts.pop_front();
+    }
+    deliverOwnPost(notification);
 }
 
 void DBusDistributedNotificationCenter::deliverOwnPost(const DistributedNotification& notification)

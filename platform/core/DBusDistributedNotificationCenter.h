@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <deque>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -51,6 +52,8 @@ private:
     void subscribe(const SubscriptionKey& key);
     void unsubscribeUnused();
     void deliverOwnPost(const DistributedNotification& notification);
+    // The oldest own post waiting for delivery (m_ownPosts).
+    void deliverNextOwnPost();
     void receive(const SubscriptionKey& key, const QDBusMessage& message);
     void deliver(const DistributedNotification& notification,
                  const std::vector<std::shared_ptr<Observer>>& observers);
@@ -58,6 +61,9 @@ private:
     QDBusConnection m_connection;
     QString m_uniqueName;
     std::mutex m_mutex;
+    // Own posts waiting for the main thread, under m_mutex: a worker may post, and a thread checker sees
+    // this lock, where it cannot see into Qt's event queue.
+    std::deque<DistributedNotification> m_ownPosts;
     std::vector<std::shared_ptr<Observer>> m_observers;
     std::map<SubscriptionKey, std::unique_ptr<DBusNotificationSubscription>> m_subscriptions;
 };

@@ -346,11 +346,12 @@ TEST_F(LaunchTest, TheSwitchedOffPrinterChosenByMouseOrKeyboardShowsAtOnceInTheB
         ASSERT_TRUE(item);
         if (keyboard) {
             // From the strip's first item Tab reaches the others, and Space chooses one.
-            window().mVerticalScrollView->itemWithTag(0)->setFocus(Qt::TabFocusReason);
-            for (int press = 0; press < 5 && QApplication::focusWidget() != item; ++press)
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            ASSERT_EQ(QApplication::focusWidget(), item)
-                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+            TMXButton* first = window().mVerticalScrollView->itemWithTag(0);
+            first->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window().focusWidget() == first; }, 5000));
+            for (int press = 0; press < 5 && window().focusWidget() != item; ++press)
+                QTest::keyClick(window().focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(window().focusWidget(), item) << window().focusWidget()->objectName().toStdString();
             QTest::keyClick(item, Qt::Key_Space);
         } else {
             QTest::mouseClick(item, Qt::LeftButton);
