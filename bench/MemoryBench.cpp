@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -90,6 +91,8 @@ void BM_ResidentMemoryWithFiftyPrinters(benchmark::State& state)
     state.counters["floor_MiB"] = floor;
     state.counters["ratio"] = ours / floor;
     state.counters["over_floor_MiB"] = ours - floor;
+    std::fprintf(stderr, "nexolt %.1f MiB, bare window %.1f MiB: ratio %.2f, %.1f MiB over (budget %.0f MiB)\n", ours,
+                 floor, ours / floor, ours - floor, kBudgetMiB);
     if (ours - floor > kBudgetMiB)
         state.SkipWithError("nexolt takes more than 15 MiB beyond a bare window");
 }
