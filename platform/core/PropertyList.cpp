@@ -11,6 +11,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -203,7 +204,16 @@ QVariant PropertyList::readFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaximumSize)
         return {};
-    return fromData(file.read(kMaximumSize + 1));
+    // Read what the file holds, not the cap: a buffer of the cap for every small document raises the
+    // allocator's mmap threshold and leaves the heap grown for the rest of the run.
+    QByteArray data;
+    for (qint64 chunk = file.size() + 1; data.size() <= kMaximumSize; chunk = 64 * 1024) {
+        const QByteArray more = file.read(std::min(chunk, kMaximumSize + 1 - data.size()));
+        if (more.isEmpty())
+            break;
+        data += more;
+    }
+    return fromData(data);
 }
 
 bool PropertyList::writeFile(const QString& path, const QVariant& tree)
