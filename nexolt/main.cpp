@@ -4,9 +4,13 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <malloc.h>
 
 int main(int argc, char* argv[])
 {
+    // The printers are fetched on worker threads, and glibc would give each its own malloc arena that
+    // keeps its pages for the rest of the run; the workers allocate little, so two arenas serve them all.
+    mallopt(M_ARENA_MAX, 2);
     QApplication application(argc, argv);
     QString error;
     const std::optional<NexoltLaunch::Options> options
