@@ -1,8 +1,6 @@
 #pragma once
 
 #include "app/TMXScanPane.h"
-#include "app/TMXTableViewDataSource.h"
-#include "platform/gui/WorkerSlot.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -11,33 +9,21 @@
 #include <memory>
 #include <optional>
 
-class QAbstractButton;
 class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QDialog;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QScrollArea;
-class QSlider;
-class QTabWidget;
-class TMXHoverButton;
-struct TMXPCScanSettingsViewControls;
 class TMXPopUpButton;
+struct TMXPCScanSettingsViewControls;
+class TMXScanFileFormat;
 class TMXScanFileSettingsController;
-class TMXScanIDController;
-class TMXStatusLabelView;
-class TMXStepper;
-class TMXTableView;
-class TMXTextView;
+class TMXScanProfiles;
+class TMXScanServiceExchange;
+class TMXScanWatermark;
 
 // The scan-to-computer pane: whether the outside scan/fax service receives scans from the selected printer,
 // and the scan, image and file settings of each scan profile. Its choices come from the device's capability
-// document; its profiles are stored per printer in the preference file; the service is told only which
-// printer to enable or disable. Main thread; the scanner status is read on a worker.
-class TMXPCScanSettingsView : public TMXScanPane, public TMXTableViewDataSource
+// document. The pane lays out the settings of one record and composes the parts that keep the rest: the
+// profiles, the watermark, the file format options and the exchange with the service. Main thread.
+class TMXPCScanSettingsView : public TMXScanPane
 {
 public:
     explicit TMXPCScanSettingsView(QWidget* parent = nullptr);
@@ -57,6 +43,13 @@ public:
     bool pageChangeShowAlert() override;
     void resetIsModified() override { setSaveButtonEnabled(false); }
 
+    // The parts.
+    TMXScanProfiles& profiles() { return *m_profiles; }
+    TMXScanWatermark& watermark() { return *m_watermark; }
+    TMXScanFileFormat& fileFormat() { return *m_fileFormat; }
+    TMXScanServiceExchange& serviceExchange() { return *m_serviceExchange; }
+    TMXScanFileSettingsController& fileSettingsController();
+
     // Capabilities.
     static std::optional<QVariantMap> getXMLDictionaryForPath(const QString& path, const QByteArray& data);
     bool isSelectedPrinterIsLEDModel() const;
@@ -69,103 +62,31 @@ public:
     const QVariantMap& firstKeyItemDictionary() const { return m_firstKeyItemDictionary; }
     // Lays the basic tab out for the supported features and scrolls it to the top.
     void viewDidMoveToWindow();
+    void showBasicTab();
 
     // The settings record.
     QVariantMap getSettingsDictionary() const;
     static QVariantMap defaultScanSettings();
     static QVariantMap defaultScanDictionary();
     void updateDefaultValues();
+    // Stores the shown record as the selected profile's. False when the preference file could not be
+    // written (it keeps what it held).
+    bool saveScanSettingDictionary();
 
-    // Save, Default and the exchange with the service.
+    // Save and Default.
     void saveUserSettings();
     void restoreDefaultSettings();
     void setSaveButtonEnabled(bool enabled);
     bool isSaveButtonEnabled() const;
-    void sendOverwriteNotificationToDaemon();
-    bool showScanIDWhenEnabled();
-    void updateScanActivationMatrix(bool enabled);
-    void updateScanViewWithDetails(const QVariantMap& settings);
-    void updateScanIDText(const QVariantMap& settings);
-    void resetUserDetails();
-    void editScanIDInformation();
-    bool scanStatus() const { return m_scanStatus; }
-    QString commandString() const { return m_commandString; }
-    int scanUpdate() const { return m_scanUpdate; }
-    void SetScanUpdate(int update) { m_scanUpdate = update; }
-    TMXScanIDController& scanIDDialog() { return *m_scanIDController; }
 
     // Save folder and file naming.
     void browsePath();
     void updateSaveToLocation(const QString& path);
     QString getScannedImageSaveLocationPath() const;
     QString selectedFormat() const;
-    TMXScanFileSettingsController& fileSettingsController();
 
-    // File format options window.
-    void showImageFormatPropertyWindow();
-    void selectTabViewItem();
-    void imageFormatPropertyOkAction();
-    void imageFormatPropertyCancelAction();
-    void fileFormatQualitySliderAction();
-    bool fileFormatSaveEnabled() const;
-    void setFileFormatSaveEnabled(bool enabled);
-
-    // Profiles.
-    void loadProfiles();
-    // Shows the selected profile's record once every list of a load is rebuilt.
-    void showLoadedProfile();
-    void updateProfileLengthAndCount();
-    int maximumProfileCount() const;
-    void setMaximumProfileCount(int count);
-    int profileNameLengthLimit() const;
-    int getIndexOfProfile(const QString& name) const;
-    QStringList getProfileList() const;
-    std::optional<QVariantMap> selectedProfileSettings() const;
-    // False when the preference file could not be written (it keeps what it held).
-    bool saveScanSettingDictionary();
-    void addprofile();
-    void deleteprofile();
-    void renameprofile();
-    void moveUp();
-    void moveDown();
-    // The name dialog's OK: true when the name passes the checks (the dialog then closes).
-    bool ok();
-    void cancel();
-    void setViewType(int type);
-    void tableViewSelectionDidChange();
-    void selectProfileRow(int row);
-    int selectedProfileRow() const;
-    const QVariantList& profileDetails() const { return m_profileDetails; }
-    const QStringList& profileList() const { return m_profileList; }
-    QDialog* profileWindow() const { return m_profileWindow; }
-    TMXTextView* profileNameView() const { return m_nameTextView; }
-
-    // Watermark.
-    const QVariantMap& watermarkDictionary() const { return m_watermarkDictionary; }
-    void setWatermarkDictionary(const QVariantMap& record) { m_watermarkDictionary = record; }
-    void watermarkOptions();
-    void updateWatermarkView(const QVariantMap& record);
-    void saveWatermarkPreferences();
-    // OK: false (with a message) when the dialog must stay open.
-    bool saveWatermark();
-    void cancelChanges();
-    void radioButtonAction(bool text, bool byUser);
-    void addTextString();
-    void removeTextString();
-    static QStringList systemSizeArray();
-    static QStringList stylesForFontFamily(const QString& family);
-    static int getIndexFromString(const QString& angleMode);
-    static QString getStyleFromString(const QString& style);
-    bool watermarkOkButtonEnabled() const;
-    void setWatermarkOkButtonEnabled(bool enabled);
-    QDialog* watermarkWindow() const { return m_watermarkWindow; }
-
-    // Typed text of the custom-size fields and the watermark angle field.
+    // Typed text of the custom-size fields (and, passed on, the watermark's angle field).
     void controlTextDidChange(QLineEdit* field);
-
-    int numberOfRowsInTableView(TMXTableView* table) override;
-    QVariant objectValueForTableColumnRow(
-        TMXTableView* table, const TMXTableColumn& column, int row) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -176,10 +97,6 @@ private:
     void createControls();
     void createBasicTab();
     void createImageTab();
-    void createProfileControls();
-    void createOptionsWindow();
-    void createWatermarkWindow();
-    void layoutBlock(QWidget* block, int top, const QList<QWidget*>& rows);
     QStringList fillPopUp(TMXPopUpButton* popUp, const QString& path, const QString& key, bool reversed);
     void checkIfCustomSizePresent();
     void scansizeSelectionDidChange(bool byUser);
@@ -197,9 +114,6 @@ private:
     void updateSettingsForSupportedFeatures(const QVariantMap& record);
     void saveSupportedFeatures(QVariantMap& record) const;
     void selectChoice(TMXPopUpButton* popUp, const QString& key, const QString& id);
-    void updateScanStatus();
-    void showScanLabels(const QString& scanID, const QString& status);
-    void selectDefaultProfile();
     // The feature (OriginalType, Darkness, Orientation, Quality) was flagged by the last layout pass.
     bool isFeatureSupported(const QString& key) const;
 
@@ -208,22 +122,6 @@ private:
     QVariantMap m_popUpInfoDict;
     QVariantMap m_firstKeyItemDictionary;
     bool m_showImageViews = false;
-    bool m_scanStatus = false;
-    QString m_commandString;
-    QVariantMap m_currentPrinterSettingDict;
-    int m_scanUpdate = 0;
-    QVariantMap m_watermarkDictionary;
-    QVariantList m_profileDetails;
-    QStringList m_profileList;
-    int m_profileViewType = 0;
-    std::unique_ptr<TMXScanIDController> m_scanIDController;
-    std::unique_ptr<TMXScanFileSettingsController> m_fileSettingsController;
-    QDialog* m_profileWindow = nullptr;
-    TMXTextView* m_nameTextView = nullptr;
-    QDialog* m_optionsWindow = nullptr;
-    QDialog* m_watermarkWindow = nullptr;
-    // The scanner's status, read with progress on the pane; the latest read shows.
-    WorkerSlot m_scannerStatusRead;
     // The device's custom-size range and default, from its capabilities.
     bool m_isCustomSizePresent = false;
     int m_customSizeMinimumWidth = 0;
@@ -238,4 +136,11 @@ private:
     bool m_isDarkessSupported = false;
     bool m_isOrientationSupported = false;
     bool m_isQualitySupported = false;
+    // The parts end with the pane's destructor, before the widgets they built (the pane's children), and
+    // the connections that call into them end with them.
+    std::unique_ptr<TMXScanServiceExchange> m_serviceExchange;
+    std::unique_ptr<TMXScanProfiles> m_profiles;
+    std::unique_ptr<TMXScanFileFormat> m_fileFormat;
+    std::unique_ptr<TMXScanWatermark> m_watermark;
+    std::unique_ptr<TMXScanFileSettingsController> m_fileSettingsController;
 };

@@ -4,7 +4,6 @@
 #include "app/TMXPopUpButton.h"
 #include "settings/TMXStepper.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,10 +25,4 @@ QList<QWidget*> TMXPCScanSettingsViewControls::previewViews() const
 {
     return {imageEnhancementTitle, beforeLabel, afterLabel, beforeImageView, afterImageView,
         descriptionTextField};
-}
-
-QList<QWidget*> TMXPCScanSettingsViewControls::watermarkTextControls() const
-{
-    return {fontPopup, sizePopup, colorWell, stylePopup, anglePopup, angleValueField, angleStepper,
-        textProfilePopup, addTextButton, deleteTextButton};
 }

@@ -9,6 +9,7 @@
 #include "features/TMXPCScanSettingsView.h"
 #include "features/TMXPaneSupport.h"
 #include "features/TMXScanFaxTexts.h"
+#include "features/TMXScanServiceExchange.h"
 #include "platform/core/DistributedNotificationCenter.h"
 
 #include <QCheckBox>
@@ -220,7 +221,7 @@ void TMXScanIDController::saveAccountInformation(int tag)
 {
     if (tag != kOkTag) {
         if (m_scanPane)
-            m_scanPane->SetScanUpdate(2);
+            m_scanPane->serviceExchange().SetScanUpdate(2);
         endDialog(false);
         return;
     }

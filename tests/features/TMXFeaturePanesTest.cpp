@@ -11,6 +11,8 @@
 #include "features/TMXPCFaxSettingsView.h"
 #include "features/TMXPCScanSettingsView.h"
 #include "features/TMXScanIDController.h"
+#include "features/TMXScanProfiles.h"
+#include "features/TMXScanServiceExchange.h"
 #include "features/TMXScreenPrintView.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
@@ -362,17 +364,17 @@ TEST_F(FeaturePanesTest, ProfilesAddRefuseMoveAndDelete)
     pane.setCapXMLData(kCapability);
     pane.show();
     pane.loadAllScanSettings();
-    EXPECT_EQ(pane.profileList(), QStringList {"Default"});
-    EXPECT_EQ(pane.maximumProfileCount(), 3);
-    EXPECT_EQ(pane.profileNameLengthLimit(), 15);
+    EXPECT_EQ(pane.profiles().profileList(), QStringList {"Default"});
+    EXPECT_EQ(pane.profiles().maximumProfileCount(), 3);
+    EXPECT_EQ(pane.profiles().profileNameLengthLimit(), 15);
 
     const auto add = [&pane](const QString& name) {
         QTimer::singleShot(0, &pane, [&pane, name] {
-            pane.profileNameView()->setPlainText(name);
-            if (!pane.ok())
-                pane.cancel();
+            pane.profiles().profileNameView()->setPlainText(name);
+            if (!pane.profiles().ok())
+                pane.profiles().cancel();
         });
-        pane.addprofile();
+        pane.profiles().addprofile();
     };
     const std::pair<QString, QString> refused[] = {{"   ", "Profile name should not be empty."},
         {"a/b", "A profile name can not contain following characters\n&*:\"|',/\\<>?"},
@@ -386,35 +388,35 @@ TEST_F(FeaturePanesTest, ProfilesAddRefuseMoveAndDelete)
         add(name);
         EXPECT_EQ(alertMessages(), QStringList {message}) << name.toStdString();
     }
-    EXPECT_EQ(pane.profileList(), QStringList {"Default"});
+    EXPECT_EQ(pane.profiles().profileList(), QStringList {"Default"});
     add("  Photos  ");
     add("Documents");
-    EXPECT_EQ(pane.profileList(), (QStringList {"Default", "Photos", "Documents"}));
+    EXPECT_EQ(pane.profiles().profileList(), (QStringList {"Default", "Photos", "Documents"}));
     m_desktop.alerts.clear();
     add("Fourth");
     EXPECT_EQ(alertMessages(), QStringList {"Number of user profiles that can be added cannot exceed 3 !"});
 
     auto* deleteButton = pane.findChild<QPushButton*>("deleteProfileButton");
-    pane.selectProfileRow(0);
+    pane.profiles().selectProfileRow(0);
     EXPECT_FALSE(deleteButton->isEnabled());
-    pane.moveDown();
-    EXPECT_EQ(pane.profileList(), (QStringList {"Photos", "Default", "Documents"}));
+    pane.profiles().moveDown();
+    EXPECT_EQ(pane.profiles().profileList(), (QStringList {"Photos", "Default", "Documents"}));
     EXPECT_FALSE(deleteButton->isEnabled());
-    pane.selectProfileRow(2);
+    pane.profiles().selectProfileRow(2);
     m_desktop.answer = DesktopServices::kAlternateButton; // "Yes"
-    pane.deleteprofile();
-    EXPECT_EQ(pane.profileList(), (QStringList {"Photos", "Default"}));
+    pane.profiles().deleteprofile();
+    EXPECT_EQ(pane.profiles().profileList(), (QStringList {"Photos", "Default"}));
 
     // Stored per printer name; another printer starts with "Default" only.
-    pane.selectProfileRow(0);
+    pane.profiles().selectProfileRow(0);
     pane.saveScanSettingDictionary();
     TMXPCScanSettingsView again;
     again.setCapXMLData(kCapability);
     again.loadAllScanSettings();
-    EXPECT_EQ(again.profileList(), (QStringList {"Photos", "Default"}));
+    EXPECT_EQ(again.profiles().profileList(), (QStringList {"Photos", "Default"}));
     m_printer->setPrinterName("Other MFP");
     again.loadAllScanSettings();
-    EXPECT_EQ(again.profileList(), QStringList {"Default"});
+    EXPECT_EQ(again.profiles().profileList(), QStringList {"Default"});
 }
 
 TEST_F(FeaturePanesTest, StoredProfilesShowOnLoadAndRenameInPlace)
@@ -435,7 +437,7 @@ TEST_F(FeaturePanesTest, StoredProfilesShowOnLoadAndRenameInPlace)
     pane.show();
     for (int load = 0; load < 2; ++load) {
         pane.loadAllScanSettings();
-        EXPECT_EQ(pane.profileList(), (QStringList {"Default", "Photos", "Letters"}));
+        EXPECT_EQ(pane.profiles().profileList(), (QStringList {"Default", "Photos", "Letters"}));
         const QVariantMap shown = pane.getSettingsDictionary();
         EXPECT_EQ(shown.value("Resolution").toString(), "RESOLUTION_600") << "load " << load;
         EXPECT_EQ(shown.value("FileFormat").toString(), "FORMAT_TIFF") << "load " << load;
@@ -443,20 +445,20 @@ TEST_F(FeaturePanesTest, StoredProfilesShowOnLoadAndRenameInPlace)
     }
 
     // The rename replaces the record: stored and loaded again, the list keeps three under the new name.
-    pane.selectProfileRow(1);
+    pane.profiles().selectProfileRow(1);
     QTimer::singleShot(0, &pane, [&pane] {
-        pane.profileNameView()->setPlainText(" Pictures ");
-        pane.ok();
+        pane.profiles().profileNameView()->setPlainText(" Pictures ");
+        pane.profiles().ok();
     });
-    pane.renameprofile();
-    EXPECT_EQ(pane.profileList(), (QStringList {"Default", "Pictures", "Letters"}));
+    pane.profiles().renameprofile();
+    EXPECT_EQ(pane.profiles().profileList(), (QStringList {"Default", "Pictures", "Letters"}));
     EXPECT_TRUE(pane.isSaveButtonEnabled());
     ASSERT_TRUE(pane.saveScanSettingDictionary());
     pane.loadAllScanSettings();
-    EXPECT_EQ(pane.profileList(), (QStringList {"Default", "Pictures", "Letters"}));
+    EXPECT_EQ(pane.profiles().profileList(), (QStringList {"Default", "Pictures", "Letters"}));
 
     // A store that cannot be written says so, and Save stays.
-    pane.selectProfileRow(0);
+    pane.profiles().selectProfileRow(0);
     pane.setSaveButtonEnabled(true);
     const QByteArray before = [] {
         QFile file(TMXPreferenceFile::path());
@@ -485,10 +487,11 @@ TEST_F(FeaturePanesTest, ACancelledScanIDLeavesNothingPending)
     pane.show();
     pane.loadAllScanSettings();
     pane.findChild<QRadioButton*>("scanEnabledCell")->click();
-    QTimer::singleShot(0, &pane,
-        [&pane] { pane.scanIDDialog().saveAccountInformation(TMXScanIDController::kCancelTag); });
+    QTimer::singleShot(0, &pane, [&pane] {
+        pane.serviceExchange().scanIDDialog().saveAccountInformation(TMXScanIDController::kCancelTag);
+    });
     pane.saveUserSettings();
-    EXPECT_TRUE(pane.commandString().isEmpty());
+    EXPECT_TRUE(pane.serviceExchange().commandString().isEmpty());
     EXPECT_TRUE(pane.findChild<QRadioButton*>("scanDisabledCell")->isChecked());
 
     // The next settings reply is shown as such: no success message, no daemon manager, no login item.
@@ -496,16 +499,16 @@ TEST_F(FeaturePanesTest, ACancelledScanIDLeavesNothingPending)
         {"ScanSetting", QVariantMap {{"Enabled", false}, {"SettingList", QVariantList {}}}}});
     EXPECT_TRUE(m_desktop.alerts.isEmpty()) << alertMessages().join('|').toStdString();
     EXPECT_TRUE(m_features.daemonManager.calls.isEmpty());
-    EXPECT_FALSE(pane.scanStatus());
+    EXPECT_FALSE(pane.serviceExchange().scanStatus());
 
     // An ID the service holds that breaks the rules is not offered, nor its PIN.
     pane.findChild<QRadioButton*>("scanEnabledCell")->setChecked(true);
     pane.updateScanIDInformation({{"ID", "a<b>"}, {"Password", "123456"}}, {});
-    EXPECT_TRUE(pane.scanIDDialog().userID().isEmpty());
-    EXPECT_TRUE(pane.scanIDDialog().password().isEmpty());
+    EXPECT_TRUE(pane.serviceExchange().scanIDDialog().userID().isEmpty());
+    EXPECT_TRUE(pane.serviceExchange().scanIDDialog().password().isEmpty());
     pane.updateScanIDInformation({{"ID", "joe"}, {"Password", "0042"}}, {});
-    EXPECT_EQ(pane.scanIDDialog().userID(), "joe");
-    EXPECT_EQ(pane.scanIDDialog().password(), "0042");
+    EXPECT_EQ(pane.serviceExchange().scanIDDialog().userID(), "joe");
+    EXPECT_EQ(pane.serviceExchange().scanIDDialog().password(), "0042");
 }
 
 TEST_F(FeaturePanesTest, ScanSettingsExchangeWithTheService)
@@ -526,7 +529,7 @@ TEST_F(FeaturePanesTest, ScanSettingsExchangeWithTheService)
             return status && !status->text().isEmpty();
         },
         10000));
-    EXPECT_FALSE(pane.scanStatus());
+    EXPECT_FALSE(pane.serviceExchange().scanStatus());
     EXPECT_TRUE(pane.findChild<QRadioButton*>("scanDisabledCell")->isChecked());
     EXPECT_FALSE(pane.isSaveButtonEnabled());
 
@@ -539,18 +542,18 @@ TEST_F(FeaturePanesTest, ScanSettingsExchangeWithTheService)
     m_desktop.alerts.clear();
     pane.findChild<QRadioButton*>("scanEnabledCell")->click();
     QTimer::singleShot(0, &pane, [&pane] {
-        QDialog* window = pane.scanIDDialog().scanIDWindow();
+        QDialog* window = pane.serviceExchange().scanIDDialog().scanIDWindow();
         window->findChild<TMXTextView*>("scanIDTextView")->setPlainText("joe");
-        pane.scanIDDialog().saveAccountInformation(TMXScanIDController::kOkTag);
+        pane.serviceExchange().scanIDDialog().saveAccountInformation(TMXScanIDController::kOkTag);
     });
     pane.saveUserSettings();
     ASSERT_TRUE(waitForLine(*service, "reply ENABLE_SCAN2PC SUCCESS"));
-    ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.scanStatus(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.serviceExchange().scanStatus(); }, 10000));
     EXPECT_EQ(countLines(*service, "request CHANGE_IDPW"), 1);
     EXPECT_EQ(alertMessages(), QStringList {"Scan to PC Settings have been saved successfully."});
     EXPECT_EQ(m_features.daemonManager.calls, QStringList {"manage 1"});
-    EXPECT_EQ(pane.scanIDDialog().currentScanIDPassword().value("ID"), "joe");
-    EXPECT_TRUE(pane.commandString().isEmpty());
+    EXPECT_EQ(pane.serviceExchange().scanIDDialog().currentScanIDPassword().value("ID"), "joe");
+    EXPECT_TRUE(pane.serviceExchange().commandString().isEmpty());
 }
 
 TEST_F(FeaturePanesTest, ScanEnableRefusedOrUnanswered)

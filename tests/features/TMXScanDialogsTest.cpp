@@ -5,6 +5,8 @@
 #include "features/TMXPCScanSettingsView.h"
 #include "features/TMXScanFileSettingsController.h"
 #include "features/TMXScanIDController.h"
+#include "features/TMXScanServiceExchange.h"
+#include "features/TMXScanWatermark.h"
 #include "settings/TMXStepper.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
@@ -100,7 +102,7 @@ protected:
 
 TEST_F(ScanDialogsTest, PinFieldsKeepAtMostFourDigits)
 {
-    TMXScanIDController& controller = m_pane.scanIDDialog();
+    TMXScanIDController& controller = m_pane.serviceExchange().scanIDDialog();
     controller.prepareScanIDWindow();
     QDialog* window = controller.scanIDWindow();
     auto* pin = child<QLineEdit>(window, "scanIDPasswordField");
@@ -120,7 +122,7 @@ TEST_F(ScanDialogsTest, PinFieldsKeepAtMostFourDigits)
 
 TEST_F(ScanDialogsTest, OkChecksTheIDAndPinThenSendsThem)
 {
-    TMXScanIDController& controller = m_pane.scanIDDialog();
+    TMXScanIDController& controller = m_pane.serviceExchange().scanIDDialog();
     struct Case
     {
         QString id;
@@ -184,7 +186,7 @@ TEST_F(ScanDialogsTest, OkChecksTheIDAndPinThenSendsThem)
 TEST_F(ScanDialogsTest, DeviceLimitsAndDevicesWithoutDisplay)
 {
     m_pane.setCapXMLData(capability("<MaxUserIDLength Value=\"8\"/><UIType Value=\"NoneLCD\"/>"));
-    TMXScanIDController& controller = m_pane.scanIDDialog();
+    TMXScanIDController& controller = m_pane.serviceExchange().scanIDDialog();
     controller.setPassword("1234");
     controller.prepareScanIDWindow();
     QDialog* window = controller.scanIDWindow();
@@ -198,9 +200,9 @@ TEST_F(ScanDialogsTest, DeviceLimitsAndDevicesWithoutDisplay)
     EXPECT_TRUE(alertMessages().at(0).startsWith("Please enter valid Scan ID (1 to 8  characters)"));
 
     // Cancel sends nothing and tells the pane.
-    m_pane.SetScanUpdate(0);
+    m_pane.serviceExchange().SetScanUpdate(0);
     controller.saveAccountInformation(TMXScanIDController::kCancelTag);
-    EXPECT_EQ(m_pane.scanUpdate(), 2);
+    EXPECT_EQ(m_pane.serviceExchange().scanUpdate(), 2);
     EXPECT_TRUE(m_center.posts.isEmpty());
 }
 
@@ -260,16 +262,16 @@ TEST_F(ScanDialogsTest, WatermarkRecordRoundTrip)
                 {"TextIndex", -1}}},
         {"Image", QVariantMap {{"Image_Location", "/tmp/logo.png"}}}, {"FirstPageOnly", true}};
     m_pane.loadAllScanSettings();
-    m_pane.updateWatermarkView(record);
-    QDialog* window = m_pane.watermarkWindow();
+    m_pane.watermark().updateWatermarkView(record);
+    QDialog* window = m_pane.watermark().window();
     EXPECT_TRUE(child<QRadioButton>(window, "textRadioButton")->isChecked());
     EXPECT_EQ(child<QComboBox>(window, "textProfilePopup")->currentText(), "DRAFT"); // -1 selects the first
     EXPECT_TRUE(child<QLineEdit>(window, "angleValueField")->isEnabled());
     EXPECT_FALSE(child<QLineEdit>(window, "imageLocationField")->isEnabled());
     EXPECT_EQ(child<TMXPopUpButton>(window, "sizePopup")->currentText(), "24");
 
-    m_pane.saveWatermarkPreferences();
-    const QVariantMap saved = m_pane.watermarkDictionary();
+    m_pane.watermark().saveWatermarkPreferences();
+    const QVariantMap saved = m_pane.watermark().record();
     EXPECT_EQ(saved.value("Mode"), "TEXT");
     EXPECT_EQ(saved.value("FirstPageOnly"), true);
     const QVariantMap text = saved.value("Text").toMap();
@@ -282,16 +284,16 @@ TEST_F(ScanDialogsTest, WatermarkRecordRoundTrip)
     EXPECT_EQ(saved.value("Image").toMap().value("Image_Location"), "/tmp/logo.png");
 
     // OK refuses an empty text list in text mode and an empty image in image mode.
-    m_pane.updateWatermarkView(QVariantMap {{"Mode", "TEXT"}, {"Text", QVariantMap {}}});
+    m_pane.watermark().updateWatermarkView(QVariantMap {{"Mode", "TEXT"}, {"Text", QVariantMap {}}});
     child<QComboBox>(window, "textProfilePopup")->setEditText("typed");
-    EXPECT_FALSE(m_pane.saveWatermark());
-    m_pane.updateWatermarkView(QVariantMap {{"Mode", "IMAGE"}});
+    EXPECT_FALSE(m_pane.watermark().saveWatermark());
+    m_pane.watermark().updateWatermarkView(QVariantMap {{"Mode", "IMAGE"}});
     child<QLineEdit>(window, "imageLocationField")->clear();
-    EXPECT_FALSE(m_pane.saveWatermark());
+    EXPECT_FALSE(m_pane.watermark().saveWatermark());
     EXPECT_EQ(alertMessages(),
         (QStringList {"Please select a text to continue.", "Please select an image to continue."}));
 
-    EXPECT_EQ(TMXPCScanSettingsView::stylesForFontFamily("No Such Family"), QStringList {"Normal"});
-    EXPECT_EQ(TMXPCScanSettingsView::getIndexFromString("VERTICAL"), 1);
-    EXPECT_EQ(TMXPCScanSettingsView::getIndexFromString("SIDEWAYS"), 0);
+    EXPECT_EQ(TMXScanWatermark::stylesForFontFamily("No Such Family"), QStringList {"Normal"});
+    EXPECT_EQ(TMXScanWatermark::getIndexFromString("VERTICAL"), 1);
+    EXPECT_EQ(TMXScanWatermark::getIndexFromString("SIDEWAYS"), 0);
 }

@@ -1,17 +1,16 @@
-// The scan pane's profiles: named settings records per printer, kept in the preference file.
-#include "features/TMXPCScanSettingsView.h"
+#include "features/TMXScanProfiles.h"
 
 #include "app/TMXShellConstants.h"
-#include "app/TMXShellServices.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
 #include "app/TMXTextView.h"
-#include "features/TMXPCScanSettingsViewControls.h"
-#include "features/TMXPaneSupport.h"
+#include "features/TMXPCScanSettingsView.h"
 #include "features/TMXScanFaxTexts.h"
+#include "features/TMXScanSupport.h"
 #include "model/TMXApplicationData.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/BundleStrings.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/gui/DesktopServices.h"
 
 #include <QDialog>
@@ -25,11 +24,6 @@ namespace {
 
 constexpr int kAddView = 0;
 constexpr int kRenameView = 2;
-
-QString tx(const QString& key)
-{
-    return TMXShellServices::translated(key);
-}
 
 QVariant preference(const QString& key)
 {
@@ -49,38 +43,90 @@ bool hasStoredProfiles(const QString& printerName)
 
 } // namespace
 
-int TMXPCScanSettingsView::maximumProfileCount() const
+TMXScanProfiles::TMXScanProfiles(TMXPCScanSettingsView& pane)
+    : m_pane(pane), m_maximumProfileCount(kDefaultMaximumProfileCount)
 {
-    return property("maximumProfileCount").toInt();
+    createControls(&pane);
+    createNameWindow(&pane);
+    NotificationCenter::defaultCenter().addObserver(
+        this, TMXShell::kTextViewDidChangeNotification, nullptr, [this](const Notification& notice) {
+            if (notice.object == m_nameTextView)
+                m_addProfileButton->setEnabled(true);
+        });
 }
 
-void TMXPCScanSettingsView::setMaximumProfileCount(int count)
+TMXScanProfiles::~TMXScanProfiles()
 {
-    // The limit outlives a device without one, as the other process-wide values do.
-    setProperty("maximumProfileCount", count);
+    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-int TMXPCScanSettingsView::profileNameLengthLimit() const
+void TMXScanProfiles::createControls(QWidget* pane)
+{
+    m_profileTableView = make<TMXTableView>(pane, "profileTableView", {20, 110, 180, 430});
+    m_profileTableView->addTableColumn(
+        std::make_unique<TMXTableColumn>("Profile", tx("Profile List on Device"), 178));
+    m_profileTableView->setDataSource(this);
+    m_profileTableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_profileTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(m_profileTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this] { tableViewSelectionDidChange(); });
+    m_addProfileSquareButton = button(pane, "addProfileSquareButton", "+", {20, 76, 30, 26});
+    connect(m_addProfileSquareButton, &QPushButton::clicked, this, [this] { addprofile(); });
+    m_deleteProfileButton = button(pane, "deleteProfileButton", "-", {54, 76, 30, 26});
+    connect(m_deleteProfileButton, &QPushButton::clicked, this, [this] { deleteprofile(); });
+    m_renameProfileButton = button(pane, "renameProfileButton", "Rename", {88, 76, 112, 26});
+    connect(m_renameProfileButton, &QPushButton::clicked, this, [this] { renameprofile(); });
+    m_moveUpButton = button(pane, "moveUpButton", "Up", {20, 44, 88, 26});
+    connect(m_moveUpButton, &QPushButton::clicked, this, [this] { moveUp(); });
+    m_moveDownButton = button(pane, "moveDownButton", "Down", {112, 44, 88, 26});
+    connect(m_moveDownButton, &QPushButton::clicked, this, [this] { moveDown(); });
+}
+
+void TMXScanProfiles::createNameWindow(QWidget* pane)
+{
+    m_profileWindow = new QDialog(pane);
+    m_profileWindow->setObjectName("profileWindow");
+    m_profileWindow->setFixedSize(400, 130);
+    m_staticNameLabel = TMXPaneSupport::label(
+        m_profileWindow, "staticNameLabel", tx("Profile Name", " :"), {20, 88, 120, 20});
+    m_nameTextView = make<TMXTextView>(m_profileWindow, "nameTextView", {150, 84, 230, 26});
+    m_nameTextView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_nameTextView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_nameTextView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_nameTextView->setLengthLimit(kDefaultProfileNameLimit);
+    m_nameTextView->setShouldHandleInputSource(true);
+    m_cancelProfileButton = button(m_profileWindow, "cancelProfileButton", "Cancel", {170, 16, 100, 28});
+    connect(m_cancelProfileButton, &QPushButton::clicked, this, [this] { cancel(); });
+    m_addProfileButton = button(m_profileWindow, "addProfileButton", "Add", {280, 16, 100, 28});
+    connect(m_addProfileButton, &QPushButton::clicked, this, [this] { ok(); });
+}
+
+int TMXScanProfiles::profileNameLengthLimit() const
 {
     return m_nameTextView->lengthLimit();
 }
 
-void TMXPCScanSettingsView::updateProfileLengthAndCount()
+void TMXScanProfiles::setAddEnabled(bool enabled)
+{
+    m_addProfileSquareButton->setEnabled(enabled);
+}
+
+void TMXScanProfiles::updateProfileLengthAndCount(const QByteArray& capXMLData)
 {
     const QVariantMap nameLength
-        = TMXPaneSupport::attributesForPath(m_capXMLData, infoPath("MaxProfileNameLength"));
+        = TMXPaneSupport::attributesForPath(capXMLData, infoPath("MaxProfileNameLength"));
     if (!nameLength.isEmpty()) {
         const int limit = nameLength.value(TMXShell::kValueKey).toInt();
         m_nameTextView->setLengthLimit(limit > 0 ? limit : kDeviceProfileNameLimit);
     }
-    const QVariantMap count = TMXPaneSupport::attributesForPath(m_capXMLData, infoPath("MaxProfileNo"));
+    const QVariantMap count = TMXPaneSupport::attributesForPath(capXMLData, infoPath("MaxProfileNo"));
     if (!count.isEmpty()) {
         const int limit = count.value(TMXShell::kValueKey).toInt();
-        setMaximumProfileCount(limit > 0 ? limit : kDefaultMaximumProfileCount);
+        m_maximumProfileCount = limit > 0 ? limit : kDefaultMaximumProfileCount;
     }
 }
 
-void TMXPCScanSettingsView::loadProfiles()
+void TMXScanProfiles::loadProfiles()
 {
     m_profileDetails.clear();
     m_profileList.clear();
@@ -90,26 +136,26 @@ void TMXPCScanSettingsView::loadProfiles()
         while (m_profileDetails.size() > maximumProfileCount())
             m_profileDetails.removeLast();
     } else {
-        m_profileDetails = {defaultScanSettings()};
+        m_profileDetails = {TMXPCScanSettingsView::defaultScanSettings()};
     }
     m_profileList = getProfileList();
-    m_controls->profileTableView->reloadData();
+    m_profileTableView->reloadData();
     if (!m_profileList.isEmpty() && selectedProfileRow() < 0)
         selectProfileRow(0);
     tableViewSelectionDidChange();
 }
 
-void TMXPCScanSettingsView::showLoadedProfile()
+void TMXScanProfiles::showLoadedProfile()
 {
     // The load showed the record before it rebuilt the lists that show it, and selecting the same row
     // again would show nothing new. A printer without stored profiles takes the default record that the
     // load has just made from this device.
     if (!hasStoredProfiles(TMXPaneSupport::selectedPrinterName()) && m_profileDetails.size() == 1)
-        m_profileDetails[0] = defaultScanSettings();
+        m_profileDetails[0] = TMXPCScanSettingsView::defaultScanSettings();
     tableViewSelectionDidChange();
 }
 
-int TMXPCScanSettingsView::getIndexOfProfile(const QString& name) const
+int TMXScanProfiles::getIndexOfProfile(const QString& name) const
 {
     for (int index = 0; index < m_profileDetails.size(); ++index) {
         if (m_profileDetails.at(index).toMap().value("Name").toString() == name)
@@ -118,7 +164,7 @@ int TMXPCScanSettingsView::getIndexOfProfile(const QString& name) const
     return -1;
 }
 
-QStringList TMXPCScanSettingsView::getProfileList() const
+QStringList TMXScanProfiles::getProfileList() const
 {
     QStringList names;
     for (const QVariant& record : m_profileDetails)
@@ -126,21 +172,21 @@ QStringList TMXPCScanSettingsView::getProfileList() const
     return names;
 }
 
-int TMXPCScanSettingsView::selectedProfileRow() const
+int TMXScanProfiles::selectedProfileRow() const
 {
-    const QModelIndexList rows = m_controls->profileTableView->selectionModel()->selectedRows();
+    const QModelIndexList rows = m_profileTableView->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void TMXPCScanSettingsView::selectProfileRow(int row)
+void TMXScanProfiles::selectProfileRow(int row)
 {
     if (row < 0)
-        m_controls->profileTableView->clearSelection();
+        m_profileTableView->clearSelection();
     else
-        m_controls->profileTableView->selectRow(row);
+        m_profileTableView->selectRow(row);
 }
 
-std::optional<QVariantMap> TMXPCScanSettingsView::selectedProfileSettings() const
+std::optional<QVariantMap> TMXScanProfiles::selectedProfileSettings() const
 {
     const int row = selectedProfileRow();
     if (row < 0 || row >= m_profileDetails.size())
@@ -148,40 +194,62 @@ std::optional<QVariantMap> TMXPCScanSettingsView::selectedProfileSettings() cons
     return m_profileDetails.at(row).toMap();
 }
 
-int TMXPCScanSettingsView::numberOfRowsInTableView(TMXTableView*)
+bool TMXScanProfiles::hasSelectedProfile() const
+{
+    const int row = selectedProfileRow();
+    return row >= 0 && row < m_profileList.size();
+}
+
+QString TMXScanProfiles::selectedProfileName() const
+{
+    return hasSelectedProfile() ? m_profileList.at(selectedProfileRow()) : QString(kDefaultProfileName);
+}
+
+int TMXScanProfiles::numberOfRowsInTableView(TMXTableView*)
 {
     return int(m_profileList.size());
 }
 
-QVariant TMXPCScanSettingsView::objectValueForTableColumnRow(TMXTableView*, const TMXTableColumn&, int row)
+QVariant TMXScanProfiles::objectValueForTableColumnRow(TMXTableView*, const TMXTableColumn&, int row)
 {
     return row >= 0 && row < m_profileList.size() ? m_profileList.at(row) : QString();
 }
 
-void TMXPCScanSettingsView::tableViewSelectionDidChange()
+void TMXScanProfiles::tableViewSelectionDidChange()
 {
     const int row = selectedProfileRow();
     if (row < 0)
         return;
     const QString name = row < m_profileList.size() ? m_profileList.at(row) : QString(" ");
-    m_controls->deleteProfileButton->setEnabled(name != kDefaultProfileName);
+    m_deleteProfileButton->setEnabled(name != kDefaultProfileName);
     const int index = getIndexOfProfile(name);
     if (index >= 0)
-        updateWithCurrentSettings(m_profileDetails.at(index).toMap());
+        m_pane.updateWithCurrentSettings(m_profileDetails.at(index).toMap());
 }
 
-void TMXPCScanSettingsView::setViewType(int type)
+void TMXScanProfiles::selectDefaultProfile()
 {
-    Controls& c = *m_controls;
+    const int row = getIndexOfProfile(kDefaultProfileName);
+    if (row < 0)
+        return;
+    // Selecting the row that is already selected changes nothing, so its record is shown here.
+    const bool alreadySelected = selectedProfileRow() == row;
+    selectProfileRow(row);
+    if (alreadySelected)
+        tableViewSelectionDidChange();
+}
+
+void TMXScanProfiles::setViewType(int type)
+{
     m_profileViewType = type;
-    c.staticNameLabel->show();
+    m_staticNameLabel->show();
     m_nameTextView->show();
-    c.cancelProfileButton->setText(tx("Cancel"));
-    c.addProfileButton->setText(tx(type == kRenameView ? "Rename" : "Add"));
+    m_cancelProfileButton->setText(tx("Cancel"));
+    m_addProfileButton->setText(tx(type == kRenameView ? "Rename" : "Add"));
     m_profileWindow->setWindowTitle(tx(type == kRenameView ? "Rename Profile" : "Add Profile"));
 }
 
-void TMXPCScanSettingsView::addprofile()
+void TMXScanProfiles::addprofile()
 {
     if (m_profileDetails.size() >= maximumProfileCount()) {
         DesktopServices::Alert alert;
@@ -194,21 +262,21 @@ void TMXPCScanSettingsView::addprofile()
     }
     setViewType(kAddView);
     m_nameTextView->setPlainText({});
-    m_controls->addProfileButton->setEnabled(false);
+    m_addProfileButton->setEnabled(false);
     if (m_profileWindow->exec() != QDialog::Accepted)
         return;
     const QString name = TMXTextView::getString(m_nameTextView).trimmed();
     m_profileList.append(name);
-    m_controls->deleteProfileButton->setEnabled(true);
-    setSaveButtonEnabled(true);
-    QVariantMap record = defaultScanSettings();
+    m_deleteProfileButton->setEnabled(true);
+    m_pane.setSaveButtonEnabled(true);
+    QVariantMap record = TMXPCScanSettingsView::defaultScanSettings();
     record.insert("Name", name);
     m_profileDetails.append(record);
-    m_controls->profileTableView->reloadData();
+    m_profileTableView->reloadData();
     selectProfileRow(int(m_profileList.size()) - 1);
 }
 
-bool TMXPCScanSettingsView::ok()
+bool TMXScanProfiles::ok()
 {
     const QString name = TMXTextView::getString(m_nameTextView);
     // Compared as it will be stored: without blanks at either end.
@@ -235,12 +303,12 @@ bool TMXPCScanSettingsView::ok()
     return true;
 }
 
-void TMXPCScanSettingsView::cancel()
+void TMXScanProfiles::cancel()
 {
     m_profileWindow->done(QDialog::Rejected);
 }
 
-void TMXPCScanSettingsView::deleteprofile()
+void TMXScanProfiles::deleteprofile()
 {
     const int row = selectedProfileRow();
     if (row < 0 || row >= m_profileList.size()) {
@@ -259,13 +327,13 @@ void TMXPCScanSettingsView::deleteprofile()
     m_profileList.removeAll(name);
     if (row < m_profileDetails.size())
         m_profileDetails.removeAt(row);
-    m_controls->profileTableView->reloadData();
+    m_profileTableView->reloadData();
     selectProfileRow(qMin(row, int(m_profileList.size()) - 1));
     tableViewSelectionDidChange();
-    setSaveButtonEnabled(true);
+    m_pane.setSaveButtonEnabled(true);
 }
 
-void TMXPCScanSettingsView::renameprofile()
+void TMXScanProfiles::renameprofile()
 {
     setViewType(kRenameView);
     const int row = selectedProfileRow();
@@ -282,45 +350,42 @@ void TMXPCScanSettingsView::renameprofile()
         m_profileDetails[index] = record;
     }
     m_profileList[row] = name;
-    m_controls->profileTableView->reloadData();
+    m_profileTableView->reloadData();
     selectProfileRow(row);
-    setSaveButtonEnabled(true);
+    m_pane.setSaveButtonEnabled(true);
 }
 
-void TMXPCScanSettingsView::moveUp()
+void TMXScanProfiles::moveUp()
 {
     const int row = selectedProfileRow();
-    if (row <= 0 || row >= m_profileDetails.size())
+    move(row, row - 1);
+}
+
+void TMXScanProfiles::moveDown()
+{
+    const int row = selectedProfileRow();
+    move(row, row + 1);
+}
+
+void TMXScanProfiles::move(int row, int to)
+{
+    if (row < 0 || to < 0 || row >= m_profileDetails.size() || to >= m_profileDetails.size())
         return;
-    m_profileDetails.move(row, row - 1);
+    m_profileDetails.move(row, to);
     m_profileList = getProfileList();
-    m_controls->profileTableView->reloadData();
-    selectProfileRow(row - 1);
-    m_controls->deleteProfileButton->setEnabled(m_profileList.at(row - 1) != kDefaultProfileName);
-    setSaveButtonEnabled(true);
+    m_profileTableView->reloadData();
+    selectProfileRow(to);
+    m_deleteProfileButton->setEnabled(m_profileList.at(to) != kDefaultProfileName);
+    m_pane.setSaveButtonEnabled(true);
 }
 
-void TMXPCScanSettingsView::moveDown()
+bool TMXScanProfiles::storeSelectedProfile(const QVariantMap& shown)
 {
-    const int row = selectedProfileRow();
-    if (row < 0 || row >= m_profileDetails.size() - 1)
-        return;
-    m_profileDetails.move(row, row + 1);
-    m_profileList = getProfileList();
-    m_controls->profileTableView->reloadData();
-    selectProfileRow(row + 1);
-    m_controls->deleteProfileButton->setEnabled(m_profileList.at(row + 1) != kDefaultProfileName);
-    setSaveButtonEnabled(true);
-}
-
-bool TMXPCScanSettingsView::saveScanSettingDictionary()
-{
-    const int row = selectedProfileRow();
-    if (row < 0 || row >= m_profileList.size())
+    if (!hasSelectedProfile())
         return true;
-    QVariantMap record = getSettingsDictionary();
-    record.insert("Name", m_profileList.at(row));
-    const int index = getIndexOfProfile(m_profileList.at(row));
+    QVariantMap record = shown;
+    record.insert("Name", selectedProfileName());
+    const int index = getIndexOfProfile(record.value("Name").toString());
     if (index >= 0)
         m_profileDetails[index] = record;
     else
@@ -328,7 +393,5 @@ bool TMXPCScanSettingsView::saveScanSettingDictionary()
     const QVariant stored = preference(TMXShell::kProfileDetailsKey);
     QVariantMap profiles = stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
     profiles.insert(TMXPaneSupport::selectedPrinterName(), m_profileDetails);
-    const bool written = savePreference(profiles, TMXShell::kProfileDetailsKey);
-    updateWithCurrentSettings(record);
-    return written;
+    return savePreference(profiles, TMXShell::kProfileDetailsKey);
 }

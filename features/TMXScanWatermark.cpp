@@ -1,0 +1,370 @@
+#include "features/TMXScanWatermark.h"
+
+#include "app/TMXPopUpButton.h"
+#include "app/TMXShellConstants.h"
+#include "features/TMXFeatureConstants.h"
+#include "features/TMXScanFaxTexts.h"
+#include "features/TMXScanSupport.h"
+#include "settings/TMXStepper.h"
+#include "platform/core/UserDefaults.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDataStream>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QIODevice>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace TMXScan;
+
+namespace {
+
+constexpr QLatin1String kSystemFont("_SYSTEMFONT_");
+constexpr QLatin1String kLucidaGrande("LucidaGrande");
+const QStringList kAngleModes {"HORIZONTAL", "VERTICAL", "DEFINED"};
+
+QString systemFontFamily()
+{
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+// The colour as the archive the record stores.
+QByteArray archivedColor(const QColor& color)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << color;
+    return bytes;
+}
+
+QColor unarchivedColor(const QByteArray& bytes)
+{
+    QColor color(Qt::black);
+    QDataStream stream(bytes);
+    stream >> color;
+    return stream.status() == QDataStream::Ok && color.isValid() ? color : QColor(Qt::black);
+}
+
+} // namespace
+
+TMXScanWatermark::TMXScanWatermark(QWidget* pane, std::function<void()> changed)
+    : m_changed(std::move(changed))
+{
+    m_window = new QDialog(pane);
+    createWindow();
+}
+
+void TMXScanWatermark::createWindow()
+{
+    QDialog* window = m_window;
+    window->setObjectName("watermarkWindow");
+    window->setWindowTitle(tx("Watermark"));
+    window->setFixedSize(520, 400);
+    m_textRadioButton = make<QRadioButton>(window, "textRadioButton", {20, 360, 200, 22});
+    m_textRadioButton->setText(tx("Text"));
+    m_imageRadioButton = make<QRadioButton>(window, "imageRadioButton", {20, 110, 200, 22});
+    m_imageRadioButton->setText(tx("Image"));
+    connect(m_textRadioButton, &QRadioButton::clicked, this, [this] { radioButtonAction(true, true); });
+    connect(m_imageRadioButton, &QRadioButton::clicked, this, [this] { radioButtonAction(false, true); });
+    TMXPaneSupport::label(window, "watermarkTextLabel", tx("Text", " :"), {40, 330, 100, 18});
+    m_textProfilePopup = make<QComboBox>(window, "textProfilePopup", {150, 326, 220, 26});
+    m_textProfilePopup->setEditable(true);
+    connect(m_textProfilePopup, &QComboBox::activated, this, [this](int index) {
+        UserDefaults::standard().setObject(index, TMXFeature::kSelectedWatermarkTextIndexDefault);
+        setOkButtonEnabled(true);
+    });
+    m_addTextButton = button(window, "addTextButton", "Add", {380, 325, 60, 28});
+    connect(m_addTextButton, &QPushButton::clicked, this, [this] { addTextString(); });
+    m_deleteTextButton = button(window, "deleteTextButton", "Delete", {445, 325, 65, 28});
+    connect(m_deleteTextButton, &QPushButton::clicked, this, [this] { removeTextString(); });
+    TMXPaneSupport::label(window, "watermarkFontLabel", tx("Font", " :"), {40, 296, 100, 18});
+    m_fontPopup = make<TMXPopUpButton>(window, "fontPopup", {150, 292, 220, 26});
+    connect(m_fontPopup, &QComboBox::activated, this, [this](int) {
+        const QStringList styles = stylesForFontFamily(m_fontPopup->currentText());
+        m_stylePopup->removeAllItems();
+        for (const QString& style : styles)
+            m_stylePopup->addItemWithIdentifier(style, tx(style));
+        setOkButtonEnabled(true);
+    });
+    TMXPaneSupport::label(window, "watermarkSizeLabel", tx("Size", " :"), {40, 262, 100, 18});
+    m_sizePopup = make<TMXPopUpButton>(window, "sizePopup", {150, 258, 90, 26});
+    m_colorWell = button(window, "colorWell", {}, {250, 258, 50, 26});
+    connect(m_colorWell, &QPushButton::clicked, this, [this] {
+        const QColor color = QColorDialog::getColor(
+            m_colorWell->property("color").value<QColor>(), m_window, {}, QColorDialog::ShowAlphaChannel);
+        if (!color.isValid())
+            return;
+        m_colorWell->setProperty("color", color);
+        m_colorWell->setStyleSheet("background-color: " + color.name(QColor::HexArgb));
+        setOkButtonEnabled(true);
+    });
+    TMXPaneSupport::label(window, "watermarkStyleLabel", tx("Style", " :"), {40, 228, 100, 18});
+    m_stylePopup = make<TMXPopUpButton>(window, "stylePopup", {150, 224, 150, 26});
+    TMXPaneSupport::label(window, "watermarkAngleLabel", tx("Angle", " :"), {40, 194, 100, 18});
+    m_anglePopup = make<TMXPopUpButton>(window, "anglePopup", {150, 190, 150, 26});
+    connect(m_anglePopup, &QComboBox::activated, this, [this](int) {
+        const bool defined = m_anglePopup->identifierOfSelectedItem() == "Defined";
+        m_angleValueField->setEnabled(defined);
+        m_angleStepper->setEnabled(defined);
+        setOkButtonEnabled(true);
+    });
+    m_angleValueField = make<QLineEdit>(window, "angleValueField", {310, 190, 60, 26});
+    m_angleStepper = make<TMXStepper>(window, "angleStepper", {372, 190, 16, 26});
+    m_angleStepper->setMinValue(-360);
+    m_angleStepper->setMaxValue(360);
+    m_angleStepper->setAction([this] {
+        m_angleValueField->setText(QString::number(m_angleStepper->value()));
+        setOkButtonEnabled(true);
+    });
+    connect(m_angleValueField, &QLineEdit::textEdited, this,
+        [this] { controlTextDidChange(m_angleValueField); });
+    for (TMXPopUpButton* popUp : {m_sizePopup, m_stylePopup})
+        connect(popUp, &QComboBox::activated, this, [this](int) { setOkButtonEnabled(true); });
+    m_imageLocationField = make<QLineEdit>(window, "imageLocationField", {40, 80, 330, 26});
+    m_imageLocationField->setReadOnly(true);
+    m_imageBrowseButton = button(window, "imageBrowseButton", "Browse...", {380, 79, 110, 28});
+    connect(m_imageBrowseButton, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(
+            m_window, {}, {}, "Images (*.tiff *.bmp *.jpeg *.jpg *.gif *.png *.dib *.ico *.icns)");
+        if (path.isEmpty())
+            return;
+        m_imageLocationField->setText(path);
+        setOkButtonEnabled(true);
+    });
+    m_firstPageCheckBox = checkBox(window, "firstPageCheckBox", "First page only", {20, 50, 300, 22});
+    connect(m_firstPageCheckBox, &QCheckBox::clicked, this, [this] { setOkButtonEnabled(true); });
+    m_cancelButton = button(window, "watermarkCancelButton", "Cancel", {290, 12, 100, 28});
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancelChanges(); });
+    m_okButton = button(window, "watermarkOkButton", "OK", {400, 12, 100, 28});
+    connect(m_okButton, &QPushButton::clicked, this, [this] {
+        if (saveWatermark())
+            m_window->done(QDialog::Accepted);
+    });
+    m_angleValueField->setText("0");
+}
+
+QList<QWidget*> TMXScanWatermark::textControls() const
+{
+    return {m_fontPopup, m_sizePopup, m_colorWell, m_stylePopup, m_anglePopup, m_angleValueField,
+        m_angleStepper, m_textProfilePopup, m_addTextButton, m_deleteTextButton};
+}
+
+void TMXScanWatermark::loadAngleChoices()
+{
+    m_anglePopup->removeAllItems();
+    for (const char* angle : {"Horizontal", "Vertical", "Defined"})
+        m_anglePopup->addItemWithIdentifier(angle, tx(angle));
+}
+
+void TMXScanWatermark::setFirstPageEnabled(bool enabled)
+{
+    m_firstPageCheckBox->setEnabled(enabled);
+}
+
+QStringList TMXScanWatermark::systemSizeArray()
+{
+    return {"9", "10", "11", "12", "13", "14", "18", "24", "36", "48", "64", "72", "96", "144", "288"};
+}
+
+QStringList TMXScanWatermark::stylesForFontFamily(const QString& family)
+{
+    const QString name = family == kSystemFont ? systemFontFamily() : family;
+    QStringList styles;
+    for (const QString& style : QFontDatabase::styles(name)) {
+        if (style == "Regular" || style == "Normal")
+            styles << "Normal";
+        else if (style == "Italic" || style == "Bold")
+            styles << style;
+        else if (style == "Bold Italic")
+            styles << "Bold_Italic";
+    }
+    styles.removeDuplicates();
+    if (styles.isEmpty())
+        styles << "Normal";
+    return styles;
+}
+
+int TMXScanWatermark::getIndexFromString(const QString& angleMode)
+{
+    return qMax(0, int(kAngleModes.indexOf(angleMode)));
+}
+
+QString TMXScanWatermark::getStyleFromString(const QString& style)
+{
+    if (style == "NORMAL")
+        return "Normal";
+    if (style == "ITALIC")
+        return "Italic";
+    if (style == "BOLD")
+        return "Bold";
+    if (style == "BOLD_ITALIC")
+        return "Bold_Italic";
+    return {};
+}
+
+bool TMXScanWatermark::okButtonEnabled() const
+{
+    return m_okButton->isEnabled();
+}
+
+void TMXScanWatermark::setOkButtonEnabled(bool enabled)
+{
+    m_okButton->setEnabled(enabled);
+}
+
+void TMXScanWatermark::watermarkOptions()
+{
+    updateWatermarkView(m_record);
+    setOkButtonEnabled(false);
+    if (m_window->exec() == QDialog::Accepted)
+        saveWatermarkPreferences();
+    m_window->hide();
+}
+
+void TMXScanWatermark::updateWatermarkView(const QVariantMap& record)
+{
+    m_record = record;
+    m_fontPopup->removeAllItems();
+    for (const QString& family : QFontDatabase::families())
+        m_fontPopup->addItemWithIdentifier(family, family);
+    const bool textMode = record.value("Mode").toString() == "TEXT";
+    m_textRadioButton->setChecked(textMode);
+    m_imageRadioButton->setChecked(!textMode);
+    radioButtonAction(textMode, false);
+
+    const QVariantMap text = record.value("Text").toMap();
+    const int degree = text.value("Angle_Degree").toInt();
+    m_angleValueField->setText(QString::number(degree));
+    m_angleStepper->setValue(degree);
+    const int angle = getIndexFromString(text.value("Angle_Mode").toString());
+    m_anglePopup->setCurrentIndex(angle);
+    m_angleValueField->setEnabled(textMode && angle == 2);
+    m_angleStepper->setEnabled(textMode && angle == 2);
+    const QColor color = unarchivedColor(text.value("TextColor").toByteArray());
+    m_colorWell->setProperty("color", color);
+    m_colorWell->setStyleSheet("background-color: " + color.name(QColor::HexArgb));
+    QString family = text.value("TextFont").toString();
+    if (family == kSystemFont)
+        family = systemFontFamily();
+    else if (family == kLucidaGrande)
+        family = "Lucida Grande";
+    m_fontPopup->selectItemWithIdentifier(family);
+    m_stylePopup->removeAllItems();
+    for (const QString& style : stylesForFontFamily(m_fontPopup->currentText()))
+        m_stylePopup->addItemWithIdentifier(style, tx(style));
+    m_sizePopup->removeAllItems();
+    for (const QString& size : systemSizeArray())
+        m_sizePopup->addItemWithIdentifier(size, size);
+    m_sizePopup->selectItemWithIdentifier(QString::number(text.value("TextSize").toInt()));
+    const QString style = getStyleFromString(text.value("TextStyle").toString());
+    if (!style.isEmpty())
+        m_stylePopup->selectItemWithIdentifier(style);
+
+    m_textProfilePopup->clear();
+    m_textStringArray = text.value("TextString").toStringList();
+    if (!m_textStringArray.isEmpty()) {
+        m_textProfilePopup->addItems(m_textStringArray);
+        int index = text.value("TextIndex").toInt();
+        if (index < 0 || index >= m_textStringArray.size())
+            index = 0;
+        m_textProfilePopup->setCurrentIndex(index);
+        UserDefaults::standard().setObject(index, TMXFeature::kSelectedWatermarkTextIndexDefault);
+    }
+    const QVariantMap image = record.value("Image").toMap();
+    if (image.contains("Image_Location"))
+        m_imageLocationField->setText(image.value("Image_Location").toString());
+    m_firstPageCheckBox->setChecked(record.value("FirstPageOnly").toBool());
+}
+
+void TMXScanWatermark::radioButtonAction(bool text, bool byUser)
+{
+    m_textRadioButton->setChecked(text);
+    m_imageRadioButton->setChecked(!text);
+    for (QWidget* control : textControls())
+        control->setEnabled(text);
+    if (text) {
+        const bool defined = m_anglePopup->identifierOfSelectedItem() == "Defined";
+        m_angleValueField->setEnabled(defined);
+        m_angleStepper->setEnabled(defined);
+    }
+    m_imageLocationField->setEnabled(!text);
+    m_imageBrowseButton->setEnabled(!text);
+    if (byUser)
+        setOkButtonEnabled(true);
+}
+
+void TMXScanWatermark::addTextString()
+{
+    const QString text = m_textProfilePopup->currentText();
+    if (text.trimmed().isEmpty() || m_textStringArray.contains(text))
+        return;
+    m_textStringArray << text;
+    m_textProfilePopup->addItem(text);
+    m_textProfilePopup->setCurrentIndex(m_textProfilePopup->count() - 1);
+    setOkButtonEnabled(true);
+}
+
+void TMXScanWatermark::removeTextString()
+{
+    const QString text = m_textProfilePopup->currentText();
+    m_textStringArray.removeAll(text);
+    const int index = m_textProfilePopup->findText(text);
+    if (index >= 0)
+        m_textProfilePopup->removeItem(index);
+    m_textProfilePopup->setEditText({});
+    setOkButtonEnabled(true);
+}
+
+void TMXScanWatermark::controlTextDidChange(QLineEdit* field)
+{
+    const int angle = m_angleValueField->text().toInt();
+    m_angleStepper->setValue(angle);
+    if (angle == 0 && !m_angleValueField->text().isEmpty())
+        m_angleValueField->setText("0");
+    if (field == m_angleValueField)
+        setOkButtonEnabled(true);
+}
+
+bool TMXScanWatermark::saveWatermark()
+{
+    if (m_imageRadioButton->isChecked() && m_imageLocationField->text().isEmpty()) {
+        TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kSelectImageMessage);
+        return false;
+    }
+    if (m_textRadioButton->isChecked()
+        && (m_textProfilePopup->currentText().trimmed().isEmpty() || m_textStringArray.isEmpty())) {
+        TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kSelectTextMessage);
+        return false;
+    }
+    if (okButtonEnabled())
+        m_changed();
+    return true;
+}
+
+void TMXScanWatermark::cancelChanges()
+{
+    setOkButtonEnabled(false);
+    m_window->done(QDialog::Rejected);
+}
+
+void TMXScanWatermark::saveWatermarkPreferences()
+{
+    int index = m_textProfilePopup->currentIndex();
+    if (index < 0 || m_textProfilePopup->currentText() != m_textProfilePopup->itemText(index))
+        index = int(UserDefaults::standard().integerForKey(TMXFeature::kSelectedWatermarkTextIndexDefault));
+    const QVariantMap text {{"Angle_Degree", m_angleValueField->text().toInt()},
+        {"Angle_Mode", m_anglePopup->identifierOfSelectedItem().toUpper()},
+        {"TextColor", archivedColor(m_colorWell->property("color").value<QColor>())},
+        {"TextFont", m_fontPopup->currentText()},
+        {"TextSize", m_sizePopup->identifierOfSelectedItem().toInt()},
+        {"TextStyle", m_stylePopup->identifierOfSelectedItem().toUpper()}, {"TextString", m_textStringArray},
+        {"TextIndex", index}};
+    m_record = {{TMXShell::kValueKey, true}, {"Mode", m_textRadioButton->isChecked() ? "TEXT" : "IMAGE"},
+        {"Text", text}, {"Image", QVariantMap {{"Image_Location", m_imageLocationField->text()}}},
+        {"FirstPageOnly", m_firstPageCheckBox->isChecked()}};
+}
