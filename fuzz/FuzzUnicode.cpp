@@ -17,42 +17,56 @@ void check(bool condition)
         __builtin_trap();
 }
 
+// A vector's first element, or a stand-in when it has none: an empty std::vector may give a null pointer,
+// and the C library's memory and string functions must not receive one even with a length of zero.
+template <typename T> T* first(std::vector<T>& elements)
+{
+    static T none {};
+    return elements.empty() ? &none : elements.data();
+}
+
+template <typename T> const T* first(const std::vector<T>& elements)
+{
+    static const T none {};
+    return elements.empty() ? &none : elements.data();
+}
+
 void utf8RoundTrip(const std::vector<UTF8>& input, size_t room, EConversionFlags::E flags)
 {
     std::vector<UTF32> utf32(room);
-    const UTF8* source = input.data();
-    UTF32* target = utf32.data();
+    const UTF8* source = first(input);
+    UTF32* target = first(utf32);
     const auto result
-        = ConvertUTF8toUTF32(source, input.data() + input.size(), target, utf32.data() + room, flags);
-    check(source >= input.data() && source <= input.data() + input.size());
+        = ConvertUTF8toUTF32(source, first(input) + input.size(), target, first(utf32) + room, flags);
+    check(source >= first(input) && source <= first(input) + input.size());
     if (result != EConversionResult::ConversionOK)
         return;
-    std::vector<UTF8> back(4 * size_t(target - utf32.data()));
-    const UTF32* again = utf32.data();
-    UTF8* out = back.data();
+    std::vector<UTF8> back(4 * size_t(target - first(utf32)));
+    const UTF32* again = first(utf32);
+    UTF8* out = first(back);
     check(
-        ConvertUTF32toUTF8(again, target, out, back.data() + back.size(), EConversionFlags::StrictConversion)
+        ConvertUTF32toUTF8(again, target, out, first(back) + back.size(), EConversionFlags::StrictConversion)
         == EConversionResult::ConversionOK);
-    check(size_t(out - back.data()) == input.size());
-    check(std::memcmp(back.data(), input.data(), input.size()) == 0);
+    check(size_t(out - first(back)) == input.size());
+    check(std::memcmp(first(back), first(input), input.size()) == 0);
 }
 
 void utf16RoundTrip(const uint8_t* data, size_t size, EConversionFlags::E flags)
 {
     std::vector<UTF16> input(size / 2);
-    std::memcpy(input.data(), data, input.size() * 2);
+    std::memcpy(first(input), data, input.size() * 2);
     std::vector<UTF8> utf8(3 * input.size());
-    const UTF16* source = input.data();
-    UTF8* target = utf8.data();
+    const UTF16* source = first(input);
+    UTF8* target = first(utf8);
     const auto result
-        = ConvertUTF16toUTF8(source, input.data() + input.size(), target, utf8.data() + utf8.size(), flags);
+        = ConvertUTF16toUTF8(source, first(input) + input.size(), target, first(utf8) + utf8.size(), flags);
     if (result != EConversionResult::ConversionOK || flags != EConversionFlags::StrictConversion)
         return;
     std::vector<UTF16> back(input.size());
-    const UTF8* again = utf8.data();
-    UTF16* out = back.data();
+    const UTF8* again = first(utf8);
+    UTF16* out = first(back);
     check(
-        ConvertUTF8toUTF16(again, target, out, back.data() + back.size(), EConversionFlags::StrictConversion)
+        ConvertUTF8toUTF16(again, target, out, first(back) + back.size(), EConversionFlags::StrictConversion)
         == EConversionResult::ConversionOK);
     check(back == input);
 }
@@ -76,11 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TKFWString wide(L"previous");
     const std::vector<char> text(data, data + size);
-    if (KFStringConversion::Utf82WString(wide, text.data(), text.size())) {
+    if (KFStringConversion::Utf82WString(wide, first(text), text.size())) {
         TKFString narrow("previous");
         check(KFStringConversion::Wide2Utf8String(narrow, wide.c_str(), wide.length()));
-        const size_t textLength = strnlen(text.data(), text.size());
-        check(narrow.length() == textLength && std::memcmp(narrow.c_str(), text.data(), textLength) == 0);
+        const size_t textLength = strnlen(first(text), text.size());
+        check(narrow.length() == textLength && std::memcmp(narrow.c_str(), first(text), textLength) == 0);
     } else {
         check(wide.empty());
     }
