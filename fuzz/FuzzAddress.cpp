@@ -1,6 +1,7 @@
 // Address texts from queues and devices: the parsers must stay inside the text, and every address they
 // accept must print back to a text that parses to the same bytes.
 #include "KorvaneFramework/Cmn/SNet.h"
+#include "fuzz/support/FuzzCheck.h"
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -9,13 +10,9 @@
 using namespace KorvaneFramework;
 using NetSDK::SNet;
 
-namespace {
+using nexolt::fuzz::check;
 
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+namespace {
 
 void ipv4RoundTrip(const char* text, bool strict)
 {

@@ -1,19 +1,12 @@
 // Desktop entry files as the companion-application list reads them: the keys of the "[Desktop Entry]"
 // group and the icon that the "Icon" key names, looked up in the (private) XDG data folders.
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 #include "platform/core/DesktopEntryFile.h"
 
 #include <string_view>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
+using nexolt::fuzz::check;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

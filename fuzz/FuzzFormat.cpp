@@ -3,6 +3,7 @@
 // buffer and agree with the growing-string output.
 #include "KorvaneFramework/Cmn/KFFormatEngine.h"
 #include "KorvaneFramework/Cmn/KFPrintTraits.h"
+#include "fuzz/support/FuzzCheck.h"
 
 #include <cstring>
 #include <deque>
@@ -11,13 +12,9 @@
 
 using namespace KorvaneFramework;
 
-namespace {
+using nexolt::fuzz::check;
 
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+namespace {
 
 // Arguments read from the fuzzer's bytes; texts are kept as exact-size copies.
 class FuzzArgs

@@ -1,6 +1,7 @@
 // What the uninstaller and its install tool read from files and pipes: the parameter file's classic text,
 // the tool's output lines and the mode texts of an operations list. None may fail; a parameter text that the
 // uninstaller writes must read back, and a mode text that asks for no special bit never gives one.
+#include "fuzz/support/FuzzCheck.h"
 #include "installer/authorization/InstallToolOutput.h"
 #include "installer/common/ModeChange.h"
 #include "installer/common/ParameterFile.h"
@@ -8,15 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
+using nexolt::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,21 +4,18 @@
 // "HELP.xml" and the status-entry name to look up in it. Every key that a table gave must translate.
 #include "app/TMXHelpXmlParser.h"
 #include "app/TMXLanguageTranslator.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 #include "fuzz/support/FuzzInput.h"
 
 #include <QByteArray>
 #include <QString>
 
+using nexolt::fuzz::check;
+
 namespace {
 
 const std::string kSeparator = "\n--nexolt-fuzz-part--\n";
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "KorvaneFramework/Linux/SSettings.h"
 #include "app/TMXPreferenceFile.h"
 #include "app/TMXShellConstants.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 #include "model/TMXApplicationData.h"
 
@@ -20,13 +21,9 @@
 
 using namespace KorvaneFramework;
 
-namespace {
+using nexolt::fuzz::check;
 
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+namespace {
 
 void write(const QString& path, std::string_view contents)
 {

@@ -3,6 +3,7 @@
 // tree: after one trip through XML the text no longer changes.
 #include "KorvaneFramework/Linux/KFDictionary.h"
 #include "KorvaneFramework/Linux/KFPropertyList.h"
+#include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 #include "platform/core/PropertyList.h"
 
@@ -13,13 +14,9 @@
 
 using namespace KorvaneFramework;
 
-namespace {
+using nexolt::fuzz::check;
 
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+namespace {
 
 // Every typed getter on the value under key, and on the elements of an array.
 void readTyped(plist_t dictionary, const char* key)

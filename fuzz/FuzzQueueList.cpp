@@ -18,7 +18,6 @@
 #include <cups/cups.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -121,10 +120,7 @@ void recordSeeds(const std::string& folder)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     nexolt::fuzz::isolateUserFolders();
-    if (const char* folder = std::getenv("NEXOLT_FUZZ_RECORD")) {
-        recordSeeds(folder);
-        std::exit(0);
-    }
+    nexolt::fuzz::recordSeedsIfAsked(recordSeeds);
     return 0;
 }
 

@@ -1,19 +1,12 @@
 // ordalis's data file and language table readers with any text: no entry may hold the separator, every
 // section must be found by its own name, and a table key must never keep what the reader takes out of it.
+#include "fuzz/support/FuzzCheck.h"
 #include "ordering/LanguageTranslator.h"
 #include "ordering/LocalizationDetails.h"
 
 #include <QString>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
+using nexolt::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -35,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (auto entry = translator.localeDictionary().cbegin(); entry != translator.localeDictionary().cend();
          ++entry) {
         check(!entry.key().contains(QLatin1Char('.')) && !entry.key().contains(QLatin1Char(':'))
-              && !entry.key().contains(QLatin1Char(' ')));
+            && !entry.key().contains(QLatin1Char(' ')));
         check(!entry.value().contains(QLatin1Char('=')) && !entry.value().contains(QLatin1Char('\r')));
     }
     return 0;

@@ -113,10 +113,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!std::freopen("/dev/null", "r", stdin))
         std::abort();
     static FuzzClock clock;
-    if (const char* folder = std::getenv("NEXOLT_FUZZ_RECORD")) {
-        recordSeeds(folder);
-        std::exit(0);
-    }
+    nexolt::fuzz::recordSeedsIfAsked(recordSeeds);
     return 0;
 }
 

@@ -26,7 +26,6 @@
 #include <QFile>
 #include <QUrl>
 
-#include <cstdlib>
 #include <functional>
 #include <list>
 
@@ -139,10 +138,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     nexolt::fuzz::isolateUserFolders();
     static FuzzClock clock;
-    if (const char* folder = std::getenv("NEXOLT_FUZZ_RECORD")) {
-        recordSeeds(folder);
-        std::exit(0);
-    }
+    nexolt::fuzz::recordSeedsIfAsked(recordSeeds);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // strictly must come back unchanged.
 #include "KorvaneFramework/Cmn/KFStringConversion.h"
 #include "KorvaneFramework/Cmn/KFUnicode.h"
+#include "fuzz/support/FuzzCheck.h"
 
 #include <cstring>
 #include <vector>
@@ -9,13 +10,9 @@
 using namespace KorvaneFramework;
 using namespace KorvaneFramework::Unicode;
 
-namespace {
+using nexolt::fuzz::check;
 
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+namespace {
 
 // A vector's first element, or a stand-in when it has none: an empty std::vector may give a null pointer,
 // and the C library's memory and string functions must not receive one even with a length of zero.

@@ -51,6 +51,16 @@ void isolateUserFolders()
     ::setenv("XDG_RUNTIME_DIR", scratchFolder().c_str(), 1);
 }
 
+void recordSeedsIfAsked(const std::function<void(const std::string& folder)>& record)
+{
+    const char* folder = std::getenv("NEXOLT_FUZZ_RECORD");
+    if (!folder)
+        return;
+    fs::create_directories(folder);
+    record(folder);
+    std::exit(0);
+}
+
 InScratchFolder::InScratchFolder() : m_previous(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
     if (m_previous < 0 || ::chdir(scratchFolder().c_str()) != 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ std::string writeScratchFile(const std::string& name, std::string_view contents)
 // Points the home, XDG data, configuration and cache folders into the scratch folder, so that nothing the
 // code under test reads or writes there is the user's. Call it before any code reads them.
 void isolateUserFolders();
+
+// When NEXOLT_FUZZ_RECORD names a folder, records the target's seeds into it and ends the process; a
+// target's set-up calls it last.
+void recordSeedsIfAsked(const std::function<void(const std::string& folder)>& record);
 
 // Makes the scratch folder the current one while it lives: for code that reads and writes files in the
 // current folder. (The targets cannot move there for good: libFuzzer reads the corpus folders it was given

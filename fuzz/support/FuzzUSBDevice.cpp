@@ -100,9 +100,7 @@ public:
     {
         const int result
             = m_inner->controlTransfer(requestType, request, value, index, data, length, timeout, done);
-        if (requestType & kDirectionIn)
-            record(result, data, done);
-        return result;
+        return recorded(requestType, result, data, done);
     }
     int getConfiguration(int& value) override { return m_inner->getConfiguration(value); }
     int setConfiguration(int value) override { return m_inner->setConfiguration(value); }
@@ -112,26 +110,26 @@ public:
         uint8_t endpoint, uint8_t* data, uint32_t size, uint32_t timeout, uint32_t& done) override
     {
         const int result = m_inner->bulkTransfer(endpoint, data, size, timeout, done);
-        if (endpoint & kDirectionIn)
-            record(result, data, done);
-        return result;
+        return recorded(endpoint, result, data, done);
     }
     int asyncBulkTransfer(
         uint8_t endpoint, uint8_t* data, uint32_t size, uint32_t timeout, uint32_t& done) override
     {
         const int result = m_inner->asyncBulkTransfer(endpoint, data, size, timeout, done);
-        if (endpoint & kDirectionIn)
-            record(result, data, done);
-        return result;
+        return recorded(endpoint, result, data, done);
     }
 
 private:
-    void record(int result, const uint8_t* data, uint32_t done)
+    // A transfer in (by its direction bit) is written down as what it moved, or as no answer.
+    int recorded(uint8_t direction, int result, const uint8_t* data, uint32_t done)
     {
+        if (!(direction & kDirectionIn))
+            return result;
         if (result == kIOReturnSuccess)
             m_recording.add(data, done);
         else
             m_recording.add(std::nullopt);
+        return result;
     }
 
     std::unique_ptr<ISUSBDeviceHandle> m_inner;
