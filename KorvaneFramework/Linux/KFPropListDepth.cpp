@@ -169,8 +169,41 @@ private:
         return value;
     }
 
+    // The count of an object's elements (characters of a text) from its marker, after which pos then stands;
+    // false when it does not fit the object area.
+    bool countOf(unsigned char marker, size_t& pos, uint64_t& length) const
+    {
+        length = marker & 0x0F;
+        if (length != 0x0F)
+            return true;
+        // The count follows as an integer object of 1, 2, 4 or 8 bytes.
+        if (pos >= m_objectsEnd || (m_data[pos] >> 4) != 0x1 || (m_data[pos] & 0x0F) > 3)
+            return false;
+        const size_t width = size_t(1) << (m_data[pos] & 0x0F);
+        ++pos;
+        if (m_objectsEnd - pos < width)
+            return false;
+        length = bigEndian(m_data + pos, width);
+        pos += width;
+        return true;
+    }
+
+    // A text (ASCII or UTF-16) without a NUL character: libplist keeps one inside the string and then fails
+    // an assertion when the text is read.
+    bool isTextWithoutNul(unsigned char marker, size_t pos) const
+    {
+        const size_t unit = (marker >> 4) == 0x6 ? 2 : 1;
+        uint64_t length = 0;
+        if (!countOf(marker, pos, length) || length > (m_objectsEnd - pos) / unit)
+            return false;
+        for (size_t i = 0; i < length * unit; i += unit)
+            if (m_data[pos + i] == 0 && m_data[pos + i + unit - 1] == 0)
+                return false;
+        return true;
+    }
+
     // The references of an object (none for anything but arrays, sets and dictionaries); false for an object
-    // that does not lie within the object area or whose references do not fit it.
+    // that does not lie within the object area, whose references do not fit it, or a text holding a NUL.
     bool childrenOf(size_t object, std::vector<size_t>& children, bool& container) const
     {
         children.clear();
@@ -182,20 +215,13 @@ private:
         const unsigned type = marker >> 4;
         const bool isArray = type == 0xA || type == 0xC;
         container = isArray || type == 0xD;
+        if (type == 0x5 || type == 0x6)
+            return isTextWithoutNul(marker, pos);
         if (!container)
             return true;
-        uint64_t length = marker & 0x0F;
-        if (length == 0x0F) {
-            // The count follows as an integer object of 1, 2, 4 or 8 bytes.
-            if (pos >= m_objectsEnd || (m_data[pos] >> 4) != 0x1 || (m_data[pos] & 0x0F) > 3)
-                return false;
-            const size_t width = size_t(1) << (m_data[pos] & 0x0F);
-            ++pos;
-            if (m_objectsEnd - pos < width)
-                return false;
-            length = bigEndian(m_data + pos, width);
-            pos += width;
-        }
+        uint64_t length = 0;
+        if (!countOf(marker, pos, length))
+            return false;
         if (length > (m_objectsEnd - pos) / m_refSize / (isArray ? 1 : 2))
             return false;
         const uint64_t refs = isArray ? length : 2 * length;
@@ -283,6 +309,9 @@ bool PropListDepthWithin(const char* data, size_t size, unsigned limit)
         return false;
     if (size >= 8 && std::memcmp(data, "bplist00", 8) == 0)
         return BinaryDepthScan(reinterpret_cast<const unsigned char*>(data), size, limit).run();
+    // XML has no NUL character; libplist would keep one inside a string and then fail an assertion on it.
+    if (std::memchr(data, 0, size))
+        return false;
     return XmlDepthScan(std::string_view(data, size), limit).run();
 }
 

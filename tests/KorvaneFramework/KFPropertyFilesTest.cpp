@@ -203,6 +203,45 @@ TEST(PropListDepth, DeepOrMalformedNestingIsRefusedBeforeParsing)
     }
 }
 
+// libplist keeps a NUL character inside a string and then fails an assertion when the text is read.
+TEST(PropListDepth, TextWithANulCharacterIsRefusedBeforeParsing)
+{
+    const auto bytes = [](const char* hex) {
+        std::string text;
+        for (const char* c = hex; c[0] && c[1]; c += 2)
+            text.push_back(char(std::stoi(std::string(c, 2), nullptr, 16)));
+        return text;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string document;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"XML with a NUL byte", std::string("<plist><string>Kor\0vane</string></plist>", 40), false},
+        {"binary key \"a\\0b\"",
+            bytes(
+                "62706c6973743030d10102536100625176080b0f00000000000001010000000000000003000000000000000000"
+                "00000000000011"),
+            false},
+        {"binary UTF-16 text with U+0000",
+            bytes(
+                "62706c6973743030d10102514b6300e900000078080b0d00000000000001010000000000000003000000000000"
+                "00000000000000000014"),
+            false},
+        {"binary UTF-16 text without",
+            bytes(
+                "62706c6973743030d10102514b6200e90078080b0d000000000000010100000000000000030000000000000000"
+                "0000000000000012"),
+            true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PropListDepthWithin(c.document.data(), c.document.size()), c.accepted);
+    }
+}
+
 TEST_F(Folder, DeepListsReadAsNoListAndBigNumbersDoNotFit)
 {
     const std::filesystem::path deep = m_dir / "Deep.plist";
