@@ -38,7 +38,7 @@ bool readWhole(const QString& path, QByteArray* bytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaximumTableSize)
         return false;
-    *bytes = file.read(kMaximumTableSize);
+    *bytes = file.read(file.size());
     return true;
 }
 
