@@ -39,7 +39,7 @@ void readLoggerPolicy()
     bool time = false, module = false, thread = false;
     Logger::InitLoggerPolicyRepository(Logger::KF_CMN_USB, mode, time, module, thread);
     const nexolt::fuzz::DiscardedOutput discarded;
-    const Logger::SLogger logger(Logger::SLoggerData(Logger::KF_SNMP_SDK));
+    const Logger::SLogger logger {Logger::SLoggerData(Logger::KF_SNMP_SDK)};
     logger.formattedReport("policy %u %d", mode, int(time));
     ::unlink("Log.txt");
 }

@@ -15,7 +15,13 @@ const std::string& scratchFolder()
 {
     // Never destroyed: the clean-up at exit still needs it.
     static const std::string& folder = *[] {
-        auto* pattern = new std::string((fs::temp_directory_path() / "nexolt-fuzz-XXXXXX").string());
+        // In memory where the machine offers it: the targets write files at every input, and the code
+        // under test syncs some of them to the disk.
+        std::error_code error;
+        const fs::path base = fs::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0
+            ? fs::path("/dev/shm")
+            : fs::temp_directory_path();
+        auto* pattern = new std::string((base / "nexolt-fuzz-XXXXXX").string());
         if (!::mkdtemp(pattern->data())) {
             std::perror("mkdtemp");
             std::abort();
