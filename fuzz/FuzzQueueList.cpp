@@ -1,4 +1,4 @@
-// The scheduler's answer to the queue list request (an IPP message), as the enumeration takes it apart: the
+// The scheduler's answer to the queue list request (an IPP message), as the print manager takes it apart: the
 // attributes from one "printer-name" up to the next belong to one queue, whose device URI, description and
 // make are read, whose host or USB serial number the URI gives, and which is kept as the maker's by its
 // identity or by the address table. Nothing here asks a device.
@@ -11,6 +11,8 @@
 #include "model/TMXNetAddress.h"
 #include "model/TMXPrinterEnumerator.h"
 #include "model/TMXUSBStatus.h"
+#include "platform/core/CupsHandles.h"
+#include "platform/core/PrintManager.h"
 
 #include <QList>
 #include <QUrl>
@@ -49,19 +51,9 @@ ssize_t appendTo(void* context, ipp_uchar_t* buffer, size_t bytes)
     return ssize_t(bytes);
 }
 
-struct IppDelete
+void readQueue(const PrintManager::Queue& queue)
 {
-    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
-};
-
-void readQueue(const QList<ipp_attribute_t*>& attributes, qsizetype first, qsizetype stop)
-{
-    const char* name = ippGetString(attributes[first], 0, nullptr);
-    const QString queueName = name ? QString::fromUtf8(name) : QString();
-    const QString deviceURI = TMXPrinterEnumerator::getAttributeValue(attributes, first, stop, "device-uri");
-    TMXPrinterEnumerator::getAttributeValue(attributes, first, stop, "printer-info");
-    const QString kind
-        = TMXPrinterEnumerator::getAttributeValue(attributes, first, stop, "printer-make-and-model");
+    const QString& deviceURI = queue.deviceURI;
     if (deviceURI.isNull())
         return;
     const QUrl url(deviceURI, QUrl::TolerantMode);
@@ -72,8 +64,8 @@ void readQueue(const QList<ipp_attribute_t*>& attributes, qsizetype first, qsize
     getServiceName(serviceHost);
     getServiceDomain(serviceHost);
     TMXUSBStatus::serialNumberFromDeviceURI(deviceURI);
-    isVendorPrinter(queueName);
-    isVendorPrinter(kind);
+    isVendorPrinter(queue.name);
+    isVendorPrinter(queue.makeAndModel);
     isValidDeviceUrl(deviceURI);
 }
 
@@ -126,20 +118,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::unique_ptr<ipp_t, IppDelete> answer(ippNew());
+    const Cups::Ipp answer(ippNew());
     Reader reader {data, size};
     if (ippReadIO(&reader, readFrom, 1, nullptr, answer.get()) != IPP_STATE_DATA)
         return 0;
-    QList<ipp_attribute_t*> attributes;
-    QList<qsizetype> starts;
-    for (ipp_attribute_t* attribute = ippFirstAttribute(answer.get()); attribute;
-         attribute = ippNextAttribute(answer.get())) {
-        const char* name = ippGetName(attribute);
-        if (name && std::strcmp(name, "printer-name") == 0 && ippGetValueTag(attribute) == IPP_TAG_NAME)
-            starts.append(attributes.size());
-        attributes.append(attribute);
-    }
-    for (qsizetype i = 0; i < starts.size(); ++i)
-        readQueue(attributes, starts[i], i + 1 < starts.size() ? starts[i + 1] : attributes.size());
+    for (const PrintManager::Queue& queue : PrintManager::queuesInAnswer(answer.get()))
+        readQueue(queue);
     return 0;
 }

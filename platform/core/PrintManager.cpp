@@ -112,11 +112,19 @@ QList<PrintManager::Queue> PrintManager::queues()
     if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_CONFLICTING)
         return {};
 
+    QList<Queue> queues = queuesInAnswer(response.get());
+    for (Queue& queue : queues)
+        queue.fax = !queue.deviceURI.isNull() && isFax(http.get(), queue.name);
+    return queues;
+}
+
+QList<PrintManager::Queue> PrintManager::queuesInAnswer(ipp_t* answer)
+{
     // The attributes from one "printer-name" up to the next belong to one queue, whatever the groups say.
     QList<ipp_attribute_t*> attributes;
     QList<qsizetype> starts;
-    for (ipp_attribute_t* attribute = ippFirstAttribute(response.get()); attribute;
-         attribute = ippNextAttribute(response.get())) {
+    for (ipp_attribute_t* attribute = ippFirstAttribute(answer); attribute;
+         attribute = ippNextAttribute(answer)) {
         const char* name = ippGetName(attribute);
         if (name && std::strcmp(name, "printer-name") == 0 && ippGetValueTag(attribute) == IPP_TAG_NAME)
             starts.append(attributes.size());
@@ -132,7 +140,6 @@ QList<PrintManager::Queue> PrintManager::queues()
         queue.deviceURI = attributeValue(attributes, first, stop, "device-uri");
         queue.info = attributeValue(attributes, first, stop, "printer-info");
         queue.makeAndModel = attributeValue(attributes, first, stop, "printer-make-and-model");
-        queue.fax = !queue.deviceURI.isNull() && isFax(http.get(), queue.name);
         queues.append(queue);
     }
     return queues;

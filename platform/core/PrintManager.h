@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+typedef struct _ipp_s ipp_t;
+
 // The print manager's queue list, on the CUPS scheduler that the client library names (CUPS_SERVER, the
 // client configuration or the local socket). The one place that asks the scheduler; the filter, which the
 // scheduler runs, reads only its own PPD. Blocking: requests to the scheduler; worker threads only.
@@ -33,4 +35,6 @@ public:
     // scheduler does not answer. One request for the list, then one PPD fetch for each queue with a device
     // URI.
     static QList<Queue> queues();
+    // The queues of the scheduler's answer to the queue list request, fax unset.
+    static QList<Queue> queuesInAnswer(ipp_t* answer);
 };
