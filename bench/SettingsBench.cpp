@@ -26,8 +26,10 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -143,7 +145,13 @@ struct Page
         view.resize(960, 640);
         view.updatePageInformation(TMXXMLElement::parseDocument(document));
     }
-    ~Page() { TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr); }
+    ~Page()
+    {
+        TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
+        // Views the page let go of leave at the next turn of the event loop; until then they still hear
+        // the changes of the next page.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     // Chooses the other entry of the combo box in the middle of the page, as the user does.
     void change()
@@ -161,6 +169,12 @@ struct Page
     QString middle = QStringLiteral("C1000");
 };
 
+Clock::duration median(std::vector<Clock::duration> times)
+{
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
 // The ratio beside the most it may be, so a run shows at once which one is over.
 void report(benchmark::State& state, Clock::duration ours, Clock::duration floor, double limit)
 {
@@ -173,23 +187,30 @@ void report(benchmark::State& state, Clock::duration ours, Clock::duration floor
 
 void ChangeOnAPageWithRules(benchmark::State& state)
 {
-    constexpr int kChanges = 20;
-    Clock::duration floor {};
+    // A change takes a few milliseconds, at the mercy of the machine: both sides are the median of many.
+    // One sample is a change there and back, as the two differ (to "b" disables the rest of the chain).
+    // (The two pages cannot live side by side: each page does its work for the other's changes.)
+    constexpr int kChanges = 100;
+    std::vector<Clock::duration> bareChanges;
     {
         Page bare(comboPage(2000, false));
-        const auto start = Clock::now();
-        for (int i = 0; i < kChanges; ++i)
+        for (int i = 0; i < kChanges; ++i) {
+            const auto start = Clock::now();
             bare.change();
-        floor = (Clock::now() - start) / kChanges;
+            bare.change();
+            bareChanges.push_back(Clock::now() - start);
+        }
     }
     Page page(comboPage(2000, true));
-    Clock::duration ours {};
+    std::vector<Clock::duration> changes;
     for (auto _ : state) {
         const auto start = Clock::now();
         page.change();
-        ours += Clock::now() - start;
+        page.change();
+        changes.push_back(Clock::now() - start);
     }
-    report(state, ours / state.iterations(), floor, 5);
+    const auto runs = state.iterations();
+    report(state, median(changes) * runs, median(bareChanges) * runs, 5);
 }
 
 void LoadALargeDocument(benchmark::State& state)

@@ -12,7 +12,9 @@
 namespace {
 
 std::mutex gMutex;
-QHash<QString, QVariantMap> gTables; // by file path; read once, the tables never change while running
+// By the bundle's resource folder; read once: neither the tables nor the user's languages change while
+// running, and choosing the language asks the file system (a page of settings asks for hundreds of texts).
+QHash<QString, QVariantMap> gTables;
 
 QString lprojPath(const Bundle& bundle, const QString& language)
 {
@@ -21,13 +23,17 @@ QString lprojPath(const Bundle& bundle, const QString& language)
 
 QVariantMap table(const Bundle& bundle)
 {
-    const QString path
-        = lprojPath(bundle, BundleStrings::localization(bundle)) + QStringLiteral("/Localizable.plist");
+    const QString resources = bundle.resourcePath();
+    {
+        std::lock_guard lock(gMutex);
+        const auto found = gTables.constFind(resources);
+        if (found != gTables.constEnd())
+            return *found;
+    }
+    const QVariantMap read = PropertyList::readDictionary(
+        lprojPath(bundle, BundleStrings::localization(bundle)) + QStringLiteral("/Localizable.plist"));
     std::lock_guard lock(gMutex);
-    auto it = gTables.find(path);
-    if (it == gTables.end())
-        it = gTables.insert(path, PropertyList::readDictionary(path));
-    return *it;
+    return *gTables.insert(resources, read);
 }
 
 } // namespace
