@@ -12,11 +12,11 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/OpenApplicationChannel.h"
+#include "platform/core/ProgramCommandLine.h"
 #include "platform/gui/NamedImage.h"
 #include "settings/TMXSettingXML.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDBusConnection>
 #include <QIcon>
 #include <QTimer>
@@ -28,27 +28,20 @@ const QString kScreenshotsOption = QStringLiteral("screenshots");
 
 } // namespace
 
-std::optional<NexoltLaunch::Options> NexoltLaunch::parseArguments(const QStringList& arguments,
-                                                                  QString* error)
+std::variant<NexoltLaunch::Options, int> NexoltLaunch::readCommandLine(const QStringList& arguments)
 {
-    QCommandLineParser parser;
-    parser.addOption({kQueueOption, QStringLiteral("Selects the printer of the print queue NAME."),
-                      QStringLiteral("NAME")});
-    parser.addOption(
+    ProgramCommandLine commandLine(QStringLiteral("nexolt"),
+                                   QStringLiteral("[--queue NAME] [--screenshots FOLDER]"),
+                                   QStringLiteral("Shows the state, toner and paper of your printers."));
+    commandLine.addOption({kQueueOption, QStringLiteral("Selects the printer of the print queue NAME."),
+                           QStringLiteral("NAME")});
+    commandLine.addOption(
         {kScreenshotsOption,
          QStringLiteral("Saves a screenshot of the window for each printer into FOLDER, then quits."),
          QStringLiteral("FOLDER")});
-    if (!parser.parse(arguments)) {
-        if (error)
-            *error = parser.errorText();
-        return std::nullopt;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Unexpected argument: ") + parser.positionalArguments().first();
-        return std::nullopt;
-    }
-    return Options{parser.value(kQueueOption), parser.value(kScreenshotsOption)};
+    if (const std::optional<int> exitStatus = commandLine.process(arguments))
+        return *exitStatus;
+    return Options{commandLine.value(kQueueOption), commandLine.value(kScreenshotsOption)};
 }
 
 NexoltLaunch::NexoltLaunch(Options options)

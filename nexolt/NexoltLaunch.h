@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <variant>
 
 class OpenApplicationChannel;
 class ScreenshotTour;
@@ -32,9 +33,10 @@ public:
     };
     enum class Start { Running, HandedOver };
 
-    // The options of the command line (arguments[0] is the program); nothing, with the message in error,
-    // when they are not understood.
-    static std::optional<Options> parseArguments(const QStringList& arguments, QString* error);
+    // The options of the command line (arguments[0] is the program), read before the toolkit starts; an
+    // exit status instead when the program is to end at once: --help or --version answered, or a mistake
+    // reported with the usage.
+    static std::variant<Options, int> readCommandLine(const QStringList& arguments);
 
     explicit NexoltLaunch(Options options);
     // Deletes the window and, unless kept, the controller; then gives the outside services back.
