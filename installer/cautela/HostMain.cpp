@@ -46,7 +46,8 @@ bool saveScreenshot(QWidget& wizard, const QString& path)
 int main(int argc, char* argv[])
 {
     // Before the toolkit, which needs a display: --help and --version answer without one.
-    ProgramCommandLine commandLine(QStringLiteral("cautela-host"), QStringLiteral("[--screenshot FILE] BUNDLE"),
+    ProgramCommandLine commandLine(QStringLiteral("cautela-host"),
+                                   QStringLiteral("[--screenshot FILE] BUNDLE"),
                                    QStringLiteral("Shows the installer's warning pane in a small wizard."));
     commandLine.addOption({QStringLiteral("screenshot"),
                            QStringLiteral("Saves the wizard with the pane's sheet up into FILE, then quits."),

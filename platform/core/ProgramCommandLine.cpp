@@ -16,8 +16,8 @@ QList<QCommandLineOption> toolkitOptions()
 {
     QList<QCommandLineOption> options;
     for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-                             "geometry", "qwindowtitle", "title", "qwindowicon", "icon", "display", "name",
-                             "session", "style", "stylesheet", "qmljsdebugger", "visual"})
+             "geometry", "qwindowtitle", "title", "qwindowicon", "icon", "display", "name", "session",
+             "style", "stylesheet", "qmljsdebugger", "visual"})
         options.append(hidden({QString::fromLatin1(name)}, QStringLiteral("value")));
     for (const char* name : {"reverse", "testability", "widgetcount", "sync", "nograb", "dograb"})
         options.append(hidden({QString::fromLatin1(name)}));
@@ -44,9 +44,7 @@ void write(std::FILE* stream, const QString& text)
 } // namespace
 
 ProgramCommandLine::ProgramCommandLine(QString name, QString synopsis, QString summary)
-    : m_name(std::move(name))
-    , m_synopsis(std::move(synopsis))
-    , m_summary(std::move(summary))
+    : m_name(std::move(name)), m_synopsis(std::move(synopsis)), m_summary(std::move(summary))
 {
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
@@ -66,8 +64,8 @@ void ProgramCommandLine::addPositionalArgument(const QString& name, const QStrin
     m_positional.append({name, description});
 }
 
-std::optional<int> ProgramCommandLine::process(const QStringList& arguments, qsizetype minimumPositional,
-                                               qsizetype maximumPositional)
+std::optional<int> ProgramCommandLine::process(
+    const QStringList& arguments, qsizetype minimumPositional, qsizetype maximumPositional)
 {
     QString mistake;
     if (!m_parser.parse(arguments)) {
@@ -89,8 +87,8 @@ std::optional<int> ProgramCommandLine::process(const QStringList& arguments, qsi
     return kUsageError;
 }
 
-std::optional<int> ProgramCommandLine::process(int argc, char** argv, qsizetype minimumPositional,
-                                               qsizetype maximumPositional)
+std::optional<int> ProgramCommandLine::process(
+    int argc, char** argv, qsizetype minimumPositional, qsizetype maximumPositional)
 {
     return process(argumentList(argc, argv), minimumPositional, maximumPositional);
 }
@@ -103,7 +101,7 @@ QString ProgramCommandLine::usage() const
     text += QLatin1Char('\n') + m_summary + QLatin1Char('\n');
 
     QList<std::pair<QString, QString>> options;
-    for (const QCommandLineOption& option : m_options + QList{m_help, m_version})
+    for (const QCommandLineOption& option : m_options + QList {m_help, m_version})
         if (!(option.flags() & QCommandLineOption::HiddenFromHelp))
             options.append({optionColumn(option, m_longPrefix), option.description()});
     QList<std::pair<QString, QString>> positional;

@@ -27,14 +27,14 @@ public:
     void addPositionalArgument(const QString& name, const QString& description);
 
     // Reads the arguments (the program first). --help writes the usage to standard output and --version the
-    // version line, both giving status 0; an unknown option, a missing value or an unexpected argument writes
-    // the mistake and the usage to standard error, giving kUsageError (so does a positional count outside
-    // minimum..maximum). Nothing when the program goes on.
-    std::optional<int> process(const QStringList& arguments, qsizetype minimumPositional = 0,
-                               qsizetype maximumPositional = 0);
+    // version line, both giving status 0; an unknown option, a missing value or an unexpected argument
+    // writes the mistake and the usage to standard error, giving kUsageError (so does a positional count
+    // outside minimum..maximum). Nothing when the program goes on.
+    std::optional<int> process(
+        const QStringList& arguments, qsizetype minimumPositional = 0, qsizetype maximumPositional = 0);
     // The same with main()'s own arguments.
-    std::optional<int> process(int argc, char** argv, qsizetype minimumPositional = 0,
-                               qsizetype maximumPositional = 0);
+    std::optional<int> process(
+        int argc, char** argv, qsizetype minimumPositional = 0, qsizetype maximumPositional = 0);
 
     bool isSet(const QString& name) const { return m_parser.isSet(name); }
     QString value(const QString& name) const { return m_parser.value(name); }
@@ -60,9 +60,9 @@ private:
     QList<QCommandLineOption> m_options;
     QList<Positional> m_positional;
     QString m_longPrefix = QStringLiteral("--");
-    const QCommandLineOption m_help{{QStringLiteral("h"), QStringLiteral("help")},
-                                    QStringLiteral("Shows this help and ends.")};
-    const QCommandLineOption m_version{QStringLiteral("version"),
-                                       QStringLiteral("Shows the version and ends.")};
+    const QCommandLineOption m_help {
+        {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help and ends.")};
+    const QCommandLineOption m_version {
+        QStringLiteral("version"), QStringLiteral("Shows the version and ends.")};
     QCommandLineParser m_parser;
 };

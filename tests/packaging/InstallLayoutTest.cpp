@@ -57,7 +57,7 @@ struct Streams
 
 // Runs a command with its standard output and error apart, and without a display.
 Streams run(const fs::path& folder, std::vector<std::string> argv,
-            std::vector<std::pair<std::string, std::string>> environment = {})
+    std::vector<std::pair<std::string, std::string>> environment = {})
 {
     argv.insert(argv.begin(), {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"});
     ChildProcess::Options options;
@@ -74,8 +74,8 @@ protected:
     {
         s_folder = new TempFolder("nexolt-install");
         s_stage = new fs::path(s_folder->path() / "stage");
-        s_install = new Streams(run(s_folder->path(), {CMAKE_COMMAND, "--install", NEXOLT_BUILD_DIR, "--strip"},
-                                    {{"DESTDIR", s_stage->string()}}));
+        s_install = new Streams(run(s_folder->path(),
+            {CMAKE_COMMAND, "--install", NEXOLT_BUILD_DIR, "--strip"}, {{"DESTDIR", s_stage->string()}}));
     }
 
     static void TearDownTestSuite()
@@ -100,7 +100,8 @@ Streams* InstallLayoutTest::s_install = nullptr;
 
 bool hasDebugSections(const fs::path& program)
 {
-    const ChildProcess::Result sections = ChildProcess::run({"readelf", "--section-headers", "--wide", program});
+    const ChildProcess::Result sections
+        = ChildProcess::run({"readelf", "--section-headers", "--wide", program});
     return sections.exitCode != 0 || sections.output.find(".debug_") != std::string::npos;
 }
 
@@ -151,7 +152,8 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
     };
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
         const std::string edge = std::to_string(size);
-        places.push_back({kData + "/icons/hicolor/" + edge + "x" + edge + "/apps/" + kAppId + ".png", Kind::File});
+        places.push_back(
+            {kData + "/icons/hicolor/" + edge + "x" + edge + "/apps/" + kAppId + ".png", Kind::File});
     }
 
     for (const Place& place : places) {
@@ -182,7 +184,8 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
     }
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
         const std::string edge = std::to_string(size);
-        const fs::path icon = staged(kData + "/icons/hicolor/" + edge + "x" + edge + "/apps/" + kAppId + ".png");
+        const fs::path icon
+            = staged(kData + "/icons/hicolor/" + edge + "x" + edge + "/apps/" + kAppId + ".png");
         EXPECT_EQ(QImageReader(QString::fromStdString(icon.string())).size(), QSize(size, size)) << icon;
     }
 
@@ -195,26 +198,27 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
         const std::string path = "/" + fs::relative(entry.path(), *s_stage).string();
         SCOPED_TRACE(path);
         EXPECT_TRUE(std::any_of(folders.begin(), folders.end(),
-                                [&path](const std::string& folder) { return path.starts_with(folder + "/"); }));
+            [&path](const std::string& folder) { return path.starts_with(folder + "/"); }));
         EXPECT_FALSE(path.starts_with(kData) && path.ends_with(".so"));
     }
 }
 
 TEST_F(InstallLayoutTest, TheDistributionsCheckersAcceptTheStagedTree)
 {
-    const Streams desktop
-        = run(s_folder->path(), {"desktop-file-validate", staged(kData + "/applications/" + kAppId + ".desktop")});
+    const Streams desktop = run(
+        s_folder->path(), {"desktop-file-validate", staged(kData + "/applications/" + kAppId + ".desktop")});
     EXPECT_EQ(desktop.exitCode, 0);
     EXPECT_EQ(desktop.standardOutput + desktop.standardError, "");
 
-    const Streams metainfo = run(s_folder->path(), {"appstreamcli", "validate", "--no-net", "--pedantic",
-                                                    staged(kData + "/metainfo/" + kAppId + ".metainfo.xml")});
+    const Streams metainfo = run(s_folder->path(),
+        {"appstreamcli", "validate", "--no-net", "--pedantic",
+            staged(kData + "/metainfo/" + kAppId + ".metainfo.xml")});
     EXPECT_EQ(metainfo.exitCode, 0) << metainfo.standardOutput << metainfo.standardError;
 
     for (const char* page : {"man1/nexolt.1", "man1/ordalis.1", "man1/purgely.1", "man8/trellick.8"}) {
         SCOPED_TRACE(page);
-        const Streams man = run(s_folder->path(), {"man", "--warnings", "-E", "UTF-8", "-l", staged(kMan + "/" + page)},
-                                {{"MANWIDTH", "80"}});
+        const Streams man = run(s_folder->path(),
+            {"man", "--warnings", "-E", "UTF-8", "-l", staged(kMan + "/" + page)}, {{"MANWIDTH", "80"}});
         EXPECT_EQ(man.exitCode, 0);
         EXPECT_EQ(man.standardError, "");
         EXPECT_NE(man.standardOutput.find("NAME"), std::string::npos);
@@ -226,8 +230,8 @@ TEST_F(InstallLayoutTest, TheDistributionsCheckersAcceptTheStagedTree)
     EXPECT_NE(entry.find("\nIcon=" + kAppId + "\n"), std::string::npos) << entry;
 }
 
-// udevadm test runs the rule against emulated devices, in a mount namespace of its own whose /run is private:
-// the rule is read from there, and what udevadm records there goes with the namespace.
+// udevadm test runs the rule against emulated devices, in a mount namespace of its own whose /run is
+// private: the rule is read from there, and what udevadm records there goes with the namespace.
 TEST_F(InstallLayoutTest, TheUdevRuleGrantsAccessToTheMakersPrintersOnly)
 {
     ASSERT_EQ(::geteuid(), 0u) << "needs root for the mount namespace";
@@ -252,16 +256,22 @@ TEST_F(InstallLayoutTest, TheUdevRuleGrantsAccessToTheMakersPrintersOnly)
             << "P: /devices/pci0000:00/usb1/1-1\nN: bus/usb/001/002\n"
                "E: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nE: DEVNAME=/dev/bus/usb/001/002\n"
                "E: BUSNUM=001\nE: DEVNUM=002\n"
-               "A: busnum=1\nA: devnum=2\nA: idVendor=" << device.vendor << "\nA: idProduct=4012\n"
+               "A: busnum=1\nA: devnum=2\nA: idVendor="
+            << device.vendor
+            << "\nA: idProduct=4012\n"
                "A: serial=UMOCK-1\nA: bNumConfigurations=1\nA: bConfigurationValue=1\nA: bDeviceClass=00\n"
-               "H: descriptors=1201000200000040" << device.vendorBytes << "124000010102030109022000010100C001"
-               "0904000002" << device.interfaceBytes << "02000705010200020007058202000200\n";
-        const std::string script = "mount -t tmpfs tmpfs /run && mkdir -p /run/udev/rules.d && cp \"$1\" "
-                                   "/run/udev/rules.d/ && exec umockdev-run -d \"$2\" -- udevadm test -a add "
-                                   "/sys/devices/pci0000:00/usb1/1-1";
-        const Streams test = run(s_folder->path(), {"unshare", "--mount", "--propagation", "private", "sh", "-c",
-                                                    script, "sh", staged(NEXOLT_UDEV_RULES_DIR "/" + rule),
-                                                    description});
+               "H: descriptors=1201000200000040"
+            << device.vendorBytes
+            << "124000010102030109022000010100C001"
+               "0904000002"
+            << device.interfaceBytes << "02000705010200020007058202000200\n";
+        const std::string script
+            = "mount -t tmpfs tmpfs /run && mkdir -p /run/udev/rules.d && cp \"$1\" "
+              "/run/udev/rules.d/ && exec umockdev-run -d \"$2\" -- udevadm test -a add "
+              "/sys/devices/pci0000:00/usb1/1-1";
+        const Streams test = run(s_folder->path(),
+            {"unshare", "--mount", "--propagation", "private", "sh", "-c", script, "sh",
+                staged(NEXOLT_UDEV_RULES_DIR "/" + rule), description});
         const std::string log = test.standardOutput + test.standardError;
         ASSERT_EQ(test.exitCode, 0) << log;
         // Every line that names the rule: its reading, and what it set.
@@ -279,8 +289,9 @@ TEST_F(InstallLayoutTest, TheUdevRuleGrantsAccessToTheMakersPrintersOnly)
             else
                 ADD_FAILURE() << "udevadm says: " << line;
         }
-        EXPECT_EQ(said, device.granted ? std::set<std::string>{"read", "mode", "group"}
-                                       : std::set<std::string>{"read"})
+        EXPECT_EQ(said,
+            device.granted ? std::set<std::string> {"read", "mode", "group"}
+                           : std::set<std::string> {"read"})
             << log;
     }
 }
@@ -301,7 +312,7 @@ TEST_F(InstallLayoutTest, EveryProgramAnswersItsCommandLineWithoutADisplay)
         {"purgely", kBin + "/purgely", 2, "Usage: purgely\n"},
         {"cautela-host", kLibexec + "/nexolt/cautela-host", 2, "Usage: cautela-host "},
         {"trellick", NEXOLT_CUPS_SERVERBIN "/filter/trellick", 1,
-         "Usage: trellick job-id user title copies options [file]\n"},
+            "Usage: trellick job-id user title copies options [file]\n"},
     };
     enum class Stream { Output, Error };
     struct Case
@@ -316,18 +327,23 @@ TEST_F(InstallLayoutTest, EveryProgramAnswersItsCommandLineWithoutADisplay)
             {{"--help"}, false, Stream::Output, program.usage},
             {{"--version"}, false, Stream::Output, program.name + " " NEXOLT_VERSION "\n"},
             {{"--no-such-option"}, true, Stream::Error,
-             program.mistakeStatus == 1 ? program.usage : program.name + ": Unknown option 'no-such-option'.\n"},
+                program.mistakeStatus == 1 ? program.usage
+                                           : program.name + ": Unknown option 'no-such-option'.\n"},
         };
         if (program.name == "trellick" || program.name == "cautela-host")
-            cases.push_back({{}, true, Stream::Error, program.name == "trellick" ? program.usage : "cautela-host: "});
+            cases.push_back(
+                {{}, true, Stream::Error, program.name == "trellick" ? program.usage : "cautela-host: "});
         for (const Case& c : cases) {
-            SCOPED_TRACE(program.name + " " + (c.arguments.empty() ? "(no arguments)" : c.arguments.front()));
+            SCOPED_TRACE(
+                program.name + " " + (c.arguments.empty() ? "(no arguments)" : c.arguments.front()));
             std::vector<std::string> argv = {staged(program.path)};
             argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
             const Streams result = run(s_folder->path(), argv);
             EXPECT_EQ(result.exitCode, c.mistake ? program.mistakeStatus : 0);
-            const std::string& written = c.stream == Stream::Output ? result.standardOutput : result.standardError;
-            const std::string& silent = c.stream == Stream::Output ? result.standardError : result.standardOutput;
+            const std::string& written
+                = c.stream == Stream::Output ? result.standardOutput : result.standardError;
+            const std::string& silent
+                = c.stream == Stream::Output ? result.standardError : result.standardOutput;
             EXPECT_TRUE(written.starts_with(c.starts)) << written;
             EXPECT_EQ(silent, "");
             if (c.mistake && program.mistakeStatus == 2)

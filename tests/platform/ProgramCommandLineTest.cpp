@@ -18,14 +18,14 @@ struct Outcome
 
 Outcome run(const QStringList& arguments)
 {
-    ProgramCommandLine commandLine(QStringLiteral("tool"), QStringLiteral("[--queue NAME] [FILE]"),
-                                   QStringLiteral("Does a thing."));
+    ProgramCommandLine commandLine(
+        QStringLiteral("tool"), QStringLiteral("[--queue NAME] [FILE]"), QStringLiteral("Does a thing."));
     commandLine.addOption({QStringLiteral("queue"), QStringLiteral("The queue."), QStringLiteral("NAME")});
     commandLine.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A file."));
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     Outcome outcome;
-    outcome.exit = commandLine.process(QStringList{QStringLiteral("tool")} + arguments, 0, 1);
+    outcome.exit = commandLine.process(QStringList {QStringLiteral("tool")} + arguments, 0, 1);
     outcome.standardOutput = testing::internal::GetCapturedStdout();
     outcome.standardError = testing::internal::GetCapturedStderr();
     outcome.queue = commandLine.value(QStringLiteral("queue"));
@@ -77,13 +77,14 @@ TEST(ProgramCommandLine, AnswersHelpAndVersionAndRefusesWhatItDoesNotKnow)
 TEST(ProgramCommandLine, ReadsOptionsInEveryFormAndLeavesTheToolkitsAlone)
 {
     for (const QStringList& arguments :
-         {QStringList{"--queue", "-dash-queue", "file"}, QStringList{"-queue", "-dash-queue", "file"},
-          QStringList{"--queue=-dash-queue", "file"}, QStringList{"file", "-queue", "-dash-queue"},
-          QStringList{"-platform", "offscreen", "--queue", "-dash-queue", "-style=fusion", "-reverse", "file"}}) {
+        {QStringList {"--queue", "-dash-queue", "file"}, QStringList {"-queue", "-dash-queue", "file"},
+            QStringList {"--queue=-dash-queue", "file"}, QStringList {"file", "-queue", "-dash-queue"},
+            QStringList {
+                "-platform", "offscreen", "--queue", "-dash-queue", "-style=fusion", "-reverse", "file"}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const Outcome outcome = run(arguments);
         EXPECT_EQ(outcome.exit, std::nullopt) << outcome.standardError;
         EXPECT_EQ(outcome.queue, "-dash-queue");
-        EXPECT_EQ(outcome.positional, QStringList{"file"});
+        EXPECT_EQ(outcome.positional, QStringList {"file"});
     }
 }
