@@ -109,7 +109,7 @@ bool hasDebugSections(const fs::path& program)
 
 TEST_F(InstallLayoutTest, WhatLandsWhere)
 {
-    enum class Kind { File, Program, Link, Folder };
+    enum class Kind { File, Program, Library, Link, Folder };
     struct Place
     {
         std::string path;
@@ -135,7 +135,7 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
         {kToolFolder + "/InstallTool", Kind::Program},
         {NEXOLT_POLKIT_ACTIONS_DIR "/com.korvane.printerdriverinstaller.executecommands.policy", Kind::File},
         // The installer pane's bundle with its library, and its host.
-        {cautela + "/Contents/MacOS/libcautela.so", Kind::Program},
+        {cautela + "/Contents/MacOS/libcautela.so", Kind::Library},
         {cautela + "/Contents/Info.plist", Kind::File},
         {kLibexec + "/nexolt/cautela-host", Kind::Program},
         // The desktop's files.
@@ -167,8 +167,9 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
             EXPECT_TRUE(fs::is_directory(path));
             break;
         case Kind::Program:
+        case Kind::Library:
             ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
-            EXPECT_EQ(::access(path.c_str(), X_OK), 0);
+            EXPECT_EQ(::access(path.c_str(), X_OK) == 0, place.kind == Kind::Program);
             EXPECT_FALSE(hasDebugSections(path)) << "not stripped";
             break;
         case Kind::Link: {
@@ -193,7 +194,7 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
     const std::vector<std::string> folders = {kRoot, kBin, kData, kLib + "/nexolt", kLibexec + "/nexolt",
         kMan, NEXOLT_CUPS_SERVERBIN "/filter", NEXOLT_POLKIT_ACTIONS_DIR, NEXOLT_UDEV_RULES_DIR};
     for (const auto& entry : fs::recursive_directory_iterator(*s_stage)) {
-        if (entry.is_directory(std::error_code()) && !entry.is_symlink())
+        if (entry.is_directory() && !entry.is_symlink())
             continue;
         const std::string path = "/" + fs::relative(entry.path(), *s_stage).string();
         SCOPED_TRACE(path);
@@ -289,10 +290,10 @@ TEST_F(InstallLayoutTest, TheUdevRuleGrantsAccessToTheMakersPrintersOnly)
             else
                 ADD_FAILURE() << "udevadm says: " << line;
         }
-        EXPECT_EQ(said,
-            device.granted ? std::set<std::string> {"read", "mode", "group"}
-                           : std::set<std::string> {"read"})
-            << log;
+        const std::set<std::string> expected = device.granted
+            ? std::set<std::string> {"read", "mode", "group"}
+            : std::set<std::string> {"read"};
+        EXPECT_EQ(said, expected) << log;
     }
 }
 
@@ -346,8 +347,9 @@ TEST_F(InstallLayoutTest, EveryProgramAnswersItsCommandLineWithoutADisplay)
                 = c.stream == Stream::Output ? result.standardError : result.standardOutput;
             EXPECT_TRUE(written.starts_with(c.starts)) << written;
             EXPECT_EQ(silent, "");
-            if (c.mistake && program.mistakeStatus == 2)
+            if (c.mistake && program.mistakeStatus == 2) {
                 EXPECT_NE(written.find("\nUsage: " + program.name), std::string::npos) << written;
+            }
         }
     }
 }
