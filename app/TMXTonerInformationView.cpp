@@ -6,6 +6,7 @@
 #include "model/TMXTonerInfo.h"
 #include "platform/gui/LowerLeftFrame.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QLabel>
 
@@ -80,11 +81,11 @@ void TMXTonerInformationView::fillLevelCell(TMXSubviewTableViewCell* cell, TMXTo
         // The shared cell must not carry another row's bar into this one.
         cell->addSubview(nullptr);
         cell->setTextOnly(true);
-        cell->setTextColor(Qt::red);
+        cell->setTextColor(PaletteColors::alertText());
         return;
     }
     cell->setTextOnly(false);
-    cell->setTextColor(Qt::black);
+    cell->setTextColor(PaletteColors::contentText());
     if (bar) {
         bar->show();
         bar->updateViewWithTonerInfo(toner);
