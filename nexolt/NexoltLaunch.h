@@ -30,6 +30,9 @@ public:
         // Take a screenshot of the basic window for every printer into this folder, then quit
         // ("--screenshots FOLDER"); empty: run as usual.
         QString screenshotFolder;
+        // The colours of the windows: the desktop's, or a dark palette ("--palette dark", or the
+        // environment's NEXOLT_PALETTE=dark).
+        bool darkPalette = false;
     };
     enum class Start { Running, HandedOver };
 
