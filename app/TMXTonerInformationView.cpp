@@ -57,6 +57,10 @@ void TMXTonerInformationView::setDefaultPropertiesForLabel(QLabel* label)
     label->setAutoFillBackground(false);
     label->setFrameShape(QFrame::NoFrame);
     label->setEnabled(false);
+    // Not editable, yet read at a glance: the disabled grey is far below a readable contrast.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, PaletteColors::secondaryText());
+    label->setPalette(palette);
 }
 
 void TMXTonerInformationView::updateViewWithTonerInfo(const std::shared_ptr<TMXTonerInfo>& toner)
