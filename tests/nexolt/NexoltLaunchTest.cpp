@@ -364,8 +364,9 @@ TEST_F(LaunchTest, TheSwitchedOffPrinterChosenByMouseOrKeyboardShowsAtOnceInTheB
         EXPECT_TRUE(takesInput());
         for (const bool settled : {false, true}) {
             SCOPED_TRACE(settled ? "answered" : "asking");
-            if (settled)
+            if (settled) {
                 ASSERT_TRUE(settleWorkers());
+            }
             EXPECT_EQ(shown()->printerName(), DemoPrinters::kOffName);
             EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter(), shown());
             EXPECT_EQ(window().mStatusErrorTextField->text(), "Inactive");
@@ -408,8 +409,9 @@ TEST_F(LaunchTest, TheSwitchedOffPrinterChosenByMouseOrKeyboardShowsAtOnceInTheA
         EXPECT_TRUE(takesInput());
         for (const bool settled : {false, true}) {
             SCOPED_TRACE(settled ? "answered" : "asking");
-            if (settled)
+            if (settled) {
                 ASSERT_TRUE(settleWorkers());
+            }
             ASSERT_TRUE(TMXDataModel::sharedDataModel().selectedPrinter());
             EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kOffName);
             EXPECT_EQ(advanced.baseDisplayView()->widget(), static_cast<QWidget*>(tree.inactivePrinterImageView()));
