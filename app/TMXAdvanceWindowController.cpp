@@ -27,6 +27,7 @@
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -181,9 +182,9 @@ void TMXAdvanceWindowController::awakeFromNib()
     // The content's height is below the toolbar.
     m_window->resize(kContentWidth, kContentHeight + m_mainWindowToolbar->sizeHint().height());
     m_baseDisplayView->setBackgroundRole(QPalette::Base);
-    QPalette white = m_baseDisplayView->viewport()->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_baseDisplayView->viewport()->setPalette(white);
+    QPalette content = m_baseDisplayView->viewport()->palette();
+    content.setColor(QPalette::Window, PaletteColors::contentBackground());
+    m_baseDisplayView->viewport()->setPalette(content);
     m_baseDisplayView->viewport()->setAutoFillBackground(true);
     m_treeViewController->initializeTreeView();
     m_treeViewController->mDirectMenuView()->awakeFromNib();

@@ -1,4 +1,5 @@
 #include "app/TMXAlertSettingsView.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QPainter>
 
@@ -9,5 +10,5 @@ TMXAlertSettingsView::TMXAlertSettingsView(QWidget* parent)
 
 void TMXAlertSettingsView::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), Qt::white);
+    QPainter(this).fillRect(rect(), PaletteColors::contentBackground());
 }

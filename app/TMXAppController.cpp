@@ -58,6 +58,7 @@
 #include "platform/gui/MainThread.h"
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/WorkerTask.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -709,7 +710,7 @@ void TMXAppController::setShouldResetViewIfPrinterInActive(bool reset)
     window->mApplicationScrollView->disableAllDirectMenuAppButtons();
     if (m_noInformationImageView)
         return;
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, PaletteColors::contentBackground());
     content->setPalette(palette);
     auto* imageView = new QLabel(content);
     imageView->setObjectName(QStringLiteral("noInformationImageView"));
@@ -722,7 +723,7 @@ void TMXAppController::setShouldResetViewIfPrinterInActive(bool reset)
     text->setTextFormat(Qt::PlainText);
     text->setFont(TMXSystemFont::systemFontOfSize(kNoInformationPointSize));
     QPalette grey = text->palette();
-    grey.setColor(QPalette::WindowText, Qt::lightGray);
+    grey.setColor(QPalette::WindowText, PaletteColors::secondaryText());
     text->setPalette(grey);
     // The caption keeps its place and takes the height its font needs.
     QRectF frame = kNoInformationTextFrame;
@@ -730,7 +731,7 @@ void TMXAppController::setShouldResetViewIfPrinterInActive(bool reset)
     LowerLeftFrame::setFrame(text, frame);
     imageView->show();
     m_noInformationImageView = imageView;
-    window->mApplicationScrollView->setIconViewBackgroundColor(Qt::white);
+    window->mApplicationScrollView->setIconViewBackgroundColor(PaletteColors::contentBackground());
 }
 
 void TMXAppController::removeNoInformationView()
@@ -997,7 +998,8 @@ void TMXAppController::willDisplayCellForTableColumnRow(TMXTableView* table, TMX
         return;
     const std::shared_ptr<TMXTonerInfo> toner
         = printer->printerInfo()->getTonerInfoForColor(getTonerForRow(row));
-    const QColor codeColor = toner && toner->isTonerInstalled() ? QColor(Qt::black) : QColor(Qt::red);
+    const QColor codeColor
+        = toner && toner->isTonerInstalled() ? PaletteColors::contentText() : PaletteColors::alertText();
     if (column.identifier() == TMXShell::kTonerImageColumn) {
         auto* subviewCell = dynamic_cast<TMXSubviewTableViewCell*>(cell);
         TMXTonerInformationView* bar = row >= 0 && row < m_tonerlevelViewArray.size()

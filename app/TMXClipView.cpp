@@ -1,8 +1,10 @@
 #include "app/TMXClipView.h"
 
+#include "app/TMXShellServices.h"
 #include "platform/gui/ClipView.h"
 #include "platform/gui/LowerLeftFrame.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QPushButton>
 
@@ -42,7 +44,7 @@ TMXClipView::TMXClipView(const QSizeF& size, QWidget* parent)
     m_iconViewFrame = QRectF(m_seperation + kArrowSize, 0, page, h);
     m_pageShift = page;
     setArrowImages(QStringLiteral("left.bmp"), QStringLiteral("right.bmp"));
-    m_iconViewBackgroundColor = Qt::white;
+    m_iconViewBackgroundColor = PaletteColors::contentBackground();
     addAccessoryView();
 }
 
@@ -67,6 +69,12 @@ void TMXClipView::addAccessoryView()
         = makeArrow(this, QStringLiteral("backNavigationButton"), m_backButtonImage, m_backButtonFrame);
     m_forwardNavigationButton = makeArrow(this, QStringLiteral("forwardNavigationButton"),
                                           m_forwardButtonImage, m_forwardButtonFrame);
+    // Arrow pictures only: named for screen readers by the way they scroll.
+    const bool vertical = m_viewAlignment == kVertical;
+    m_backNavigationButton->setAccessibleName(
+        TMXShellServices::translated(vertical ? QStringLiteral("Scroll up") : QStringLiteral("Scroll left")));
+    m_forwardNavigationButton->setAccessibleName(TMXShellServices::translated(
+        vertical ? QStringLiteral("Scroll down") : QStringLiteral("Scroll right")));
     connect(m_backNavigationButton, &QPushButton::clicked, this,
             [this] { shiftBack(m_backNavigationButton); });
     connect(m_forwardNavigationButton, &QPushButton::clicked, this,

@@ -16,6 +16,7 @@
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -181,7 +182,7 @@ void TMXDetailInfoView::addColonsToRequiredOutlets()
 
 void TMXDetailInfoView::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), Qt::white);
+    QPainter(this).fillRect(rect(), PaletteColors::contentBackground());
 }
 
 void TMXDetailInfoView::setValueForTextField(QLabel* field, const QString& value)

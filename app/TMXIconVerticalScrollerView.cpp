@@ -75,6 +75,11 @@ void TMXIconVerticalScrollerView::updateViewFromPreferences()
         button->setMessage(TMXPrinterExtension::getImageForPrinterState(printer));
         // The queue's name is outside text: escaped, so the tool tip never takes it as markup.
         button->setToolTip(QStringLiteral("<qt>%1</qt>").arg(printer.printerName().toHtmlEscaped()));
+        // A picture only: screen readers say the printer's name and its state.
+        button->setAccessibleName(printer.printerName());
+        const QString state
+            = TMXPrinterExtension::getPrinterStatusDetails(printer).value(QStringLiteral("Status")).toString();
+        button->setAccessibleDescription(state.isEmpty() ? QString() : TMXAppController::translated(state));
         button->setIconSize(kImageSize);
         button->setImage(plainPicture(button));
         connect(button, &TMXButton::clicked, this, [this, button] { showDetailPrinterInfo(button); });

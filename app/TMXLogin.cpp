@@ -10,6 +10,7 @@
 #include "model/TMXDeviceConfig.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -92,7 +93,9 @@ QDialog* TMXLogin::loginWindow()
     m_loginPassword = entry(window, "loginPassword", 131);
     m_loginPassword->setEchoMode(QLineEdit::Password);
     m_message = value(window, "message", 162);
-    m_message->setStyleSheet(QStringLiteral("color: #c00000;"));
+    QPalette alert = m_message->palette();
+    alert.setColor(QPalette::WindowText, PaletteColors::alertText(alert.color(QPalette::Window)));
+    m_message->setPalette(alert);
     m_cancelButton = outlet(new QPushButton(QStringLiteral("Cancel"), window), "cancelButton");
     m_cancelButton->setGeometry(kWindowWidth - 2 * (kButtonWidth + 12), 202, kButtonWidth, kButtonHeight);
     m_loginButton = outlet(new QPushButton(QStringLiteral("Login"), window), "loginButton");

@@ -1,4 +1,5 @@
 #include "app/TMXNoInformationView.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QPainter>
 
@@ -9,5 +10,5 @@ TMXNoInformationView::TMXNoInformationView(QWidget* parent)
 
 void TMXNoInformationView::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), Qt::white);
+    QPainter(this).fillRect(rect(), PaletteColors::contentBackground());
 }

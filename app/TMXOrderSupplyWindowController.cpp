@@ -19,6 +19,7 @@
 #include "model/TMXTonerInfo.h"
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/WorkerTask.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -482,7 +483,8 @@ void TMXOrderSupplyWindowController::willDisplayCellForTableColumnRow(
         if (!idCell)
             return;
         idCell->setIsMultipleTonerID(toner->isMultipleTonerID());
-        idCell->setIdTextColor(toner->isTonerInstalled() ? QColor(Qt::black) : QColor(Qt::red));
+        idCell->setIdTextColor(
+            toner->isTonerInstalled() ? PaletteColors::contentText() : PaletteColors::alertText());
         if (toner->isMultipleTonerID()) {
             const QStringList& codes = toner->tonerArray();
             idCell->setTonerArray(codes);

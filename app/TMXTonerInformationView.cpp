@@ -6,6 +6,7 @@
 #include "model/TMXTonerInfo.h"
 #include "platform/gui/LowerLeftFrame.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QLabel>
 
@@ -56,6 +57,10 @@ void TMXTonerInformationView::setDefaultPropertiesForLabel(QLabel* label)
     label->setAutoFillBackground(false);
     label->setFrameShape(QFrame::NoFrame);
     label->setEnabled(false);
+    // Not editable, yet read at a glance: the disabled grey is far below a readable contrast.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, PaletteColors::secondaryText());
+    label->setPalette(palette);
 }
 
 void TMXTonerInformationView::updateViewWithTonerInfo(const std::shared_ptr<TMXTonerInfo>& toner)
@@ -80,11 +85,11 @@ void TMXTonerInformationView::fillLevelCell(TMXSubviewTableViewCell* cell, TMXTo
         // The shared cell must not carry another row's bar into this one.
         cell->addSubview(nullptr);
         cell->setTextOnly(true);
-        cell->setTextColor(Qt::red);
+        cell->setTextColor(PaletteColors::alertText());
         return;
     }
     cell->setTextOnly(false);
-    cell->setTextColor(Qt::black);
+    cell->setTextColor(PaletteColors::contentText());
     if (bar) {
         bar->show();
         bar->updateViewWithTonerInfo(toner);

@@ -2,6 +2,7 @@
 
 #include "app/TMXImageAndTextCell.h"
 #include "app/TMXSystemFont.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -63,13 +64,13 @@ void TMXTreeViewCell::drawInteriorWithFrame(QPainter& painter, const QRect& fram
         painter.drawPixmap(imageOriginForFrame(frame), m_printerImage);
 
     const QPalette palette = QApplication::palette();
-    const QColor grey = palette.color(QPalette::Disabled, QPalette::Text);
-    QColor nameColor = palette.color(QPalette::Text);
+    const QColor grey = PaletteColors::secondaryText();
+    QColor nameColor = PaletteColors::contentText();
     QColor addressColor = grey;
     if (m_printerType == kInactivePrinter)
         nameColor = grey;
     else if (isHighlighted())
-        nameColor = addressColor = Qt::white;
+        nameColor = addressColor = palette.color(QPalette::HighlightedText);
 
     QRect text = textFrameForFrame(frame);
     painter.save();

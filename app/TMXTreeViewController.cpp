@@ -37,6 +37,7 @@
 #include "platform/core/SystemLog.h"
 #include "platform/gui/ClipView.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QDir>
 #include <QEvent>
@@ -901,7 +902,7 @@ void TMXTreeViewController::addTMXNotSupportedView(bool skip, const std::shared_
     removeMessagePane();
     auto* pane = new ClipView;
     pane->setObjectName(QStringLiteral("tmxUnSupportedView"));
-    pane->setBackgroundColor(Qt::white);
+    pane->setBackgroundColor(PaletteColors::contentBackground());
     pane->resize(m_detailInfoView->size());
     pane->installEventFilter(new FlexibleMargins(pane));
     m_tmxUnSupportedView = pane;

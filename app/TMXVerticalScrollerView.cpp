@@ -159,6 +159,7 @@ void TMXVerticalScrollerView::updateViewFromPreferences()
         label->setFrameShape(QFrame::NoFrame);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setText(BundleStrings::localizedStringForKey(Bundle::main(), labelText, labelText));
+        button->setAccessibleName(label->text());
         if (i < 2)
             setReferencesForButton(button, label);
 
@@ -193,7 +194,7 @@ void TMXVerticalScrollerView::setReferencesForButton(TMXButton* button, QLabel* 
 {
     button->setEnabled(true);
     QPalette palette = textField->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
     textField->setPalette(palette);
     const QString text = textField->text();
     if (isWebServiceName(text)) {

@@ -252,8 +252,12 @@ void TMXAdvanceWindowController::rebuildToolbar(const QStringList& identifiers)
     for (QAction* item : m_mainWindowToolbar->actions())
         m_mainWindowToolbar->removeAction(item);
     for (const QString& identifier : identifiers)
-        if (QAction* item = itemForItemIdentifier(m_mainWindowToolbar, identifier, true))
+        if (QAction* item = itemForItemIdentifier(m_mainWindowToolbar, identifier, true)) {
             m_mainWindowToolbar->addAction(item);
+            // A picture-only item is named for screen readers by its tool tip.
+            if (QWidget* button = m_mainWindowToolbar->widgetForAction(item); button && item->text().isEmpty())
+                button->setAccessibleName(item->toolTip());
+        }
     // An item taken out of the toolbar is no longer its selection.
     if (!identifiers.contains(getSelectedToolBarItemIdentifier()))
         setSelectedItemIdentifier(QString());

@@ -17,6 +17,7 @@
 #include "KorvaneFramework/Cmn/ISDevicePort.h"
 #include "KorvaneFramework/Cmn/SDevice.h"
 #include "KorvaneFramework/Cmn/STCPDeviceInfo.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -110,7 +111,7 @@ void TMXJobAccountingController::createView()
     view->setObjectName("jobAccountingView");
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, PaletteColors::contentBackground());
     view->setPalette(palette);
     view->resize(660, 420);
     const auto place = [](QWidget* widget, const QString& name, const QRectF& frame) {

@@ -9,6 +9,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/gui/DesktopServices.h"
 #include "platform/gui/LowerLeftFrame.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -32,7 +33,7 @@ void TMXPaneSupport::makeWhite(QWidget* view)
 {
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, PaletteColors::contentBackground());
     view->setPalette(palette);
 }
 

@@ -87,4 +87,17 @@ inline constexpr int kNoCondition = 0;
 inline constexpr int kWarning = 1;
 inline constexpr int kError = 2;
 
+// The filter run by hand.
+inline constexpr const char* kUsage = "Usage: trellick job-id user title copies options [file]";
+inline constexpr const char* kHelp
+    = "The print scheduler's command filter for Korvane queues: reads the device's state and toner levels\n"
+      "and answers with the queue's state reasons and marker levels.\n"
+      "job-id is a command word (ReportStatus, ResetAllStatus, UpdatePPD) or a job, whose commands\n"
+      "(ReportLevels) come from file or standard input. The queue's PPD is named by $PPD, its device by\n"
+      "$DEVICE_URI.\n";
+
+// Levels of the scheduler's log under which a message line is filed.
+inline constexpr const char* kErrorLevel = "ERROR";
+inline constexpr const char* kDebugLevel = "DEBUG";
+
 } // namespace CFF

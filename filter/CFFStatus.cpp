@@ -28,9 +28,19 @@ using KorvaneFramework::Common::ISClock;
 
 namespace {
 
-void message(const char* line)
+// A line for the scheduler's log, under the level it files it by.
+void message(const char* level, const char* text)
 {
-    std::fputs(line, stderr);
+    LogMessage(level, QString::fromUtf8(text), {});
+}
+
+int snmpLogLine(int, int, void* serverArgument, void*)
+{
+    const auto* line = static_cast<const snmp_log_message*>(serverArgument);
+    const QString text = line && line->msg ? QString::fromUtf8(line->msg).trimmed() : QString();
+    if (!text.isEmpty())
+        LogMessage(CFF::kDebugLevel, QStringLiteral("%s"), {text});
+    return SNMPERR_SUCCESS;
 }
 
 std::string lowerCase(std::string text)
@@ -52,16 +62,16 @@ void DNSSD_API resolved(DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErro
 std::optional<QVariantMap> CFFStatus::getDeviceStatusInfoWithURI(const char* uri)
 {
     if (!uri) {
-        message("getDeviceStatusInfoWithURI : URI is NULL\n");
+        message(CFF::kErrorLevel, "getDeviceStatusInfoWithURI : URI is NULL");
         return std::nullopt;
     }
     m_currentURI = uri;
     if (const std::optional<std::string> host = getHostForPrinter(uri)) {
         if (m_currentURI.find("ipp") != std::string::npos
             && lowerCase(m_currentURI).find("/printers/") != std::string::npos) {
-            // The host can come from the network (a resolved Bonjour name): it stays on its line.
-            std::fprintf(stderr, "getDeviceStatusInfoWithURI : Shared printer URI  = %s\n",
-                lineText(QString::fromStdString(*host)).constData());
+            LogMessage(CFF::kErrorLevel,
+                QStringLiteral("getDeviceStatusInfoWithURI : Shared printer URI  = %s"),
+                {QString::fromStdString(*host)});
             return std::nullopt;
         }
         m_currentAddress = *host;
@@ -69,11 +79,11 @@ std::optional<QVariantMap> CFFStatus::getDeviceStatusInfoWithURI(const char* uri
         m_currentSerialNo = serialNumberOfURI(uri);
     }
     if (m_currentAddress.empty() && m_currentSerialNo.empty()) {
-        message("getDeviceStatusInfoWithURI : Port has no info\n");
+        message(CFF::kErrorLevel, "getDeviceStatusInfoWithURI : Port has no info");
         return std::nullopt;
     }
     if (!getPrinterStatus()) {
-        message("getDeviceStatusInfoWithURI : Connection Fail\n");
+        message(CFF::kErrorLevel, "getDeviceStatusInfoWithURI : Connection Fail");
         return std::nullopt;
     }
     if (m_usbVid != 0 && m_usbPid != 0 && isPowerSaveMode(m_curStatusCode)) {
@@ -83,7 +93,7 @@ std::optional<QVariantMap> CFFStatus::getDeviceStatusInfoWithURI(const char* uri
     }
     getStatusXML();
     if (!m_cffXML || m_cffXML->isfail) {
-        message("getDeviceStatusInfoWithURI : XML get Fail\n");
+        message(CFF::kErrorLevel, "getDeviceStatusInfoWithURI : XML get Fail");
         return std::nullopt;
     }
     return statusDictionary();
@@ -139,13 +149,13 @@ std::optional<std::string> CFFStatus::getHostForPrinter(const char* uri)
     if (httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, userPass, sizeof userPass, host,
             sizeof host, &port, resource, sizeof resource)
         < HTTP_URI_STATUS_OK) {
-        std::fprintf(stderr, "getHostForPrinter() could not get the device uri. error = %d\n", 0);
+        message(CFF::kDebugLevel, "getHostForPrinter() could not get the device uri. error = 0");
         return std::nullopt;
     }
     const std::string_view kind(scheme);
     if (kind == "lpd" || kind == "ipp" || kind == "socket") {
         if (!*host) {
-            message("getHostForPrinter() could not get the host from the device URI.\n");
+            message(CFF::kDebugLevel, "getHostForPrinter() could not get the host from the device URI.");
             return std::nullopt;
         }
         if (std::strlen(host) > CFF::kMaximumHostLength)
@@ -232,7 +242,7 @@ bool CFFStatus::findUSBDevice(const std::string& serialNumber)
 {
     std::vector<KyrUSBDeviceEntry> devices;
     if (IOKyrUSB().getUsbDevList(devices) != 0) {
-        message("getUSBPrinterStatusWithSerialNo : get usb dev list fail\n");
+        message(CFF::kDebugLevel, "getUSBPrinterStatusWithSerialNo : get usb dev list fail");
         return false;
     }
     const std::string wanted = lowerCase(serialNumber);
@@ -269,7 +279,7 @@ bool CFFStatus::getUSBPrinterStatusWithSerialNo(const std::string& serialNumber)
             m_curStatusCode = status;
     }
     if (!read) {
-        message("getUSBPrinterStatusWithSerialNo : USB connection fails\n");
+        message(CFF::kDebugLevel, "getUSBPrinterStatusWithSerialNo : USB connection fails");
         std::memcpy(m_curStatusCode.data(), CFF::kUSBFailStatus, CFF::kStatusLength);
     }
     return read;
@@ -282,7 +292,7 @@ bool CFFStatus::getNetworkPrinterStatusWithAddress(const std::string& host)
         m_curStatusCode = status;
         return true;
     }
-    message("getNetworkPrinterStatusWithAddress : Network connection fails\n");
+    message(CFF::kDebugLevel, "getNetworkPrinterStatusWithAddress : Network connection fails");
     std::memcpy(m_curStatusCode.data(), CFF::kNetworkFailStatus, CFF::kStatusLength);
     return false;
 }
@@ -300,6 +310,9 @@ void CFFStatus::configureSNMPOnce()
         // Neither a MIB folder to index nor a MIB module to read: OIDs are given in numbers.
         netsnmp_set_mib_directory("");
         ::setenv("MIBS", "", 1);
+        // The library's own lines go to the scheduler's debug log, like the filter's details.
+        snmp_register_callback(SNMP_CALLBACK_LIBRARY, SNMP_CALLBACK_LOGGING, snmpLogLine, nullptr);
+        snmp_enable_calllog();
     });
 }
 
@@ -396,7 +409,7 @@ void CFFStatus::fetchNetworkStatusXML()
         received = download.isGetHTTPresponse() == HTTPDownload::kDone;
     }
     if (!received) {
-        message("[File Saved]: GX.XML save failed.\n");
+        message(CFF::kDebugLevel, "[File Saved]: GX.XML save failed.");
         return;
     }
     m_cffXML = std::make_unique<GPXML>();
@@ -416,7 +429,7 @@ void CFFStatus::fetchUSBStatusXML()
             break;
     }
     if (size < CFF::kUSBXMLMinimumSize) {
-        message("USB GX.XML download failed.\n");
+        message(CFF::kDebugLevel, "USB GX.XML download failed.");
         return;
     }
     m_cffXML = std::make_unique<GPXML>();

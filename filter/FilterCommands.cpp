@@ -5,6 +5,7 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/core/BundleStrings.h"
+#include "platform/core/ProgramCommandLine.h"
 #include "platform/core/PropertyList.h"
 
 #include <QVariantMap>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <string_view>
 #include <strings.h>
 
 // The PPD calls are deprecated in the CUPS client library, and the only way to read a queue's PPD keywords.
@@ -272,42 +274,63 @@ void LogMessage(const char* level, const QString& format, const QStringList& arg
 
 int trellickMain(int argc, char* argv[])
 {
+    // By hand: help and version. The scheduler always gives five arguments after the queue, and the file.
+    const std::string_view only = argc == 2 ? argv[1] : "";
+    if (only == "--help") {
+        std::printf("%s\n%s", CFF::kUsage, CFF::kHelp);
+        return 0;
+    }
+    if (only == "--version") {
+        std::printf("%s\n", qUtf8Printable(ProgramCommandLine::versionLine(QStringLiteral("trellick"))));
+        return 0;
+    }
+    if (argc < 6 || argc > 7) {
+        std::fprintf(stderr, "%s\n", CFF::kUsage);
+        return 1;
+    }
+
     const char* ppdPath = std::getenv("PPD");
     ppd_file_t* ppd = ppdPath ? ppdOpenFile(ppdPath) : nullptr;
     if (ppd)
         ppdMarkDefaults(ppd);
     const QByteArray manufacturer = manufacturerOf(ppd);
 
+    // A command file that cannot be opened ends the run before the device is asked.
+    const char* word = argv[1];
+    cups_file_t* file = nullptr;
+    if (::strcasecmp(word, CFF::kReportStatus) != 0 && ::strcasecmp(word, CFF::kResetAllStatus) != 0
+        && ::strcasecmp(word, CFF::kUpdatePPD) != 0) {
+        file = argc == 7 ? cupsFileOpen(argv[6], "r") : cupsFileStdin();
+        if (!file) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            LogMessage(CFF::kErrorLevel, localized("Unable to open command file: %s"), {reason});
+            if (ppd)
+                ppdClose(ppd);
+            return 1;
+        }
+    }
+
     // The device is asked first, whatever the command.
     CFFStatus reader;
     const std::optional<QVariantMap> status = reader.getDeviceStatusInfoWithURI(cupsBackendDeviceURI(argv));
-    int exitStatus = 0;
     if (!status) {
         std::fprintf(
             stderr, "STATE: +com.%s.General-report\n", lineText(manufacturer.constData()).constData());
     } else {
         const int type = status->value(CFF::kStatusTypeKey).toInt();
-        const char* word = argc > 1 && argv[1] ? argv[1] : "";
         if (::strcasecmp(word, CFF::kReportStatus) == 0) {
             if (status->contains(CFF::kStatusCodeKey))
                 WritePrinterStatus(
                     status->value(CFF::kStatusCodeKey).toString(), type, ppd, manufacturer.constData());
         } else if (::strcasecmp(word, CFF::kResetAllStatus) == 0) {
             ResetAllStatus(ppd, type, manufacturer.constData());
-        } else if (::strcasecmp(word, CFF::kUpdatePPD) != 0) {
-            cups_file_t* file = argc == 7 ? cupsFileOpen(argv[6], "r") : cupsFileStdin();
-            if (!file) {
-                const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-                LogMessage("ERROR", localized("Unable to open command file: %s"), {reason});
-                exitStatus = 1;
-            } else {
-                runCommandFile(file, *status);
-                if (argc == 7)
-                    cupsFileClose(file);
-            }
+        } else if (file) {
+            runCommandFile(file, *status);
         }
     }
+    if (file && argc == 7)
+        cupsFileClose(file);
     if (ppd)
         ppdClose(ppd);
-    return exitStatus;
+    return 0;
 }

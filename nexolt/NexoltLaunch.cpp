@@ -12,43 +12,55 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/OpenApplicationChannel.h"
+#include "platform/core/ProgramCommandLine.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/PaletteColors.h"
 #include "settings/TMXSettingXML.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDBusConnection>
 #include <QIcon>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
 const QString kQueueOption = QStringLiteral("queue");
 const QString kScreenshotsOption = QStringLiteral("screenshots");
+const QString kPaletteOption = QStringLiteral("palette");
+const QString kDarkPalette = QStringLiteral("dark");
+const QString kLightPalette = QStringLiteral("light");
 
 } // namespace
 
-std::optional<NexoltLaunch::Options> NexoltLaunch::parseArguments(const QStringList& arguments,
-                                                                  QString* error)
+std::variant<NexoltLaunch::Options, int> NexoltLaunch::readCommandLine(const QStringList& arguments)
 {
-    QCommandLineParser parser;
-    parser.addOption({kQueueOption, QStringLiteral("Selects the printer of the print queue NAME."),
-                      QStringLiteral("NAME")});
-    parser.addOption(
+    ProgramCommandLine commandLine(QStringLiteral("nexolt"),
+                                   QStringLiteral("[--queue NAME] [--screenshots FOLDER] [--palette dark]"),
+                                   QStringLiteral("Shows the state, toner and paper of your printers."));
+    commandLine.addOption({kQueueOption, QStringLiteral("Selects the printer of the print queue NAME."),
+                           QStringLiteral("NAME")});
+    commandLine.addOption(
         {kScreenshotsOption,
          QStringLiteral("Saves a screenshot of the window for each printer into FOLDER, then quits."),
          QStringLiteral("FOLDER")});
-    if (!parser.parse(arguments)) {
-        if (error)
-            *error = parser.errorText();
-        return std::nullopt;
+    commandLine.addOption({kPaletteOption,
+                           QStringLiteral("Draws the windows with a dark palette (\"dark\") or the desktop's "
+                                          "(\"light\"); NEXOLT_PALETTE names one too."),
+                           QStringLiteral("NAME")});
+    if (const std::optional<int> exitStatus = commandLine.process(arguments))
+        return *exitStatus;
+    const QString palette = commandLine.isSet(kPaletteOption)
+        ? commandLine.value(kPaletteOption)
+        : qEnvironmentVariable("NEXOLT_PALETTE", kLightPalette);
+    if (palette != kDarkPalette && palette != kLightPalette) {
+        std::fprintf(stderr, "nexolt: unknown palette \"%s\": \"dark\" or \"light\"\n%s",
+                     qUtf8Printable(palette), qUtf8Printable(commandLine.usage()));
+        return ProgramCommandLine::kUsageError;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Unexpected argument: ") + parser.positionalArguments().first();
-        return std::nullopt;
-    }
-    return Options{parser.value(kQueueOption), parser.value(kScreenshotsOption)};
+    return Options{commandLine.value(kQueueOption), commandLine.value(kScreenshotsOption),
+                   palette == kDarkPalette};
 }
 
 NexoltLaunch::NexoltLaunch(Options options)
@@ -77,6 +89,11 @@ NexoltLaunch::Start NexoltLaunch::start()
 {
     // The windows are laid out in points of the original, one to a pixel: the system font is 13 of them.
     QApplication::setFont(TMXSystemFont::systemFontOfSize(TMXSystemFont::kDefaultSize));
+    if (m_options.darkPalette) {
+        // Fusion draws every control from the palette.
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setPalette(PaletteColors::darkPalette());
+    }
     QApplication::setWindowIcon(QIcon(NamedImage::imageNamed(
         Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIconFile")).toString())));
     // The controller decides the quit when the last window closes.
@@ -113,7 +130,8 @@ NexoltLaunch::Start NexoltLaunch::start()
                      [controller = m_controller] { controller->terminate(); });
     if (!m_options.screenshotFolder.isEmpty())
         m_tour = std::make_unique<ScreenshotTour>(*m_controller, m_advanceWindow.get(),
-                                                  m_options.screenshotFolder);
+                                                  m_options.screenshotFolder,
+                                                  m_options.darkPalette ? QStringLiteral("dark-") : QString());
     QTimer::singleShot(0, m_controller, [this] { finishLaunching(); });
     return Start::Running;
 }

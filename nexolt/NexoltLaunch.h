@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <variant>
 
 class OpenApplicationChannel;
 class ScreenshotTour;
@@ -29,12 +30,16 @@ public:
         // Take a screenshot of the basic window for every printer into this folder, then quit
         // ("--screenshots FOLDER"); empty: run as usual.
         QString screenshotFolder;
+        // The colours of the windows: the desktop's, or a dark palette ("--palette dark", or the
+        // environment's NEXOLT_PALETTE=dark).
+        bool darkPalette = false;
     };
     enum class Start { Running, HandedOver };
 
-    // The options of the command line (arguments[0] is the program); nothing, with the message in error,
-    // when they are not understood.
-    static std::optional<Options> parseArguments(const QStringList& arguments, QString* error);
+    // The options of the command line (arguments[0] is the program), read before the toolkit starts; an
+    // exit status instead when the program is to end at once: --help or --version answered, or a mistake
+    // reported with the usage.
+    static std::variant<Options, int> readCommandLine(const QStringList& arguments);
 
     explicit NexoltLaunch(Options options);
     // Deletes the window and, unless kept, the controller; then gives the outside services back.

@@ -12,7 +12,10 @@
 #include "app/TMXTreeViewController.h"
 #include "model/TMXApplicationData.h"
 #include "model/TMXConstants.h"
+#include "model/TMXPrinter.h"
+#include "model/TMXPrinterInfo.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/gui/DesktopServices.h"
 #include "platform/gui/WorkerTask.h"
 #include "settings/TMXDeviceSettingsView.h"
 
@@ -20,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolButton>
@@ -36,14 +40,53 @@ namespace {
 
 constexpr int kSettlePoll = 20;
 
+// Offscreen nobody answers an alert, and nothing is started or opened: alerts take their default button
+// and are listed with the pictures.
+class AnsweringDesktop : public DesktopServices
+{
+public:
+    int runAlert(const Alert& alert) override
+    {
+        std::printf("nexolt: alert answered: %s\n", qUtf8Printable(alert.message.simplified()));
+        return kDefaultButton;
+    }
+    bool launchProgram(const QString&, const QStringList&) override { return false; }
+    bool openUrl(const QUrl&) override { return false; }
+    bool openFile(const QString&) override { return false; }
+    bool openFileAtAnchor(const QString&, const QString&) override { return false; }
+    void showAboutPanel(const QString&, const QString&) override { }
+};
+
+// The advanced window's panes, by toolbar item, and the name of each picture.
+struct Pane
+{
+    QLatin1String identifier;
+    const char* fileName;
+    const char* what;
+};
+const Pane kPanes[] = {
+    {TMXShell::kPCScanSettingsItemIdentifier, "advanced-window-scan-to-pc.png", "scan to PC"},
+    {TMXShell::kPCFaxSettingsItemIdentifier, "advanced-window-fax-to-pc.png", "fax to PC"},
+    {TMXShell::kJobAccountingItemIdentifier, "advanced-window-job-accounting.png", "job accounting"},
+    {TMXShell::kHomeItemIdentifier, "advanced-window-home.png", "home"},
+};
+
 } // namespace
 
 ScreenshotTour::ScreenshotTour(TMXAppController& controller, TMXAdvanceWindowController* advanced,
-                               QString folder)
+                               QString folder, QString prefix)
     : m_controller(controller)
     , m_advanced(advanced)
     , m_folder(std::move(folder))
+    , m_prefix(std::move(prefix))
+    , m_desktop(std::make_unique<AnsweringDesktop>())
 {
+    DesktopServices::install(m_desktop.get());
+}
+
+ScreenshotTour::~ScreenshotTour()
+{
+    DesktopServices::install(nullptr);
 }
 
 QString ScreenshotTour::fileName(int index, const QString& printerName)
@@ -117,7 +160,38 @@ void ScreenshotTour::runAdvanced()
     settle();
     saveWindow(window, QStringLiteral("advanced-window-all-printers.png"), QStringLiteral("advanced window, all printers"));
     m_advanced->showTMXViews(views.at(1));
+    settle();
+    saveAdvancedPanes();
     saveSettingsPages();
+}
+
+void ScreenshotTour::saveAdvancedPanes()
+{
+    // The first printer of the list that answers: the panes show what it offers.
+    TMXTreeViewController* list = m_advanced->treeViewController();
+    TMXTableView* table = list->mTableView();
+    const TMXPrinterArray printers = list->mAllPrinters();
+    int row = 0;
+    while (row < printers.size() && printers.at(row)->printerInfo()
+           && printers.at(row)->printerInfo()->printerStatus() == TMXPrinterInfo::kInactive)
+        ++row;
+    if (row >= printers.size())
+        return;
+    table->selectRowIndexes(row, false);
+    list->tableViewSelectionDidChange(table);
+    settle();
+    QToolBar* toolbar = m_advanced->mMainWindowToolbar();
+    for (const Pane& pane : kPanes) {
+        if (m_controller.isTerminating())
+            return;
+        QAction* item = m_advanced->itemForItemIdentifier(toolbar, pane.identifier, true);
+        if (!m_advanced->toolbarItemIdentifiers().contains(pane.identifier) || !item || !item->isEnabled())
+            continue;
+        item->trigger();
+        settle();
+        saveWindow(m_advanced->window(), QString::fromLatin1(pane.fileName),
+                   QStringLiteral("advanced window, ") + QString::fromLatin1(pane.what));
+    }
 }
 
 void ScreenshotTour::saveSettingsPages()
@@ -168,8 +242,9 @@ void ScreenshotTour::settle()
     });
     poll.start(kSettlePoll);
     loop.exec();
-    // The progress veils go on the next turn.
+    // The progress veils go on the next turn; the layouts of what was shown run on posted requests.
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 bool ScreenshotTour::save(int index, const QString& printerName)
@@ -179,7 +254,12 @@ bool ScreenshotTour::save(int index, const QString& printerName)
 
 bool ScreenshotTour::saveWindow(QWidget* window, const QString& fileName, const QString& what)
 {
-    const QString path = QDir(m_folder).absoluteFilePath(fileName);
+    const QString path = QDir(m_folder).absoluteFilePath(m_prefix + fileName);
+    // Nothing drawn before its layout ran: a toolbar shown in this turn has no items placed yet.
+    window->ensurePolished();
+    for (QLayout* layout : window->findChildren<QLayout*>())
+        layout->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !window->grab().save(&buffer, "PNG")

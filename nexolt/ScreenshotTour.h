@@ -2,19 +2,29 @@
 
 #include <QString>
 
+#include <memory>
+
+class DesktopServices;
 class QWidget;
 class TMXAdvanceWindowController;
 class TMXAppController;
 
 // For review on a machine without a display: selects every printer of the basic window's strip in turn,
 // saves a picture of the window for each into a folder, then one of the order-supplies window in the maker's
-// edition, the advanced window's list, tree and all-printers views and, for the first printer whose settings
-// can be shown, the advanced window with each tab of its settings page; says where, and quits.
+// edition, the advanced window's list, tree and all-printers views, its panes for the first printer that
+// answers and, for the first printer whose settings can be shown, each tab of its settings page; says where,
+// and quits. Alerts shown meanwhile are answered with their default button and listed; nothing is started
+// or opened outside the program.
 class ScreenshotTour
 {
 public:
-    // advanced: the advanced window, or null when there is none.
-    ScreenshotTour(TMXAppController& controller, TMXAdvanceWindowController* advanced, QString folder);
+    // advanced: the advanced window, or null when there is none; prefix: put before every file name
+    // ("dark-" for the dark palette's pictures).
+    ScreenshotTour(TMXAppController& controller, TMXAdvanceWindowController* advanced, QString folder,
+                   QString prefix = {});
+    ~ScreenshotTour();
+    ScreenshotTour(const ScreenshotTour&) = delete;
+    ScreenshotTour& operator=(const ScreenshotTour&) = delete;
 
     // After the launch: waits (in the event loop) while each printer is fetched.
     void run();
@@ -24,15 +34,18 @@ public:
     static QString fileName(int index, const QString& printerName);
 
 private:
-    // Runs the event loop until every fetch that was started has handed over.
+    // Runs the event loop until every fetch that was started has handed over and the windows are laid out.
     static void settle();
     bool save(int index, const QString& printerName);
     bool saveWindow(QWidget* window, const QString& fileName, const QString& what);
     void saveOrderSupplyWindow();
     void runAdvanced();
+    void saveAdvancedPanes();
     void saveSettingsPages();
 
     TMXAppController& m_controller;
     TMXAdvanceWindowController* m_advanced;
     QString m_folder;
+    QString m_prefix;
+    std::unique_ptr<DesktopServices> m_desktop;
 };

@@ -2,6 +2,7 @@
 
 #include "ordering/OrdalisConstants.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +50,7 @@ QLabel* linkField(QWidget* parent, const char* name)
     font.setPixelSize(Ordalis::kLinkFontSize);
     label->setFont(font);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::Link, Qt::blue);
+    palette.setColor(QPalette::Link, PaletteColors::readableOn(Qt::blue, palette.color(QPalette::Window)));
     label->setPalette(palette);
     return label;
 }
@@ -87,7 +88,8 @@ void OrdalisInterface::buildTonerWindow()
     phoneFont.setBold(true);
     phoneNumber->setFont(phoneFont);
     QPalette phonePalette = phoneNumber->palette();
-    phonePalette.setColor(QPalette::WindowText, Qt::blue);
+    phonePalette.setColor(QPalette::WindowText,
+                          PaletteColors::readableOn(Qt::blue, phonePalette.color(QPalette::Window)));
     phoneNumber->setPalette(phonePalette);
     environmentTitle = textField(window, "environmentTitle", false, 1.1, true);
     environmentSubTitle = textField(window, "environmentSubTitle", true);

@@ -4,10 +4,12 @@
 // picture of its window once the device has been read, and quits (for review on a machine without a
 // display).
 #include "ordering/LaunchArguments.h"
+#include "ordering/OrdalisConstants.h"
 #include "ordering/OrdalisInterface.h"
 #include "ordering/TerminationSignal.h"
 #include "ordering/VornTonerApp.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/ProgramCommandLine.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -31,13 +33,40 @@ bool saveScreenshot(QWidget& window, const QString& path)
 
 int main(int argc, char* argv[])
 {
-    TerminationSignal::catchSignals();
-    // Read before the toolkit takes its own options out of the list.
+    // Before the toolkit, which needs a display: --help and --version answer without one.
+    ProgramCommandLine commandLine(
+        QStringLiteral("ordalis"),
+        QStringLiteral("[-port USB -vendorID N -productID N | -port Network -ipAddress ADDRESS] "
+                       "[-modelName MODEL] [-screenshot FILE]"),
+        QStringLiteral("Shows where to order supplies for a printer, and its black toner."));
+    commandLine.setSingleDashUsage();
+    struct Option
+    {
+        QString name;
+        const char* value;
+        const char* description;
+    };
+    const Option options[] = {
+        {Ordalis::kPortArgument, "USB|Network", "How the printer is reached."},
+        {Ordalis::kVendorIDArgument, "N", "The USB printer's vendor id, decimal."},
+        {Ordalis::kProductIDArgument, "N", "The USB printer's product id, decimal."},
+        {Ordalis::kIPAddressArgument, "ADDRESS", "The network printer's address."},
+        {Ordalis::kModelNameArgument, "MODEL", "The model name shown in the title."},
+        {kScreenshotArgument, "FILE", "Saves a picture of the window once the printer was read, then quits."},
+    };
+    for (const Option& option : options)
+        commandLine.addOption(
+            {option.name, QString::fromLatin1(option.description), QString::fromLatin1(option.value)});
+    if (const std::optional<int> exitStatus = commandLine.process(argc, argv))
+        return *exitStatus;
+    // The launch arguments as the user defaults of the argument domain hold them.
     QStringList words;
-    for (int i = 1; i < argc; ++i)
-        words.append(QString::fromLocal8Bit(argv[i]));
+    for (const Option& option : options)
+        if (commandLine.isSet(option.name))
+            words << QLatin1Char('-') + option.name << commandLine.value(option.name);
     const LaunchArguments arguments(words);
 
+    TerminationSignal::catchSignals();
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     VornTonerApp controller(arguments);

@@ -26,6 +26,8 @@ TMXCheckBoxControl::TMXCheckBoxControl(const std::shared_ptr<TMXCheckBox>& check
     addSubview(m_label, QRectF(0, 13, labelWidth, 18));
     m_checkBoxButton = new TMXInterceptCheckBox;
     m_checkBoxButton->setObjectName(checkBox->controlName());
+    // The caption stands beside the box: screen readers say it as the box's name.
+    m_checkBoxButton->setAccessibleName(checkBox->displayString());
     m_checkBoxButton->setChecked(checkBox->getStateForValue(checkBox->currentValue()));
     m_checkBoxButton->setAdminRequired(checkBox->adminRequired());
     m_checkBoxButton->setDelegate(this);

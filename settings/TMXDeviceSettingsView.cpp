@@ -42,6 +42,7 @@
 #include "platform/gui/DesktopServices.h"
 #include "platform/gui/LowerLeftFrame.h"
 #include "platform/gui/MainThread.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -120,7 +121,7 @@ TMXDeviceSettingsView::TMXDeviceSettingsView(QWidget* parent) : TMXDeviceSetting
     setObjectName(QStringLiteral("TMXDeviceSettingsView"));
     setAutoFillBackground(true);
     QPalette background = palette();
-    background.setColor(QPalette::Window, Qt::white);
+    background.setColor(QPalette::Window, PaletteColors::contentBackground());
     setPalette(background);
 
     auto* layout = new QVBoxLayout(this);

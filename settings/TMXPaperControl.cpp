@@ -82,7 +82,7 @@ TMXPaperControl::TMXPaperControl(const std::shared_ptr<TMXPaperSetting>& paperSe
             TMXShellServices::translated(paperSetting->tableHeaderDict().value(column.key)), m_headerView);
         title->setTextFormat(Qt::PlainText);
         title->setAlignment(Qt::AlignCenter);
-        title->setStyleSheet(QStringLiteral("background: #e6e6e6; border: 2px solid #b0b0b0;"));
+        title->setStyleSheet(QStringLiteral("background: palette(midlight); border: 2px solid palette(mid);"));
         title->setGeometry(column.x, 0, column.width, kHeaderHeight - 2);
     }
 

@@ -30,7 +30,7 @@ TMXPaperOptionRowView::TMXPaperOptionRowView(const std::shared_ptr<TMXTrayInfo>&
     m_trayTitle = new QLabel(TMXShellServices::translated(trayInfo->trayName()));
     m_trayTitle->setTextFormat(Qt::PlainText);
     m_trayTitle->setAlignment(Qt::AlignCenter);
-    m_trayTitle->setStyleSheet(QStringLiteral("background: #e6e6e6; border: 2px solid #b0b0b0;"));
+    m_trayTitle->setStyleSheet(QStringLiteral("background: palette(midlight); border: 2px solid palette(mid);"));
     addSubview(m_trayTitle, QRectF(0, 1, 150, nameHeight));
 
     const int popUpY = nameHeight / 2 - 11;

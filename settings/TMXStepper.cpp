@@ -13,6 +13,9 @@ TMXStepper::TMXStepper(QWidget* parent) : QWidget(parent)
     m_down = new QToolButton(this);
     m_down->setArrowType(Qt::DownArrow);
     m_down->setObjectName(QStringLiteral("down"));
+    // Arrows only: named for screen readers.
+    m_up->setAccessibleName(QStringLiteral("Increase"));
+    m_down->setAccessibleName(QStringLiteral("Decrease"));
     for (QToolButton* arrow : {m_up, m_down}) {
         arrow->setAutoRaise(false);
         arrow->setFocusPolicy(Qt::NoFocus);

@@ -82,7 +82,8 @@ TMXAddressBookView::TMXAddressBookView(QWidget* parent)
     }
     addressBookTitleBar->setAutoFillBackground(true);
     QPalette palette = addressBookTitleBar->palette();
-    palette.setColor(QPalette::Window, QColor(0xcc, 0xcc, 0xcc));
+    // The grid colour.
+    palette.setColor(QPalette::Window, palette.color(QPalette::Mid));
     addressBookTitleBar->setPalette(palette);
     auto* titleLayout = new QHBoxLayout(addressBookTitleBar);
     for (QRadioButton* button : groupSelection)

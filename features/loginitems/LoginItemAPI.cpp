@@ -166,8 +166,12 @@ bool RemoveAppFromGlobalLoginItem(const char* path)
     path = path ? path : "";
     const QString text = QString::fromUtf8(path);
     RemoveLoginItem(LoginItemUser::AllUsers, text);
-    const bool removed = RemoveLoginItem(LoginItemUser::CurrentUser, text);
-    std::fprintf(stderr, removed ? "Removed login item %s.\n" : "Failed to remove login item %s.\n", path);
+    // A path the list does not hold has nothing to remove: no failure to report (the result stays NO).
+    const bool listed = hasEntry(CopyLoginItemsArray(LoginItemUser::CurrentUser), text);
+    const bool removed = listed && RemoveLoginItem(LoginItemUser::CurrentUser, text);
+    if (listed)
+        std::fprintf(stderr, removed ? "Removed login item %s.\n" : "Failed to remove login item %s.\n",
+                     path);
     return removed;
 }
 

@@ -44,7 +44,8 @@ bool AddAppToGlobalLoginItem(const char* path);
 bool AddAppToUserLoginItem(const char* path);
 // For the current user, once: true without a change when the current user's list has the path already.
 bool AddAppToGlobalUniqLoginItem(const char* path);
-// Removes the path from the all-users list (whose result is ignored), then from the current user's.
+// Removes the path from the all-users list (whose result is ignored), then from the current user's; reports
+// the outcome on standard error when the current user's list held the path.
 bool RemoveAppFromGlobalLoginItem(const char* path);
 
 } // namespace LoginItemAPI

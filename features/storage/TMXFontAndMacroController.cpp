@@ -9,6 +9,7 @@
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXUSBIOManager.h"
 #include "platform/gui/DesktopServices.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -244,7 +245,7 @@ QVariant TMXFontAndMacroController::foregroundForTableColumnRow(
     if (column != kIDColumn || index < 0)
         return {};
     const TMXFontMacroInfo& info = m_dataArray.at(index);
-    return !info.isFont() && info.macroInfo() && info.macroInfo()->isEnabled() ? QVariant(QColor(Qt::red))
+    return !info.isFont() && info.macroInfo() && info.macroInfo()->isEnabled() ? QVariant(PaletteColors::alertText())
                                                                                : QVariant();
 }
 

@@ -1,6 +1,8 @@
 // cautela-host: a small installer wizard around the warning pane, which it loads from the plug-in's bundle
 // as an installer would. "--screenshot FILE" saves the wizard with the sheet up and quits.
 //   cautela-host [--screenshot FILE] BUNDLE
+#include "platform/core/ProgramCommandLine.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -43,19 +45,22 @@ bool saveScreenshot(QWidget& wizard, const QString& path)
 
 int main(int argc, char* argv[])
 {
+    // Before the toolkit, which needs a display: --help and --version answer without one.
+    ProgramCommandLine commandLine(QStringLiteral("cautela-host"),
+                                   QStringLiteral("[--screenshot FILE] BUNDLE"),
+                                   QStringLiteral("Shows the installer's warning pane in a small wizard."));
+    commandLine.addOption({QStringLiteral("screenshot"),
+                           QStringLiteral("Saves the wizard with the pane's sheet up into FILE, then quits."),
+                           QStringLiteral("FILE")});
+    commandLine.addPositionalArgument(QStringLiteral("BUNDLE"), QStringLiteral("The pane's plug-in bundle."));
+    if (const std::optional<int> exitStatus = commandLine.process(argc, argv, 1, 1))
+        return *exitStatus;
+    const QString screenshot = commandLine.value(QStringLiteral("screenshot"));
+    const QString bundle = commandLine.positionalArguments().constFirst();
+
     QApplication application(argc, argv);
-    QStringList arguments = QApplication::arguments().mid(1);
-    QString screenshot;
-    if (arguments.size() >= 2 && arguments.first() == QLatin1String("--screenshot")) {
-        screenshot = arguments.at(1);
-        arguments = arguments.mid(2);
-    }
-    if (arguments.size() != 1) {
-        std::fprintf(stderr, "usage: cautela-host [--screenshot FILE] BUNDLE\n");
-        return 2;
-    }
     const QByteArray library
-        = QFile::encodeName(arguments.first() + QStringLiteral("/Contents/MacOS/libcautela.so"));
+        = QFile::encodeName(bundle + QStringLiteral("/Contents/MacOS/libcautela.so"));
     void* handle = ::dlopen(library.constData(), RTLD_NOW | RTLD_LOCAL);
     using Factory = QWizardPage* (*)(QWidget*);
     const auto create = handle ? reinterpret_cast<Factory>(::dlsym(handle, "cautelaCreatePane")) : nullptr;

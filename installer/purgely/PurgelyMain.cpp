@@ -6,12 +6,20 @@
 #include "installer/purgely/PerformOperations.h"
 #include "installer/purgely/QuitSignal.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/ProgramCommandLine.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int purgelyMain(int argc, char* argv[])
 {
+    // Before the toolkit, which needs a display: --help and --version answer without one.
+    ProgramCommandLine commandLine(QStringLiteral("purgely"), QString(),
+                                   QStringLiteral("Removes the suite's components that you choose, with "
+                                                  "administrator rights, after quitting its applications."));
+    if (const std::optional<int> exitStatus = commandLine.process(argc, argv))
+        return *exitStatus;
+
     QuitSignal::block();
     Authorization gAuth;
     QApplication application(argc, argv);

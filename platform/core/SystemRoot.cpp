@@ -5,7 +5,8 @@
 QString SystemRoot::path()
 {
     const QString fromEnvironment = qEnvironmentVariable("NEXOLT_SYSTEM_ROOT");
-    return fromEnvironment.isEmpty() ? QStringLiteral("/opt/nexolt") : QDir::cleanPath(fromEnvironment);
+    return QDir::cleanPath(fromEnvironment.isEmpty() ? QStringLiteral(NEXOLT_DEFAULT_SYSTEM_ROOT)
+                                                     : fromEnvironment);
 }
 
 QString SystemRoot::resolve(const QString& absolutePath)

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Absolute system paths ("/Library/Printers/...", "/Applications/...") are kept as the system writes them and
-// resolved under one root: $NEXOLT_SYSTEM_ROOT, else /opt/nexolt.
+// resolved under one root: $NEXOLT_SYSTEM_ROOT, else the installation's (/opt/nexolt unless the build chose
+// another).
 class SystemRoot
 {
 public:

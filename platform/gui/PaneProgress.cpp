@@ -1,6 +1,7 @@
 #include "platform/gui/PaneProgress.h"
 
 #include "platform/gui/SpinningIndicator.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -73,7 +74,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(255, 255, 255, 96));
+        QColor veil = PaletteColors::contentBackground();
+        veil.setAlpha(96);
+        painter.fillRect(rect(), veil);
     }
 
 private:

@@ -431,12 +431,14 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: nexolt-draw-images FOLDER\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: nexolt-draw-images FOLDER ICON_FOLDER\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString iconFolder = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(folder);
+    QDir().mkpath(iconFolder);
 
     struct Picture
     {
@@ -543,10 +545,13 @@ int main(int argc, char** argv)
                    bmpOf(draw(15, 30,
                               [left](QPainter& p, qreal) { sideArrow(p, QRectF(0, 0, 15, 30), left); })))
             && ok;
-    // The application's own icon (also for the desktop's menus), and the strip's icon for companion entries
-    // without one.
+    // The application's own icon, and the strip's icon for companion entries without one.
     ok = write(folder + "/app.icns", icnsOf(draw(256, 256, printerWith(kBlue, nullptr)))) && ok;
-    ok = write(folder + "/nexolt.png", pngOf(draw(256, 256, printerWith(kBlue, nullptr)))) && ok;
+    // The desktop's icons, each size drawn for itself rather than scaled.
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        ok = write(iconFolder + QStringLiteral("/nexolt-%1.png").arg(size),
+                   pngOf(draw(size, size, printerWith(kBlue, nullptr))))
+            && ok;
     ok = write(folder + "/app_bottomImage.icns",
                icnsOf(draw(
                    256, 256,

@@ -39,13 +39,13 @@ const StringCase kStringCases[] = {
     {"", [](S s) { return s.assign(TKFString("abc"), 1); }, "'bc'/3/true"},
     {"old", [](S s) { return s.assign(TKFString("abc"), 4); }, "'old'/4/false"},
     {"abc", [](S s) { return s.assign(s, 0); }, "'abc'/4/true"},
-    {"abcdef", [](S s) { return s.assign(s.c_str() + 2); }, "'cdef'/5/true"},
+    {"abcdef", [](S s) { return s.assign(s.data() + 2); }, "'cdef'/5/true"},
     {"abc", [](S) { return true; }, "'abc'/4/true"},
     // append
     {"abc", [](S s) { return s.append("de").empty(); }, "'abcde'/6/false"},
     {"abc", [](S s) { return s.append("").empty(); }, "'abc'/4/false"},
     {"", [](S s) { return s.append("de").empty(); }, "'de'/3/false"},
-    {"abc", [](S s) { return s.append(s.c_str() + 1).empty(); }, "'abcbc'/6/false"},
+    {"abc", [](S s) { return s.append(s.data() + 1).empty(); }, "'abcbc'/6/false"},
     // reserve and resize
     {"abc", [](S s) { return s.reserve(2, 0); }, "'abc'/4/true"},
     {"abc", [](S s) { return s.reserve(10, 0); }, "'abc'/10/true"},

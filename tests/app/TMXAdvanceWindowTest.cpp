@@ -183,8 +183,9 @@ protected:
             = m_advanced->itemForItemIdentifier(m_advanced->mMainWindowToolbar(), identifier, true);
         ASSERT_TRUE(m_advanced->toolbarItemIdentifiers().contains(identifier)) << identifier.toStdString();
         item->trigger();
-        if (settle)
+        if (settle) {
             ASSERT_TRUE(settleWorkers());
+        }
     }
     QWidget* shownPane() { return m_advanced->baseDisplayView()->widget(); }
     void screenshot(const QString& name)

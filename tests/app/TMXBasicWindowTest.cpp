@@ -15,6 +15,7 @@
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/UserFolders.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QAction>
 #include <QLabel>
@@ -140,11 +141,11 @@ TEST_F(BasicWindowTest, TonerTableBarsCodesAndTheChangedSelection)
     auto* image = static_cast<TMXSubviewTableViewCell*>(display(table, "TonerImage", 1));
     EXPECT_EQ(image->stringValue(), "Not Available");
     EXPECT_TRUE(image->textOnly());
-    EXPECT_EQ(image->textColor(), QColor(Qt::red));
+    EXPECT_EQ(image->textColor(), PaletteColors::alertText());
     EXPECT_TRUE(bars[1]->isHidden());
     auto* code = static_cast<TMXTonerIDCell*>(display(table, "TonerID", 1));
     EXPECT_EQ(code->tonerString(), "TK-C");
-    EXPECT_EQ(code->idTextColor(), QColor(Qt::red));
+    EXPECT_EQ(code->idTextColor(), PaletteColors::alertText());
     // A toner with several codes shows one of them.
     code = static_cast<TMXTonerIDCell*>(display(table, "TonerID", 3));
     EXPECT_TRUE(code->isMultipleTonerID());

@@ -138,8 +138,9 @@ TEST_P(FilesWrittenTest, AFullDiskKeepsTheOldFileAndTheSaveSaysSo)
             all.insert(contentsBelow(folder));
         return all;
     };
-    if (file.prepare)
+    if (file.prepare) {
         ASSERT_TRUE(file.prepare());
+    }
     const QMap<QString, QByteArray> before = everything();
     for (const rlim_t limit : {rlim_t(0), rlim_t(100)}) {
         SCOPED_TRACE(limit);

@@ -15,6 +15,7 @@
 #include "tests/support/KorvaneDeviceOids.h"
 #include "tests/support/SimulatedDevice.h"
 #include "tests/support/WorkerWait.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -234,12 +235,12 @@ TEST_F(OrderWindowTest, AnUninstalledTonerShowsNotAvailableInRedWithoutBarOrPerc
     EXPECT_EQ(level.value, "Not Available");
     auto* levelCell = static_cast<TMXSubviewTableViewCell*>(level.cell);
     EXPECT_TRUE(levelCell->textOnly());
-    EXPECT_EQ(levelCell->textColor(), QColor(Qt::red));
+    EXPECT_EQ(levelCell->textColor(), PaletteColors::alertText());
     EXPECT_EQ(levelCell->view(), nullptr);
     EXPECT_FALSE(tonerCell(controller, "TonerPercentage", 1).value.isValid());
     auto* codes = static_cast<TMXTonerIDCell*>(tonerCell(controller, "TonerID", 1).cell);
     EXPECT_EQ(codes->tonerString(), "TK-2860C");
-    EXPECT_EQ(codes->idTextColor(), QColor(Qt::red));
+    EXPECT_EQ(codes->idTextColor(), PaletteColors::alertText());
 
     // The installed ones: their bars, their percentages, codes in black.
     const QStringList percentages {"60%", "", "40%", "20%"};

@@ -133,6 +133,8 @@ TEST_F(LoginItemTest, AllUsersListFailsQuietlyWhereItCannotBeWritten)
     EXPECT_FALSE(AddAppToGlobalLoginItem(kDaemonManager));
     EXPECT_TRUE(AddAppToUserLoginItem(kDaemonManager));
     EXPECT_TRUE(RemoveAppFromGlobalLoginItem(kDaemonManager));
+    // Gone already: nothing failed, nothing is said.
+    EXPECT_FALSE(RemoveAppFromGlobalLoginItem(kDaemonManager));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               std::string("Failed to add login item ") + kDaemonManager + ".\nAdded login item "
                   + kDaemonManager + ".\nRemoved login item " + kDaemonManager + ".\n");

@@ -15,6 +15,7 @@
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
 #include "tests/support/TempFolder.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -283,7 +284,7 @@ TEST_F(StorageDialogsTest, PclListsAreReadAndMacrosEnabledUploadedAndDeleted)
     EXPECT_TRUE(waitForJobText(m_device, "@PJL FSMACROID = 5\r\n"));
     EXPECT_FALSE(controller.dataArray().at(2).macroInfo()->isEnabled());
     EXPECT_TRUE(controller.dataArray().at(3).macroInfo()->isEnabled());
-    EXPECT_EQ(controller.foregroundForTableColumnRow(table, "1", 1).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(controller.foregroundForTableColumnRow(table, "1", 1).value<QColor>(), PaletteColors::alertText());
     controller.enable(false);
     EXPECT_TRUE(waitForJobText(m_device, "@PJL FSMACROID = 65535"));
 

@@ -57,14 +57,14 @@ TEST_F(CFFStatusNetworkTest, TheQueuesOwnDeviceURIs)
         {"ipp://" + m_address + "/ipp/print", true, ""},
         {"lpd://" + m_address + "/queue", true, ""},
         {"ipp://" + m_address + "/printers/queue", false,
-            "getDeviceStatusInfoWithURI : Shared printer URI  = " + m_address + "\n"},
+            "ERROR: getDeviceStatusInfoWithURI : Shared printer URI  = " + m_address + "\n"},
         // No DNS-SD daemon answers here, so the Bonjour name resolves to nothing.
         {"dnssd://Office._pdl-datastream._tcp.local./?bidi", false,
-            "getDeviceStatusInfoWithURI : Port has no info\n"},
-        {"http://" + m_address + "/", false, "getDeviceStatusInfoWithURI : Port has no info\n"},
+            "ERROR: getDeviceStatusInfoWithURI : Port has no info\n"},
+        {"http://" + m_address + "/", false, "ERROR: getDeviceStatusInfoWithURI : Port has no info\n"},
         {"socket:///nohost", false,
-            "getHostForPrinter() could not get the host from the device URI.\n"
-            "getDeviceStatusInfoWithURI : Port has no info\n"},
+            "DEBUG: getHostForPrinter() could not get the host from the device URI.\n"
+            "ERROR: getDeviceStatusInfoWithURI : Port has no info\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uri);
@@ -160,8 +160,8 @@ TEST_F(CFFStatusNetworkTest, StatusValuesOfTheWrongShape)
     std::string messages;
     EXPECT_FALSE(read("socket://" + m_address, messages));
     EXPECT_EQ(messages,
-        "getNetworkPrinterStatusWithAddress : Network connection fails\n"
-        "getDeviceStatusInfoWithURI : Connection Fail\n");
+        "DEBUG: getNetworkPrinterStatusWithAddress : Network connection fails\n"
+        "ERROR: getDeviceStatusInfoWithURI : Connection Fail\n");
 }
 
 TEST_F(CFFStatusNetworkTest, FourFailedDownloadsGiveNoDocument)
@@ -174,7 +174,8 @@ TEST_F(CFFStatusNetworkTest, FourFailedDownloadsGiveNoDocument)
     });
     std::string messages;
     EXPECT_FALSE(read("socket://" + m_address, messages));
-    EXPECT_EQ(messages, "[File Saved]: GX.XML save failed.\ngetDeviceStatusInfoWithURI : XML get Fail\n");
+    EXPECT_EQ(messages,
+        "DEBUG: [File Saved]: GX.XML save failed.\nERROR: getDeviceStatusInfoWithURI : XML get Fail\n");
     EXPECT_EQ(documentRequests(), 4u);
 
     // A silent device: each attempt ends 10 s after its request went out.
@@ -208,5 +209,5 @@ TEST_F(CFFStatusNetworkTest, ALaterAttemptsDocumentIsTaken)
     m_device.setHttpHandler("GET", kDocumentPath, nullptr);
     m_device.setDocument(kDocumentPath, "<StatusMonitorInfo><Status>");
     EXPECT_FALSE(read("socket://" + m_address, messages));
-    EXPECT_EQ(messages, "getDeviceStatusInfoWithURI : XML get Fail\n");
+    EXPECT_EQ(messages, "ERROR: getDeviceStatusInfoWithURI : XML get Fail\n");
 }

@@ -187,7 +187,8 @@ TEST_F(CFFStatusUSBTest, ShortDocumentsAreAskedForAgainAFewTimes)
     printer->setStatusDocument(pattern(600));
     std::string messages;
     EXPECT_FALSE(read("usb://Korvane/KC-2860?serial=S1", messages));
-    EXPECT_EQ(messages, "USB GX.XML download failed.\ngetDeviceStatusInfoWithURI : XML get Fail\n");
+    EXPECT_EQ(messages,
+        "DEBUG: USB GX.XML download failed.\nERROR: getDeviceStatusInfoWithURI : XML get Fail\n");
     const auto headers = [&] {
         std::vector<FakeUSBPrinter::ControlRequest> result;
         for (const auto& request : requestsOf(*printer, kDocumentRequest)) {
@@ -211,23 +212,23 @@ TEST_F(CFFStatusUSBTest, DevicesThatCannotBeRead)
     };
     const Case cases[] = {
         {"not attached", [](FakeUSBPrinter&) {}, "usb://Korvane/KC-2860?serial=OTHER",
-            "getDeviceStatusInfoWithURI : XML get Fail\n"},
+            "ERROR: getDeviceStatusInfoWithURI : XML get Fail\n"},
         {"status stalls", [](FakeUSBPrinter& p) { p.failControl(kStatusRequest, 0); },
             "usb://Korvane/KC-2860?serial=S1",
-            "getUSBPrinterStatusWithSerialNo : USB connection fails\n"
-            "getDeviceStatusInfoWithURI : Connection Fail\n"},
+            "DEBUG: getUSBPrinterStatusWithSerialNo : USB connection fails\n"
+            "ERROR: getDeviceStatusInfoWithURI : Connection Fail\n"},
         {"short status",
             [](FakeUSBPrinter& p) {
                 p.answerControl(kStatusRequest, 0, {1, 2, 3});
             },
             "usb://Korvane/KC-2860?serial=S1",
-            "getUSBPrinterStatusWithSerialNo : USB connection fails\n"
-            "getDeviceStatusInfoWithURI : Connection Fail\n"},
+            "DEBUG: getUSBPrinterStatusWithSerialNo : USB connection fails\n"
+            "ERROR: getDeviceStatusInfoWithURI : Connection Fail\n"},
         {"refuses its document", [](FakeUSBPrinter& p) { p.refuseStatusDocument(); },
             "usb://Korvane/KC-2860?serial=S1",
-            "USB GX.XML download failed.\ngetDeviceStatusInfoWithURI : XML get Fail\n"},
+            "DEBUG: USB GX.XML download failed.\nERROR: getDeviceStatusInfoWithURI : XML get Fail\n"},
         {"no way to reach it", [](FakeUSBPrinter&) {}, "usb://Korvane/KC-2860",
-            "getDeviceStatusInfoWithURI : Port has no info\n"},
+            "ERROR: getDeviceStatusInfoWithURI : Port has no info\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,7 +246,7 @@ TEST_F(CFFStatusUSBTest, DevicesThatCannotBeRead)
     std::string messages;
     EXPECT_FALSE(read("usb://Korvane/KC-2860?serial=S1", messages));
     EXPECT_EQ(messages,
-        "getUSBPrinterStatusWithSerialNo : get usb dev list fail\n"
-        "getUSBPrinterStatusWithSerialNo : USB connection fails\n"
-        "getDeviceStatusInfoWithURI : Connection Fail\n");
+        "DEBUG: getUSBPrinterStatusWithSerialNo : get usb dev list fail\n"
+        "DEBUG: getUSBPrinterStatusWithSerialNo : USB connection fails\n"
+        "ERROR: getDeviceStatusInfoWithURI : Connection Fail\n");
 }

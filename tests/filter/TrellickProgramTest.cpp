@@ -257,14 +257,38 @@ TEST_F(TrellickProgramTest, FailuresAreReportedAsTheSchedulerExpects)
     // A device that cannot be read gives the general report line whatever the command; the command file is
     // not read.
     m_device.removeSnmpValue(oids::kStatus);
+    argv.back() = (m_folder / "commands").string();
+    std::ofstream(argv.back()) << "#CUPS-COMMAND\nReportLevels\n";
     for (const char* word : {"UpdatePPD", "ReportStatus", "42"}) {
         SCOPED_TRACE(word);
-        argv[2] = word;
+        argv[1] = word;
         const ChildProcess::Result result = ChildProcess::run(argv, std::chrono::seconds(60), options);
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.output,
-            "getNetworkPrinterStatusWithAddress : Network connection fails\n"
-            "getDeviceStatusInfoWithURI : Connection Fail\n"
+            "DEBUG: getNetworkPrinterStatusWithAddress : Network connection fails\n"
+            "ERROR: getDeviceStatusInfoWithURI : Connection Fail\n"
             "STATE: +com.Vorn.General-report\n");
     }
+    // The command file is opened before the device is asked: a missing one ends the run by itself.
+    argv.back() = (m_folder / "missing").string();
+    const ChildProcess::Result both = ChildProcess::run(argv, std::chrono::seconds(60), options);
+    EXPECT_EQ(both.exitCode, 1);
+    EXPECT_EQ(both.output, "ERROR: Unable to open command file: No such file or directory\n");
+}
+
+TEST_F(TrellickProgramTest, ArgumentsOutsideTheSchedulersConventionGiveTheUsage)
+{
+    ChildProcess::Options options;
+    options.program = TRELLICK_PATH;
+    options.environment = {{"DEVICE_URI", "socket://" + m_device.address()}};
+    const std::vector<std::vector<std::string>> wrong = {{"trellick"}, {"trellick", "42", "someone"},
+        {"trellick", "42", "someone", "Maintenance", "1"},
+        {"trellick", "42", "someone", "Maintenance", "1", "", "file", "more"}};
+    for (const std::vector<std::string>& argv : wrong) {
+        SCOPED_TRACE(argv.size());
+        const ChildProcess::Result result = ChildProcess::run(argv, std::chrono::seconds(60), options);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.output, "Usage: trellick job-id user title copies options [file]\n");
+    }
+    EXPECT_TRUE(m_device.httpRequests().empty()) << "the device is not asked";
 }

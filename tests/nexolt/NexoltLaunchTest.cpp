@@ -2,6 +2,8 @@
 #include "WindowReview.h"
 #include "app/TMXAdvanceWindowController.h"
 #include "app/TMXAppController.h"
+#include "app/TMXButton.h"
+#include "app/TMXShellConstants.h"
 #include "app/TMXDetailInfoView.h"
 #include "app/TMXTreeViewController.h"
 #include "app/TMXBasicWindow.h"
@@ -362,8 +364,9 @@ TEST_F(LaunchTest, TheSwitchedOffPrinterChosenByMouseOrKeyboardShowsAtOnceInTheB
         EXPECT_TRUE(takesInput());
         for (const bool settled : {false, true}) {
             SCOPED_TRACE(settled ? "answered" : "asking");
-            if (settled)
+            if (settled) {
                 ASSERT_TRUE(settleWorkers());
+            }
             EXPECT_EQ(shown()->printerName(), DemoPrinters::kOffName);
             EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter(), shown());
             EXPECT_EQ(window().mStatusErrorTextField->text(), "Inactive");
@@ -406,8 +409,9 @@ TEST_F(LaunchTest, TheSwitchedOffPrinterChosenByMouseOrKeyboardShowsAtOnceInTheA
         EXPECT_TRUE(takesInput());
         for (const bool settled : {false, true}) {
             SCOPED_TRACE(settled ? "answered" : "asking");
-            if (settled)
+            if (settled) {
                 ASSERT_TRUE(settleWorkers());
+            }
             ASSERT_TRUE(TMXDataModel::sharedDataModel().selectedPrinter());
             EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kOffName);
             EXPECT_EQ(advanced.baseDisplayView()->widget(), static_cast<QWidget*>(tree.inactivePrinterImageView()));
@@ -566,6 +570,49 @@ TEST_F(LaunchTest, TheOrderButtonOpensTheOrderWindowOnThePrintersThatAnswer)
     EXPECT_EQ(browser.opened, QStringList{"http://supplies.korvane.example/order?model=KM-1710&lang=en"});
     orderWindow.cancelButton->click();
     EXPECT_FALSE(orderWindow.isVisible());
+}
+
+TEST_F(LaunchTest, EveryWindowNamesItsPictureOnlyControls)
+{
+    const auto services = std::make_pair(startFake(kFakeScanFaxService), startFake(kFakeScreenPrintService));
+    launch();
+    OpenedAddresses desktop; // answers every alert with its default button
+    // The basic window with each printer; the strip's pictures say the printer's name and state.
+    const TMXPrinterArray printers = controller().mAllPrinters();
+    for (int tag = 0; tag < printers.size(); ++tag) {
+        window().mVerticalScrollView->selectItemWithTag(tag);
+        ASSERT_TRUE(settleWorkers());
+        SCOPED_TRACE(printers.at(tag)->printerName().toStdString());
+        WindowReview::controlsAreNamed(&window());
+        const TMXButton* item = window().mVerticalScrollView->itemWithTag(tag);
+        EXPECT_EQ(item->accessibleName(), printers.at(tag)->printerName());
+        EXPECT_FALSE(item->accessibleDescription().isEmpty());
+    }
+    if (QStringLiteral(NEXOLT_EDITION) == QLatin1String("Korvane")) {
+        window().orderSuppliesButton->click();
+        ASSERT_TRUE(settleWorkers());
+        TMXOrderSupplyWindowController& order
+            = TMXOrderSupplyWindowController::sharedOrdeSupplyWindowController();
+        WindowReview::controlsAreNamed(order.window());
+        order.window()->cancelButton->click();
+    }
+    // The advanced window's views and every pane that the first printer offers.
+    controller().showAdvanceMode(nullptr);
+    ASSERT_TRUE(settleWorkers());
+    TMXAdvanceWindowController& advanced = *m_launch->advanceWindow();
+    WindowReview::controlsAreNamed(advanced.window());
+    for (const QLatin1String identifier :
+         {TMXShell::kDeviceSettingsItemIdentifier, TMXShell::kPCScanSettingsItemIdentifier,
+          TMXShell::kPCFaxSettingsItemIdentifier, TMXShell::kJobAccountingItemIdentifier,
+          TMXShell::kScreePrintItemIdentifier, TMXShell::kHomeItemIdentifier}) {
+        QAction* item = advanced.itemForItemIdentifier(advanced.mMainWindowToolbar(), identifier, true);
+        if (!advanced.toolbarItemIdentifiers().contains(identifier) || !item || !item->isEnabled())
+            continue;
+        SCOPED_TRACE(std::string(identifier.data()));
+        item->trigger();
+        ASSERT_TRUE(settleWorkers());
+        WindowReview::controlsAreNamed(advanced.window());
+    }
 }
 
 namespace {

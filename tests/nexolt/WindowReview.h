@@ -6,6 +6,7 @@
 #include "app/TMXTableViewDataSource.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabBar>
@@ -15,7 +16,7 @@
 #include <gtest/gtest.h>
 
 // What a reviewer checks on a screenshot of a window: no text is cut off or runs into another, every
-// picture is there, and no text is a placeholder. Each finding is reported with the widget's name.
+// picture is there, no text is a placeholder, and every control has a name a screen reader can say. Each finding is reported with the widget's name.
 namespace WindowReview {
 
 inline QString nameOf(const QWidget* widget)
@@ -124,8 +125,22 @@ inline void noPlaceholders(const QWidget* window)
     }
 }
 
+// Every shown control has a name that a screen reader can say: its own text, or, for a control that shows
+// only a picture, an accessible name.
+inline void controlsAreNamed(const QWidget* window)
+{
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!isShown(button, window))
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(accessible, nullptr) << nameOf(button).toStdString();
+        EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty()) << nameOf(button).toStdString();
+    }
+}
+
 inline void review(const QWidget* window, const QList<const QWidget*>& ignored = {})
 {
+    controlsAreNamed(window);
     textFits(window);
     tableTextFits(window);
     nothingOverlaps(window, ignored);

@@ -1,6 +1,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/LowerLeftFrame.h"
 #include "platform/gui/MainThread.h"
+#include "platform/gui/PaletteColors.h"
 #include "platform/gui/ModalRun.h"
 #include "platform/gui/PaneProgress.h"
 #include "platform/gui/QtDesktopServices.h"
@@ -283,4 +284,43 @@ TEST(WorkerTask, AModalWaitEndsByCancelOrAtItsDeadline)
     // The late results are dropped.
     gate.open();
     ASSERT_TRUE(settle());
+}
+
+TEST(PaletteColors, TextReachesTheContrastAndKeepsItsHue)
+{
+    const QColor white(Qt::white);
+    const QColor dark = PaletteColors::darkPalette().color(QPalette::Base);
+    EXPECT_NEAR(PaletteColors::contrast(Qt::black, white), 21.0, 0.01);
+    EXPECT_NEAR(PaletteColors::contrast(white, white), 1.0, 0.01);
+    // Pure red on white falls just short (4.0:1): it is darkened, not replaced.
+    EXPECT_LT(PaletteColors::contrast(Qt::red, white), PaletteColors::kTextContrast);
+    for (const QColor& background : {white, dark, QColor(0x80, 0x80, 0x80)}) {
+        for (const QColor& colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::lightGray)}) {
+            const QColor readable = PaletteColors::readableOn(colour, background);
+            EXPECT_GE(PaletteColors::contrast(readable, background), PaletteColors::kTextContrast)
+                << colour.name().toStdString() << " on " << background.name().toStdString();
+            if (colour.hslHue() >= 0 && readable != QColor(Qt::black) && readable != QColor(Qt::white)) {
+                EXPECT_NEAR(readable.hslHue(), colour.hslHue(), 2) << colour.name().toStdString();
+            }
+        }
+    }
+    // A colour that reads already stays as it is.
+    EXPECT_EQ(PaletteColors::readableOn(Qt::black, white), QColor(Qt::black));
+}
+
+TEST(PaletteColors, TheDarkPaletteReadsInEveryRoleItPairs)
+{
+    const QPalette dark = PaletteColors::darkPalette();
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+        {QPalette::Text, QPalette::Base},
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::ButtonText, QPalette::Button},
+        {QPalette::PlaceholderText, QPalette::Base},
+        {QPalette::HighlightedText, QPalette::Highlight},
+        {QPalette::ToolTipText, QPalette::ToolTipBase},
+        {QPalette::Link, QPalette::Window},
+    };
+    for (const auto& [text, background] : pairs)
+        EXPECT_GE(PaletteColors::contrast(dark.color(text), dark.color(background)), PaletteColors::kTextContrast)
+            << int(text) << " on " << int(background);
 }

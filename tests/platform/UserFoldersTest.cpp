@@ -2,6 +2,8 @@
 #include "platform/core/SystemRoot.h"
 #include "platform/core/UserFolders.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,7 +25,9 @@ TEST(SystemRoot, ResolvesAbsolutePathsUnderTheRoot)
     setenv("NEXOLT_SYSTEM_ROOT", "/srv/root/", 1);
     EXPECT_EQ(SystemRoot::resolve("/Library/Printers/Korvane"), "/srv/root/Library/Printers/Korvane");
     unsetenv("NEXOLT_SYSTEM_ROOT");
-    EXPECT_EQ(SystemRoot::resolve("/Applications"), "/opt/nexolt/Applications");
+    // Unset: the installation's root, which the build chose.
+    EXPECT_EQ(SystemRoot::resolve("/Applications"),
+              QDir::cleanPath(NEXOLT_INSTALL_SYSTEM_ROOT) + "/Applications");
 }
 
 TEST(SystemInfo, XkbLayoutsMapToTheNamesTheSystemCompares)

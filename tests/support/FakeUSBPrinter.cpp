@@ -517,12 +517,12 @@ void FakeUSBPrinter::parseFrames()
             if (in.size() < 16)
                 return;
             used = 16;
-            Bytes answer(16, 0);
+            // A 16-byte header, the picture, four zero bytes.
+            Bytes answer(16 + m_picture.size() + 4, 0);
             answer[0] = kEscape;
             answer[1] = 0x91;
             putBigEndian32(answer, 12, uint32_t(m_picture.size()));
-            answer.insert(answer.end(), m_picture.begin(), m_picture.end());
-            answer.insert(answer.end(), 4, 0);
+            std::copy(m_picture.begin(), m_picture.end(), answer.begin() + 16);
             reply(answer);
         } else {
             used = in.size();

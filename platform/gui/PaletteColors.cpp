@@ -1,0 +1,106 @@
+#include "platform/gui/PaletteColors.h"
+
+#include <QApplication>
+
+#include <cmath>
+
+namespace {
+
+double channel(double value)
+{
+    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& colour)
+{
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+        + 0.0722 * channel(colour.blueF());
+}
+
+QColor role(QPalette::ColorRole role)
+{
+    return QApplication::palette().color(QPalette::Active, role);
+}
+
+} // namespace
+
+QColor PaletteColors::contentBackground()
+{
+    return role(QPalette::Base);
+}
+
+QColor PaletteColors::contentText()
+{
+    return readableOn(role(QPalette::Text), contentBackground());
+}
+
+QColor PaletteColors::secondaryText()
+{
+    return readableOn(role(QPalette::PlaceholderText), contentBackground());
+}
+
+QColor PaletteColors::alertText()
+{
+    return alertText(contentBackground());
+}
+
+QColor PaletteColors::alertText(const QColor& background)
+{
+    return readableOn(QColor(Qt::red), background);
+}
+
+double PaletteColors::contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor PaletteColors::readableOn(const QColor& colour, const QColor& background)
+{
+    if (contrast(colour, background) >= kTextContrast)
+        return colour;
+    // Towards black on a light background, towards white on a dark one, in small steps of lightness.
+    const bool darker = luminance(background) > 0.18;
+    const QColor hsl = colour.toHsl();
+    for (int step = 1; step <= 100; ++step) {
+        const double lightness = darker ? hsl.lightnessF() * (1.0 - step / 100.0)
+                                        : hsl.lightnessF() + (1.0 - hsl.lightnessF()) * step / 100.0;
+        const QColor shade = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), float(lightness));
+        if (contrast(shade, background) >= kTextContrast)
+            return shade;
+    }
+    return darker ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QPalette PaletteColors::darkPalette()
+{
+    const QColor window(0x2b, 0x2d, 0x31);
+    const QColor base(0x1e, 0x1f, 0x22);
+    const QColor text(0xe8, 0xe8, 0xe8);
+    const QColor disabled(0x8a, 0x8c, 0x90);
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, QColor(0xa8, 0xaa, 0xae));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3c, 0x41));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, QColor(0xff, 0x6b, 0x6b));
+    palette.setColor(QPalette::Light, QColor(0x4a, 0x4c, 0x52));
+    palette.setColor(QPalette::Midlight, QColor(0x3e, 0x40, 0x45));
+    palette.setColor(QPalette::Mid, QColor(0x33, 0x35, 0x3a));
+    palette.setColor(QPalette::Dark, QColor(0x18, 0x19, 0x1b));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0x35, 0x74, 0xc4));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+    palette.setColor(QPalette::LinkVisited, QColor(0xc5, 0x8a, 0xf9));
+    for (const QPalette::ColorRole muted : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, muted, disabled);
+    return palette;
+}

@@ -1,0 +1,355 @@
+// The installation as a packager stages it (DESTDIR=... cmake --install build --strip): what lands where,
+// that the distribution's own checkers accept it, and that every installed program answers its command line
+// before it needs a display.
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+
+#include <QImageReader>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace nexolt::testsupport;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An installation folder as the build names it: absolute, or relative to the prefix.
+std::string underPrefix(const std::string& folder)
+{
+    return folder.front() == '/' ? folder : std::string(NEXOLT_INSTALL_PREFIX) + "/" + folder;
+}
+
+const std::string kBin = underPrefix(NEXOLT_INSTALL_BINDIR);
+const std::string kData = underPrefix(NEXOLT_INSTALL_DATADIR);
+const std::string kLib = underPrefix(NEXOLT_INSTALL_LIBDIR);
+const std::string kLibexec = underPrefix(NEXOLT_INSTALL_LIBEXECDIR);
+const std::string kMan = underPrefix(NEXOLT_INSTALL_MANDIR);
+const std::string kRoot = NEXOLT_INSTALL_SYSTEM_ROOT;
+const std::string kAppId = NEXOLT_APP_ID;
+const std::string kToolFolder = kRoot + "/Library/PrivilegedHelperTools/com.korvane.purgely";
+
+std::string read(const fs::path& path)
+{
+    std::ostringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+struct Streams
+{
+    int exitCode = -1;
+    std::string standardOutput;
+    std::string standardError;
+};
+
+// Runs a command with its standard output and error apart, and without a display.
+Streams run(const fs::path& folder, std::vector<std::string> argv,
+    std::vector<std::pair<std::string, std::string>> environment = {})
+{
+    argv.insert(argv.begin(), {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"});
+    ChildProcess::Options options;
+    options.standardOutput = folder / "stdout";
+    options.environment = std::move(environment);
+    const ChildProcess::Result result = ChildProcess::run(argv, 120s, options);
+    return {result.exitCode, read(folder / "stdout"), result.output};
+}
+
+class InstallLayoutTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = new TempFolder("nexolt-install");
+        s_stage = new fs::path(s_folder->path() / "stage");
+        s_install = new Streams(run(s_folder->path(),
+            {CMAKE_COMMAND, "--install", NEXOLT_BUILD_DIR, "--strip"}, {{"DESTDIR", s_stage->string()}}));
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_install;
+        delete s_stage;
+        delete s_folder;
+    }
+
+    void SetUp() override { ASSERT_EQ(s_install->exitCode, 0) << s_install->standardError; }
+
+    static fs::path staged(const std::string& path) { return *s_stage / fs::path(path).relative_path(); }
+
+    static TempFolder* s_folder;
+    static fs::path* s_stage;
+    static Streams* s_install;
+};
+
+TempFolder* InstallLayoutTest::s_folder = nullptr;
+fs::path* InstallLayoutTest::s_stage = nullptr;
+Streams* InstallLayoutTest::s_install = nullptr;
+
+bool hasDebugSections(const fs::path& program)
+{
+    const ChildProcess::Result sections
+        = ChildProcess::run({"readelf", "--section-headers", "--wide", program});
+    return sections.exitCode != 0 || sections.output.find(".debug_") != std::string::npos;
+}
+
+} // namespace
+
+TEST_F(InstallLayoutTest, WhatLandsWhere)
+{
+    enum class Kind { File, Program, Library, Link, Folder };
+    struct Place
+    {
+        std::string path;
+        Kind kind;
+    };
+    const std::string bundles = kRoot + "/Applications/";
+    const std::string cautela = kLib + "/nexolt/Plugins/cautela.bundle";
+    std::vector<Place> places = {
+        // The programs in their bundles, and links to them on PATH.
+        {bundles + NEXOLT_EDITION "/nexolt.app/Contents/MacOS/nexolt", Kind::Program},
+        {bundles + NEXOLT_EDITION "/nexolt.app/Contents/Info.plist", Kind::File},
+        {bundles + NEXOLT_EDITION "/nexolt.app/Contents/Resources/app.icns", Kind::File},
+        {bundles + NEXOLT_EDITION "/LANG", Kind::Folder},
+        {bundles + "Vorn/ordalis.app/Contents/MacOS/ordalis", Kind::Program},
+        {bundles + "Vorn/ordalis.app/Contents/Resources/Torder.dat", Kind::File},
+        {bundles + "Korvane/purgely.app/Contents/MacOS/purgely", Kind::Program},
+        {kBin + "/nexolt", Kind::Link},
+        {kBin + "/ordalis", Kind::Link},
+        {kBin + "/purgely", Kind::Link},
+        // The command filter where the scheduler runs filters.
+        {NEXOLT_CUPS_SERVERBIN "/filter/trellick", Kind::Program},
+        // The install tool where polkit's action names it, and the action.
+        {kToolFolder + "/InstallTool", Kind::Program},
+        {NEXOLT_POLKIT_ACTIONS_DIR "/com.korvane.printerdriverinstaller.executecommands.policy", Kind::File},
+        // The installer pane's bundle with its library, and its host.
+        {cautela + "/Contents/MacOS/libcautela.so", Kind::Library},
+        {cautela + "/Contents/Info.plist", Kind::File},
+        {kLibexec + "/nexolt/cautela-host", Kind::Program},
+        // The desktop's files.
+        {kData + "/applications/" + kAppId + ".desktop", Kind::File},
+        {kData + "/metainfo/" + kAppId + ".metainfo.xml", Kind::File},
+        {kMan + "/man1/nexolt.1", Kind::File},
+        {kMan + "/man1/ordalis.1", Kind::File},
+        {kMan + "/man1/purgely.1", Kind::File},
+        {kMan + "/man8/trellick.8", Kind::File},
+        // The sample queue and the USB access rule.
+        {kData + "/ppd/nexolt/Korvane-KC2860.ppd", Kind::File},
+        {kData + "/nexolt/KorvaneWarningStatus.plist", Kind::File},
+        {NEXOLT_UDEV_RULES_DIR "/70-nexolt-korvane-usb.rules", Kind::File},
+    };
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::string edge = std::to_string(size);
+        places.push_back(
+            {kData + "/icons/hicolor/" + edge + "x" + edge + "/apps/" + kAppId + ".png", Kind::File});
+    }
+
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.path);
+        const fs::path path = staged(place.path);
+        switch (place.kind) {
+        case Kind::File:
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+            break;
+        case Kind::Folder:
+            EXPECT_TRUE(fs::is_directory(path));
+            break;
+        case Kind::Program:
+        case Kind::Library:
+            ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+            EXPECT_EQ(::access(path.c_str(), X_OK) == 0, place.kind == Kind::Program);
+            EXPECT_FALSE(hasDebugSections(path)) << "not stripped";
+            break;
+        case Kind::Link: {
+            // Relative, so the staged link leads to the staged program.
+            ASSERT_TRUE(fs::is_symlink(path));
+            EXPECT_TRUE(fs::read_symlink(path).is_relative());
+            const fs::path program = fs::path(place.path).filename();
+            EXPECT_EQ(fs::canonical(path).filename(), program);
+            EXPECT_TRUE(fs::canonical(path).string().starts_with(fs::canonical(staged(kRoot)).string()));
+            break;
+        }
+        }
+    }
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::string edge = std::to_string(size);
+        const fs::path icon
+            = staged(kData + "/icons/hicolor/" + edge + "x" + edge + "/apps/" + kAppId + ".png");
+        EXPECT_EQ(QImageReader(QString::fromStdString(icon.string())).size(), QSize(size, size)) << icon;
+    }
+
+    // Nothing lands outside these folders, and no library under share/.
+    const std::vector<std::string> folders = {kRoot, kBin, kData, kLib + "/nexolt", kLibexec + "/nexolt",
+        kMan, NEXOLT_CUPS_SERVERBIN "/filter", NEXOLT_POLKIT_ACTIONS_DIR, NEXOLT_UDEV_RULES_DIR};
+    for (const auto& entry : fs::recursive_directory_iterator(*s_stage)) {
+        if (entry.is_directory() && !entry.is_symlink())
+            continue;
+        const std::string path = "/" + fs::relative(entry.path(), *s_stage).string();
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(std::any_of(folders.begin(), folders.end(),
+            [&path](const std::string& folder) { return path.starts_with(folder + "/"); }));
+        EXPECT_FALSE(path.starts_with(kData) && path.ends_with(".so"));
+    }
+}
+
+TEST_F(InstallLayoutTest, TheDistributionsCheckersAcceptTheStagedTree)
+{
+    const Streams desktop = run(
+        s_folder->path(), {"desktop-file-validate", staged(kData + "/applications/" + kAppId + ".desktop")});
+    EXPECT_EQ(desktop.exitCode, 0);
+    EXPECT_EQ(desktop.standardOutput + desktop.standardError, "");
+
+    const Streams metainfo = run(s_folder->path(),
+        {"appstreamcli", "validate", "--no-net", "--pedantic",
+            staged(kData + "/metainfo/" + kAppId + ".metainfo.xml")});
+    EXPECT_EQ(metainfo.exitCode, 0) << metainfo.standardOutput << metainfo.standardError;
+
+    for (const char* page : {"man1/nexolt.1", "man1/ordalis.1", "man1/purgely.1", "man8/trellick.8"}) {
+        SCOPED_TRACE(page);
+        const Streams man = run(s_folder->path(),
+            {"man", "--warnings", "-E", "UTF-8", "-l", staged(kMan + "/" + page)}, {{"MANWIDTH", "80"}});
+        EXPECT_EQ(man.exitCode, 0);
+        EXPECT_EQ(man.standardError, "");
+        EXPECT_NE(man.standardOutput.find("NAME"), std::string::npos);
+    }
+
+    // The desktop entry starts the program that the link on PATH leads to, under the icon that is installed.
+    const std::string entry = read(staged(kData + "/applications/" + kAppId + ".desktop"));
+    EXPECT_NE(entry.find("\nExec=nexolt\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nIcon=" + kAppId + "\n"), std::string::npos) << entry;
+}
+
+// udevadm test runs the rule against emulated devices, in a mount namespace of its own whose /run is
+// private: the rule is read from there, and what udevadm records there goes with the namespace.
+TEST_F(InstallLayoutTest, TheUdevRuleGrantsAccessToTheMakersPrintersOnly)
+{
+    ASSERT_EQ(::geteuid(), 0u) << "needs root for the mount namespace";
+    const std::string rule = "70-nexolt-korvane-usb.rules";
+    struct Device
+    {
+        const char* name;
+        const char* vendor;
+        const char* vendorBytes;
+        const char* interfaceBytes;
+        bool granted;
+    };
+    const Device devices[] = {
+        {"the maker's printer", "0b7a", "7A0B", "0701", true},
+        {"the maker's device without a printer interface", "0b7a", "7A0B", "FFFF", false},
+        {"another maker's printer", "04a9", "A904", "0701", false},
+    };
+    for (const Device& device : devices) {
+        SCOPED_TRACE(device.name);
+        const fs::path description = s_folder->path() / "device.umockdev";
+        std::ofstream(description, std::ios::trunc)
+            << "P: /devices/pci0000:00/usb1/1-1\nN: bus/usb/001/002\n"
+               "E: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nE: DEVNAME=/dev/bus/usb/001/002\n"
+               "E: BUSNUM=001\nE: DEVNUM=002\n"
+               "A: busnum=1\nA: devnum=2\nA: idVendor="
+            << device.vendor
+            << "\nA: idProduct=4012\n"
+               "A: serial=UMOCK-1\nA: bNumConfigurations=1\nA: bConfigurationValue=1\nA: bDeviceClass=00\n"
+               "H: descriptors=1201000200000040"
+            << device.vendorBytes
+            << "124000010102030109022000010100C001"
+               "0904000002"
+            << device.interfaceBytes << "02000705010200020007058202000200\n";
+        const std::string script
+            = "mount -t tmpfs tmpfs /run && mkdir -p /run/udev/rules.d && cp \"$1\" "
+              "/run/udev/rules.d/ && exec umockdev-run -d \"$2\" -- udevadm test -a add "
+              "/sys/devices/pci0000:00/usb1/1-1";
+        const Streams test = run(s_folder->path(),
+            {"unshare", "--mount", "--propagation", "private", "sh", "-c", script, "sh",
+                staged(NEXOLT_UDEV_RULES_DIR "/" + rule), description});
+        const std::string log = test.standardOutput + test.standardError;
+        ASSERT_EQ(test.exitCode, 0) << log;
+        // Every line that names the rule: its reading, and what it set.
+        std::set<std::string> said;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(rule) == std::string::npos)
+                continue;
+            if (line.starts_with("Reading rules file: "))
+                said.insert("read");
+            else if (std::regex_search(line, std::regex(rule + R"(:\d+ MODE 0664$)")))
+                said.insert("mode");
+            else if (std::regex_search(line, std::regex(rule + R"(:\d+ GROUP \d+$)")))
+                said.insert("group");
+            else
+                ADD_FAILURE() << "udevadm says: " << line;
+        }
+        const std::set<std::string> expected = device.granted
+            ? std::set<std::string> {"read", "mode", "group"}
+            : std::set<std::string> {"read"};
+        EXPECT_EQ(said, expected) << log;
+    }
+}
+
+TEST_F(InstallLayoutTest, EveryProgramAnswersItsCommandLineWithoutADisplay)
+{
+    struct Program
+    {
+        std::string name;
+        std::string path;
+        // trellick follows the print scheduler's filter convention.
+        int mistakeStatus;
+        std::string usage;
+    };
+    const Program programs[] = {
+        {"nexolt", kBin + "/nexolt", 2, "Usage: nexolt "},
+        {"ordalis", kBin + "/ordalis", 2, "Usage: ordalis "},
+        {"purgely", kBin + "/purgely", 2, "Usage: purgely\n"},
+        {"cautela-host", kLibexec + "/nexolt/cautela-host", 2, "Usage: cautela-host "},
+        {"trellick", NEXOLT_CUPS_SERVERBIN "/filter/trellick", 1,
+            "Usage: trellick job-id user title copies options [file]\n"},
+    };
+    enum class Stream { Output, Error };
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        bool mistake;
+        Stream stream;
+        std::string starts;
+    };
+    for (const Program& program : programs) {
+        std::vector<Case> cases = {
+            {{"--help"}, false, Stream::Output, program.usage},
+            {{"--version"}, false, Stream::Output, program.name + " " NEXOLT_VERSION "\n"},
+            {{"--no-such-option"}, true, Stream::Error,
+                program.mistakeStatus == 1 ? program.usage
+                                           : program.name + ": Unknown option 'no-such-option'.\n"},
+        };
+        if (program.name == "trellick" || program.name == "cautela-host")
+            cases.push_back(
+                {{}, true, Stream::Error, program.name == "trellick" ? program.usage : "cautela-host: "});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(
+                program.name + " " + (c.arguments.empty() ? "(no arguments)" : c.arguments.front()));
+            std::vector<std::string> argv = {staged(program.path)};
+            argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+            const Streams result = run(s_folder->path(), argv);
+            EXPECT_EQ(result.exitCode, c.mistake ? program.mistakeStatus : 0);
+            const std::string& written
+                = c.stream == Stream::Output ? result.standardOutput : result.standardError;
+            const std::string& silent
+                = c.stream == Stream::Output ? result.standardError : result.standardOutput;
+            EXPECT_TRUE(written.starts_with(c.starts)) << written;
+            EXPECT_EQ(silent, "");
+            if (c.mistake && program.mistakeStatus == 2) {
+                EXPECT_NE(written.find("\nUsage: " + program.name), std::string::npos) << written;
+            }
+        }
+    }
+}
