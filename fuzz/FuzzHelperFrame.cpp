@@ -1,6 +1,6 @@
 // The privileged helper's frame reader on arbitrary bytes, as a hostile client would send them: it must not
 // fail, and a dictionary it accepts must write back into a frame that reads again.
-#include "installer/authorization/BASCommandSpec.h"
+#include "installer/authorization/BASCommand.h"
 #include "installer/authorization/HelperExchange.h"
 
 #include <cstdint>

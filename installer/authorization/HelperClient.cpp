@@ -81,7 +81,7 @@ int receiveDescriptors(int fd, QVariantMap* response, Deadline deadline)
 
 namespace HelperClient {
 
-int32_t BASExecuteRequestInHelperTool(const Authorization&, std::span<const BASCommandSpec> commands,
+int32_t BASExecuteRequestInHelperTool(const Authorization&, std::span<const BASCommand> commands,
     const QString& bundleID, const QVariantMap& request, QVariantMap* response, milliseconds limit)
 {
     if (!response)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "installer/authorization/BASCommandSpec.h"
+#include "installer/authorization/BASCommand.h"
 #include "installer/authorization/HelperConstants.h"
 
 #include <QString>
@@ -23,7 +23,7 @@ namespace HelperClient {
 // authorization is not read. Descriptors the response lists arrive as descriptors of this process, owned
 // by the caller (BASCloseDescriptorArray).
 int32_t BASExecuteRequestInHelperTool(const Authorization& authorization,
-    std::span<const BASCommandSpec> commands, const QString& bundleID, const QVariantMap& request,
+    std::span<const BASCommand> commands, const QString& bundleID, const QVariantMap& request,
     QVariantMap* response, std::chrono::milliseconds limit = Helper::kClientLimit);
 
 // 3 neither the helper nor its units are installed, 2 one of them is missing, 1 both are there but the

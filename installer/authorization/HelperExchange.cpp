@@ -234,7 +234,7 @@ bool descriptorNumbers(const QVariant& array, std::vector<int>* descriptors)
     return true;
 }
 
-int32_t FindCommand(const QVariantMap& request, std::span<const BASCommandSpec> commands, size_t* index)
+int32_t FindCommand(const QVariantMap& request, std::span<const BASCommand> commands, size_t* index)
 {
     const QVariant command = request.value(Installer::kCommandKey);
     if (command.typeId() != QMetaType::QString)

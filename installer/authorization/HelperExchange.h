@@ -1,6 +1,6 @@
 #pragma once
 
-#include "installer/authorization/BASCommandSpec.h"
+#include "installer/authorization/BASCommand.h"
 
 #include <QVariantList>
 #include <QVariantMap>
@@ -46,7 +46,7 @@ bool descriptorNumbers(const QVariant& array, std::vector<int>* descriptors);
 
 // The command of a request in the table: 0 and its index; -50 for a missing, non-text or too long command,
 // 100002 for one that is not in the table.
-int32_t FindCommand(const QVariantMap& request, std::span<const BASCommandSpec> commands, size_t* index);
+int32_t FindCommand(const QVariantMap& request, std::span<const BASCommand> commands, size_t* index);
 // The response's result: its error number, -4960 when missing or no number, cancellations as -128.
 int32_t BASGetErrorFromResponse(const QVariantMap& response);
 

@@ -27,7 +27,7 @@ using HelperTool::BASCommandProc;
 
 struct Table
 {
-    std::span<const BASCommandSpec> commands;
+    std::span<const BASCommand> commands;
     std::span<const BASCommandProc> procedures;
 };
 
@@ -107,7 +107,7 @@ int serveRequest(
     int32_t status = HelperExchange::FindCommand(request, table.commands, &index);
     if (status == Installer::kNoErr && index >= table.procedures.size())
         status = Installer::kUnknownCommandErr;
-    const BASCommandSpec* command = status == Installer::kNoErr ? &table.commands[index] : nullptr;
+    const BASCommand* command = status == Installer::kNoErr ? &table.commands[index] : nullptr;
     if (command && command->rightName && !rights.holdsRight(peer, command->rightName, deadline))
         status = Installer::kUserCanceledErr;
 
@@ -155,7 +155,7 @@ void handleConnection(int listener, const Table& table, const RightCheck& rights
 
 namespace HelperTool {
 
-int BASHelperToolMain(std::span<const BASCommandSpec> commands, std::span<const BASCommandProc> procedures,
+int BASHelperToolMain(std::span<const BASCommand> commands, std::span<const BASCommandProc> procedures,
     const BASHelperOptions& options)
 {
     ::openlog(Helper::kLogName, LOG_PID | (options.logToStandardError ? LOG_PERROR : 0), LOG_DAEMON);

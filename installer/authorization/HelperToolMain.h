@@ -1,6 +1,6 @@
 #pragma once
 
-#include "installer/authorization/BASCommandSpec.h"
+#include "installer/authorization/BASCommand.h"
 #include "installer/authorization/HelperConstants.h"
 #include "installer/authorization/RightCheck.h"
 
@@ -35,7 +35,7 @@ struct BASHelperOptions
 // table (one procedure per entry, in the same order) before anything else, checks the command's right for
 // the peer, runs the procedure and writes the response with its descriptors. Returns 0 after the idle
 // limit passed without a connection, non-zero when it could not start.
-int BASHelperToolMain(std::span<const BASCommandSpec> commands, std::span<const BASCommandProc> procedures,
+int BASHelperToolMain(std::span<const BASCommand> commands, std::span<const BASCommandProc> procedures,
     const BASHelperOptions& options = {});
 
 } // namespace HelperTool

@@ -239,10 +239,10 @@ int32_t runTool(
 
 namespace PrivilegedInstall {
 
-void BASSetDefaultRules(Authorization&, std::span<const BASCommandSpec> commands, const QString& bundleID,
+void BASSetDefaultRules(Authorization&, std::span<const BASCommand> commands, const QString& bundleID,
     const QString& promptTable)
 {
-    for (const BASCommandSpec& command : commands) {
+    for (const BASCommand& command : commands) {
         if (!command.commandName)
             break;
         if (!command.rightName)

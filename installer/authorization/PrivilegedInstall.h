@@ -1,6 +1,6 @@
 #pragma once
 
-#include "installer/authorization/BASCommandSpec.h"
+#include "installer/authorization/BASCommand.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +17,7 @@ namespace PrivilegedInstall {
 
 // polkit reads rights from the action files that the package installs, and a program cannot add one; the
 // rights whose action file is missing are named on standard error.
-void BASSetDefaultRules(Authorization& authorization, std::span<const BASCommandSpec> commands,
+void BASSetDefaultRules(Authorization& authorization, std::span<const BASCommand> commands,
     const QString& bundleID, const QString& promptTable);
 
 // The root-owned place of a bundle's tool: <system root>/Library/PrivilegedHelperTools/<bundleID>/<toolName>

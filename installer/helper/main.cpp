@@ -1,6 +1,6 @@
 // The privileged helper: started as root by systemd on the first connection to its socket, once the
 // install tool has enabled its units (it ships disabled).
-#include "installer/authorization/BASCommandSpec.h"
+#include "installer/authorization/BASCommand.h"
 #include "installer/authorization/HelperToolMain.h"
 #include "installer/authorization/ResultCodes.h"
 

@@ -42,7 +42,7 @@ HelperExchange::Deadline patience()
 }
 
 // The client's table: the test helper's commands and one it does not know.
-constexpr BASCommandSpec kClientCommands[] = {
+constexpr BASCommand kClientCommands[] = {
     {"Echo", "com.korvane.test.Echo", "allow", nullptr, nullptr},
     {"OpenPipes", "com.korvane.test.OpenPipes", "allow", nullptr, nullptr},
     {"Refused", "com.korvane.test.Refused", "deny", nullptr, nullptr},

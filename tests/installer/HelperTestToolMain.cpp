@@ -1,7 +1,7 @@
 // A privileged helper for the tests: the library's main loop with a table of its own and a right check that
 // refuses one right. The tests start it as an ordinary process on a socket handed over as systemd hands it.
 // Arguments: the idle limit and the request limit, in milliseconds.
-#include "installer/authorization/BASCommandSpec.h"
+#include "installer/authorization/BASCommand.h"
 #include "installer/authorization/HelperToolMain.h"
 
 #include <cerrno>
@@ -62,7 +62,7 @@ int32_t refused(const HelperPeer&, const void*, const QVariantMap&, QVariantMap*
     return 0;
 }
 
-constexpr BASCommandSpec kCommands[] = {
+constexpr BASCommand kCommands[] = {
     {"Echo", "com.korvane.test.Echo", "allow", nullptr, nullptr},
     {"OpenPipes", "com.korvane.test.OpenPipes", "allow", nullptr, nullptr},
     {"Refused", kRefusedRight, "deny", nullptr, nullptr},

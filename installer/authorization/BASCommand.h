@@ -4,7 +4,7 @@
 
 // One privileged command of the suite, with the right that guards it. A table ends with an entry without a
 // command name.
-struct BASCommandSpec
+struct BASCommand
 {
     const char* commandName;
     const char* rightName;
@@ -16,6 +16,6 @@ struct BASCommandSpec
 namespace PrivilegedInstall {
 
 // The suite's table: "ExecuteCommands" guarded by its right, "is-admin" by default.
-std::span<const BASCommandSpec> commandSet();
+std::span<const BASCommand> commandSet();
 
 } // namespace PrivilegedInstall

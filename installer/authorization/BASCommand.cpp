@@ -1,8 +1,8 @@
-#include "installer/authorization/BASCommandSpec.h"
+#include "installer/authorization/BASCommand.h"
 
 namespace {
 
-constexpr BASCommandSpec kCommandSet[] = {
+constexpr BASCommand kCommandSet[] = {
     {"ExecuteCommands", "com.korvane.printerDriverInstaller.ExecuteCommands", "is-admin", nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -11,7 +11,7 @@ constexpr BASCommandSpec kCommandSet[] = {
 
 namespace PrivilegedInstall {
 
-std::span<const BASCommandSpec> commandSet()
+std::span<const BASCommand> commandSet()
 {
     return kCommandSet;
 }
