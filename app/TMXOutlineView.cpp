@@ -186,8 +186,10 @@ TMXOutlineView::TMXOutlineView(QWidget* parent)
     setExpandsOnDoubleClick(true);
     header()->setStretchLastSection(true);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(
-        selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { userSelectionChanged(); });
+    m_selection = std::make_unique<TMXRowSelection>(this, [this] {
+        if (m_dataSource)
+            m_dataSource->outlineViewSelectionDidChange(this);
+    });
 }
 
 TMXOutlineView::~TMXOutlineView() = default;
@@ -215,15 +217,16 @@ void TMXOutlineView::reloadData()
     const TMXOutlineItem selected = selectedItem();
     const bool hadSelection = selectedRow() >= 0;
 
-    m_selectingByCode = true;
-    m_model->reload();
-    // Parents first: a row counts only once its parent is expanded.
-    for (int row = 0; row < numberOfRows(); ++row)
-        if (expanded.count(itemAtRow(row)))
-            expand(indexForRow(row));
-    if (hadSelection)
-        selectRowIndexes(rowForItem(selected), false);
-    m_selectingByCode = false;
+    {
+        const TMXRowSelection::ByCode byCode(*m_selection);
+        m_model->reload();
+        // Parents first: a row counts only once its parent is expanded.
+        for (int row = 0; row < numberOfRows(); ++row)
+            if (expanded.count(itemAtRow(row)))
+                expand(indexForRow(row));
+        if (hadSelection)
+            selectRowIndexes(rowForItem(selected), false);
+    }
     viewport()->update();
 }
 
@@ -307,23 +310,12 @@ int TMXOutlineView::selectedRow() const
 
 void TMXOutlineView::selectRowIndexes(int row, bool)
 {
-    // One row at a time: extending the selection of a single-selection outline replaces it.
-    const QModelIndex index = indexForRow(row);
-    if (!index.isValid())
-        return;
-    const bool byCode = m_selectingByCode;
-    m_selectingByCode = true;
-    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    m_selectingByCode = byCode;
+    m_selection->select(indexForRow(row));
 }
 
 void TMXOutlineView::deselectAll()
 {
-    const bool byCode = m_selectingByCode;
-    m_selectingByCode = true;
-    selectionModel()->clearSelection();
-    m_selectingByCode = byCode;
+    m_selection->clear();
 }
 
 QItemSelectionModel::SelectionFlags TMXOutlineView::selectionCommand(
@@ -338,32 +330,12 @@ QItemSelectionModel::SelectionFlags TMXOutlineView::selectionCommand(
 
 void TMXOutlineView::mousePressEvent(QMouseEvent* event)
 {
-    m_mouseDown = true;
+    m_selection->mousePressed();
     QTreeView::mousePressEvent(event);
 }
 
 void TMXOutlineView::mouseReleaseEvent(QMouseEvent* event)
 {
     QTreeView::mouseReleaseEvent(event);
-    m_mouseDown = false;
-    if (m_reportPending)
-        reportSelectionChange();
-}
-
-void TMXOutlineView::userSelectionChanged()
-{
-    if (m_selectingByCode)
-        return;
-    // A click is reported when it ends, as the original platform did.
-    if (m_mouseDown)
-        m_reportPending = true;
-    else
-        reportSelectionChange();
-}
-
-void TMXOutlineView::reportSelectionChange()
-{
-    m_reportPending = false;
-    if (m_dataSource)
-        m_dataSource->outlineViewSelectionDidChange(this);
+    m_selection->mouseReleased();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TMXOutlineViewDataSource.h"
+#include "app/TMXRowSelection.h"
 
 #include <QTreeView>
 
@@ -58,13 +59,9 @@ private:
     class CellDelegate;
 
     QModelIndex indexForRow(int row) const;
-    void userSelectionChanged();
-    void reportSelectionChange();
 
     TMXOutlineViewDataSource* m_dataSource = nullptr;
     std::unique_ptr<TMXTableColumn> m_column;
     Model* m_model;
-    bool m_selectingByCode = false;
-    bool m_mouseDown = false;
-    bool m_reportPending = false;
+    std::unique_ptr<TMXRowSelection> m_selection;
 };

@@ -136,8 +136,10 @@ TMXTableView::TMXTableView(QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { userSelectionChanged(); });
+    m_selection = std::make_unique<TMXRowSelection>(this, [this] {
+        if (m_dataSource)
+            m_dataSource->tableViewSelectionDidChange(this);
+    });
 }
 
 TMXTableView::~TMXTableView() = default;
@@ -194,10 +196,11 @@ void TMXTableView::reloadData()
 {
     // The selected row stays selected while the table still has it.
     const int selected = selectedRow();
-    m_selectingByCode = true;
-    m_model->reload();
-    selectRowIndexes(selected, false);
-    m_selectingByCode = false;
+    {
+        const TMXRowSelection::ByCode byCode(*m_selection);
+        m_model->reload();
+        selectRowIndexes(selected, false);
+    }
     layoutCellViews();
     viewport()->update();
 }
@@ -230,52 +233,25 @@ int TMXTableView::selectedRow() const
 
 void TMXTableView::selectRowIndexes(int row, bool)
 {
-    // One row at a time: extending the selection of a single-selection table replaces it.
-    const QModelIndex index = m_model->index(row, 0);
-    if (!index.isValid())
-        return;
-    const bool byCode = m_selectingByCode;
-    m_selectingByCode = true;
-    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    m_selectingByCode = byCode;
+    m_selection->select(m_model->index(row, 0));
 }
 
 void TMXTableView::deselectAll()
 {
-    const bool byCode = m_selectingByCode;
-    m_selectingByCode = true;
-    selectionModel()->clearSelection();
-    m_selectingByCode = byCode;
+    m_selection->clear();
 }
 
 void TMXTableView::mousePressEvent(QMouseEvent* event)
 {
-    m_mouseDown = true;
+    m_selection->mousePressed();
     QTableView::mousePressEvent(event);
 }
 
 void TMXTableView::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableView::mouseReleaseEvent(event);
-    m_mouseDown = false;
     // As the original platform: the selection change first, then the table's action.
-    if (m_reportPending) {
-        m_reportPending = false;
-        if (m_dataSource)
-            m_dataSource->tableViewSelectionDidChange(this);
-    }
+    m_selection->mouseReleased();
     if (m_action && event->button() == Qt::LeftButton)
         m_action();
-}
-
-void TMXTableView::userSelectionChanged()
-{
-    if (m_selectingByCode)
-        return;
-    // A click is reported when it ends.
-    if (m_mouseDown)
-        m_reportPending = true;
-    else if (m_dataSource)
-        m_dataSource->tableViewSelectionDidChange(this);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/TMXRowSelection.h"
+
 #include <QTableView>
 
 #include <functional>
@@ -65,7 +67,6 @@ private:
     class CellDelegate;
 
     void layoutCellViews();
-    void userSelectionChanged();
 
     int m_tag = 0;
     TMXTableViewDataSource* m_dataSource = nullptr;
@@ -75,7 +76,5 @@ private:
     bool m_allowsEmptySelection = true;
     int m_rowHeight = kRowHeight;
     std::function<void()> m_action;
-    bool m_selectingByCode = false;
-    bool m_mouseDown = false;
-    bool m_reportPending = false;
+    std::unique_ptr<TMXRowSelection> m_selection;
 };
