@@ -20,12 +20,11 @@
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXServiceRequest.h"
 #include "app/TMXShellConstants.h"
-#include "app/TMXSubviewTableViewCell.h"
 #include "app/TMXSystemFont.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
-#include "app/TMXTonerIDCell.h"
 #include "app/TMXTonerInformationView.h"
+#include "app/TMXTonerTableCells.h"
 #include "app/TMXTonerOrderLink.h"
 #include "app/TMXUserResources.h"
 #include "app/TMXVerticalScrollerView.h"
@@ -91,7 +90,7 @@ std::atomic<TMXAppController*> gSharedController{nullptr};
 constexpr int kTonerRows = 4;
 constexpr int kDetailStatusPointSize = 13;
 constexpr int kToolbarIconSide = 24;
-const QString kNotAvailable = QStringLiteral("Not Available");
+using TMXShell::kNotAvailable;
 // The no-information view: a picture with its caption, in the content view's lower-left coordinates.
 const QRectF kNoInformationFrame(100, 50, 350, 350);
 const QRectF kNoInformationTextFrame(80, 70, 350, 13);
@@ -937,21 +936,8 @@ QVariant TMXAppController::objectValueForTableColumnRow(TMXTableView* table, con
                                                         int row)
 {
     const std::shared_ptr<TMXPrinter> printer = dataModelPrinter();
-    if (table->tag() == TMXShell::kTonerTableTag) {
-        const auto toners = tonerRows(printer);
-        if (row < 0 || row >= toners.size())
-            return {};
-        const TMXTonerInfo& toner = *toners.at(row);
-        const QString& identifier = column.identifier();
-        if (identifier == TMXShell::kTonerNameColumn)
-            return fetchLocalizedString(toner.sTonerName());
-        if (identifier == TMXShell::kTonerImageColumn)
-            return toner.isTonerInstalled() ? QVariant() : QVariant(fetchLocalizedString(kNotAvailable));
-        if (identifier == TMXShell::kTonerPercentageColumn)
-            return toner.isTonerInstalled() ? QVariant(QStringLiteral("%1%").arg(toner.sTonerPercentage()))
-                                            : QVariant();
-        return {};
-    }
+    if (table->tag() == TMXShell::kTonerTableTag)
+        return TMXTonerTableCells::objectValue(tonerRows(printer), column.identifier(), row);
     if (table->tag() != TMXShell::kPaperTableTag)
         return {};
     const auto trays = paperRows(printer);
@@ -994,35 +980,11 @@ void TMXAppController::willDisplayCellForTableColumnRow(TMXTableView* table, TMX
             NamedImage::imageNamed(paperLevelImageName(tray.paperLevel(), tray.capacity())));
         return;
     }
-    if (table->tag() != TMXShell::kTonerTableTag || !printer || !printer->printerInfo())
+    if (table->tag() != TMXShell::kTonerTableTag)
         return;
-    const std::shared_ptr<TMXTonerInfo> toner
-        = printer->printerInfo()->getTonerInfoForColor(getTonerForRow(row));
-    const QColor codeColor
-        = toner && toner->isTonerInstalled() ? PaletteColors::contentText() : PaletteColors::alertText();
-    if (column.identifier() == TMXShell::kTonerImageColumn) {
-        auto* subviewCell = dynamic_cast<TMXSubviewTableViewCell*>(cell);
-        TMXTonerInformationView* bar = row >= 0 && row < m_tonerlevelViewArray.size()
-            ? m_tonerlevelViewArray.at(row).data()
-            : nullptr;
-        if (subviewCell)
-            TMXTonerInformationView::fillLevelCell(subviewCell, bar, toner);
-    } else if (column.identifier() == TMXShell::kTonerIDColumn) {
-        auto* idCell = dynamic_cast<TMXTonerIDCell*>(cell);
-        if (!idCell)
-            return;
-        idCell->setIsMultipleTonerID(toner && toner->isMultipleTonerID());
-        idCell->setIdTextColor(codeColor);
-        if (toner && toner->isMultipleTonerID()) {
-            idCell->setTonerArray(toner->tonerArray());
-            // The cell draws every row: each row shows a code of its own toner.
-            const QStringList& codes = toner->tonerArray();
-            idCell->setTonerString(codes.isEmpty() ? QString()
-                                                   : codes.at(idCell->currentIndex() % codes.size()));
-        } else {
-            idCell->setTonerString(toner ? toner->sTonerID() : QString());
-        }
-    }
+    TMXTonerInformationView* bar
+        = row >= 0 && row < m_tonerlevelViewArray.size() ? m_tonerlevelViewArray.at(row).data() : nullptr;
+    TMXTonerTableCells::willDisplayCell(cell, column.identifier(), tonerRows(printer), row, bar);
 }
 
 bool TMXAppController::shouldEditTableColumnRow(TMXTableView*, const TMXTableColumn&, int)

@@ -6,11 +6,10 @@
 #include "app/TMXOrderSupplyWindow.h"
 #include "app/TMXShellConstants.h"
 #include "app/TMXShellServices.h"
-#include "app/TMXSubviewTableViewCell.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
-#include "app/TMXTonerIDCell.h"
 #include "app/TMXTonerInformationView.h"
+#include "app/TMXTonerTableCells.h"
 #include "app/TMXTonerOrderLink.h"
 #include "model/TMXApplicationData.h"
 #include "model/TMXConstants.h"
@@ -19,7 +18,6 @@
 #include "model/TMXTonerInfo.h"
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/WorkerTask.h"
-#include "platform/gui/PaletteColors.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -36,7 +34,7 @@ using NSObjectLocalizationExtension::localizedStrings;
 namespace {
 
 constexpr int kLevelViews = 4;
-const QString kNotAvailable = QStringLiteral("Not Available");
+using TMXShell::kNotAvailable;
 const QString kPrinterListColumn = QStringLiteral("PrinterList");
 
 QString translated(const QString& key)
@@ -443,19 +441,9 @@ QVariant TMXOrderSupplyWindowController::objectValueForTableColumnRow(
             return {};
         return getPrinterPrinterNameAndIp(*m_activePrinters.at(row));
     }
-    const TMXTonerList toners = tonerRows();
-    if (table != m_window->mSuppliesInfoTable || row < 0 || row >= toners.size())
+    if (table != m_window->mSuppliesInfoTable)
         return {};
-    const TMXTonerInfo& toner = *toners.at(row);
-    const QString& identifier = column.identifier();
-    if (identifier == TMXShell::kTonerNameColumn)
-        return translated(toner.sTonerName());
-    if (identifier == TMXShell::kTonerImageColumn)
-        return toner.isTonerInstalled() ? QVariant() : QVariant(translated(kNotAvailable));
-    if (identifier == TMXShell::kTonerPercentageColumn)
-        return toner.isTonerInstalled() ? QVariant(QStringLiteral("%1%").arg(toner.sTonerPercentage()))
-                                        : QVariant();
-    return {};
+    return TMXTonerTableCells::objectValue(tonerRows(), column.identifier(), row);
 }
 
 void TMXOrderSupplyWindowController::willDisplayCellForTableColumnRow(
@@ -467,34 +455,11 @@ void TMXOrderSupplyWindowController::willDisplayCellForTableColumnRow(
             printerCell->setCellImage(getImageForPrinterState(*m_activePrinters.at(row)));
         return;
     }
-    const TMXTonerList toners = tonerRows();
-    if (table != m_window->mSuppliesInfoTable || row < 0 || row >= toners.size())
+    if (table != m_window->mSuppliesInfoTable)
         return;
-    // The row's own toner: its name and percentage come from it, so its bar and codes do too, also when
-    // the device reports no toner of an earlier colour.
-    const std::shared_ptr<TMXTonerInfo>& toner = toners.at(row);
-    if (column.identifier() == TMXShell::kTonerImageColumn) {
-        auto* subviewCell = dynamic_cast<TMXSubviewTableViewCell*>(cell);
-        TMXTonerInformationView* bar = row < m_levelViewArray.size() ? m_levelViewArray.at(row) : nullptr;
-        if (subviewCell)
-            TMXTonerInformationView::fillLevelCell(subviewCell, bar, toner);
-    } else if (column.identifier() == TMXShell::kTonerIDColumn) {
-        auto* idCell = dynamic_cast<TMXTonerIDCell*>(cell);
-        if (!idCell)
-            return;
-        idCell->setIsMultipleTonerID(toner->isMultipleTonerID());
-        idCell->setIdTextColor(
-            toner->isTonerInstalled() ? PaletteColors::contentText() : PaletteColors::alertText());
-        if (toner->isMultipleTonerID()) {
-            const QStringList& codes = toner->tonerArray();
-            idCell->setTonerArray(codes);
-            // One cell draws every row: each row shows a code of its own toner.
-            idCell->setTonerString(
-                codes.isEmpty() ? QString() : codes.at(idCell->currentIndex() % codes.size()));
-        } else {
-            idCell->setTonerString(toner->sTonerID());
-        }
-    }
+    TMXTonerInformationView* bar
+        = row >= 0 && row < m_levelViewArray.size() ? m_levelViewArray.at(row) : nullptr;
+    TMXTonerTableCells::willDisplayCell(cell, column.identifier(), tonerRows(), row, bar);
 }
 
 bool TMXOrderSupplyWindowController::shouldEditTableColumnRow(TMXTableView*, const TMXTableColumn&, int)

@@ -254,6 +254,8 @@ inline constexpr QLatin1String kTonerNameColumn("TonerName");
 inline constexpr QLatin1String kTonerImageColumn("TonerImage");
 inline constexpr QLatin1String kTonerPercentageColumn("TonerPercentage");
 inline constexpr QLatin1String kTonerIDColumn("TonerID");
+// What a table cell shows, translated, for a value that the device does not give.
+inline constexpr QLatin1String kNotAvailable("Not Available");
 // Paper-table columns: their identifiers read as integers.
 inline constexpr int kPaperInputColumn = 0;
 inline constexpr int kPaperCapacityColumn = 1;

@@ -1,6 +1,5 @@
 #include "app/TMXTonerInformationView.h"
 
-#include "app/TMXSubviewTableViewCell.h"
 #include "app/TMXSystemFont.h"
 #include "app/TMXTonerLevelView.h"
 #include "model/TMXTonerInfo.h"
@@ -74,25 +73,4 @@ void TMXTonerInformationView::updateViewWithTonerInfo(const std::shared_ptr<TMXT
     m_tonerView->setLevelWithImage(
         float(percentage), NamedImage::imageNamed(QStringLiteral("%1.png").arg(toner->sTonerName())));
     m_tonerPercentageField->setText(QStringLiteral("%1%").arg(percentage));
-}
-
-void TMXTonerInformationView::fillLevelCell(TMXSubviewTableViewCell* cell, TMXTonerInformationView* bar,
-                                            const std::shared_ptr<TMXTonerInfo>& toner)
-{
-    if (!toner || !toner->isTonerInstalled()) {
-        if (bar)
-            bar->hide();
-        // The shared cell must not carry another row's bar into this one.
-        cell->addSubview(nullptr);
-        cell->setTextOnly(true);
-        cell->setTextColor(PaletteColors::alertText());
-        return;
-    }
-    cell->setTextOnly(false);
-    cell->setTextColor(PaletteColors::contentText());
-    if (bar) {
-        bar->show();
-        bar->updateViewWithTonerInfo(toner);
-    }
-    cell->addSubview(bar);
 }

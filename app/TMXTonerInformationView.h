@@ -5,7 +5,6 @@
 #include <memory>
 
 class QLabel;
-class TMXSubviewTableViewCell;
 class TMXTonerInfo;
 class TMXTonerLevelView;
 
@@ -29,10 +28,6 @@ public:
     // Without a toner the view hides itself; otherwise it shows the toner's colour picture ("<name>.png") at
     // its percentage and the percentage as text.
     void updateViewWithTonerInfo(const std::shared_ptr<TMXTonerInfo>& toner);
-    // Fills a toner table's level cell: the row's bar, or red text alone for a toner that is not installed
-    // (or none). The bar may be null.
-    static void fillLevelCell(TMXSubviewTableViewCell* cell, TMXTonerInformationView* bar,
-                              const std::shared_ptr<TMXTonerInfo>& toner);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
