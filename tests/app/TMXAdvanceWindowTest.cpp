@@ -15,6 +15,7 @@
 #include "app/TMXOutlineView.h"
 #include "app/TMXScanPane.h"
 #include "app/TMXScreenPrintPane.h"
+#include "app/TMXServiceReplyRouter.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
 #include "app/TMXTreeViewController.h"
@@ -447,7 +448,9 @@ TEST_F(AdvanceWindowTest, SilentScanServiceGivesOneCommunicationErrorAndHome)
     EXPECT_TRUE(tree().mTableView()->isEnabled());
 
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
-    QTest::qWait(1000); // longer than a second watch would take
+    // No watch is left to give a second one.
+    const TMXServiceReplyRouter& router = m_controller.serviceReplyRouter();
+    ASSERT_TRUE(QTest::qWaitFor([&router] { return !router.isWatchingForReply(); }, 10000));
     ASSERT_EQ(m_desktop.alerts.size(), 1);
     EXPECT_EQ(
         m_desktop.alerts[0].message, "Communication error : Please close and open again this application.");

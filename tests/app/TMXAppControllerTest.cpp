@@ -240,7 +240,8 @@ TEST_F(ControllerTest, QuitAsksARunningDaemonManagerFirstAndIsDecidedOnce)
     EXPECT_TRUE(m_controller.isTerminating());
     m_controller.terminate(); // decided once
     EXPECT_EQ(exits, 0);      // queued on the main thread
-    QTest::qWait(0);
+    ASSERT_TRUE(QTest::qWaitFor([&exits] { return exits > 0; }, 10000));
+    QCoreApplication::processEvents(); // a second exit would have been queued with the first
     EXPECT_EQ(exits, 1);
     TMXFeatureServices::install(nullptr);
 }

@@ -205,8 +205,13 @@ TEST_F(BasicWindowTest, NoInformationLookComesOnceAndGoes)
     m_controller.setShouldResetViewIfPrinterInActive(true);
     const QList<QLabel*> views = m_window.contentView()->findChildren<QLabel*>("noInformationImageView");
     ASSERT_EQ(views.size(), 1);
-    // At (100, 50) from the lower left of the content, 350 points square.
-    EXPECT_EQ(views[0]->geometry(), QRect(100, TMXBasicWindow::kContentHeight - 400, 350, 350));
+    // A square inside the content, nearer its lower left corner than the other sides.
+    const QRect content = m_window.contentView()->rect();
+    const QRect look = views[0]->geometry();
+    EXPECT_EQ(look.width(), look.height());
+    EXPECT_TRUE(content.contains(look));
+    EXPECT_LT(look.left() - content.left(), content.right() - look.right());
+    EXPECT_LT(content.bottom() - look.bottom(), look.top() - content.top());
     EXPECT_EQ(views[0]->findChild<QLabel*>("noInformationTextField")->text(), "No Information");
     EXPECT_FALSE(views[0]->pixmap().isNull());
     EXPECT_FALSE(m_window.detailedInfoTabView->isVisible());

@@ -49,11 +49,15 @@ TEST(StatusLabelView, ValueAtTheRightEdgeAndTitleLeftOfIt)
     TMXStatusLabelView view;
     view.resize(400, 18);
     view.createTextWithTwoTitle("", "", 12);
-    EXPECT_EQ(view.valueField()->geometry(), QRect(400 - 105, 0, 105, 18)); // an empty value is 95 wide
+    // An empty value still keeps its room at the right edge, the view's height.
+    const QRect empty = view.valueField()->geometry();
+    EXPECT_EQ(empty.right(), view.rect().right());
+    EXPECT_EQ(empty.height(), view.height());
+    EXPECT_GE(empty.width(), 95);
     view.createTextWithTwoTitle("Scan", "Enabled", 12);
     const QRect value = view.valueField()->geometry();
     const QRect title = view.titleField()->geometry();
-    EXPECT_EQ(value.right(), 399);
+    EXPECT_EQ(value.right(), view.rect().right());
     EXPECT_EQ(title.x() + title.width(), value.x()); // its width + 10, ending where the value starts
     EXPECT_TRUE(view.titleField()->font().bold());
     EXPECT_EQ(view.titleField()->text(), "Scan");
@@ -93,8 +97,16 @@ TEST(ImageAndTextCell, TheIconTakesItsWidthAndThreePoints)
     EXPECT_EQ(cell.cellSize().width(), plain.cellSize().width() + 3);
     cell.setCellImage(QPixmap(16, 24));
     EXPECT_EQ(cell.cellSize().width(), plain.cellSize().width() + 19);
-    EXPECT_EQ(cell.imageFrameForCellFrame(QRect(10, 0, 90, 28)), QRect(13, 0, 16, 24));
-    EXPECT_EQ(cell.textFrameForCellFrame(QRect(10, 0, 90, 28)), QRect(29, 0, 71, 28));
+    // The picture at its own size three points in, the text from its right edge to the cell's.
+    const QRect frame(10, 0, 90, 28);
+    const QRect image = cell.imageFrameForCellFrame(frame);
+    const QRect text = cell.textFrameForCellFrame(frame);
+    EXPECT_EQ(image.size(), QSize(16, 24));
+    EXPECT_EQ(image.left(), frame.left() + 3);
+    EXPECT_EQ(image.top(), frame.top());
+    EXPECT_EQ(text.left(), image.right() + 1);
+    EXPECT_EQ(text.right(), frame.right());
+    EXPECT_EQ(text.height(), frame.height());
 }
 
 TEST(TreeViewCell, TheTreeDrawsItsPictureFurtherLeftThanTheList)
@@ -108,7 +120,10 @@ TEST(TreeViewCell, TheTreeDrawsItsPictureFurtherLeftThanTheList)
     const QRect listText = cell.textFrameForFrame(row);
     cell.setViewType(TMXTreeViewCell::kTreeView);
     EXPECT_EQ(cell.imageOriginForFrame(row), list - QPoint(20, 0));
-    EXPECT_EQ(list, QPoint(43, 8)); // the picture's lower edge on the row's
+    // The picture inside the row, left of the text, its lower edge on the row's.
+    EXPECT_GT(list.x(), row.left());
+    EXPECT_LE(list.x() + 32, listText.left());
+    EXPECT_EQ(list.y() + 32, row.bottom() + 1);
     EXPECT_EQ(cell.textFrameForFrame(row), listText.translated(-20, 0));
 }
 

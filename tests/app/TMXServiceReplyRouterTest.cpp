@@ -163,7 +163,8 @@ TEST_F(ServiceRepliesTest, RequestReachesTheServiceIntactAndItsReplyTheFaxPane)
     EXPECT_EQ(TMXServiceRequest::keptCommand(), "");
     EXPECT_TRUE(router().isDaemonNotificationReceived());
 
-    QTest::qWait(1000); // longer than the scaled 15 seconds: the watch saw the reply
+    // The reply ended the watch, so no communication error can follow.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !router().isWatchingForReply(); }, 10000));
     EXPECT_TRUE(m_desktop.alerts.isEmpty());
 }
 
@@ -172,13 +173,21 @@ TEST_F(ServiceRepliesTest, ReplyFromAConnectionThatDoesNotOwnTheServiceNameIsIgn
     const auto service = startFake(kFakeScanFaxService);
     router().observeReplyChannels();
     InstalledBusCenter impostor(m_bus, "impostor", false);
+    // The bus keeps one sender's order: once the impostor's second notice is here, its forged reply has
+    // been handled too, had it been let through.
+    bool impostorDone = false;
+    DistributedNotificationCenter::defaultCenter().addObserver(
+        &impostorDone, "impostor done", "", [&impostorDone](const DistributedNotification&) {
+            impostorDone = true;
+        });
     TMXServiceRequest::setKeptCommand("GET_SCANSETTING");
     impostor.center().postNotificationName("_Dev2PC_Notification_Client_", "",
                                            {{"Data", QVariantMap{{"Result", "FORGED"}}}});
+    impostor.center().postNotificationName("impostor done", "", {});
     m_services.notifyDeamon("GET_SCANSETTING", QString(), QVariant());
 
-    ASSERT_TRUE(QTest::qWaitFor([] { return !gEvents.isEmpty(); }, 10000));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&impostorDone] { return impostorDone && !gEvents.isEmpty(); }, 10000));
+    DistributedNotificationCenter::defaultCenter().removeObserver(&impostorDone);
     ASSERT_EQ(gEvents, QStringList{"scan"});
     EXPECT_EQ(gData[0].value("Result"), "SUCCESS");
     EXPECT_TRUE(gData[0].value("ScanSetting").toMap().contains("SettingList"));
@@ -195,7 +204,8 @@ TEST_F(ServiceRepliesTest, SilentServiceGivesOneCommunicationErrorAndForgetsTheP
     router().startTimeOutThread();
 
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
-    QTest::qWait(500);
+    // No watch is left to give a second one.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !router().isWatchingForReply(); }, 10000));
     EXPECT_EQ(alertMessages(),
               QStringList{"Communication error : Please close and open again this application."});
     EXPECT_EQ(m_homePaneShown, 1);
@@ -367,7 +377,7 @@ TEST_F(ServiceRepliesTest, ScreenPrintPaneAsksItsServiceThroughTheRouter)
     EXPECT_EQ(gEvents, QStringList{"screen-print settings"});
     EXPECT_EQ(gData[0].value("ScrPrtSetting").toMap().value("Enabled"), true);
     EXPECT_EQ(TMXServiceRequest::keptCommand(), "GET_SCRPRTSETTING");
-    QTest::qWait(1000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !router().isWatchingForReply(); }, 10000));
     EXPECT_TRUE(m_desktop.alerts.isEmpty());
 }
 

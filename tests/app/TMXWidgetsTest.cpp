@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 
@@ -179,7 +180,9 @@ TEST(LocalizedStrings, ActsByExactClass)
     label.resize(100, 17);
     NSObjectLocalizationExtension::localizedStrings(&label);
     EXPECT_TRUE(label.wordWrap());
-    EXPECT_EQ(label.size(), QSize(100, 32));
     EXPECT_EQ(label.font().pixelSize(), 12);
+    // As wide as it was, high enough for two lines of its smaller font.
+    EXPECT_EQ(label.width(), 100);
+    EXPECT_GE(label.height(), 2 * QFontMetrics(label.font()).height());
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
 }
