@@ -248,11 +248,18 @@ TEST_F(DaemonManagerTest, AnswersAfterADisableDecideTheLoginItem)
         const auto services
             = startServices({}, screenPrintEnabled ? std::vector<std::string>{"--enabled"}
                                                    : std::vector<std::string>{});
+        // Heard on the control's own connection after the control: once both are counted here, the
+        // control has taken both answers.
+        int answers = 0;
+        for (const auto& [channel, service] :
+             {std::pair{"_Dev2PC_Notification_Client_", "com.korvane.Dev2PC"},
+              std::pair{"_ScrPrtMon_Notification_Client_", "com.korvane.ScrPrtMon"}})
+            m_center->center().addObserver(
+                &answers, channel, service, [&answers](const DistributedNotification&) { ++answers; });
         m_settings.queryDaemon(TMXDaemonManagerControl::kModeServiceDisabled);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_settings.isQueryForDeviceStatus(); }, 10000));
-        // Both answers are in before the services go.
-        ASSERT_TRUE(waitForLine(*services.first, "reply ENABLE_STATE DISABLED"));
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor([&answers] { return answers >= 2; }, 10000));
+        m_center->center().removeObserver(&answers);
+        EXPECT_FALSE(m_settings.isQueryForDeviceStatus());
         EXPECT_EQ(loginItems(LoginItemUser::CurrentUser), screenPrintEnabled ? 1 : 0);
         EXPECT_EQ(loginItems(LoginItemUser::AllUsers), screenPrintEnabled ? 1 : 0);
         EXPECT_EQ(m_exits, 0);

@@ -158,7 +158,8 @@ protected:
     static void screenshot(QWidget* widget, const QString& name)
     {
         QDir().mkpath(NEXOLT_SCREENSHOT_DIR);
-        widget->grab().save(QString(NEXOLT_SCREENSHOT_DIR) + "/" + name + ".png");
+        EXPECT_TRUE(widget->grab().save(QString(NEXOLT_SCREENSHOT_DIR) + "/" + name + ".png"))
+            << name.toStdString();
         for (QLabel* label : widget->findChildren<QLabel*>()) {
             if (!label->isVisibleTo(widget) || label->text().isEmpty() || label->wordWrap())
                 continue;
@@ -682,5 +683,7 @@ TEST_F(FeaturePanesTest, JobAccountingPaneLook)
     TMXJobAccountingController controller;
     QWidget* view = controller.jobAccountingView();
     view->show();
+    // Its captions are shown, none cut off (the screenshot checks that).
+    EXPECT_FALSE(view->findChildren<QLabel*>().isEmpty());
     screenshot(view, "job-accounting-pane");
 }

@@ -192,7 +192,9 @@ protected:
     void saveScreenshot(const QString& name)
     {
         QDir().mkpath(QStringLiteral(NEXOLT_SCREENSHOT_DIR));
-        m_view.grab().save(QStringLiteral(NEXOLT_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+        EXPECT_TRUE(
+            m_view.grab().save(QStringLiteral(NEXOLT_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")))
+            << name.toStdString();
     }
 
     ShellTestEnvironment m_environment;
