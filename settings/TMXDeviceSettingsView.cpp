@@ -1067,24 +1067,34 @@ bool TMXDeviceSettingsView::obtainLoginIfNeeded()
     return TMXSettingXML::authenticateAndSendXMLData(TMXSettingXML::emptyDocument());
 }
 
-void TMXDeviceSettingsView::handleFontAndMacroInformationButton(const QString& sender)
+template <typename Lists, typename Network, typename USB>
+std::optional<Lists> TMXDeviceSettingsView::readStorageLists(Network network, USB usb)
 {
     const auto printer = selectedPrinter();
     if (!printer)
-        return;
-    using Data = TMXStorageDialogs::FontAndMacroData;
-    std::optional<Data> data = Data();
+        return std::nullopt;
     if (!isUSBPrinter(printer)) {
         if (!obtainLoginIfNeeded())
-            return;
-        data = TMXShellServices::waitModal(this, [address = primaryAddress(printer)] {
-            return Data {TMXSNMPDeviceInfo::getFontInfo(address), TMXSNMPDeviceInfo::getMacroInfo(address)};
-        });
-    } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
-        data = TMXShellServices::waitModal(this, [vid, pid] {
-            return Data {TMXUSBIOManager::getFontInfoForVID(vid, pid), TMXUSBIOManager::getMacroInfoForVID(vid, pid)};
-        });
+            return std::nullopt;
+        return TMXShellServices::waitModal(
+            this, [network, address = primaryAddress(printer)] { return network(address); });
     }
+    if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid))
+        return TMXShellServices::waitModal(this, [usb, vid, pid] { return usb(vid, pid); });
+    return Lists();
+}
+
+void TMXDeviceSettingsView::handleFontAndMacroInformationButton(const QString& sender)
+{
+    using Data = TMXStorageDialogs::FontAndMacroData;
+    const std::optional<Data> data = readStorageLists<Data>(
+        [](const QString& address) {
+            return Data {TMXSNMPDeviceInfo::getFontInfo(address), TMXSNMPDeviceInfo::getMacroInfo(address)};
+        },
+        [](int vid, int pid) {
+            return Data {
+                TMXUSBIOManager::getFontInfoForVID(vid, pid), TMXUSBIOManager::getMacroInfoForVID(vid, pid)};
+        });
     TMXStorageDialogs* dialogs = TMXStorageDialogs::instance();
     if (!dialogs || !data)
         return;
@@ -1096,23 +1106,17 @@ void TMXDeviceSettingsView::handleFontAndMacroInformationButton(const QString& s
 
 void TMXDeviceSettingsView::handleFontAndFormInformationButton(const QString& sender)
 {
-    const auto printer = selectedPrinter();
-    if (!printer)
-        return;
     // Forms, then fonts.
     using Lists = std::pair<std::optional<QStringList>, std::optional<QStringList>>;
-    std::optional<Lists> lists = Lists();
-    if (!isUSBPrinter(printer)) {
-        if (!obtainLoginIfNeeded())
-            return;
-        lists = TMXShellServices::waitModal(this, [address = primaryAddress(printer)] {
-            return Lists {TMXSNMPDeviceInfo::getPSFormInfo(address), TMXSNMPDeviceInfo::getPSFontInfo(address)};
+    const std::optional<Lists> lists = readStorageLists<Lists>(
+        [](const QString& address) {
+            return Lists {
+                TMXSNMPDeviceInfo::getPSFormInfo(address), TMXSNMPDeviceInfo::getPSFontInfo(address)};
+        },
+        [](int vid, int pid) {
+            return Lists {TMXUSBIOManager::getPSFormInfoForVID(vid, pid),
+                          TMXUSBIOManager::getPSFontInfoForVID(vid, pid)};
         });
-    } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
-        lists = TMXShellServices::waitModal(this, [vid, pid] {
-            return Lists {TMXUSBIOManager::getPSFormInfoForVID(vid, pid), TMXUSBIOManager::getPSFontInfoForVID(vid, pid)};
-        });
-    }
     TMXStorageDialogs* dialogs = TMXStorageDialogs::instance();
     if (!dialogs || !lists)
         return;

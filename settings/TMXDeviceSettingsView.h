@@ -9,6 +9,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -132,6 +133,11 @@ private:
     void relayout();
     // Network printers without a stored login first obtain one with the empty document.
     bool obtainLoginIfNeeded();
+    // Reads the selected printer's storage lists on a worker while the pane waits: over the network once
+    // it has a login, or over USB. Empty lists for a USB printer without identifiers; nothing without a
+    // printer, without a login or when the wait is cancelled.
+    template <typename Lists, typename Network, typename USB>
+    std::optional<Lists> readStorageLists(Network network, USB usb);
     void setUpDownloadingWindow();
 
     WorkerSlot m_pageLoad;

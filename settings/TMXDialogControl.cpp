@@ -1,11 +1,7 @@
 #include "settings/TMXDialogControl.h"
 
 #include "settings/TMXButtonControl.h"
-#include "settings/TMXCheckBoxControl.h"
-#include "settings/TMXComboBoxControl.h"
-#include "settings/TMXGroupControl.h"
-#include "settings/TMXStaticControl.h"
-#include "settings/TMXStepperControl.h"
+#include "settings/TMXSettingViewFactory.h"
 #include "settings/TMXViewRegistry.h"
 
 #include "app/TMXShellServices.h"
@@ -14,34 +10,12 @@
 
 #include <QPushButton>
 
-namespace {
-
-TMXView* createDialogView(const std::shared_ptr<TMXControl>& model)
-{
-    if (const auto comboBox = std::dynamic_pointer_cast<TMXComboBox>(model))
-        return TMXComboBoxControl::createControl(comboBox, 0);
-    if (const auto group = std::dynamic_pointer_cast<TMXGroup>(model))
-        return TMXGroupControl::createControl(group, true);
-    if (const auto staticText = std::dynamic_pointer_cast<TMXStaticText>(model))
-        return TMXStaticControl::createControl(staticText);
-    if (const auto checkBox = std::dynamic_pointer_cast<TMXCheckBox>(model))
-        return TMXCheckBoxControl::createControl(checkBox, 0);
-    if (const auto number = std::dynamic_pointer_cast<TMXNumber>(model))
-        return TMXStepperControl::createControl(number, 0, false);
-    // A nested dialog button is a plain button here.
-    if (const auto button = std::dynamic_pointer_cast<TMXButtonType>(model))
-        return TMXButtonControl::createControl(button, 0);
-    return nullptr;
-}
-
-} // namespace
-
 TMXDialogControl::TMXDialogControl(const std::shared_ptr<TMXDialog>& dialog, QWidget* parent)
     : QDialog(parent), m_dialog(dialog)
 {
     if (dialog->dialogPage()) {
         for (const auto& child : dialog->dialogPage()->childControls()) {
-            if (TMXView* view = createDialogView(child))
+            if (TMXView* view = TMXSettingViewFactory::createNestedView(child, true))
                 m_viewArray.append(view);
         }
     }

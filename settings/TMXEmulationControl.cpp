@@ -1,10 +1,7 @@
 #include "settings/TMXEmulationControl.h"
 
-#include "settings/TMXButtonControl.h"
-#include "settings/TMXCheckBoxControl.h"
 #include "settings/TMXComboBoxControl.h"
-#include "settings/TMXGroupControl.h"
-#include "settings/TMXStaticControl.h"
+#include "settings/TMXSettingViewFactory.h"
 #include "settings/TMXStepperControl.h"
 #include "settings/document/TMXSettingsConstants.h"
 
@@ -13,27 +10,6 @@
 #include "platform/gui/LowerLeftFrame.h"
 
 using namespace TMXSettings;
-
-namespace {
-
-TMXView* createSubPageView(const std::shared_ptr<TMXControl>& model)
-{
-    if (const auto comboBox = std::dynamic_pointer_cast<TMXComboBox>(model))
-        return TMXComboBoxControl::createControl(comboBox, 0);
-    if (const auto group = std::dynamic_pointer_cast<TMXGroup>(model))
-        return TMXGroupControl::createControl(group, false);
-    if (const auto staticText = std::dynamic_pointer_cast<TMXStaticText>(model))
-        return TMXStaticControl::createControl(staticText);
-    if (const auto checkBox = std::dynamic_pointer_cast<TMXCheckBox>(model))
-        return TMXCheckBoxControl::createControl(checkBox, 0);
-    if (const auto number = std::dynamic_pointer_cast<TMXNumber>(model))
-        return TMXStepperControl::createControl(number, 0, false);
-    if (const auto button = std::dynamic_pointer_cast<TMXButtonType>(model))
-        return TMXButtonControl::createControl(button, 0);
-    return nullptr;
-}
-
-} // namespace
 
 TMXEmulationControl* TMXEmulationControl::createControl(
     const std::shared_ptr<TMXEmulationSetting>& emulationSetting, TMXDeviceSettingsView*)
@@ -55,7 +31,7 @@ TMXEmulationControl::TMXEmulationControl(const std::shared_ptr<TMXEmulationSetti
         QList<TMXView*> views;
         if (const auto page = emulationSetting->emulationPages().value(entry->entryDisplayString())) {
             for (const auto& control : page->childControls()) {
-                if (TMXView* view = createSubPageView(control)) {
+                if (TMXView* view = TMXSettingViewFactory::createNestedView(control, false)) {
                     view->setParent(this);
                     view->hide();
                     views.append(view);

@@ -20,6 +20,27 @@ using namespace TMXSettings;
 namespace {
 constexpr int kRowWidth = 750;
 constexpr int kRowHeight = 80;
+
+// Fills the pop-up with the entries, (value, display text) each: without an allow-list all of them with the
+// setting's current value chosen; with one only the allowed, keeping the choice while it stays allowed and
+// else taking the first.
+template <typename Entries, typename DisplayText>
+void fillPopUp(TMXPopUpButton* popUp, const Entries& entries, DisplayText displayText, const QString& current,
+               const QStringList* allowed)
+{
+    const QString selected = popUp->identifierOfSelectedItem();
+    popUp->removeAllItems();
+    for (const auto& entry : entries) {
+        if (!allowed || allowed->contains(entry->entryValue()))
+            popUp->addItemWithIdentifier(
+                entry->entryValue(), TMXShellServices::translated(displayText(*entry)));
+    }
+    const QString wanted = allowed ? selected : current;
+    popUp->selectItemWithIdentifier(wanted);
+    if (allowed && popUp->identifierOfSelectedItem() != wanted && popUp->count() > 0)
+        popUp->setCurrentIndex(0);
+}
+
 } // namespace
 
 TMXPaperOptionRowView::TMXPaperOptionRowView(const std::shared_ptr<TMXTrayInfo>& trayInfo)
@@ -79,17 +100,8 @@ void TMXPaperOptionRowView::fillSizes(const QStringList* allowed)
     const auto& size = m_trayInfo->paperSize();
     if (!size || size->paperSizeEntries().isEmpty())
         return;
-    const QString selected = m_paperSizePopup->identifierOfSelectedItem();
-    m_paperSizePopup->removeAllItems();
-    for (const auto& entry : size->paperSizeEntries()) {
-        if (!allowed || allowed->contains(entry->entryValue()))
-            m_paperSizePopup->addItemWithIdentifier(
-                entry->entryValue(), TMXShellServices::translated(entry->displayString()));
-    }
-    const QString wanted = allowed ? selected : size->currentValue();
-    m_paperSizePopup->selectItemWithIdentifier(wanted);
-    if (allowed && m_paperSizePopup->identifierOfSelectedItem() != wanted && m_paperSizePopup->count() > 0)
-        m_paperSizePopup->setCurrentIndex(0);
+    fillPopUp(m_paperSizePopup, size->paperSizeEntries(),
+              [](const auto& entry) { return entry.displayString(); }, size->currentValue(), allowed);
 }
 
 void TMXPaperOptionRowView::fillTypes(const QStringList* allowed)
@@ -97,17 +109,8 @@ void TMXPaperOptionRowView::fillTypes(const QStringList* allowed)
     const auto& type = m_trayInfo->paperType();
     if (!type || type->comboEntries().isEmpty())
         return;
-    const QString selected = m_paperTypePopup->identifierOfSelectedItem();
-    m_paperTypePopup->removeAllItems();
-    for (const auto& entry : type->comboEntries()) {
-        if (!allowed || allowed->contains(entry->entryValue()))
-            m_paperTypePopup->addItemWithIdentifier(
-                entry->entryValue(), TMXShellServices::translated(entry->entryDisplayString()));
-    }
-    const QString wanted = allowed ? selected : type->currentValue();
-    m_paperTypePopup->selectItemWithIdentifier(wanted);
-    if (allowed && m_paperTypePopup->identifierOfSelectedItem() != wanted && m_paperTypePopup->count() > 0)
-        m_paperTypePopup->setCurrentIndex(0);
+    fillPopUp(m_paperTypePopup, type->comboEntries(),
+              [](const auto& entry) { return entry.entryDisplayString(); }, type->currentValue(), allowed);
 }
 
 QString TMXPaperOptionRowView::getCurrentValueNodeName() const

@@ -12,6 +12,7 @@
 #include "settings/TMXPaperControl.h"
 #include "settings/TMXPasswordEditBoxControl.h"
 #include "settings/TMXPopupViewControl.h"
+#include "settings/TMXStaticControl.h"
 #include "settings/TMXStepperControl.h"
 
 #include <typeinfo>
@@ -47,5 +48,23 @@ TMXView* TMXSettingViewFactory::createTMXView(
         return TMXEmulationPageControl::createControl(page, settingView);
     if (const auto popup = std::dynamic_pointer_cast<TMXPasswordPopup>(model))
         return TMXPopupViewControl::createControl(popup, 0);
+    return nullptr;
+}
+
+TMXView* TMXSettingViewFactory::createNestedView(
+    const std::shared_ptr<TMXControl>& model, bool shortSeparatorLine)
+{
+    if (const auto comboBox = std::dynamic_pointer_cast<TMXComboBox>(model))
+        return TMXComboBoxControl::createControl(comboBox, 0);
+    if (const auto group = std::dynamic_pointer_cast<TMXGroup>(model))
+        return TMXGroupControl::createControl(group, shortSeparatorLine);
+    if (const auto staticText = std::dynamic_pointer_cast<TMXStaticText>(model))
+        return TMXStaticControl::createControl(staticText);
+    if (const auto checkBox = std::dynamic_pointer_cast<TMXCheckBox>(model))
+        return TMXCheckBoxControl::createControl(checkBox, 0);
+    if (const auto number = std::dynamic_pointer_cast<TMXNumber>(model))
+        return TMXStepperControl::createControl(number, 0, false);
+    if (const auto button = std::dynamic_pointer_cast<TMXButtonType>(model))
+        return TMXButtonControl::createControl(button, 0);
     return nullptr;
 }

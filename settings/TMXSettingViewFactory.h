@@ -12,4 +12,8 @@ class TMXSettingViewFactory
 public:
     static TMXView* createTMXView(
         const std::shared_ptr<TMXControl>& model, TMXDeviceSettingsView* settingView);
+    // The view of a setting inside a dialog or an emulation's page: combo boxes, groups (with the short
+    // separator line or not), static texts, check boxes, numbers and buttons, a nested dialog button being
+    // a plain button there; null for any other.
+    static TMXView* createNestedView(const std::shared_ptr<TMXControl>& model, bool shortSeparatorLine);
 };
