@@ -33,6 +33,22 @@ bool hasUSBIds(const TMXPrinterInfo& info)
     return info.VID() != -1 && info.PID() != -1;
 }
 
+// Runs the USB or the network form of a refresh, as the printer is connected.
+template <typename USB, typename Network>
+void byConnection(TMXPrinter& printer, USB usb, Network network)
+{
+    switch (connectionOf(printer)) {
+    case Connection::USB:
+        usb(printer);
+        break;
+    case Connection::Network:
+        network(printer);
+        break;
+    case Connection::None:
+        break;
+    }
+}
+
 } // namespace
 
 TMXPrinterList& TMXPrinterList::sharedPrinterList()
@@ -129,16 +145,7 @@ void TMXPrinterList::updateDetailStatusForSelectedPrinter()
 
 void TMXPrinterList::updateSettingsForPrinter(TMXPrinter& printer)
 {
-    switch (connectionOf(printer)) {
-    case Connection::USB:
-        TMXUSBStatus::updateUSBDeviceInfo(printer);
-        break;
-    case Connection::Network:
-        TMXSNMPDeviceInfo::updateDeviceInfo(printer);
-        break;
-    case Connection::None:
-        break;
-    }
+    byConnection(printer, TMXUSBStatus::updateUSBDeviceInfo, TMXSNMPDeviceInfo::updateDeviceInfo);
 }
 
 void TMXPrinterList::updateGXDataForPrinter(TMXPrinter& printer)
@@ -186,16 +193,7 @@ void TMXPrinterList::updatePaperInfoForPrinter(TMXPrinter& printer)
 
 void TMXPrinterList::updateDetailStatusForPrinter(TMXPrinter& printer)
 {
-    switch (connectionOf(printer)) {
-    case Connection::USB:
-        TMXUSBStatus::updateDetailedStatus(printer);
-        break;
-    case Connection::Network:
-        TMXSNMPDeviceInfo::updateDetailedStatus(printer);
-        break;
-    case Connection::None:
-        break;
-    }
+    byConnection(printer, TMXUSBStatus::updateDetailedStatus, TMXSNMPDeviceInfo::updateDetailedStatus);
 }
 
 void TMXPrinterList::updateTonerForPrinter(TMXPrinter& printer)
