@@ -2,16 +2,12 @@
 // switched-off queue alone (one device's time-out), measured in the same run; and beside it the ratio to
 // the 5 switched-off queues alone. The devices are read at the same time, so both ratios stay near 1, where
 // reading one queue after another makes the first about 5.
+#include "bench/BenchEdition.h"
 #include "model/TMXPrinterEnumerator.h"
 #include "model/TMXSNMPGet.h"
-#include "platform/core/Bundle.h"
-#include "platform/core/PropertyList.h"
 #include "tests/support/CupsScheduler.h"
 #include "tests/support/LoopbackAddress.h"
 #include "tests/support/SimulatedDevice.h"
-#include "tests/support/TempFolder.h"
-
-#include <QDir>
 
 #include <cups/cups.h>
 
@@ -38,13 +34,6 @@ struct Setup
 {
     Setup()
     {
-        const QString folder = QString::fromStdString(m_folder.path().string());
-        setenv("XDG_DATA_HOME", (folder + "/data").toUtf8().constData(), 1);
-        const QString app = folder + "/nexolt.app";
-        QDir().mkpath(app + "/Contents/Resources");
-        PropertyList::writeFile(
-            app + "/Contents/Info.plist", QVariantMap {{"Vendor", "Korvane"}, {"CFBundleName", "nexolt"}});
-        Bundle::setMainBundlePath(app);
         cupsSetServer(nullptr);
         for (int i = 0; i < kSwitchedOff; ++i)
             m_off.push_back(LoopbackAddress::leaseIPv4());
@@ -75,7 +64,7 @@ struct Setup
             scheduler.deleteQueue("on-" + std::to_string(i));
     }
 
-    TempFolder m_folder;
+    BenchEdition m_edition;
     CupsScheduler scheduler;
     std::vector<LoopbackAddress> m_off;
     std::vector<std::unique_ptr<SimulatedDevice>> m_devices;

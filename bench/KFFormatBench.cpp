@@ -1,39 +1,21 @@
 // The framework's formatted output against the C library's, on the shapes of the framework's log lines.
 #include "KorvaneFramework/Cmn/KFPrintf.h"
 #include "KorvaneFramework/Cmn/SAssertImpl.h"
+#include "bench/BenchCompare.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 
 using namespace KorvaneFramework;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Runs ours and the floor alternately and reports ours / floor.
-template <typename Ours, typename Floor> void compare(benchmark::State& state, Ours ours, Floor floor)
-{
-    Clock::duration oursTime {};
-    Clock::duration floorTime {};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        ours();
-        const auto middle = Clock::now();
-        floor();
-        floorTime += Clock::now() - middle;
-        oursTime += middle - start;
-    }
-    state.counters["ratio"] = double(oursTime.count()) / double(floorTime.count() ? floorTime.count() : 1);
-}
-
 void ConnectLine(benchmark::State& state)
 {
     char buffer[1024];
     const char* address = "192.168.100.200";
-    compare(
+    compareToFloor(
         state,
         [&] {
             KFStringRoutines::Snprintf(buffer, sizeof buffer,
@@ -55,7 +37,7 @@ void MemoryDump(benchmark::State& state)
     for (unsigned i = 0; i < sizeof bytes; ++i)
         bytes[i] = static_cast<unsigned char>(i * 7);
     char out[200];
-    compare(
+    compareToFloor(
         state,
         [&] {
             Logger::SAssertImpl::dumpMemory(bytes, sizeof bytes, out, sizeof out);

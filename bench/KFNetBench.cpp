@@ -3,12 +3,12 @@
 #include "KorvaneFramework/Cmn/ISDevicePort.h"
 #include "KorvaneFramework/Cmn/SNet.h"
 #include "KorvaneFramework/Cmn/STCPDeviceInfo.h"
+#include "bench/BenchCompare.h"
 
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
 #include <atomic>
-#include <chrono>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -18,24 +18,6 @@
 using namespace KorvaneFramework;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Runs ours and the floor alternately and reports ours / floor.
-template <typename Ours, typename Floor> void compare(benchmark::State& state, Ours ours, Floor floor)
-{
-    Clock::duration oursTime {};
-    Clock::duration floorTime {};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        ours();
-        const auto middle = Clock::now();
-        floor();
-        floorTime += Clock::now() - middle;
-        oursTime += middle - start;
-    }
-    state.counters["ratio"] = double(oursTime.count()) / double(floorTime.count() ? floorTime.count() : 1);
-}
 
 // A loopback listener that reads and drops whatever its connections send.
 class Sink
@@ -92,7 +74,7 @@ void TcpPortWrite(benchmark::State& state)
     address.sin_port = htons(sink.port());
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ::connect(floor, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    compare(
+    compareToFloor(
         state,
         [&] {
             uint32_t done = 0;
@@ -116,7 +98,7 @@ void IPv6Text(benchmark::State& state)
     const char* text = "2001:db8:0:0:1:0:0:1";
     uint8_t bytes[16];
     char printed[INET6_ADDRSTRLEN];
-    compare(
+    compareToFloor(
         state,
         [&] {
             NetSDK::SNet::inet_pton6(text, bytes);

@@ -1,6 +1,7 @@
 // One network printer's refresh (facts, status document, toner, trays, status text) and its capability
 // document against a simulated device, with the requests each made beside the number they must make. The
 // floor is the same exchanges made bare, without reading anything from them.
+#include "bench/BenchEdition.h"
 #include "model/TMXCapXMLDownloader.h"
 #include "model/TMXConstants.h"
 #include "model/TMXDeviceConfig.h"
@@ -10,12 +11,7 @@
 #include "model/TMXPrinterList.h"
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXSNMPGet.h"
-#include "platform/core/Bundle.h"
-#include "platform/core/PropertyList.h"
 #include "tests/support/SimulatedDevice.h"
-#include "tests/support/TempFolder.h"
-
-#include <QDir>
 
 #include <benchmark/benchmark.h>
 
@@ -34,14 +30,6 @@ struct Setup
 {
     Setup()
     {
-        const QString folder = QString::fromStdString(m_folder.path().string());
-        setenv("XDG_DATA_HOME", (folder + "/data").toUtf8().constData(), 1);
-        const QString app = folder + "/nexolt.app";
-        QDir().mkpath(app + "/Contents/Resources");
-        PropertyList::writeFile(
-            app + "/Contents/Info.plist", QVariantMap {{"Vendor", "Korvane"}, {"CFBundleName", "nexolt"}});
-        Bundle::setMainBundlePath(app);
-
         address = QString::fromStdString(device.address());
         printer->setPrinterDeviceURL("socket://" + address + ":9100");
         printer->setPrinterInfo(std::make_shared<TMXPrinterInfo>());
@@ -50,7 +38,7 @@ struct Setup
         printer->printerInfo()->setPrinterStatus(TMXSNMPDeviceInfo::getPrinterStatus(*printer));
     }
 
-    TempFolder m_folder;
+    BenchEdition m_edition;
     SimulatedDevice device;
     QString address;
     std::shared_ptr<TMXPrinter> printer = std::make_shared<TMXPrinter>();
