@@ -49,6 +49,23 @@ bool SSocketDevicePort::connectSocket(const char* address, uint16_t port, uint32
     return true;
 }
 
+std::optional<bool> SSocketDevicePort::beginOpen(const TKFString& address, bool udp)
+{
+    if (isOpened()) {
+        logger().formattedReport("SUCCESS: %s::open (already open)", m_name);
+        return true;
+    }
+    if (address.empty()) {
+        logger().formattedReport("ERROR: %s::open (ip address wrong)", m_name);
+        return false;
+    }
+    if (!(udp ? m_socket.createUDP(address.c_str()) : m_socket.createTCP(address.c_str()))) {
+        logger().formattedReport("ERROR: %s::open (create socket)", m_name);
+        return false;
+    }
+    return std::nullopt;
+}
+
 bool SSocketDevicePort::beginWrite(uint32_t size) const
 {
     logger().formattedReport("%s::write size: %u", m_name, size);

@@ -4,6 +4,7 @@
 #include "KorvaneFramework/Cmn/SSocket.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace KorvaneFramework::Common::Net {
 
@@ -31,6 +32,9 @@ public:
 protected:
     // name: the subclass, as the log lines call it.
     explicit SSocketDevicePort(const char* name);
+    // The start of open(), logged: true when the port is open already, false for an empty address or a
+    // socket that cannot be made, and no answer once a TCP or UDP socket is made for the address.
+    std::optional<bool> beginOpen(const TKFString& address, bool udp);
 
     // Connects the created socket within the time-out (0: a blocking connect); destroys it when that fails.
     bool connectSocket(const char* address, uint16_t port, uint32_t timeoutMs);

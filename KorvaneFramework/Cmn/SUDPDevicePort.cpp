@@ -1,36 +1,15 @@
 #include "KorvaneFramework/Cmn/SUDPDevicePort.h"
 
-#include "KorvaneFramework/Cmn/KFConstants.h"
-#include "KorvaneFramework/Cmn/SLogger.h"
-
 namespace KorvaneFramework::Common::Net {
-namespace {
-
-const Logger::SLogger& logger()
-{
-    return Logger::SLogger::getInstance(Logger::KF_CMN_NET);
-}
-
-} // namespace
 
 SUDPDevicePort::SUDPDevicePort(const SUDPDeviceInfo& info) : SSocketDevicePort("SUDPDevicePort"), m_info(info)
 { }
 
 bool SUDPDevicePort::open()
 {
-    if (isOpened()) {
-        logger().formattedReport("SUCCESS: SUDPDevicePort::open (already open)");
-        return true;
-    }
-    if (m_info.m_ip_address.empty()) {
-        logger().formattedReport("ERROR: SUDPDevicePort::open (ip address wrong)");
-        return false;
-    }
+    if (const std::optional<bool> decided = beginOpen(m_info.m_ip_address, true))
+        return *decided;
     const char* address = m_info.m_ip_address.c_str();
-    if (!m_socket.createUDP(address)) {
-        logger().formattedReport("ERROR: SUDPDevicePort::open (create socket)");
-        return false;
-    }
     if (!m_socket.bind(nullptr, m_info.m_local_port)) {
         m_socket.destroy();
         return false;
