@@ -5,6 +5,7 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/core/BundleStrings.h"
+#include "platform/core/CupsHandles.h"
 #include "platform/core/ProgramCommandLine.h"
 #include "platform/core/PropertyList.h"
 
@@ -290,10 +291,10 @@ int trellickMain(int argc, char* argv[])
     }
 
     const char* ppdPath = std::getenv("PPD");
-    ppd_file_t* ppd = ppdPath ? ppdOpenFile(ppdPath) : nullptr;
+    const Cups::Ppd ppd(ppdPath ? ppdOpenFile(ppdPath) : nullptr);
     if (ppd)
-        ppdMarkDefaults(ppd);
-    const QByteArray manufacturer = manufacturerOf(ppd);
+        ppdMarkDefaults(ppd.get());
+    const QByteArray manufacturer = manufacturerOf(ppd.get());
 
     // A command file that cannot be opened ends the run before the device is asked.
     const char* word = argv[1];
@@ -304,8 +305,6 @@ int trellickMain(int argc, char* argv[])
         if (!file) {
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
             LogMessage(CFF::kErrorLevel, localized("Unable to open command file: %s"), {reason});
-            if (ppd)
-                ppdClose(ppd);
             return 1;
         }
     }
@@ -321,16 +320,14 @@ int trellickMain(int argc, char* argv[])
         if (::strcasecmp(word, CFF::kReportStatus) == 0) {
             if (status->contains(CFF::kStatusCodeKey))
                 WritePrinterStatus(
-                    status->value(CFF::kStatusCodeKey).toString(), type, ppd, manufacturer.constData());
+                    status->value(CFF::kStatusCodeKey).toString(), type, ppd.get(), manufacturer.constData());
         } else if (::strcasecmp(word, CFF::kResetAllStatus) == 0) {
-            ResetAllStatus(ppd, type, manufacturer.constData());
+            ResetAllStatus(ppd.get(), type, manufacturer.constData());
         } else if (file) {
             runCommandFile(file, *status);
         }
     }
     if (file && argc == 7)
         cupsFileClose(file);
-    if (ppd)
-        ppdClose(ppd);
     return 0;
 }
