@@ -57,6 +57,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -741,11 +742,7 @@ bool TMXDeviceSettingsView::isViolation()
 
 bool TMXDeviceSettingsView::isDirty()
 {
-    for (TMXView* view : placedViews()) {
-        if (view->isDirty())
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(placedViews(), &TMXView::isDirty);
 }
 
 void TMXDeviceSettingsView::tmxUpdateDependentControlValue(const Notification& notification)

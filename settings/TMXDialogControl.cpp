@@ -10,6 +10,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 TMXDialogControl::TMXDialogControl(const std::shared_ptr<TMXDialog>& dialog, QWidget* parent)
     : QDialog(parent), m_dialog(dialog)
 {
@@ -95,23 +97,17 @@ void TMXDialogControl::undoButtonClicked()
 
 void TMXDialogControl::saveSetting()
 {
-    for (TMXView* view : m_viewArray)
-        view->saveValue();
+    std::ranges::for_each(m_viewArray, &TMXView::saveValue);
 }
 
 void TMXDialogControl::populateData()
 {
-    for (TMXView* view : m_viewArray)
-        view->populateData();
+    std::ranges::for_each(m_viewArray, &TMXView::populateData);
 }
 
 bool TMXDialogControl::isAnyChildDirty() const
 {
-    for (TMXView* view : m_viewArray) {
-        if (view->isDirty())
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(m_viewArray, &TMXView::isDirty);
 }
 
 void TMXDialogControl::getAllChildViews(TMXViewMap& views)

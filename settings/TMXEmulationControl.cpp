@@ -9,6 +9,8 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/LowerLeftFrame.h"
 
+#include <algorithm>
+
 using namespace TMXSettings;
 
 TMXEmulationControl* TMXEmulationControl::createControl(
@@ -188,11 +190,7 @@ void TMXEmulationControl::setEnabled(bool enabled)
 
 bool TMXEmulationControl::isModified()
 {
-    for (TMXView* view : allViews()) {
-        if (view->isModified())
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(allViews(), &TMXView::isModified);
 }
 
 void TMXEmulationControl::setIsModified(bool modified)
@@ -203,8 +201,7 @@ void TMXEmulationControl::setIsModified(bool modified)
 
 void TMXEmulationControl::saveValue()
 {
-    for (TMXView* view : allViews())
-        view->saveValue();
+    std::ranges::for_each(allViews(), &TMXView::saveValue);
 }
 
 void TMXEmulationControl::setDefaultValues()
@@ -223,18 +220,10 @@ void TMXEmulationControl::setDefaultValues()
 
 bool TMXEmulationControl::isDirty()
 {
-    for (TMXView* view : allViews()) {
-        if (view->isDirty())
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(allViews(), &TMXView::isDirty);
 }
 
 bool TMXEmulationControl::isViolation()
 {
-    for (TMXView* view : allViews()) {
-        if (view->isViolation())
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(allViews(), &TMXView::isViolation);
 }

@@ -17,6 +17,8 @@
 
 #include "platform/core/NotificationCenter.h"
 
+#include <algorithm>
+
 using namespace TMXSettings;
 
 TMXEmulationPageControl* TMXEmulationPageControl::createControl(
@@ -118,11 +120,7 @@ void TMXEmulationPageControl::updateControlCurrentValue(TMXValueMap& values)
 
 bool TMXEmulationPageControl::isModified()
 {
-    for (TMXView* view : std::as_const(m_viewArray)) {
-        if (view->isModified())
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(std::as_const(m_viewArray), &TMXView::isModified);
 }
 
 void TMXEmulationPageControl::setIsModified(bool modified)
@@ -133,8 +131,7 @@ void TMXEmulationPageControl::setIsModified(bool modified)
 
 void TMXEmulationPageControl::saveValue()
 {
-    for (TMXView* view : std::as_const(m_viewArray))
-        view->saveValue();
+    std::ranges::for_each(std::as_const(m_viewArray), &TMXView::saveValue);
 }
 
 void TMXEmulationPageControl::setDefaultValues()
@@ -147,18 +144,10 @@ void TMXEmulationPageControl::setDefaultValues()
 
 bool TMXEmulationPageControl::isDirty()
 {
-    for (TMXView* view : std::as_const(m_viewArray)) {
-        if (view->isDirty())
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(std::as_const(m_viewArray), &TMXView::isDirty);
 }
 
 bool TMXEmulationPageControl::isViolation()
 {
-    for (TMXView* view : std::as_const(m_viewArray)) {
-        if (view->isViolation())
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(std::as_const(m_viewArray), &TMXView::isViolation);
 }

@@ -13,6 +13,8 @@
 #include "settings/TMXStepperControl.h"
 #include "settings/TMXViewRegistry.h"
 
+#include <algorithm>
+
 TMXGroupControl* TMXGroupControl::createControl(
     const std::shared_ptr<TMXGroup>& group, bool shortSeperatorLine)
 {
@@ -104,11 +106,7 @@ void TMXGroupControl::setEnabled(bool enabled)
 
 bool TMXGroupControl::isModified()
 {
-    for (TMXView* view : m_viewArray) {
-        if (view->isModified())
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(m_viewArray, &TMXView::isModified);
 }
 
 void TMXGroupControl::setIsModified(bool modified)
@@ -147,23 +145,17 @@ void TMXGroupControl::setDefaultValues()
 
 void TMXGroupControl::saveValue()
 {
-    for (TMXView* view : placedViews())
-        view->saveValue();
+    std::ranges::for_each(placedViews(), &TMXView::saveValue);
 }
 
 void TMXGroupControl::populateData()
 {
-    for (TMXView* view : placedViews())
-        view->populateData();
+    std::ranges::for_each(placedViews(), &TMXView::populateData);
 }
 
 bool TMXGroupControl::isDirty()
 {
-    for (TMXView* view : placedViews()) {
-        if (view->isDirty())
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(placedViews(), &TMXView::isDirty);
 }
 
 bool TMXGroupControl::validateValues()

@@ -17,6 +17,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 using namespace TMXSettings;
 
 namespace {
@@ -147,11 +149,7 @@ void TMXPaperControl::updateControlCurrentValue(TMXValueMap& values)
 
 bool TMXPaperControl::isModified()
 {
-    for (TMXView* view : allViews()) {
-        if (view->isModified())
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(allViews(), &TMXView::isModified);
 }
 
 void TMXPaperControl::setIsModified(bool modified)
@@ -162,30 +160,20 @@ void TMXPaperControl::setIsModified(bool modified)
 
 void TMXPaperControl::saveValue()
 {
-    for (TMXView* view : allViews())
-        view->saveValue();
+    std::ranges::for_each(allViews(), &TMXView::saveValue);
 }
 
 void TMXPaperControl::setDefaultValues()
 {
-    for (TMXView* view : allViews())
-        view->setDefaultValues();
+    std::ranges::for_each(allViews(), &TMXView::setDefaultValues);
 }
 
 bool TMXPaperControl::isViolation()
 {
-    for (TMXView* view : allViews()) {
-        if (view->isViolation())
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(allViews(), &TMXView::isViolation);
 }
 
 bool TMXPaperControl::isDirty()
 {
-    for (TMXView* view : allViews()) {
-        if (view->isDirty())
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(allViews(), &TMXView::isDirty);
 }
