@@ -58,7 +58,7 @@ void TMXRowSelection::changed()
 {
     if (m_selectingByCode)
         return;
-    // A click is reported when it ends, as the original platform did.
+    // A click is reported when it ends.
     if (m_mouseDown)
         m_reportPending = true;
     else
