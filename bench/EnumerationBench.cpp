@@ -2,10 +2,10 @@
 // switched-off queue alone (one device's time-out), measured in the same run; and beside it the ratio to
 // the 5 switched-off queues alone. The devices are read at the same time, so both ratios stay near 1, where
 // reading one queue after another makes the first about 5.
-#include "bench/BenchEdition.h"
 #include "model/TMXPrinterEnumerator.h"
 #include "model/TMXSNMPGet.h"
 #include "tests/support/CupsScheduler.h"
+#include "tests/support/KorvaneEdition.h"
 #include "tests/support/LoopbackAddress.h"
 #include "tests/support/SimulatedDevice.h"
 
@@ -64,7 +64,7 @@ struct Setup
             scheduler.deleteQueue("on-" + std::to_string(i));
     }
 
-    BenchEdition m_edition;
+    KorvaneEdition m_edition;
     CupsScheduler scheduler;
     std::vector<LoopbackAddress> m_off;
     std::vector<std::unique_ptr<SimulatedDevice>> m_devices;

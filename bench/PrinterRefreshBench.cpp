@@ -1,7 +1,6 @@
 // One network printer's refresh (facts, status document, toner, trays, status text) and its capability
 // document against a simulated device, with the requests each made beside the number they must make. The
 // floor is the same exchanges made bare, without reading anything from them.
-#include "bench/BenchEdition.h"
 #include "model/TMXCapXMLDownloader.h"
 #include "model/TMXConstants.h"
 #include "model/TMXDeviceConfig.h"
@@ -11,6 +10,7 @@
 #include "model/TMXPrinterList.h"
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXSNMPGet.h"
+#include "tests/support/KorvaneEdition.h"
 #include "tests/support/SimulatedDevice.h"
 
 #include <benchmark/benchmark.h>
@@ -38,7 +38,7 @@ struct Setup
         printer->printerInfo()->setPrinterStatus(TMXSNMPDeviceInfo::getPrinterStatus(*printer));
     }
 
-    BenchEdition m_edition;
+    KorvaneEdition m_edition;
     SimulatedDevice device;
     QString address;
     std::shared_ptr<TMXPrinter> printer = std::make_shared<TMXPrinter>();

@@ -2,10 +2,10 @@
 #include "model/TMXDeviceConfig.h"
 #include "model/TMXPrinterEnumerator.h"
 #include "model/TMXPrinterInfo.h"
-#include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
 #include "tests/support/CupsScheduler.h"
 #include "tests/support/FakeUSBBackend.h"
+#include "tests/support/KorvaneEdition.h"
 #include "tests/support/PpdWriter.h"
 #include "tests/support/SimulatedDevice.h"
 #include "tests/support/TempFolder.h"
@@ -30,17 +30,6 @@ namespace {
 class EnumerationTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const QString folder = QString::fromStdString(m_folder.path().string());
-        setenv("XDG_DATA_HOME", (folder + "/data").toUtf8().constData(), 1);
-        const QString app = folder + "/nexolt.app";
-        QDir().mkpath(app + "/Contents/Resources");
-        PropertyList::writeFile(app + "/Contents/Info.plist",
-                                QVariantMap{{"Vendor", "Korvane"}, {"CFBundleName", "nexolt"}});
-        Bundle::setMainBundlePath(app);
-    }
-
     void listInAddressTable(const QString& uri, const QString& address)
     {
         const QString path = TMXApplicationData::getApplicationDataFilePath();
@@ -72,6 +61,7 @@ protected:
         return nullptr;
     }
 
+    KorvaneEdition m_edition;
     TempFolder m_folder;
 };
 

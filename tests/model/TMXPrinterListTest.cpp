@@ -7,18 +7,15 @@
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXTonerInfo.h"
-#include "platform/core/Bundle.h"
-#include "platform/core/PropertyList.h"
 
 #include "KorvaneFramework/Cmn/SNet.h"
 #include "tests/support/CupsScheduler.h"
 #include "tests/support/FakeUSBBackend.h"
 #include "tests/support/KorvaneDeviceDocuments.h"
 #include "tests/support/KorvaneDeviceOids.h"
+#include "tests/support/KorvaneEdition.h"
 #include "tests/support/SimulatedDevice.h"
-#include "tests/support/TempFolder.h"
 
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -39,17 +36,6 @@ const std::string kStatusPath = "/Glimra/gx.xml";
 class PrinterListTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const QString folder = QString::fromStdString(m_folder.path().string());
-        setenv("XDG_DATA_HOME", (folder + "/data").toUtf8().constData(), 1);
-        const QString app = folder + "/nexolt.app";
-        QDir().mkpath(app + "/Contents/Resources");
-        PropertyList::writeFile(
-            app + "/Contents/Info.plist", QVariantMap {{"Vendor", "Korvane"}, {"CFBundleName", "nexolt"}});
-        Bundle::setMainBundlePath(app);
-    }
-
     static std::shared_ptr<TMXPrinter> printer(const QString& uri, const QString& address, int state)
     {
         auto printer = std::make_shared<TMXPrinter>();
@@ -75,7 +61,7 @@ protected:
         return QByteArray::fromStdString(KorvaneDeviceProfile::colour().documents().at(path).bytes);
     }
 
-    TempFolder m_folder;
+    KorvaneEdition m_edition;
 };
 
 } // namespace

@@ -6,14 +6,11 @@
 #include "model/TMXPaperInfo.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXSNMPGet.h"
-#include "platform/core/Bundle.h"
-#include "platform/core/PropertyList.h"
 #include "tests/support/KorvaneDeviceDocuments.h"
 #include "tests/support/KorvaneDeviceOids.h"
+#include "tests/support/KorvaneEdition.h"
 #include "tests/support/SimulatedDevice.h"
-#include "tests/support/TempFolder.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -28,13 +25,6 @@ class SNMPDeviceInfoTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString folder = QString::fromStdString(m_folder.path().string());
-        setenv("XDG_DATA_HOME", (folder + "/data").toUtf8().constData(), 1);
-        const QString app = folder + "/nexolt.app";
-        QDir().mkpath(app + "/Contents/Resources");
-        PropertyList::writeFile(
-            app + "/Contents/Info.plist", QVariantMap {{"Vendor", "Korvane"}, {"CFBundleName", "nexolt"}});
-        Bundle::setMainBundlePath(app);
         m_printer = printerAt(address());
     }
 
@@ -74,7 +64,7 @@ protected:
         m_device.loadSnmpValues(profile);
     }
 
-    TempFolder m_folder;
+    KorvaneEdition m_edition;
     KorvaneDeviceProfile m_profile = KorvaneDeviceProfile::colour();
     SimulatedDevice m_device {m_profile};
     std::shared_ptr<TMXPrinter> m_printer;

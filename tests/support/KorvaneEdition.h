@@ -10,11 +10,14 @@
 
 #include <cstdlib>
 
-// The Korvane edition's bundle and per-user data in a folder of their own, for as long as this lives.
-class BenchEdition
+namespace nexolt::testsupport {
+
+// The Korvane edition as the main bundle, and per-user data, in a folder of their own for as long as this
+// lives. Header only: its users link the platform core already.
+class KorvaneEdition
 {
 public:
-    BenchEdition()
+    KorvaneEdition()
     {
         const QString folder = QString::fromStdString(m_folder.path().string());
         setenv("XDG_DATA_HOME", (folder + "/data").toUtf8().constData(), 1);
@@ -26,5 +29,7 @@ public:
     }
 
 private:
-    nexolt::testsupport::TempFolder m_folder;
+    TempFolder m_folder;
 };
+
+} // namespace nexolt::testsupport
