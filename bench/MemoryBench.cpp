@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -60,6 +62,7 @@ double residentOnceDrawn(std::vector<std::string> argv, const std::string& drawn
                            {"XDG_CONFIG_HOME", home + "/config"},
                            {"XDG_DATA_HOME", home + "/data"},
                            {"XDG_CACHE_HOME", home + "/cache"}};
+    const std::string argv0 = argv.front();
     ChildProcess program(std::move(argv), options);
     if (!program.waitForOutput(drawn, kDrawnWithin))
         return 0;
@@ -68,6 +71,12 @@ double residentOnceDrawn(std::vector<std::string> argv, const std::string& drawn
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0)
             kiB = std::stod(line.substr(6));
+    // Where the memory goes, mapping by mapping, for bench/smaps_diff.py.
+    if (const char* folder = std::getenv("NEXOLT_BENCH_SMAPS")) {
+        std::ifstream smaps("/proc/" + std::to_string(program.pid()) + "/smaps");
+        std::ofstream(std::string(folder) + "/" + std::filesystem::path(argv0).filename().string() + ".smaps")
+            << smaps.rdbuf();
+    }
     program.stop();
     return kiB / 1024;
 }
