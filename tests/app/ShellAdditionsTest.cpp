@@ -79,6 +79,11 @@ TEST(DeviceURL, OnlyHostsAndAddressesMakeURLs)
     EXPECT_EQ(TMXDeviceURL::httpURL("192.168.1.5").toString(), "http://192.168.1.5/");
     EXPECT_EQ(TMXDeviceURL::httpURL("fe80::1").toString(), "http://[fe80::1]/");
     EXPECT_EQ(TMXDeviceURL::httpURL("printer-1.local").toString(), "http://printer-1.local/");
-    for (const char* bad : {"PORT:USB", "Unknown", "evil.com/x?", "a b", "host@other", "", "-x"})
+    // Address literals in their canonical form, a zone kept, brackets taken as they come.
+    EXPECT_EQ(TMXDeviceURL::checkedHost("[FE80:0:0::1]"), "[fe80::1]");
+    EXPECT_EQ(TMXDeviceURL::checkedHost("fe80::1%eth0"), "[fe80::1%eth0]");
+    EXPECT_EQ(TMXDeviceURL::checkedHost("::ffff:10.0.0.1"), "[::ffff:10.0.0.1]");
+    for (const char* bad : {"PORT:USB", "Unknown", "evil.com/x?", "a b", "host@other", "", "-x", "fe80::1%a/b",
+                            "1::2::3", "[10.0.0.1"})
         EXPECT_FALSE(TMXDeviceURL::httpURL(bad).isValid()) << bad;
 }
