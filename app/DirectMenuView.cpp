@@ -61,10 +61,10 @@ TMXButton* DirectMenuView::makeButton(const QString& name, const QString& title,
     button->setText(title);
     button->setImagePosition(TMXButton::ImagePosition::ImageLeft);
     button->setIconSize(QSize(kIconSide, kIconSide));
-    const QPixmap picture = NamedImage::imageNamed(image);
+    const QPixmap picture
+        = NamedImage::imageNamed(image, QSize(kIconSide, kIconSide), NamedImage::Fit::Within);
     if (!picture.isNull())
-        button->setImage(
-            picture.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        button->setImage(picture);
     connect(button, &TMXButton::clicked, this, [this, button] {
         if (button == m_managementButton)
             manageApplicationAction(button);

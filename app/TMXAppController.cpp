@@ -131,13 +131,6 @@ QVariantMap directApplicationEntry(const QString& name, const QString& image)
             {TMXShell::kDirectApplicationPathKey, QString(TMXShell::kKorvanePictoraBundle)}};
 }
 
-QPixmap scaledToFit(const QPixmap& picture, const QSize& box)
-{
-    if (picture.isNull() || (picture.width() <= box.width() && picture.height() <= box.height()))
-        return picture;
-    return picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
 QList<std::shared_ptr<TMXTonerInfo>> tonerRows(const std::shared_ptr<TMXPrinter>& printer)
 {
     return printer && printer->printerInfo() ? printer->printerInfo()->tonerInfo()
@@ -472,8 +465,8 @@ void TMXAppController::showBasicWindowMode(bool select)
         saveToPreferences(QString(TMXShell::kLastModeBasic), TMXShell::kLastModeUsedKey);
         setShouldResetViewIfPrinterInActive(true);
         window->mPrinterImageDisplayView->setPixmap(
-            scaledToFit(NamedImage::imageNamed(TMXShell::kDefaultPrinterImage),
-                        window->mPrinterImageDisplayView->size()));
+            NamedImage::imageNamed(TMXShell::kDefaultPrinterImage, window->mPrinterImageDisplayView->size(),
+                                   NamedImage::Fit::ShrinkWithin));
         int index = 0;
         if (!m_sProxyPrinterDeviceURI.isEmpty())
             if (const auto printer = selectedProxyPrinter(m_sProxyPrinterDeviceURI))
@@ -640,11 +633,11 @@ void TMXAppController::updatingPrinterInformation()
     setValueForTextFieldWithLabel(
         address, window->mIPAddressValueTextField,
         address == TMX::kUSBPortAddress ? QStringLiteral("") : fetchLocalizedString(QStringLiteral("IP: ")));
-    QPixmap picture(info.printerImagePath());
+    const QSize pictureRoom = window->mPrinterImageDisplayView->size();
+    QPixmap picture = NamedImage::readPicture(info.printerImagePath(), pictureRoom, NamedImage::Fit::ShrinkWithin);
     if (picture.isNull())
-        picture = NamedImage::imageNamed(TMXShell::kDefaultPrinterImage);
-    window->mPrinterImageDisplayView->setPixmap(
-        scaledToFit(picture, window->mPrinterImageDisplayView->size()));
+        picture = NamedImage::imageNamed(TMXShell::kDefaultPrinterImage, pictureRoom, NamedImage::Fit::ShrinkWithin);
+    window->mPrinterImageDisplayView->setPixmap(picture);
     setValueForTextFieldWithLabel(info.location(), window->locationTextField,
                                   fetchLocalizedString(QStringLiteral("Location : ")));
     window->mDetailStatusTextView->setPlainText(
@@ -716,7 +709,7 @@ void TMXAppController::setShouldResetViewIfPrinterInActive(bool reset)
     imageView->setAlignment(Qt::AlignCenter);
     LowerLeftFrame::setFrame(imageView, kNoInformationFrame);
     imageView->setPixmap(
-        scaledToFit(NamedImage::imageNamed(TMXShell::kNoInformationImage), imageView->size()));
+        NamedImage::imageNamed(TMXShell::kNoInformationImage, imageView->size(), NamedImage::Fit::ShrinkWithin));
     auto* text = new QLabel(fetchLocalizedString(QStringLiteral("No Information")), imageView);
     text->setObjectName(QStringLiteral("noInformationTextField"));
     text->setTextFormat(Qt::PlainText);

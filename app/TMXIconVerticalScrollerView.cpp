@@ -3,7 +3,6 @@
 #include "app/TMXAppController.h"
 #include "app/TMXButton.h"
 #include "app/TMXPrinterExtension.h"
-#include "platform/core/Bundle.h"
 #include "platform/gui/ClipView.h"
 #include "platform/gui/NamedImage.h"
 
@@ -27,8 +26,7 @@ QColor gridColor()
 
 QPixmap plainPicture(const TMXButton* button)
 {
-    return NamedImage::imageNamed(button->message())
-        .scaled(kImageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return NamedImage::imageNamed(button->message(), kImageSize);
 }
 
 } // namespace
@@ -117,13 +115,13 @@ void TMXIconVerticalScrollerView::setSelectedState(TMXButton* button)
         m_lastSelectedButton->setIconSize(kImageSize);
         m_lastSelectedButton->setImage(plainPicture(m_lastSelectedButton));
     }
-    QPixmap selected = QPixmap(Bundle::main().resourcePath() + QStringLiteral("/SelectedButtonState.png"));
+    QPixmap selected
+        = NamedImage::imageNamed(QStringLiteral("SelectedButtonState.png"), QSize(kImageSide, kButtonHeight));
     const QPixmap picture = plainPicture(button);
     if (selected.isNull()) {
         selected = QPixmap(kImageSide, kButtonHeight);
         selected.fill(Qt::transparent);
     }
-    selected = selected.scaled(kImageSide, kButtonHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     {
         QPainter painter(&selected);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -93,10 +93,9 @@ QString bundleString(const QString& key)
 QPixmap stateImage(const TMXPrinter& printer)
 {
     const QString name = TMXTreeViewController::getImageForPrinterState(printer);
-    const QPixmap picture = name.isEmpty() ? QPixmap() : NamedImage::imageNamed(name);
-    return picture.isNull()
-        ? picture
-        : picture.scaled(kStateImageSide, kStateImageSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return name.isEmpty() ? QPixmap()
+                          : NamedImage::imageNamed(
+                              name, QSize(kStateImageSide, kStateImageSide), NamedImage::Fit::Within);
 }
 
 // The debugging copy of a capability document: the install root is read-only, so it goes to the per-user

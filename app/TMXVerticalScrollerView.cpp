@@ -133,18 +133,16 @@ void TMXVerticalScrollerView::updateViewFromPreferences()
         button->setObjectName(QStringLiteral("companion%1").arg(i));
 
         QString labelText = name;
-        QPixmap icon = NamedImage::imageNamed(application->mIconImagePath());
+        const QSize iconSize(kIconSide, kIconSide);
+        QPixmap icon = NamedImage::imageNamed(application->mIconImagePath(), iconSize);
         int labelHeight = kLabelHeight;
         if (name == TMXShell::kKorvanePrinterName) {
             labelText = translated(name);
         } else if (name == TMXShell::kVornSupportPageName) {
             labelText = translated(name);
-            icon = NamedImage::imageNamed(QStringLiteral("icon_vornprinter_website.png"));
+            icon = NamedImage::imageNamed(QStringLiteral("icon_vornprinter_website.png"), iconSize);
             labelHeight = kVornLabelHeight;
         }
-        const QSize iconSize(kIconSide, kIconSide);
-        if (!icon.isNull())
-            icon = icon.scaled(iconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
         button->setText(QString());
         button->setFocusPolicy(Qt::NoFocus);

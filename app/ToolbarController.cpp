@@ -97,10 +97,9 @@ int tagOf(const QAction* item)
 
 QIcon toolbarIcon(const QString& image)
 {
-    const QPixmap picture = NamedImage::imageNamed(image);
-    return picture.isNull() ? QIcon()
-                            : QIcon(picture.scaled(kToolbarIconSide, kToolbarIconSide, Qt::KeepAspectRatio,
-                                Qt::SmoothTransformation));
+    const QPixmap picture = NamedImage::imageNamed(
+        image, QSize(kToolbarIconSide, kToolbarIconSide), NamedImage::Fit::Within);
+    return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
 // The minor number of the system's version; -1 when it cannot be read.

@@ -31,6 +31,7 @@ const QString kScreenshotsOption = QStringLiteral("screenshots");
 const QString kPaletteOption = QStringLiteral("palette");
 const QString kDarkPalette = QStringLiteral("dark");
 const QString kLightPalette = QStringLiteral("light");
+constexpr int kWindowIconSide = 128;
 
 } // namespace
 
@@ -94,8 +95,10 @@ NexoltLaunch::Start NexoltLaunch::start()
         QApplication::setStyle(QStringLiteral("Fusion"));
         QApplication::setPalette(PaletteColors::darkPalette());
     }
+    // Kept at the largest size a desktop shows it (a task switcher), not the file's.
     QApplication::setWindowIcon(QIcon(NamedImage::imageNamed(
-        Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIconFile")).toString())));
+        Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIconFile")).toString(),
+        QSize(kWindowIconSide, kWindowIconSide), NamedImage::Fit::Within)));
     // The controller decides the quit when the last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     TMXShellServices::install(&m_shell);

@@ -3,7 +3,50 @@
 #include "platform/core/Bundle.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
+#include <QImageReader>
+
+#include <cmath>
+
+namespace {
+
+qreal screenRatio()
+{
+    return qApp ? qApp->devicePixelRatio() : 1.0;
+}
+
+// Read without QPixmap's own cache, which would keep the file's full-size decode as well.
+QImage readImage(const QString& path)
+{
+    return QImageReader(path).read();
+}
+
+// The picture as `room` draws it at the screens' pixel ratio; the full-size decode is dropped.
+QPixmap drawnIn(QImage image, const QSize& room, NamedImage::Fit fit)
+{
+    if (image.isNull() || room.isEmpty())
+        return QPixmap::fromImage(std::move(image));
+    if (fit == NamedImage::Fit::ShrinkWithin && image.width() <= room.width() && image.height() <= room.height())
+        return QPixmap::fromImage(std::move(image));
+    const QSize drawn = fit == NamedImage::Fit::Fill ? room : image.size().scaled(room, Qt::KeepAspectRatio);
+    const qreal ratio = screenRatio();
+    const QSize pixels(qMax(1, int(std::lround(drawn.width() * ratio))),
+                       qMax(1, int(std::lround(drawn.height() * ratio))));
+    QImage scaled = pixels == image.size()
+        ? std::move(image)
+        : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(qreal(pixels.width()) / drawn.width());
+    return QPixmap::fromImage(std::move(scaled));
+}
+
+QHash<QString, QPixmap>& cache()
+{
+    static QHash<QString, QPixmap> pictures;
+    return pictures;
+}
+
+} // namespace
 
 QString NamedImage::pathForImageNamed(const QString& name)
 {
@@ -21,12 +64,29 @@ QString NamedImage::pathForImageNamed(const QString& name)
 
 QPixmap NamedImage::imageNamed(const QString& name)
 {
-    static QHash<QString, QPixmap> cache;
+    return imageNamed(name, QSize(), Fit::Fill);
+}
+
+QPixmap NamedImage::imageNamed(const QString& name, const QSize& room, Fit fit)
+{
     const QString path = pathForImageNamed(name);
     if (path.isNull())
         return {};
-    auto it = cache.constFind(path);
-    if (it == cache.constEnd())
-        it = cache.insert(path, QPixmap(path));
+    const QString key = room.isEmpty()
+        ? path
+        : QStringLiteral("%1|%2x%3|%4|%5")
+              .arg(path)
+              .arg(room.width())
+              .arg(room.height())
+              .arg(int(fit))
+              .arg(screenRatio());
+    auto it = cache().constFind(key);
+    if (it == cache().constEnd())
+        it = cache().insert(key, drawnIn(readImage(path), room, fit));
     return *it;
+}
+
+QPixmap NamedImage::readPicture(const QString& path, const QSize& room, Fit fit)
+{
+    return path.isEmpty() ? QPixmap() : drawnIn(readImage(path), room, fit);
 }
