@@ -12,12 +12,22 @@
 
 #include <thread>
 
+#include <malloc.h>
+
 namespace {
 
 // Main thread only.
 int gPending = 0;
 
 constexpr int kPanelIndicatorSide = 25;
+
+void settled()
+{
+    // The workers' buffers (documents, replies, pictures) are freed by now, but malloc keeps the pages
+    // between live blocks; when nothing is left running they go back to the system.
+    if (--gPending == 0)
+        malloc_trim(0);
+}
 
 } // namespace
 
@@ -43,7 +53,7 @@ public:
         else if (m_pane)
             PaneProgress::end(m_pane);
         if (!m_handed)
-            --gPending;
+            settled();
     }
 
     void hand()
@@ -109,7 +119,7 @@ void WorkerTask::hand(const QPointer<QObject>& ticket)
 
 void WorkerTask::handed()
 {
-    --gPending;
+    settled();
 }
 
 void WorkerTask::launch(std::function<void()> body)
