@@ -15,6 +15,7 @@
 #include "settings/document/TMXPasswordEditBox.h"
 #include "settings/document/TMXPasswordPopup.h"
 #include "settings/document/TMXSettingsConstants.h"
+#include "settings/document/TMXStaticText.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -29,16 +30,23 @@ namespace {
 void visit(const TMXControlList& controls)
 {
     for (const auto& control : controls) {
+        control->displayString();
+        control->controlName();
         if (const auto combo = std::dynamic_pointer_cast<TMXComboBox>(control)) {
+            combo->factoryValue();
             for (const auto& entry : combo->comboEntries())
                 combo->isItemDisabled(entry->entryValue());
             combo->getComboEntryForValue(combo->currentValue());
         } else if (const auto checkBox = std::dynamic_pointer_cast<TMXCheckBox>(control)) {
+            checkBox->factoryValue();
             checkBox->getStateForValue(checkBox->currentValue());
         } else if (const auto editBox = std::dynamic_pointer_cast<TMXEditBox>(control)) {
+            editBox->maxValue();
             editBox->allowedCharacterSet();
             editBox->unAllowedCharacterSet();
         } else if (const auto password = std::dynamic_pointer_cast<TMXPasswordEditBox>(control)) {
+            password->minValue();
+            password->maxValue();
             password->allowedCharacterSet();
         } else if (const auto group = std::dynamic_pointer_cast<TMXGroup>(control)) {
             visit(group->groupEntries().value_or(TMXControlList()));
@@ -54,6 +62,14 @@ void visit(const TMXControlList& controls)
                 visit(page->childControls());
         } else if (const auto paper = std::dynamic_pointer_cast<TMXPaperSetting>(control)) {
             visit(paper->childControlsArray());
+            for (const auto& tray : paper->trayArray()) {
+                if (tray->paperSize()) {
+                    tray->paperSize()->factoryValue();
+                    tray->paperSize()->paperSizeEntries();
+                }
+            }
+        } else if (const auto text = std::dynamic_pointer_cast<TMXStaticText>(control)) {
+            text->currentValue();
         }
     }
 }
@@ -78,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     setting->fillControlCurrentValue(current);
     setting->fillControlFirmwareValue(firmware);
     for (const auto& page : setting->pageArray()) {
+        page->displayString();
         visit(page->childControls());
         const QString fragments = page->getUpdatedStringValue();
         if (fragments.isNull())

@@ -110,8 +110,7 @@ void TMXAddressBookModel::fillPrinterRequestData(
     const TMXXMLElement& request, _PrinterRequestData& requestData)
 {
     for (const TMXXMLElement& child : request.childElements()) {
-        const QList<TMXXMLElement> blocks = child.childElements();
-        const TMXXMLElement block = blocks.isEmpty() ? TMXXMLElement() : blocks.first();
+        const TMXXMLElement block = child.childElements().first();
         if (child.name() == kHostToPrinter)
             fillDataFromXmlElement(block, requestData.hostToPrinter);
         else if (child.name() == kPrinterToHost)

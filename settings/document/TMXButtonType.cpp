@@ -14,9 +14,9 @@ std::shared_ptr<TMXButtonType> TMXButtonType::createFromElement(const TMXXMLElem
 void TMXButtonType::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    setDisplayString(element.attribute(kSTRING));
+    setDisplayStringFromElement(element);
     m_labelText = element.attribute(kBUTTONLABEL);
-    if (element.attribute(kSUPPORTED) == kFALSE)
+    if (element.attributeIs(kSUPPORTED, kFALSE))
         setIsSupported(false);
     m_children.clear();
     for (const TMXXMLElement& child : element.childElements(kHELPTEXT)) {

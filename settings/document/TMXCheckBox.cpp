@@ -14,14 +14,12 @@ std::shared_ptr<TMXCheckBox> TMXCheckBox::createFromElement(const TMXXMLElement&
 void TMXCheckBox::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    QString label;
-    QString adminRequired;
-    element.readAttributes({{kSTRING, &label}, {kCURRENT, &m_currentValue}, {kFACTORY, &m_factoryValue},
-        {kIsAdminRequired, &adminRequired}});
-    setDisplayString(label);
-    m_adminRequired = adminRequired == kTRUE;
+    setDisplayStringFromElement(element);
+    m_currentValue = element.attribute(kCURRENT);
+    m_factoryValue.readFrom(element);
+    m_adminRequired = element.attributeIs(kIsAdminRequired, kTRUE);
     // Whether the key is shown is decided on the page; the device is never sent it.
-    if (controlName() == kHideNetworkKey)
+    if (isNamed(kHideNetworkKey))
         setReadOnly(true);
     m_checkBoxEntries.reset();
 }

@@ -14,7 +14,7 @@ public:
 
     const QString& currentValue() const { return m_currentValue; }
     void setCurrentValue(const QString& value) { m_currentValue = value; }
-    const QString& factoryValue() const { return m_factoryValue; }
+    const QString& factoryValue() const { return m_factoryValue.value(); }
     // A click needs the device login.
     bool adminRequired() const { return m_adminRequired; }
     // Read from the element at the first question.
@@ -29,7 +29,7 @@ public:
 
 private:
     QString m_currentValue;
-    QString m_factoryValue;
+    TMXDeferredAttribute m_factoryValue {TMXSettings::kFACTORY};
     bool m_adminRequired = false;
     mutable std::optional<QList<std::shared_ptr<TMXCheckBoxEntry>>> m_checkBoxEntries;
 };

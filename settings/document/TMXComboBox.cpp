@@ -14,11 +14,10 @@ std::shared_ptr<TMXComboBox> TMXComboBox::createFromElement(const TMXXMLElement&
 void TMXComboBox::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    QString label;
+    setDisplayStringFromElement(element);
     QString disabled;
-    element.readAttributes({{kSTRING, &label}, {kCURRENT, &m_currentValue}, {kFACTORY, &m_factoryValue},
-        {kDisabledItem, &disabled}});
-    setDisplayString(label);
+    element.readAttributes({{kCURRENT, &m_currentValue}, {kDisabledItem, &disabled}});
+    m_factoryValue.readFrom(element);
     m_firmwareValue = m_currentValue;
     if (!disabled.isNull())
         m_disabledItems = disabled.split(QLatin1Char(';'));
@@ -28,10 +27,8 @@ void TMXComboBox::assignXMLElement(const TMXXMLElement& element)
 const QList<std::shared_ptr<TMXComboEntry>>& TMXComboBox::comboEntries() const
 {
     if (!m_comboEntries) {
-        const QList<TMXXMLElement> children = controlXmlElement().childElements();
         QList<std::shared_ptr<TMXComboEntry>> entries;
-        entries.reserve(children.size());
-        for (const TMXXMLElement& child : children) {
+        for (const TMXXMLElement& child : controlXmlElement().childElements()) {
             if (auto entry = TMXComboEntry::createFromElement(child))
                 entries.append(entry);
         }

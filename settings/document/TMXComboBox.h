@@ -17,7 +17,7 @@ public:
 
     const QString& currentValue() const { return m_currentValue; }
     void setCurrentValue(const QString& value) { m_currentValue = value; }
-    const QString& factoryValue() const { return m_factoryValue; }
+    const QString& factoryValue() const { return m_factoryValue.value(); }
     const QString& firmwareValue() const { return m_firmwareValue; }
     // Read from the element at the first question: a page's entries are needed only once it is shown.
     const QList<std::shared_ptr<TMXComboEntry>>& comboEntries() const;
@@ -34,7 +34,7 @@ public:
 
 private:
     QString m_currentValue;
-    QString m_factoryValue;
+    TMXDeferredAttribute m_factoryValue {TMXSettings::kFACTORY};
     QString m_firmwareValue;
     mutable std::optional<QList<std::shared_ptr<TMXComboEntry>>> m_comboEntries;
     std::optional<QStringList> m_disabledItems;

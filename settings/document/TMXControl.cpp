@@ -8,10 +8,20 @@ TMXControl::TMXControl()
     TMXDocumentBuild::countSetting();
 }
 
+
 void TMXControl::setControlXmlElement(const TMXXMLElement& element)
 {
     m_controlXmlElement = element;
-    m_controlName = element.name();
+    m_controlNameRead = false;
+}
+
+const QString& TMXControl::controlName() const
+{
+    if (!m_controlNameRead) {
+        m_controlName = m_controlXmlElement.name();
+        m_controlNameRead = true;
+    }
+    return m_controlName;
 }
 
 QString TMXControl::getUpdatedStringValue() const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "settings/document/TMXXMLElement.h"
+#include "settings/document/TMXDeferredAttribute.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include <QList>
 #include <QMap>
@@ -25,14 +26,15 @@ public:
     TMXControl(const TMXControl&) = delete;
     TMXControl& operator=(const TMXControl&) = delete;
 
-    const QString& displayString() const { return m_displayString; }
-    void setDisplayString(const QString& text) { m_displayString = text; }
+    const QString& displayString() const { return m_displayString.value(); }
+    void setDisplayString(const QString& text) { m_displayString.set(text); }
     // The element of the live document that this object was read from.
     const TMXXMLElement& controlXmlElement() const { return m_controlXmlElement; }
     // Also names the control after the element.
     void setControlXmlElement(const TMXXMLElement& element);
-    const QString& controlName() const { return m_controlName; }
-    void setControlName(const QString& name) { m_controlName = name; }
+    // The element's name.
+    const QString& controlName() const;
+    bool isNamed(QLatin1String name) const { return m_controlXmlElement.isNamed(name); }
     // A read-only control contributes nothing to the write-back.
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
@@ -57,11 +59,16 @@ public:
 protected:
     // Stores the value in "CURRENT" only when the element has that attribute.
     void writeCurrentAttribute(const QString& value) const;
+    // The display string is the source's "STRING", read when first asked for: of a large document only the
+    // pages shown need their texts.
+    void setDisplayStringFromElement(const TMXXMLElement& source) { m_displayString.readFrom(source); }
 
 private:
-    QString m_displayString;
+    TMXDeferredAttribute m_displayString {TMXSettings::kSTRING};
     TMXXMLElement m_controlXmlElement;
-    QString m_controlName;
+    // Names never change in the document: read when first asked for.
+    mutable QString m_controlName;
+    mutable bool m_controlNameRead = true;
     bool m_readOnly = false;
     bool m_isSupported = true;
 };

@@ -12,8 +12,7 @@ std::shared_ptr<TMXDateTime> TMXDateTime::createFromElement(const TMXXMLElement&
 void TMXDateTime::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    if (element.hasAttribute(TMXSettings::kSTRING))
-        setDisplayString(element.attribute(TMXSettings::kSTRING));
+    setDisplayStringFromElement(element);
     if (element.hasAttribute(TMXSettings::kCURRENT))
         m_currentValue = element.attribute(TMXSettings::kCURRENT);
 }

@@ -11,7 +11,7 @@ class TMXDependency
 public:
     virtual ~TMXDependency() = default;
 
-    const QString& dependencyType() const { return m_dependencyType; }
+    QLatin1String dependencyType() const { return m_dependencyType; }
     // Absent when the rule has no "Condition" child.
     const std::optional<TMXDependencyConditionList>& dependencyConditions() const
     {
@@ -34,12 +34,12 @@ public:
     bool isAnyConditionSatisfied(const TMXValueMap& values) const;
 
 protected:
-    void setDependencyType(const QString& type) { m_dependencyType = type; }
+    void setDependencyType(QLatin1String type) { m_dependencyType = type; }
     // Posts the action with its data for the dependent control.
     static void post(const QString& dependentControlName, const QString& action, const QVariant& data = {});
 
 private:
-    QString m_dependencyType;
+    QLatin1String m_dependencyType;
     std::optional<TMXDependencyConditionList> m_dependencyConditions;
 };
 

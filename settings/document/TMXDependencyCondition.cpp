@@ -9,17 +9,18 @@ std::shared_ptr<TMXDependencyCondition> TMXDependencyCondition::createFromElemen
     auto condition = std::make_shared<TMXDependencyCondition>();
     TMXValueMap values;
     for (const TMXXMLElement& child : element.childElements()) {
-        QString current = child.attribute(TMXSettings::kCURRENT);
-        QString event = child.attribute(TMXDependencyConstants::kEvent);
-        if (current.isNull() && event.isNull())
+        const char* current = nullptr;
+        const char* event = nullptr;
+        child.readRawAttributes({{TMXSettings::kCURRENT, &current}, {TMXDependencyConstants::kEvent, &event}});
+        if (!current && !event)
             continue;
         const QString name = child.name();
-        if (!current.isNull()) {
-            values.insert(name, std::move(current));
+        if (current) {
+            values.insert(name, QString::fromUtf8(current));
             condition->m_type = TMXDependencyConstants::kValueType;
         }
-        if (!event.isNull()) {
-            values.insert(name, std::move(event));
+        if (event) {
+            values.insert(name, QString::fromUtf8(event));
             condition->m_type = TMXDependencyConstants::kEventType;
         }
     }

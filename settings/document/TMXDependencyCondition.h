@@ -14,14 +14,14 @@ public:
     // Absent when no child carried "CURRENT" or "Event".
     const std::optional<TMXValueMap>& controlValues() const { return m_controlValues; }
     // "Value" or "Event", set by the last such attribute in document order.
-    const QString& type() const { return m_type; }
+    QLatin1String type() const { return m_type; }
 
     // True without control values; otherwise every named control holds its expected value.
     bool isConditionSatisfied(const TMXValueMap& values) const;
 
 private:
     std::optional<TMXValueMap> m_controlValues;
-    QString m_type;
+    QLatin1String m_type;
 };
 
 using TMXDependencyConditionList = QList<std::shared_ptr<TMXDependencyCondition>>;

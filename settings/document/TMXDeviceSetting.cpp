@@ -13,7 +13,7 @@ std::shared_ptr<TMXDeviceSetting> TMXDeviceSetting::createFromElement(
 {
     if (refusal)
         *refusal = TMXDocumentRefusal::None;
-    const QList<TMXXMLElement> children = documentElement.childElements();
+    const TMXXMLElement::Children children = documentElement.childElements();
     if (children.isEmpty())
         return nullptr;
     const TMXDocumentBuild build;

@@ -12,7 +12,7 @@ std::shared_ptr<TMXDialog> TMXDialog::createFromElement(const TMXXMLElement& ele
 void TMXDialog::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    setDisplayString(element.attribute(TMXSettings::kSTRING));
+    setDisplayStringFromElement(element);
     m_dialogPage = TMXPage::createFromElement(element);
 }
 

@@ -14,9 +14,9 @@ std::shared_ptr<TMXEditBox> TMXEditBox::createFromElement(const TMXXMLElement& e
 void TMXEditBox::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    QString label;
-    element.readAttributes({{kSTRING, &label}, {kCURRENT, &m_currentValue}, {kMAX, &m_maxValue}});
-    setDisplayString(label);
+    setDisplayStringFromElement(element);
+    m_currentValue = element.attribute(kCURRENT);
+    m_maxValue.readFrom(element);
     m_children.reset();
 }
 

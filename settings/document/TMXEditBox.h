@@ -16,7 +16,7 @@ public:
     const QString& currentValue() const { return m_currentValue; }
     void setCurrentValue(const QString& value) { m_currentValue = value; }
     // "MAX" as it stands; null when missing.
-    const QString& maxValue() const { return m_maxValue; }
+    const QString& maxValue() const { return m_maxValue.value(); }
     // Read from the element at the first question.
     const TMXXMLNodeList& children() const;
 
@@ -35,6 +35,6 @@ public:
 
 private:
     QString m_currentValue;
-    QString m_maxValue;
+    TMXDeferredAttribute m_maxValue {TMXSettings::kMAX};
     mutable std::optional<TMXXMLNodeList> m_children;
 };

@@ -25,7 +25,7 @@ void TMXEmulationPage::assignXMLElement(const TMXXMLElement& element)
             break;
         std::shared_ptr<TMXControl> control;
         if (child.isNamed(kEmulationSetting))
-            control = TMXEmulationSetting::createFromElement(element, element.name());
+            control = TMXEmulationSetting::createFromElement(element, QString());
         else if (!child.attributeIs(kTYPE, kEMUL))
             control = TMXControlFactory::getControlForElement(child);
         if (control)

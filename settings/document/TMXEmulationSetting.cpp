@@ -21,9 +21,9 @@ void TMXEmulationSetting::assignXMLElement(const TMXXMLElement& element)
         = element.firstChildElement(kEmulationSetting).firstChildElement(kEmulationSelect);
     if (select.isNull())
         return;
-    setDisplayString(select.attribute(kSTRING));
+    setDisplayStringFromElement(select);
     if (select.attributeIs(kTYPE, kCOMBOBOX))
-        m_emulationComboBox = TMXComboBox::createFromElement(select, select.name());
+        m_emulationComboBox = TMXComboBox::createFromElement(select, QString());
     if (!m_emulationComboBox)
         return;
     for (const TMXXMLElement& child : element.childElements()) {

@@ -33,23 +33,24 @@ void TMXGroup::assignXMLElement(const TMXXMLElement& element)
         m_isBold = false;
         m_needsDisplay = false;
     } else {
-        m_isBold = element.attribute(kTYPE) != kSUBGROUP;
+        m_isBold = !element.attributeIs(kTYPE, kSUBGROUP);
         m_needsDisplay = true;
     }
-    setDisplayString(element.attribute(kSTRING));
-    if (element.attribute(kSUPPORTED) == kFALSE)
+    setDisplayStringFromElement(element);
+    if (element.attributeIs(kSUPPORTED, kFALSE))
         setIsSupported(false);
 
-    const QList<TMXXMLElement> children = element.childElements();
+    const TMXXMLElement::Children children = element.childElements();
     if (children.isEmpty())
         return;
     TMXControlList entries;
+    entries.reserve(children.size());
     bool hasSupportedChild = false;
     for (const TMXXMLElement& child : children) {
         const std::shared_ptr<TMXControl> control = TMXControlFactory::getControlForElement(child);
         if (!control)
             continue;
-        if (control->controlName() != kPrintAccountingList) {
+        if (!control->isNamed(kPrintAccountingList)) {
             entries.append(control);
             hasSupportedChild = hasSupportedChild || control->isSupported();
         } else if (control->isSupported() && selectedPrinterOffersJobAccounting()) {
@@ -59,7 +60,7 @@ void TMXGroup::assignXMLElement(const TMXXMLElement& element)
     }
     if (!hasSupportedChild)
         setIsSupported(false);
-    m_groupEntries = entries;
+    m_groupEntries = std::move(entries);
 }
 
 void TMXGroup::fillControlCurrentValue(TMXValueMap& values) const

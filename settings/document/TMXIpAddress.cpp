@@ -12,7 +12,7 @@ std::shared_ptr<TMXIpAddress> TMXIpAddress::createFromElement(const TMXXMLElemen
 void TMXIpAddress::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    setDisplayString(element.attribute(TMXSettings::kSTRING));
+    setDisplayStringFromElement(element);
     m_currentValue = element.attribute(TMXSettings::kCURRENT);
 }
 

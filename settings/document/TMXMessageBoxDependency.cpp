@@ -12,9 +12,19 @@ TMXMessageBoxDependency::TMXMessageBoxDependency()
 void TMXMessageBoxDependency::assignXMLElement(const TMXXMLElement& element)
 {
     TMXDependency::assignXMLElement(element);
-    const auto attributes = element.attributes();
-    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
-        m_attributesDict.insert(it.key(), it.value());
+    m_attributesDict.clear();
+    m_attributesSource = element;
+}
+
+const QVariantMap& TMXMessageBoxDependency::attributesDict() const
+{
+    if (!m_attributesSource.isNull()) {
+        const auto attributes = m_attributesSource.attributes();
+        for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+            m_attributesDict.insert(it.key(), it.value());
+        m_attributesSource = {};
+    }
+    return m_attributesDict;
 }
 
 void TMXMessageBoxDependency::notifyDependentControlName(const QString& dependentControlName,
@@ -24,7 +34,7 @@ void TMXMessageBoxDependency::notifyDependentControlName(const QString& dependen
         post(dependentControlName, kActionRemoveMessageBox);
         return;
     }
-    QVariantMap data = m_attributesDict;
+    QVariantMap data = attributesDict();
     if (!senderName.isNull())
         data.insert(kSenderName, senderName);
     post(dependentControlName, kActionDisplayMessageBox, data);

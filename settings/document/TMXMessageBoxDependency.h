@@ -11,7 +11,8 @@ class TMXMessageBoxDependency : public TMXDependency
 public:
     TMXMessageBoxDependency();
 
-    const QVariantMap& attributesDict() const { return m_attributesDict; }
+    // Read from the element when first asked for: most rules never show their box.
+    const QVariantMap& attributesDict() const;
 
     void assignXMLElement(const TMXXMLElement& element) override;
     // "DisplayMessageBox" with the attributes (and "SenderName" when there is a sender), else
@@ -20,5 +21,7 @@ public:
         const TMXValueMap& firmwareValues, const QString& senderName) override;
 
 private:
-    QVariantMap m_attributesDict;
+    mutable QVariantMap m_attributesDict;
+    // Not read yet: the element the attributes come from.
+    mutable TMXXMLElement m_attributesSource;
 };

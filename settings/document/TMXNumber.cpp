@@ -24,19 +24,18 @@ QVariant TMXNumber::numberFromText(const QString& text, bool isInteger)
 void TMXNumber::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
+    setDisplayStringFromElement(element);
     const char* type = nullptr;
-    const char* label = nullptr;
     const char* unit = nullptr;
     const char* current = nullptr;
     const char* factory = nullptr;
     const char* maximum = nullptr;
     const char* minimum = nullptr;
     const char* step = nullptr;
-    element.readRawAttributes({{kTYPE, &type}, {kSTRING, &label}, {kUNIT, &unit}, {kCURRENT, &current},
+    element.readRawAttributes({{kTYPE, &type}, {kUNIT, &unit}, {kCURRENT, &current},
         {kFACTORY, &factory}, {kMAX, &maximum}, {kMIN, &minimum}, {kSTEP, &step}});
     const QLatin1String typeName(type ? type : "");
     m_isInteger = typeName == kINTEGER || typeName == kSLIDER;
-    setDisplayString(label ? QString::fromUtf8(label) : QString());
     m_unit = unit ? QString::fromUtf8(unit) : QString();
     // Read from the document's own text: no string is made for a number.
     const auto read = [this](const char* text, QVariant& field) {

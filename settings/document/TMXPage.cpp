@@ -16,7 +16,7 @@ std::shared_ptr<TMXPage> TMXPage::createFromElement(const TMXXMLElement& element
         return nullptr;
     auto page = std::make_shared<TMXPage>();
     page->assignXMLElement(element);
-    page->setDisplayString(element.attribute(kSTRING));
+    page->setDisplayStringFromElement(element);
     if (page->m_childControls.isEmpty())
         return nullptr;
     return page;
@@ -25,18 +25,18 @@ std::shared_ptr<TMXPage> TMXPage::createFromElement(const TMXXMLElement& element
 bool TMXPage::isEmulationPage(const TMXXMLElement& element)
 {
     return element.hasAttribute(kTYPE)
-        && (element.attribute(kTYPE) == kEMULATION || element.isNamed(kEmulationPageName));
+        && (element.attributeIs(kTYPE, kEMULATION) || element.isNamed(kEmulationPageName));
 }
 
 bool TMXPage::isPaperPage(const TMXXMLElement& element)
 {
-    return element.attribute(kSTRING) == kPaperOptionString || element.isNamed(kPaperSetupName);
+    return element.attributeIs(kSTRING, kPaperOptionString) || element.isNamed(kPaperSetupName);
 }
 
 bool TMXPage::isAddressBookPage(const TMXXMLElement& element)
 {
-    const QString label = element.attribute(kSTRING);
-    return label == kDirectory || label == kAddressBook || element.isNamed(kDirectory);
+    return element.attributeIs(kSTRING, kDirectory) || element.attributeIs(kSTRING, kAddressBook)
+        || element.isNamed(kDirectory);
 }
 
 void TMXPage::assignXMLElement(const TMXXMLElement& element)
@@ -49,18 +49,20 @@ void TMXPage::assignXMLElement(const TMXXMLElement& element)
     };
 
     if (isEmulationPage(element)) {
-        appendIfMade(TMXEmulationPage::createFromElement(element, element.name()));
+        appendIfMade(TMXEmulationPage::createFromElement(element, QString()));
         return;
     }
     if (element.hasAttribute(kSTRING) && isPaperPage(element)) {
-        appendIfMade(TMXPaperSetting::createFromElement(element, element.name()));
+        appendIfMade(TMXPaperSetting::createFromElement(element, QString()));
         return;
     }
     if (element.hasAttribute(kSTRING) && isAddressBookPage(element)) {
-        appendIfMade(TMXAddressBookSettings::createFromElement(element, element.name()));
+        appendIfMade(TMXAddressBookSettings::createFromElement(element, QString()));
         return;
     }
-    for (const TMXXMLElement& child : element.childElements()) {
+    const TMXXMLElement::Children children = element.childElements();
+    m_childControls.reserve(children.size());
+    for (const TMXXMLElement& child : children) {
         if (child.isNamed(kEcoDriverPrintSetting))
             continue;
         std::shared_ptr<TMXControl> control = TMXControlFactory::getControlForElement(child);

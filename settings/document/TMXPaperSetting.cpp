@@ -19,51 +19,40 @@ std::shared_ptr<TMXPaperSetting> TMXPaperSetting::createFromElement(
 void TMXPaperSetting::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    setDisplayString(element.attribute(kSTRING));
+    setDisplayStringFromElement(element);
+    // One pass over the page's children and theirs: the page's own settings, the tray elements of every
+    // child by tray name, the tray names as the "PaperInfo" children list them, and the column titles.
+    QStringList trayNames;
+    QHash<QString, QList<TMXXMLElement>> trays;
     for (const TMXXMLElement& child : element.childElements()) {
         if (auto control = TMXControlFactory::getControlForElement(child))
             m_childControlsArray.append(control);
+        const bool listsTrays = child.isNamed(kPaperInfo);
+        for (const TMXXMLElement& trayElement : child.childElements()) {
+            const char* trayName = trayElement.nameEndsWith(kPaperInfo) ? trayElement.rawAttribute(kSTRING)
+                                                                       : nullptr;
+            if (!trayName)
+                continue;
+            const QString name = QString::fromUtf8(trayName);
+            trays[name].append(trayElement);
+            if (listsTrays)
+                trayNames.append(name);
+        }
+        readTableHeader(child.firstChildElement(kTableHeader));
     }
-    const QHash<QString, QList<TMXXMLElement>> trays = trayElementsByName();
     // A name listed twice would make a second row that reads and writes the same elements.
     QSet<QString> made;
-    for (const QString& name : getTrayNames()) {
+    for (const QString& name : std::as_const(trayNames)) {
         if (TMXDocumentBuild::isExhausted())
             break;
         if (!made.contains(name)) {
             made.insert(name);
-            getTrayDetailsForTray(name, trays.value(name));
+            addTray(name, trays.value(name));
         }
     }
-    getTableHeader();
 }
 
-QStringList TMXPaperSetting::getTrayNames() const
-{
-    QStringList names;
-    for (const TMXXMLElement& container : controlXmlElement().childElements(kPaperInfo)) {
-        for (const TMXXMLElement& tray : container.childElements()) {
-            if (tray.name().endsWith(kPaperInfo) && tray.hasAttribute(kSTRING))
-                names.append(tray.attribute(kSTRING));
-        }
-    }
-    return names;
-}
-
-QHash<QString, QList<TMXXMLElement>> TMXPaperSetting::trayElementsByName() const
-{
-    QHash<QString, QList<TMXXMLElement>> trays;
-    for (const TMXXMLElement& container : controlXmlElement().childElements()) {
-        for (const TMXXMLElement& trayElement : container.childElements()) {
-            if (trayElement.name().endsWith(kPaperInfo) && trayElement.hasAttribute(kSTRING))
-                trays[trayElement.attribute(kSTRING)].append(trayElement);
-        }
-    }
-    return trays;
-}
-
-void TMXPaperSetting::getTrayDetailsForTray(
-    const QString& trayName, const QList<TMXXMLElement>& trayElements)
+void TMXPaperSetting::addTray(const QString& trayName, const QList<TMXXMLElement>& trayElements)
 {
     auto tray = std::make_shared<TMXTrayInfo>();
     tray->setTrayName(trayName);
@@ -71,40 +60,32 @@ void TMXPaperSetting::getTrayDetailsForTray(
         for (const TMXXMLElement& child : trayElement.childElements()) {
             if (child.isNamed(kCustomSize)) {
                 for (const TMXXMLElement& number : child.childElements()) {
-                    const QString type = number.attribute(kTYPE);
-                    if (type != kINTEGER && type != kFLOAT)
+                    if (!number.attributeIs(kTYPE, kINTEGER) && !number.attributeIs(kTYPE, kFLOAT))
                         continue;
-                    if (number.name().endsWith(kCustomPaperWidth))
-                        tray->setPaperWidth(TMXNumber::createFromElement(number, number.name()));
-                    else if (number.name().endsWith(kCustomPaperHeight))
-                        tray->setPaperHeight(TMXNumber::createFromElement(number, number.name()));
+                    if (number.nameEndsWith(kCustomPaperWidth))
+                        tray->setPaperWidth(TMXNumber::createFromElement(number, QString()));
+                    else if (number.nameEndsWith(kCustomPaperHeight))
+                        tray->setPaperHeight(TMXNumber::createFromElement(number, QString()));
                 }
-            } else if (child.attribute(kTYPE) == kPAPERSIZE) {
-                tray->setPaperSize(TMXPaperSize::createFromElement(child, child.name()));
-            } else if (child.attribute(kTYPE) == kCOMBOBOX) {
-                tray->setPaperType(TMXComboBox::createFromElement(child, child.name()));
+            } else if (child.attributeIs(kTYPE, kPAPERSIZE)) {
+                tray->setPaperSize(TMXPaperSize::createFromElement(child, QString()));
+            } else if (child.attributeIs(kTYPE, kCOMBOBOX)) {
+                tray->setPaperType(TMXComboBox::createFromElement(child, QString()));
             }
         }
     }
     m_trayArray.append(tray);
 }
 
-void TMXPaperSetting::getTableHeader()
+void TMXPaperSetting::readTableHeader(const TMXXMLElement& header)
 {
-    for (const TMXXMLElement& child : controlXmlElement().childElements()) {
-        const TMXXMLElement header = child.firstChildElement(kTableHeader);
-        if (header.isNull())
-            continue;
-        for (const QLatin1String key : {kPaperTray, kPaperSize, kPaperType, kCustomSize})
-            getHeaderNameForKey(key, header);
+    if (header.isNull())
+        return;
+    for (const QLatin1String key : {kPaperTray, kPaperSize, kPaperType, kCustomSize}) {
+        const TMXXMLElement::Children titles = header.childElements(key);
+        if (titles.size() == 1 && titles.first().hasAttribute(kSTRING))
+            m_tableHeaderDict.insert(key, titles.first().attribute(kSTRING));
     }
-}
-
-void TMXPaperSetting::getHeaderNameForKey(const QString& key, const TMXXMLElement& header)
-{
-    const QList<TMXXMLElement> titles = header.childElements(key);
-    if (titles.size() == 1 && titles.first().hasAttribute(kSTRING))
-        m_tableHeaderDict.insert(key, titles.first().attribute(kSTRING));
 }
 
 void TMXPaperSetting::fillControlCurrentValue(TMXValueMap& values) const

@@ -19,19 +19,14 @@ public:
     // "PaperTray", "PaperSize", "PaperType", "CustomSize" to the titles found.
     const QMap<QString, QString>& tableHeaderDict() const { return m_tableHeaderDict; }
 
-    QStringList getTrayNames() const;
-    // The tray elements of every child of the page, by tray name, in document order: read once, so that
-    // the trays cost no more than the elements that name them.
-    QHash<QString, QList<TMXXMLElement>> trayElementsByName() const;
-    void getTrayDetailsForTray(const QString& trayName, const QList<TMXXMLElement>& trayElements);
-    void getTableHeader();
-
     void assignXMLElement(const TMXXMLElement& element) override;
     void fillControlCurrentValue(TMXValueMap& values) const override;
     QString getUpdatedStringValue() const override;
 
 private:
-    void getHeaderNameForKey(const QString& key, const TMXXMLElement& header);
+    void addTray(const QString& trayName, const QList<TMXXMLElement>& trayElements);
+    // The titles of the table's columns, when the element is a table header.
+    void readTableHeader(const TMXXMLElement& header);
 
     QList<std::shared_ptr<TMXTrayInfo>> m_trayArray;
     TMXControlList m_childControlsArray;

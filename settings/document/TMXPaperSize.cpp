@@ -1,5 +1,6 @@
 #include "settings/document/TMXPaperSize.h"
 
+#include "settings/document/TMXDocumentLimits.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 using namespace TMXSettings;
@@ -14,13 +15,28 @@ std::shared_ptr<TMXPaperSize> TMXPaperSize::createFromElement(const TMXXMLElemen
 void TMXPaperSize::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    setDisplayString(element.attribute(kSTRING));
+    setDisplayStringFromElement(element);
     m_currentValue = element.attribute(kCURRENT);
-    m_factoryValue = element.attribute(kFACTORY);
+    m_factoryValue.readFrom(element);
+    m_paperSizeEntries.reset();
+    // Made when first asked for, the entries count against the document's limit as it is read.
     for (const TMXXMLElement& child : element.childElements()) {
-        if (auto entry = TMXPaperSizeEntry::createFromElement(child))
-            m_paperSizeEntries.append(entry);
+        if (child.hasAttribute(kSTRING))
+            TMXDocumentBuild::countSetting();
     }
+}
+
+const QList<std::shared_ptr<TMXPaperSizeEntry>>& TMXPaperSize::paperSizeEntries() const
+{
+    if (!m_paperSizeEntries) {
+        QList<std::shared_ptr<TMXPaperSizeEntry>> entries;
+        for (const TMXXMLElement& child : controlXmlElement().childElements()) {
+            if (auto entry = TMXPaperSizeEntry::createFromElement(child))
+                entries.append(entry);
+        }
+        m_paperSizeEntries = std::move(entries);
+    }
+    return *m_paperSizeEntries;
 }
 
 void TMXPaperSize::updateXMLNode()

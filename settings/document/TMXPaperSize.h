@@ -2,6 +2,8 @@
 
 #include "settings/document/TMXPaperSizeEntry.h"
 
+#include <optional>
+
 // The paper size of a tray ("TYPE" "PAPERSIZE"): the entry value now set and the entries offered.
 class TMXPaperSize : public TMXControl
 {
@@ -11,8 +13,9 @@ public:
 
     const QString& currentValue() const { return m_currentValue; }
     void setCurrentValue(const QString& value) { m_currentValue = value; }
-    const QString& factoryValue() const { return m_factoryValue; }
-    const QList<std::shared_ptr<TMXPaperSizeEntry>>& paperSizeEntries() const { return m_paperSizeEntries; }
+    const QString& factoryValue() const { return m_factoryValue.value(); }
+    // Read from the element at the first question: a tray's sizes are needed only once the page is shown.
+    const QList<std::shared_ptr<TMXPaperSizeEntry>>& paperSizeEntries() const;
 
     void assignXMLElement(const TMXXMLElement& element) override;
     void updateXMLNode() override;
@@ -21,6 +24,6 @@ public:
 
 private:
     QString m_currentValue;
-    QString m_factoryValue;
-    QList<std::shared_ptr<TMXPaperSizeEntry>> m_paperSizeEntries;
+    TMXDeferredAttribute m_factoryValue {TMXSettings::kFACTORY};
+    mutable std::optional<QList<std::shared_ptr<TMXPaperSizeEntry>>> m_paperSizeEntries;
 };

@@ -16,10 +16,10 @@ std::shared_ptr<TMXPasswordEditBox> TMXPasswordEditBox::createFromElement(
 void TMXPasswordEditBox::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    QString label;
-    element.readAttributes(
-        {{kSTRING, &label}, {kCURRENT, &m_currentValue}, {kMAX, &m_maxValue}, {kMIN, &m_minValue}});
-    setDisplayString(label);
+    setDisplayStringFromElement(element);
+    m_currentValue = element.attribute(kCURRENT);
+    m_maxValue.readFrom(element);
+    m_minValue.readFrom(element);
     m_children.reset();
 }
 

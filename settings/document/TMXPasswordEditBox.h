@@ -16,8 +16,8 @@ public:
     const QString& currentValue() const { return m_currentValue; }
     void setCurrentValue(const QString& value) { m_currentValue = value; }
     // "MAX" and "MIN" as they stand; null when missing.
-    const QString& maxValue() const { return m_maxValue; }
-    const QString& minValue() const { return m_minValue; }
+    const QString& maxValue() const { return m_maxValue.value(); }
+    const QString& minValue() const { return m_minValue.value(); }
     // Read from the element at the first question.
     const TMXXMLNodeList& children() const;
     // The boxes of a pop-up never show the device's password.
@@ -33,8 +33,8 @@ public:
 
 private:
     QString m_currentValue;
-    QString m_maxValue;
-    QString m_minValue;
+    TMXDeferredAttribute m_maxValue {TMXSettings::kMAX};
+    TMXDeferredAttribute m_minValue {TMXSettings::kMIN};
     mutable std::optional<TMXXMLNodeList> m_children;
     bool m_hideCurrentText = false;
 };

@@ -16,7 +16,7 @@ std::shared_ptr<TMXPasswordPopup> TMXPasswordPopup::createFromElement(const TMXX
 void TMXPasswordPopup::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    setDisplayString(element.attribute(kSTRING));
+    setDisplayStringFromElement(element);
     for (const TMXXMLElement& child : element.childElements()) {
         std::shared_ptr<TMXControl> control = TMXControlFactory::getControlForElement(child);
         if (!control)

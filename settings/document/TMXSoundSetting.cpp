@@ -9,7 +9,7 @@ using namespace TMXSettings;
 std::shared_ptr<TMXSoundSetting> TMXSoundSetting::createFromElement(
     const TMXXMLElement& element, const QString& childName)
 {
-    const QList<TMXXMLElement> matches = element.childElements(childName);
+    const TMXXMLElement::Children matches = element.childElements(childName);
     if (matches.size() != 1)
         return nullptr;
     const TMXXMLElement source = matches.first();

@@ -11,6 +11,6 @@ std::shared_ptr<TMXStaticText> TMXStaticText::createFromElement(const TMXXMLElem
 
 void TMXStaticText::assignXMLElement(const TMXXMLElement& element)
 {
-    setDisplayString(element.attribute(TMXSettings::kSTRING));
-    m_currentValue = element.attribute(TMXSettings::kCURRENT);
+    setDisplayStringFromElement(element);
+    m_currentValue.readFrom(element);
 }

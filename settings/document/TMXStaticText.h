@@ -10,9 +10,10 @@ public:
     static std::shared_ptr<TMXStaticText> createFromElement(
         const TMXXMLElement& element, const QString& childName);
 
-    const QString& currentValue() const { return m_currentValue; }
+    const QString& currentValue() const { return m_currentValue.value(); }
     void assignXMLElement(const TMXXMLElement& element) override;
 
 private:
-    QString m_currentValue;
+    // Nothing writes a text that is only shown.
+    TMXDeferredAttribute m_currentValue {TMXSettings::kCURRENT};
 };

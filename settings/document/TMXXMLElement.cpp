@@ -139,28 +139,25 @@ QString TMXXMLElement::name() const
 
 namespace {
 
-// pugixml takes names as C strings: a known name is copied onto the stack, never converted.
-class CName
+// The C string pugixml keeps equals the text, compared in place: a known name is never copied nor converted.
+bool isText(const char* text, QLatin1String name)
 {
-public:
-    explicit CName(QLatin1String name)
-    {
-        if (name.size() < qsizetype(sizeof(m_buffer))) {
-            std::memcpy(m_buffer, name.data(), size_t(name.size()));
-            m_buffer[name.size()] = '\0';
-            m_name = m_buffer;
-        } else {
-            m_long = QByteArray(name.data(), name.size());
-            m_name = m_long.constData();
-        }
+    const char* wanted = name.data();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (text[i] == '\0' || text[i] != wanted[i])
+            return false;
     }
-    const char* get() const { return m_name; }
+    return text[name.size()] == '\0';
+}
 
-private:
-    char m_buffer[64];
-    QByteArray m_long;
-    const char* m_name;
-};
+pugi::xml_attribute attributeNamed(const pugi::xml_node& node, QLatin1String name)
+{
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        if (isText(attribute.name(), name))
+            return attribute;
+    }
+    return {};
+}
 
 QString valueOf(const pugi::xml_attribute& attribute)
 {
@@ -179,11 +176,9 @@ void readEach(
     Q_ASSERT(wanted.size() <= std::size(found));
     for (const pugi::xml_attribute& attribute : node.attributes()) {
         const char* name = attribute.name();
-        const size_t length = std::strlen(name);
         size_t index = 0;
         for (const auto& [wantedName, value] : wanted) {
-            if (!found[index] && size_t(wantedName.size()) == length
-                && std::memcmp(wantedName.data(), name, length) == 0) {
+            if (!found[index] && isText(name, wantedName)) {
                 found[index] = true;
                 *value = take(attribute.value());
             }
@@ -196,32 +191,40 @@ void readEach(
 
 bool TMXXMLElement::isNamed(QLatin1String name) const
 {
-    return !isNull() && std::strcmp(node().name(), CName(name).get()) == 0;
+    return !isNull() && isText(node().name(), name);
+}
+
+bool TMXXMLElement::nameEndsWith(QLatin1String suffix) const
+{
+    if (isNull())
+        return false;
+    const char* name = node().name();
+    const size_t length = std::strlen(name);
+    return length >= size_t(suffix.size()) && isText(name + length - size_t(suffix.size()), suffix);
 }
 
 bool TMXXMLElement::hasAttribute(QLatin1String name) const
 {
-    return !isNull() && node().attribute(CName(name).get());
+    return !isNull() && attributeNamed(node(), name);
 }
 
 QString TMXXMLElement::attribute(QLatin1String name) const
 {
-    return isNull() ? QString() : valueOf(node().attribute(CName(name).get()));
+    return isNull() ? QString() : valueOf(attributeNamed(node(), name));
 }
 
 const char* TMXXMLElement::rawAttribute(QLatin1String name) const
 {
     if (isNull())
         return nullptr;
-    const pugi::xml_attribute attribute = node().attribute(CName(name).get());
+    const pugi::xml_attribute attribute = attributeNamed(node(), name);
     return attribute ? attribute.value() : nullptr;
 }
 
 bool TMXXMLElement::attributeIs(QLatin1String name, QLatin1String value) const
 {
     const char* text = rawAttribute(name);
-    return text && std::strlen(text) == size_t(value.size())
-        && std::memcmp(text, value.data(), size_t(value.size())) == 0;
+    return text && isText(text, value);
 }
 
 void TMXXMLElement::readRawAttributes(
@@ -281,40 +284,38 @@ bool TMXXMLElement::hasChildElements() const
         && node().find_child([](const pugi::xml_node& child) { return child.type() == pugi::node_element; });
 }
 
-QList<TMXXMLElement> TMXXMLElement::childElements() const
+TMXXMLElement::Children TMXXMLElement::childElements() const
 {
-    QList<TMXXMLElement> children;
-    if (isNull() || !node().first_child())
-        return children;
-    qsizetype count = 0;
-    for (const pugi::xml_node& child : node().children())
-        count += child.type() == pugi::node_element;
-    children.reserve(count);
-    for (const pugi::xml_node& child : node().children()) {
-        if (child.type() == pugi::node_element)
-            children.append(TMXXMLElement(m_document, child.internal_object()));
+    return Children(*this, QLatin1String());
+}
+
+TMXXMLElement::Children TMXXMLElement::childElements(QLatin1String name) const
+{
+    return Children(*this, name);
+}
+
+TMXXMLElement::Children TMXXMLElement::childElements(const QString& name) const
+{
+    return Children(*this, name.toUtf8());
+}
+
+pugi::xml_node_struct* TMXXMLElement::elementFrom(pugi::xml_node_struct* node, QLatin1String name)
+{
+    for (pugi::xml_node sibling(node); sibling; sibling = sibling.next_sibling()) {
+        if (sibling.type() == pugi::node_element && (name.isNull() || isText(sibling.name(), name)))
+            return sibling.internal_object();
     }
-    return children;
+    return nullptr;
 }
 
-QList<TMXXMLElement> TMXXMLElement::childElements(const QString& name) const
+pugi::xml_node_struct* TMXXMLElement::firstChildOf(pugi::xml_node_struct* node)
 {
-    return childElementsNamed(name.toUtf8().constData());
+    return pugi::xml_node(node).first_child().internal_object();
 }
 
-QList<TMXXMLElement> TMXXMLElement::childElements(QLatin1String name) const
+pugi::xml_node_struct* TMXXMLElement::nextSiblingOf(pugi::xml_node_struct* node)
 {
-    return childElementsNamed(CName(name).get());
-}
-
-QList<TMXXMLElement> TMXXMLElement::childElementsNamed(const char* name) const
-{
-    QList<TMXXMLElement> children;
-    if (isNull())
-        return children;
-    for (const pugi::xml_node& child : node().children(name))
-        children.append(wrap(child));
-    return children;
+    return pugi::xml_node(node).next_sibling().internal_object();
 }
 
 TMXXMLElement TMXXMLElement::firstChildElement(const QString& name) const
@@ -324,7 +325,7 @@ TMXXMLElement TMXXMLElement::firstChildElement(const QString& name) const
 
 TMXXMLElement TMXXMLElement::firstChildElement(QLatin1String name) const
 {
-    return isNull() ? TMXXMLElement() : wrap(node().child(CName(name).get()));
+    return childElements(name).first();
 }
 
 TMXXMLElement TMXXMLElement::elementAtPath(const QString& path) const

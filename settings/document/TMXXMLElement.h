@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -44,6 +45,7 @@ public:
     QString name() const;
     // The same questions for a name known in advance, without converting it (a model reads thousands).
     bool isNamed(QLatin1String name) const;
+    bool nameEndsWith(QLatin1String suffix) const;
     bool hasAttribute(QLatin1String name) const;
     QString attribute(QLatin1String name) const;
     // The value's UTF-8 text in the live document, valid until the value is changed; null when absent.
@@ -64,9 +66,11 @@ public:
     // The text of the element and all its descendants, joined.
     QString textContent() const;
     bool hasChildElements() const;
-    QList<TMXXMLElement> childElements() const;
-    QList<TMXXMLElement> childElements(const QString& name) const;
-    QList<TMXXMLElement> childElements(QLatin1String name) const;
+    class Children;
+    // The child elements in document order (only those of the name, given one), walked in place.
+    Children childElements() const;
+    Children childElements(QLatin1String name) const;
+    Children childElements(const QString& name) const;
     // The first child element of that name; null when there is none.
     TMXXMLElement firstChildElement(const QString& name) const;
     TMXXMLElement firstChildElement(QLatin1String name) const;
@@ -80,8 +84,81 @@ private:
     TMXXMLElement(std::shared_ptr<pugi::xml_document> document, pugi::xml_node_struct* node);
     pugi::xml_node node() const;
     TMXXMLElement wrap(const pugi::xml_node& node) const;
-    QList<TMXXMLElement> childElementsNamed(const char* name) const;
+    // The first element from node on (node itself included) along its siblings, of the name when there is
+    // one; null when none.
+    static pugi::xml_node_struct* elementFrom(pugi::xml_node_struct* node, QLatin1String name);
+    static pugi::xml_node_struct* firstChildOf(pugi::xml_node_struct* node);
+    static pugi::xml_node_struct* nextSiblingOf(pugi::xml_node_struct* node);
 
     std::shared_ptr<pugi::xml_document> m_document;
     pugi::xml_node_struct* m_node = nullptr;
+};
+
+// The child elements of one element, read from the document as the loop goes rather than listed first: a
+// model of thousands of settings walks every element once and makes no list on the way. The element a loop
+// sees is one object moved from sibling to sibling; copy it to keep it. The range keeps the document alive
+// by itself, so it may come from a temporary element.
+class TMXXMLElement::Children
+{
+public:
+    class Iterator
+    {
+    public:
+        using value_type = TMXXMLElement;
+        using difference_type = std::ptrdiff_t;
+        using reference = const TMXXMLElement&;
+        using pointer = const TMXXMLElement*;
+        using iterator_category = std::forward_iterator_tag;
+
+        Iterator() = default;
+        reference operator*() const { return m_element; }
+        pointer operator->() const { return &m_element; }
+        Iterator& operator++()
+        {
+            m_element.m_node = elementFrom(nextSiblingOf(m_element.m_node), m_name);
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return m_element.m_node == other.m_element.m_node; }
+
+    private:
+        friend class Children;
+        Iterator(TMXXMLElement element, QLatin1String name) : m_element(std::move(element)), m_name(name) { }
+
+        TMXXMLElement m_element;
+        QLatin1String m_name;
+    };
+
+    Iterator begin() const
+    {
+        return Iterator(TMXXMLElement(m_parent.m_document, elementFrom(firstChildOf(m_parent.m_node), m_name)),
+            m_name);
+    }
+    Iterator end() const { return {}; }
+    bool isEmpty() const { return begin() == end(); }
+    qsizetype size() const { return std::distance(begin(), end()); }
+    // The first child; null when there is none.
+    TMXXMLElement first() const
+    {
+        const Iterator found = begin();
+        return found == end() ? TMXXMLElement() : *found;
+    }
+
+private:
+    friend class TMXXMLElement;
+    Children(const TMXXMLElement& parent, QLatin1String name) : m_parent(parent), m_name(name) { }
+    Children(const TMXXMLElement& parent, QByteArray name)
+        : m_parent(parent), m_ownedName(std::move(name)), m_name(m_ownedName.constData(), m_ownedName.size())
+    { }
+
+    TMXXMLElement m_parent;
+    // The name when it was given as a QString; m_name points into it (its data stays where it is on a move).
+    QByteArray m_ownedName;
+    // Null: every child element.
+    QLatin1String m_name;
 };

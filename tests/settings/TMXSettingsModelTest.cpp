@@ -10,7 +10,10 @@
 #include "settings/document/TMXEditBox.h"
 #include "settings/document/TMXEmulationPage.h"
 #include "settings/document/TMXGroup.h"
+#include "settings/document/TMXPaperSetting.h"
+#include "settings/document/TMXPasswordEditBox.h"
 #include "settings/document/TMXPasswordPopup.h"
+#include "settings/document/TMXStaticText.h"
 
 #include "model/TMXDataModel.h"
 #include "model/TMXPrinter.h"
@@ -247,6 +250,13 @@ TEST(TMXSettingsModelTest, HostileDocumentsAreRefusedWhole)
         {"too many settings", document("<P STRING=\"P\">" + manyCombos + "</P>"),
             TMXDocumentRefusal::TooManySettings},
         {"multiplied sub-pages", document(multiplied), TMXDocumentRefusal::TooManySettings},
+        // A tray's sizes are made when first asked for, yet count as the document is read.
+        {"too many paper sizes",
+            document("<Paper STRING=\"Paper Option\"><PaperInfo><T1PaperInfo STRING=\"Tray 1\">"
+                     "<T1PaperSize TYPE=\"PAPERSIZE\" CURRENT=\"A4\">"
+                + nested("", "<A4 STRING=\"A4\"/>", TMXDocumentLimits::kMaximumSettingCount)
+                + "</T1PaperSize></T1PaperInfo></PaperInfo></Paper>"),
+            TMXDocumentRefusal::TooManySettings},
         {"not XML", QByteArray("<root><TMXInfo>"), TMXDocumentRefusal::NoDocument},
     };
     for (const Case& c : cases) {
@@ -328,4 +338,95 @@ TEST(TMXSettingsModelTest, APassCodeIsNeverSentEmptyAndValuesStayWellFormed)
             EXPECT_EQ(parsed.attribute(QStringLiteral("CURRENT")), c.value);
         }
     }
+}
+
+TEST(TMXSettingsModelTest, TextsReadOnDemandAreTheDeliveredOnesWhileTheModelLives)
+{
+    std::shared_ptr<TMXDeviceSetting> setting;
+    {
+        // Only the model keeps the document from here on.
+        const TMXXMLElement root = TMXXMLElement::parseDocument(document(
+            "<P STRING=\"Page\"><C TYPE=\"COMBOBOX\" STRING=\"Combo\" CURRENT=\"a\" FACTORY=\"b\">"
+            "<a STRING=\"A\"/><b STRING=\"B\"/></C>"
+            "<E TYPE=\"EDITBOX\" STRING=\"Edit\" CURRENT=\"x\" MAX=\"8\"/>"
+            "<W TYPE=\"PASSWORDPOPUP\" STRING=\"Code\"><PassCode TYPE=\"PWEDITBOX\" CURRENT=\"1234\" "
+            "MIN=\"4\" MAX=\"6\"/></W><S TYPE=\"STATICTEXT\" STRING=\"Model\" CURRENT=\"KC\"/></P>"
+            "<Paper STRING=\"Paper Option\"><PaperInfo><T1PaperInfo STRING=\"Tray 1\">"
+            "<T1PaperSize TYPE=\"PAPERSIZE\" STRING=\"Size\" CURRENT=\"A4\" FACTORY=\"Letter\">"
+            "<A4 STRING=\"A4\" MAXTOPMARGIN=\"5\"/><Letter STRING=\"Letter\"/><x/></T1PaperSize>"
+            "</T1PaperInfo></PaperInfo></Paper>"));
+        setting = TMXDeviceSetting::createFromElement(root, QStringLiteral("TMXInfo"));
+    }
+    ASSERT_TRUE(setting);
+    ASSERT_EQ(setting->pageArray().size(), 2);
+    const auto page = setting->pageArray().at(0);
+    EXPECT_EQ(page->displayString(), QStringLiteral("Page"));
+    ASSERT_EQ(page->childControls().size(), 4);
+
+    // A value the user set is written into the document before anything else was asked for.
+    const auto combo = std::dynamic_pointer_cast<TMXComboBox>(page->childControls().at(0));
+    ASSERT_TRUE(combo);
+    combo->setCurrentValue(QStringLiteral("b"));
+    combo->updateXMLNode();
+    EXPECT_EQ(combo->displayString(), QStringLiteral("Combo"));
+    EXPECT_EQ(combo->controlName(), QStringLiteral("C"));
+    EXPECT_EQ(combo->factoryValue(), QStringLiteral("b"));
+    EXPECT_EQ(combo->firmwareValue(), QStringLiteral("a"));
+    EXPECT_EQ(combo->comboEntries().size(), 2);
+
+    const auto edit = std::dynamic_pointer_cast<TMXEditBox>(page->childControls().at(1));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->maxValue(), QStringLiteral("8"));
+    const auto popup = std::dynamic_pointer_cast<TMXPasswordPopup>(page->childControls().at(2));
+    ASSERT_TRUE(popup && popup->childArray().size() == 1);
+    const auto code = std::dynamic_pointer_cast<TMXPasswordEditBox>(popup->childArray().at(0));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->minValue(), QStringLiteral("4"));
+    EXPECT_EQ(code->maxValue(), QStringLiteral("6"));
+    const auto text = std::dynamic_pointer_cast<TMXStaticText>(page->childControls().at(3));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->displayString(), QStringLiteral("Model"));
+    EXPECT_EQ(text->currentValue(), QStringLiteral("KC"));
+    EXPECT_TRUE(text->controlName().isEmpty());
+
+    const auto paper
+        = std::dynamic_pointer_cast<TMXPaperSetting>(setting->pageArray().at(1)->childControls().value(0));
+    ASSERT_TRUE(paper);
+    ASSERT_EQ(paper->trayArray().size(), 1);
+    const auto size = paper->trayArray().at(0)->paperSize();
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->displayString(), QStringLiteral("Size"));
+    EXPECT_EQ(size->factoryValue(), QStringLiteral("Letter"));
+    // The entry without a label is left out.
+    ASSERT_EQ(size->paperSizeEntries().size(), 2);
+    EXPECT_EQ(size->paperSizeEntries().at(0)->entryValue(), QStringLiteral("A4"));
+    EXPECT_EQ(size->paperSizeEntries().at(0)->displayString(), QStringLiteral("A4"));
+    EXPECT_EQ(size->paperSizeEntries().at(0)->maxTopMargin(), 5);
+}
+
+TEST(TMXSettingsModelTest, ChildElementsAreWalkedInPlace)
+{
+    // The range keeps the document of a temporary element alive.
+    QStringList names;
+    for (const TMXXMLElement& child :
+        TMXXMLElement::parseDocument("<r>text<a/><!--c--><b/><a>in</a></r>").childElements())
+        names.append(child.name());
+    EXPECT_EQ(names, QStringList({"a", "b", "a"}));
+
+    const TMXXMLElement root = TMXXMLElement::parseDocument("<r><a n=\"1\"/><b/><a n=\"2\"/></r>");
+    const TMXXMLElement::Children named = root.childElements(QLatin1String("a"));
+    EXPECT_EQ(named.size(), 2);
+    EXPECT_EQ(named.first().attribute(QLatin1String("n")), QStringLiteral("1"));
+    // A copy outlives the walk.
+    TMXXMLElement last;
+    for (const TMXXMLElement& child : root.childElements(QStringLiteral("a")))
+        last = child;
+    EXPECT_EQ(last.attribute(QLatin1String("n")), QStringLiteral("2"));
+    EXPECT_TRUE(root.childElements(QLatin1String("c")).isEmpty());
+    EXPECT_TRUE(root.childElements(QLatin1String("c")).first().isNull());
+    EXPECT_TRUE(TMXXMLElement().childElements().isEmpty());
+    EXPECT_TRUE(root.firstChildElement(QLatin1String("b")).isNamed(QLatin1String("b")));
+    EXPECT_FALSE(root.firstChildElement(QLatin1String("b")).isNamed(QLatin1String("bb")));
+    EXPECT_TRUE(root.firstChildElement(QLatin1String("b")).nameEndsWith(QLatin1String("b")));
+    EXPECT_FALSE(root.firstChildElement(QLatin1String("b")).nameEndsWith(QLatin1String("ab")));
 }
