@@ -500,9 +500,14 @@ void TMXTreeViewController::showPrinterWhileFetching(const std::shared_ptr<TMXPr
         m_advanceWindowController->displayView(m_inactivePrinterImageView.get());
         return;
     }
-    m_advanceWindowController->removeFromWindow(m_inactivePrinterImageView.get());
-    if (m_advanceWindowController->getSelectedToolBarItemIdentifier() == TMXShell::kHomeItemIdentifier)
+    if (m_advanceWindowController->getSelectedToolBarItemIdentifier() == TMXShell::kHomeItemIdentifier) {
+        m_advanceWindowController->removeFromWindow(m_inactivePrinterImageView.get());
         m_advanceWindowController->displayView(m_detailInfoView);
+        return;
+    }
+    // Any other pane still holds the previous printer's settings: the plain pane waits in its place until
+    // the chosen printer's features are known and its own pane loads.
+    m_advanceWindowController->displayView(m_inactivePrinterImageView.get());
 }
 
 void TMXTreeViewController::showChosenPrinter(const std::shared_ptr<TMXPrinter>& printer,
@@ -519,9 +524,14 @@ void TMXTreeViewController::showChosenPrinter(const std::shared_ptr<TMXPrinter>&
     m_advanceWindowController->refreshToolbarItems(m_isScanPresent, m_isFaxPresent, m_isJobAccPresent,
         m_isScreenPrintPresent, m_isDeviceSettingPresent);
     m_directMenuView->updateDirectMenuAppButtons(m_isScanPresent, m_isFaxPresent);
-    if (isPrinterInactive(printer))
-        m_advanceWindowController->toolbarSelectionDidChange(
-            m_advanceWindowController->selectedToolbarItem());
+    if (!isPrinterInactive(printer))
+        return;
+    // A pane this printer does not offer has left the toolbar: Home shows in its place.
+    QAction* item = m_advanceWindowController->selectedToolbarItem();
+    if (!item)
+        item = m_advanceWindowController->itemForItemIdentifier(
+            m_advanceWindowController->mMainWindowToolbar(), TMXShell::kHomeItemIdentifier, true);
+    m_advanceWindowController->toolbarSelectionDidChange(item);
 }
 
 QWidget* TMXTreeViewController::shownPresentation() const

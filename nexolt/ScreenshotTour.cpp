@@ -19,8 +19,10 @@
 #include "platform/gui/WorkerTask.h"
 #include "settings/TMXDeviceSettingsView.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QLayout>
@@ -28,6 +30,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -69,6 +72,19 @@ const Pane kPanes[] = {
     {TMXShell::kPCFaxSettingsItemIdentifier, "advanced-window-fax-to-pc.png", "fax to PC"},
     {TMXShell::kJobAccountingItemIdentifier, "advanced-window-job-accounting.png", "job accounting"},
     {TMXShell::kHomeItemIdentifier, "advanced-window-home.png", "home"},
+};
+
+// The settings page's storage buttons, by name, and the picture of the dialog each opens.
+struct StorageButton
+{
+    const char* name;
+    const char* fileName;
+    const char* what;
+};
+const StorageButton kStorageButtons[] = {
+    {"StorageInformation", "advanced-window-storage-information.png", "storage information"},
+    {"FontAndMacro", "advanced-window-storage-fonts-and-macros.png", "PCL fonts and macros"},
+    {"FontAndForm", "advanced-window-storage-fonts-and-forms.png", "PostScript fonts and forms"},
 };
 
 } // namespace
@@ -226,10 +242,44 @@ void ScreenshotTour::saveSettingsPages()
             saveWindow(m_advanced->window(),
                 QStringLiteral("advanced-window-settings-%1-%2.png").arg(tab + 1).arg(name),
                 QStringLiteral("advanced window, device settings, ") + tabs->tabText(tab));
+            saveStorageDialogs();
         }
         m_advanced->addHomeView();
         return;
     }
+}
+
+void ScreenshotTour::saveStorageDialogs()
+{
+    QWidget* page = m_advanced->mTMXDeviceSettingsView();
+    for (const StorageButton& storage : kStorageButtons) {
+        auto* button = page->findChild<QPushButton*>(QLatin1String(storage.name));
+        if (!button || !button->isVisible() || !button->isEnabled() || m_controller.isTerminating())
+            continue;
+        saveDialogOpenedBy([button] { button->click(); }, QString::fromLatin1(storage.fileName),
+            QStringLiteral("advanced window, ") + QString::fromLatin1(storage.what));
+    }
+}
+
+bool ScreenshotTour::saveDialogOpenedBy(
+    const std::function<void()>& open, const QString& fileName, const QString& what)
+{
+    // The dialog runs its own loop: it is saved from there, once the wait for the device's lists is over.
+    bool saved = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() == QLatin1String("modalWaitPanel") || !dialog->isVisible())
+            return;
+        poll.stop();
+        saved = saveWindow(dialog, fileName, what);
+        dialog->reject();
+    });
+    poll.start(kSettlePoll);
+    open();
+    if (!saved)
+        std::printf("nexolt: %s: no dialog opened\n", qUtf8Printable(what));
+    return saved;
 }
 
 void ScreenshotTour::settle()

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class DesktopServices;
@@ -12,8 +13,8 @@ class TMXAppController;
 // For review on a machine without a display: selects every printer of the basic window's strip in turn,
 // saves a picture of the window for each into a folder, then one of the order-supplies window in the maker's
 // edition, the advanced window's list, tree and all-printers views, its panes for the first printer that
-// answers and, for the first printer whose settings can be shown, each tab of its settings page; says where,
-// and quits. Alerts shown meanwhile are answered with their default button and listed; nothing is started
+// answers and, for the first printer whose settings can be shown, each tab of its settings page and the
+// storage dialogs its buttons open; says where, and quits. Alerts shown meanwhile are answered with their default button and listed; nothing is started
 // or opened outside the program.
 class ScreenshotTour
 {
@@ -42,6 +43,10 @@ private:
     void runAdvanced();
     void saveAdvancedPanes();
     void saveSettingsPages();
+    // Presses the shown page's storage buttons; each dialog they open is saved, then closed.
+    void saveStorageDialogs();
+    // Runs open(), which shows a modal dialog, and saves that dialog once it is up, then closes it.
+    bool saveDialogOpenedBy(const std::function<void()>& open, const QString& fileName, const QString& what);
 
     TMXAppController& m_controller;
     TMXAdvanceWindowController* m_advanced;

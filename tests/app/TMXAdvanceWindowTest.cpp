@@ -436,6 +436,21 @@ TEST_F(AdvanceWindowTest, ChoosingASilentPrinterLeavesTheWindowResponsiveAndTheL
     EXPECT_FALSE(PaneProgress::isShown(m_advanced->baseDisplayView()));
     EXPECT_EQ(shownPane(), m_advanced->mTMXDetailInfoView());
     EXPECT_EQ(m_advanced->mTMXDetailInfoView()->mModelNameValueTextField->text(), "Korvane KM-1710");
+
+    // Chosen on another pane, a printer waits in a plain pane: nothing of the colour device's scan pane
+    // shows for it. It offers no scanning, so its Home pane follows.
+    const auto service = startFake(kFakeScanFaxService);
+    choose(0);
+    clickToolbarItem("PCScanSettings Item Identifier");
+    ASSERT_EQ(shownPane(), m_advanced->mTMXPCScanSettingsView());
+    tree().mTableView()->selectRowIndexes(1, false);
+    tree().tableViewSelectionDidChange(tree().mTableView());
+    EXPECT_EQ(shownPane(), static_cast<QWidget*>(tree().inactivePrinterImageView()));
+    EXPECT_TRUE(PaneProgress::isShown(m_advanced->baseDisplayView()));
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(m_advanced->getSelectedToolBarItemIdentifier(), "Home Item Identifier");
+    EXPECT_EQ(shownPane(), m_advanced->mTMXDetailInfoView());
+    EXPECT_EQ(m_advanced->mTMXDetailInfoView()->mModelNameValueTextField->text(), "Korvane KM-1710");
 }
 
 TEST_F(AdvanceWindowTest, SilentScanServiceGivesOneCommunicationErrorAndHome)

@@ -7,6 +7,7 @@
 #include "model/TMXPrinterInfo.h"
 #include "settings/document/TMXXMLElement.h"
 #include "tests/support/AddressBookStore.h"
+#include "tests/support/KorvaneDeviceDocuments.h"
 
 #include <QString>
 
@@ -17,66 +18,28 @@
 // smallest book the transport takes): 20 individuals, then 6 fax groups and 6 e-mail groups.
 namespace addressbookfixture {
 
-inline constexpr int kEntrySize = 128;
-inline constexpr int kTotal = 32;
-inline constexpr int kNameOffset = 4;
-inline constexpr int kPhoneOffset = 28;
-inline constexpr int kEmailOffset = 48;
-
-inline QString hexBytes(const std::string& bytes)
-{
-    QString text;
-    for (unsigned char c : bytes)
-        text += QStringLiteral("[%1]").arg(c, 2, 16, QLatin1Char('0')).toUpper();
-    return text;
-}
+using nexolt::testsupport::KorvaneDeviceDocuments;
+inline constexpr int kEntrySize = KorvaneDeviceDocuments::kAddressBookRecordSize;
+inline constexpr int kTotal = KorvaneDeviceDocuments::kAddressBookRecords;
+inline constexpr int kNameOffset = KorvaneDeviceDocuments::kAddressBookNameOffset;
+inline constexpr int kPhoneOffset = KorvaneDeviceDocuments::kAddressBookPhoneOffset;
+inline constexpr int kEmailOffset = KorvaneDeviceDocuments::kAddressBookEmailOffset;
 
 inline QByteArray pageXml(const QString& bookAttributes = QStringLiteral("SINGLEGROUP=\"FALSE\""),
     const QString& descriptionExtra = {})
 {
-    const QString get = hexBytes("ABOOK GET");
-    const QString set = hexBytes("ABOOK SET");
-    return QStringLiteral(
-        "<Directory STRING=\"Directory\">"
-        "<Userbasedaddressbook TYPE=\"USERBASEDADDRESSBOOK\" %1>"
-        "<Get TimeoutValue=\"5000\"><HostToPrinter><Request HEADERSIZE=\"16\">"
-        "<Verb SIZE=\"9\" DATA=\"%2\"/></Request></HostToPrinter>"
-        "<PrinterToHost><Reply HEADERSIZE=\"16\"><Mark SIZE=\"5\" "
-        "DATA=\"%5\"/></Reply></PrinterToHost></Get>"
-        "<Set><HostToPrinter><Request HEADERSIZE=\"16\"><Verb SIZE=\"9\" DATA=\"%3\"/></Request>"
-        "<UserbasedaddressbookData TOTALENTRY=\"32\" INDIVIDUALSTARTENTRY=\"0\" NOINDIVIDUAL=\"20\""
-        " FAXGROUPSTARTENTRY=\"20\" NOFAXGROUP=\"6\" EMAILGROUPSTARTENTRY=\"26\" NOEMAILGROUP=\"6\""
-        " SINGLEGROUPSTARTENTRY=\"20\" NOSINGLEGROUP=\"12\" EMAILGROUPMEMBERS=\"2\" "
-        "SINGLEGROUPMEMBERS=\"4\" %4>"
-        "<EntryNumber SIZE=\"2\" MIN=\"1\" MAX=\"32\"/>"
-        "<GroupFlag SIZE=\"1\" NOGROUPDATA=\"[00]\" FAXGROUPDATA=\"[01]\" EMAILGROUPDATA=\"[02]\"/>"
-        "<BusyFlag SIZE=\"1\" BUSYDATA=\"[01]\" NOBUSYDATA=\"[00]\"/>"
-        "<Name SIZE=\"24\"/><PhoneNumber SIZE=\"20\"/><EmailAddress SIZE=\"80\"/>"
-        "</UserbasedaddressbookData></HostToPrinter>"
-        "<PrinterToHost><Reply HEADERSIZE=\"16\"><Mark SIZE=\"5\" "
-        "DATA=\"%5\"/></Reply></PrinterToHost></Set>"
-        "</Userbasedaddressbook></Directory>")
-        .arg(bookAttributes, get, set, descriptionExtra,
-            hexBytes(nexolt::testsupport::AddressBookStore::kReplyMark))
-        .toUtf8();
+    return QByteArray::fromStdString(KorvaneDeviceDocuments::addressBookPage(
+        bookAttributes.toStdString(), descriptionExtra.toStdString()));
 }
 
 // One record as the device stores it.
 inline void putRecord(std::string& book, int position, int kind, const std::string& name,
     const std::string& phone = {}, const std::string& email = {})
 {
-    std::string record(kEntrySize, '\0');
-    record[0] = char((position + 1) >> 8);
-    record[1] = char((position + 1) & 0xFF);
-    record[2] = char(kind);
-    record.replace(kNameOffset, name.size(), name);
-    record.replace(kPhoneOffset, phone.size(), phone);
-    record.replace(kEmailOffset, email.size(), email);
-    book.replace(size_t(position) * kEntrySize, kEntrySize, record);
+    book.replace(size_t(position) * kEntrySize, kEntrySize,
+        KorvaneDeviceDocuments::addressBookRecord(position, kind, name, phone, email));
 }
 
-// A book with empty slots numbered 1 to 32 of their kinds, three individuals, one fax group (members 0, 1)
-// and one e-mail group (member 2).
 inline std::string deviceBook()
 {
     std::string book(size_t(kTotal) * kEntrySize, '\0');

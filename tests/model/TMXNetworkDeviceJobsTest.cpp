@@ -265,6 +265,8 @@ TEST_F(NetworkJobsTest, AnswersAreTakenAsFarAsTheyCame)
     EXPECT_EQ(TMXSNMPDeviceInfo::getTargetType(address()), 2);
     EXPECT_EQ(TMXSNMPDeviceInfo::getAvailableMemory(address()), 49152);
     EXPECT_LT(clock.now() - start, std::chrono::milliseconds(3 * TMX::kPJLReplyBudgetMs));
+    // The device's dripping connections end before the clock that paces them goes.
+    EXPECT_TRUE(m_device.waitForPjlJobs(1));
 }
 
 TEST(NetworkJobs, NoDeviceAnswersEveryOperationWithItsFailure)

@@ -1,10 +1,10 @@
 // The demo's world: a private scheduler with queues at simulated Korvane devices, and the outside scan/fax
-// and screen-print services on a private session bus, for one command.
+// and screen-print services and the daemon manager on a private session bus, for one command.
 //   nexolt-demo-env -- COMMAND [ARGUMENTS...]
-// Starts a colour device, a mono device and a queue whose device is switched off (DemoPrinters), and the two
-// fake services; with NEXOLT_SYSTEM_ROOT set, puts a sample manual and help there. Runs the command with
-// CUPS_SERVER naming the scheduler and DBUS_SESSION_BUS_ADDRESS the bus, and stops everything when the
-// command ends or on SIGINT/SIGTERM.
+// Starts a colour device, a mono device and a queue whose device is switched off (DemoPrinters), and the
+// three fake services; with NEXOLT_SYSTEM_ROOT set, puts a sample manual and help there. Runs the command
+// with CUPS_SERVER naming the scheduler and DBUS_SESSION_BUS_ADDRESS the bus, and stops everything when
+// the command ends or on SIGINT/SIGTERM.
 
 #include <csignal>
 #include <cstdlib>
@@ -53,13 +53,17 @@ int main(int argc, char* argv[])
                   << printers.colour().address() << " (colour), " << printers.mono().address() << " (mono), "
                   << printers.offAddress() << " (switched off)" << std::endl;
 
-        // The daemon manager is not started here: the application launches it from the system root.
         SessionBus bus;
         bus.exportAddress();
         ChildProcess scanFax({NEXOLT_FAKES_BIN_DIR "/nexolt-fake-dev2pc"});
         ChildProcess screenPrint({NEXOLT_FAKES_BIN_DIR "/nexolt-fake-scrprtmon"});
+        // Already running, as after a login that starts it: the screenshot tour launches nothing, and the
+        // scan and fax panes open only while it runs.
+        ChildProcess daemonManager({NEXOLT_FAKES_BIN_DIR "/nexolt-fake-daemonmanager", "--bus-name",
+            "com." NEXOLT_EDITION ".NXM.DaemonManager"});
         if (!scanFax.waitForOutput("ready", std::chrono::seconds(10))
-            || !screenPrint.waitForOutput("ready", std::chrono::seconds(10)))
+            || !screenPrint.waitForOutput("ready", std::chrono::seconds(10))
+            || !daemonManager.waitForOutput("ready", std::chrono::seconds(10)))
             throw std::runtime_error("the fake outside services did not start");
         std::cout << "nexolt-demo-env: scan/fax and screen-print services on " << bus.address() << std::endl;
 

@@ -1,4 +1,5 @@
 #include "tests/support/DemoPrinters.h"
+#include "tests/support/KorvaneDeviceDocuments.h"
 
 #include "tests/support/KorvaneDeviceOids.h"
 #include "tests/support/PpdWriter.h"
@@ -21,12 +22,48 @@ void servePicture(KorvaneDeviceProfile& profile, const std::string& folder, cons
     profile.setDocument("/images/" + name, bytes, "image/png");
 }
 
+// The colour device's settings also hold its address book and the storage page whose buttons open the
+// lists of what its memory holds.
+std::string colourSettingsDocument(const std::string& model)
+{
+    std::string document = KorvaneDeviceDocuments::settingsDocument(model);
+    const std::string pages = R"(    <Storage STRING="Storage">
+      <StorageInformation TYPE="BUTTON" STRING="Storage Information" BUTTONLABEL="Details"/>
+      <FontAndMacro TYPE="BUTTON" STRING="PCL Fonts and Macros" BUTTONLABEL="List"/>
+      <FontAndForm TYPE="BUTTON" STRING="PostScript Fonts and Forms" BUTTONLABEL="List"/>
+    </Storage>
+    )" + KorvaneDeviceDocuments::addressBookPage()
+        + "\n";
+    document.insert(document.find("  </TMXInfo>"), pages);
+    return document;
+}
+
+std::string colourAddressBook()
+{
+    using Documents = KorvaneDeviceDocuments;
+    std::string book;
+    for (int position = 0; position < Documents::kAddressBookRecords; ++position)
+        book += Documents::addressBookRecord(position, position < 20 ? 0 : position < 26 ? 1 : 2, "");
+    const auto put = [&book](int position, int kind, const std::string& name, const std::string& phone,
+                         const std::string& email) {
+        book.replace(size_t(position) * Documents::kAddressBookRecordSize, Documents::kAddressBookRecordSize,
+            Documents::addressBookRecord(position, kind, name, phone, email));
+    };
+    put(0, 0, "Accounts", "0201 555 0140", "accounts@office.example");
+    put(1, 0, "Front desk", "0201 555 0100", "");
+    put(2, 0, "Hanna Berg", "", "hanna.berg@office.example");
+    put(20, 1, "Suppliers", "", "");
+    return book;
+}
+
 KorvaneDeviceProfile colourProfile(const std::string& pictures)
 {
     KorvaneDeviceProfile profile = KorvaneDeviceProfile::colour();
+    profile.setDocument("/TMX/TMX.xml", colourSettingsDocument(profile.model()));
     // Warning, "Toner is low": black 80 %, cyan 55 %, magenta 30 %, yellow 8 %.
     profile.set(oids::kStatus, SnmpValue::bytes({0x02, 0x00, 0x00, 0x03, 80, 55, 30, 8}));
     profile.set(oids::kSysLocation, SnmpValue::text("Second floor, copy room"));
+    profile.set(oids::kJobAccounting, SnmpValue::bytes({2}));
     profile.addTray(1, {"MP Tray", 100, "na_letter", 40, "stationery"});
     profile.addTray(2, {"Tray 1", 250, "iso_a4", 180, "stationery"});
     profile.addTray(3, {"Tray 2", 500, "iso_a4", 500, "stationery"});
@@ -91,6 +128,13 @@ DemoPrinters::DemoPrinters(CupsScheduler& scheduler, const std::string& pictures
     writePpd(colourPpd, description);
     description.model = "KM-1710";
     writePpd(monoPpd, description);
+    m_colour->addressBook().setBook(colourAddressBook());
+    m_colour->pjl().setMemory(uint64_t(256) << 20, uint64_t(192) << 20);
+    m_colour->pjl().setPSForms({"Letterhead", "Invoice", "Delivery-Note"});
+    m_colour->pjl().setPSFonts({"Garamond-Book", "Optima-Regular"});
+    m_colour->pjl().setPclFonts(
+        {{1, 10, "Univers", "8U"}, {2, 11, "Univers Bold", "10U"}, {3, 12, "Dutch", "8U"}});
+    m_colour->pjl().setMacros(3, {3, 5});
     scheduler.addQueue({kColourQueue, "socket://" + m_colour->address(), colourPpd, kColourName});
     scheduler.addQueue({kMonoQueue, "socket://" + m_mono->address(), monoPpd, kMonoName});
     // A print server's queue named after the printer: the URI names the maker, so the queue is kept while

@@ -12,7 +12,8 @@ namespace nexolt::testsupport {
 
 // Three realistic printers behind a scheduler, for the demo and the application's tests:
 // - "Korvane_KC_2860": a colour multifunction device in the warning state "Toner is low", toners at
-//   different levels (yellow nearly empty), three trays whose sensor reports paper, its own picture;
+//   different levels (yellow nearly empty), three trays whose sensor reports paper, its own picture, job
+//   accounting on, an address book and fonts, macros and forms in its memory;
 // - "Korvane_KM_1710": a mono printer, ready, one toner and one tray, its own picture;
 // - "Korvane_KM_1710_Annex": a printer that is switched off (nothing answers at its address), known by its
 //   queue's URI.

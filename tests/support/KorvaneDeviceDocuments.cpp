@@ -1,5 +1,9 @@
 #include "tests/support/KorvaneDeviceDocuments.h"
 
+#include "tests/support/AddressBookStore.h"
+
+#include <cstdio>
+
 namespace nexolt::testsupport {
 namespace {
 
@@ -9,6 +13,18 @@ std::string entry(const std::string& name, const std::string& text, const std::s
 {
     return "    <" + name + " STRING=\"" + text + "\" GeneralMSG=\"" + help + "\">\n      <Mask>" + mask
         + "</Mask>\n      <Status>" + status + "</Status>\n    </" + name + ">\n";
+}
+
+// Bytes in the documents' notation: "[41][42]".
+std::string hexBytes(const std::string& bytes)
+{
+    std::string text;
+    for (const unsigned char c : bytes) {
+        char byte[5];
+        std::snprintf(byte, sizeof byte, "[%02X]", c);
+        text += byte;
+    }
+    return text;
 }
 
 } // namespace
@@ -244,6 +260,50 @@ std::string KorvaneDeviceDocuments::settingsDocument(const std::string& model)
   </Dependencies>
 </root>
 )";
+}
+
+std::string KorvaneDeviceDocuments::addressBookPage(
+    const std::string& bookAttributes, const std::string& descriptionExtra)
+{
+    const std::string mark = hexBytes(AddressBookStore::kReplyMark);
+    const std::string reply = "<PrinterToHost><Reply HEADERSIZE=\"16\"><Mark SIZE=\"5\" DATA=\"" + mark
+        + "\"/></Reply></PrinterToHost>";
+    return "<Directory STRING=\"Directory\">"
+           "<Userbasedaddressbook TYPE=\"USERBASEDADDRESSBOOK\" "
+        + bookAttributes
+        + ">"
+          "<Get TimeoutValue=\"5000\"><HostToPrinter><Request HEADERSIZE=\"16\">"
+          "<Verb SIZE=\"9\" DATA=\""
+        + hexBytes("ABOOK GET") + "\"/></Request></HostToPrinter>" + reply
+        + "</Get>"
+          "<Set><HostToPrinter><Request HEADERSIZE=\"16\"><Verb SIZE=\"9\" DATA=\""
+        + hexBytes("ABOOK SET")
+        + "\"/></Request>"
+          "<UserbasedaddressbookData TOTALENTRY=\"32\" INDIVIDUALSTARTENTRY=\"0\" NOINDIVIDUAL=\"20\""
+          " FAXGROUPSTARTENTRY=\"20\" NOFAXGROUP=\"6\" EMAILGROUPSTARTENTRY=\"26\" NOEMAILGROUP=\"6\""
+          " SINGLEGROUPSTARTENTRY=\"20\" NOSINGLEGROUP=\"12\" EMAILGROUPMEMBERS=\"2\" "
+          "SINGLEGROUPMEMBERS=\"4\" "
+        + descriptionExtra
+        + ">"
+          "<EntryNumber SIZE=\"2\" MIN=\"1\" MAX=\"32\"/>"
+          "<GroupFlag SIZE=\"1\" NOGROUPDATA=\"[00]\" FAXGROUPDATA=\"[01]\" EMAILGROUPDATA=\"[02]\"/>"
+          "<BusyFlag SIZE=\"1\" BUSYDATA=\"[01]\" NOBUSYDATA=\"[00]\"/>"
+          "<Name SIZE=\"24\"/><PhoneNumber SIZE=\"20\"/><EmailAddress SIZE=\"80\"/>"
+          "</UserbasedaddressbookData></HostToPrinter>"
+        + reply + "</Set></Userbasedaddressbook></Directory>";
+}
+
+std::string KorvaneDeviceDocuments::addressBookRecord(
+    int position, int kind, const std::string& name, const std::string& phone, const std::string& email)
+{
+    std::string record(kAddressBookRecordSize, '\0');
+    record[0] = char((position + 1) >> 8);
+    record[1] = char((position + 1) & 0xFF);
+    record[2] = char(kind);
+    record.replace(kAddressBookNameOffset, name.size(), name);
+    record.replace(kAddressBookPhoneOffset, phone.size(), phone);
+    record.replace(kAddressBookEmailOffset, email.size(), email);
+    return record;
 }
 
 std::string KorvaneDeviceDocuments::scanDocument()

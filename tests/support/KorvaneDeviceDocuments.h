@@ -20,6 +20,20 @@ public:
     // "/TMX/TMX.xml" of a multifunction device: its settings pages (information, general, network, paper,
     // emulation, fax) and the rules between them.
     static std::string settingsDocument(const std::string& model);
+    // The address-book page of a settings document ("Directory"): a book of 32 records of 128 bytes (20
+    // individuals, then 6 fax groups and 6 e-mail groups), read and written with AddressBookStore's
+    // requests. bookAttributes go on the book's element, descriptionExtra on the description of its records.
+    static std::string addressBookPage(const std::string& bookAttributes = "SINGLEGROUP=\"FALSE\"",
+        const std::string& descriptionExtra = {});
+    // One record of that book as the device stores it: the entry number (position + 1), the kind (0 an
+    // individual, 1 a fax group, 2 an e-mail group), the name, phone number and e-mail address.
+    static std::string addressBookRecord(int position, int kind, const std::string& name,
+        const std::string& phone = {}, const std::string& email = {});
+    static constexpr int kAddressBookRecordSize = 128;
+    static constexpr int kAddressBookRecords = 32;
+    static constexpr int kAddressBookNameOffset = 4;
+    static constexpr int kAddressBookPhoneOffset = 28;
+    static constexpr int kAddressBookEmailOffset = 48;
     // "/scan/scan.xml": status texts of the scan and fax halves of the scan and fax code.
     static std::string scanDocument();
     // "/images/<family>.gif": a one-pixel picture.

@@ -10,6 +10,8 @@ inline constexpr const char* kScanStatus = "1.3.6.1.4.1.236.11.5.1.1.9.16.0";
 inline constexpr const char* kExtendedCommands = "1.3.6.1.4.1.236.11.5.11.53.33.4.1.2.1.1";
 inline constexpr const char* kMachineImageName = "1.3.6.1.4.1.236.11.5.11.64.1.2.1.999.1";
 inline constexpr const char* kServiceTag = "1.3.6.1.4.1.236.11.5.11.55.2.1.12.1";
+// 2 when job accounting is on.
+inline constexpr const char* kJobAccounting = "1.3.6.1.4.1.236.11.5.11.81.3.2.14.0";
 
 // System group.
 inline constexpr const char* kSysDescr = "1.3.6.1.2.1.1.1.0";
