@@ -6,12 +6,16 @@
 #include <QApplication>
 
 #include <malloc.h>
+#include <openssl/ssl.h>
 
 int main(int argc, char* argv[])
 {
     // The printers are fetched on worker threads, and glibc would give each its own malloc arena that
     // keeps its pages for the rest of the run; the workers allocate little, so two arenas serve them all.
     mallopt(M_ARENA_MAX, 2);
+    // net-snmp and libcurl start OpenSSL, which would take in the text of every error it knows (half a
+    // MiB). The devices are reached over plain SNMP and HTTP, so no error of ours carries that text.
+    OPENSSL_init_ssl(OPENSSL_INIT_NO_LOAD_SSL_STRINGS | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);
     // Before the toolkit, which needs a display: --help and --version answer without one.
     const std::variant<NexoltLaunch::Options, int> commandLine
         = NexoltLaunch::readCommandLine(ProgramCommandLine::argumentList(argc, argv));
