@@ -633,10 +633,10 @@ void TMXAppController::updatingPrinterInformation()
     setValueForTextFieldWithLabel(
         address, window->mIPAddressValueTextField,
         address == TMX::kUSBPortAddress ? QStringLiteral("") : fetchLocalizedString(QStringLiteral("IP: ")));
-    const QSize pictureRoom = window->mPrinterImageDisplayView->size();
-    QPixmap picture = NamedImage::readPicture(info.printerImagePath(), pictureRoom, NamedImage::Fit::ShrinkWithin);
+    const QSize room = window->mPrinterImageDisplayView->size();
+    QPixmap picture = NamedImage::readPicture(info.printerImagePath(), room, NamedImage::Fit::ShrinkWithin);
     if (picture.isNull())
-        picture = NamedImage::imageNamed(TMXShell::kDefaultPrinterImage, pictureRoom, NamedImage::Fit::ShrinkWithin);
+        picture = NamedImage::imageNamed(TMXShell::kDefaultPrinterImage, room, NamedImage::Fit::ShrinkWithin);
     window->mPrinterImageDisplayView->setPixmap(picture);
     setValueForTextFieldWithLabel(info.location(), window->locationTextField,
                                   fetchLocalizedString(QStringLiteral("Location : ")));
@@ -708,8 +708,8 @@ void TMXAppController::setShouldResetViewIfPrinterInActive(bool reset)
     imageView->setObjectName(QStringLiteral("noInformationImageView"));
     imageView->setAlignment(Qt::AlignCenter);
     LowerLeftFrame::setFrame(imageView, kNoInformationFrame);
-    imageView->setPixmap(
-        NamedImage::imageNamed(TMXShell::kNoInformationImage, imageView->size(), NamedImage::Fit::ShrinkWithin));
+    imageView->setPixmap(NamedImage::imageNamed(TMXShell::kNoInformationImage, imageView->size(),
+                                                NamedImage::Fit::ShrinkWithin));
     auto* text = new QLabel(fetchLocalizedString(QStringLiteral("No Information")), imageView);
     text->setObjectName(QStringLiteral("noInformationTextField"));
     text->setTextFormat(Qt::PlainText);

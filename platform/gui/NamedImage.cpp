@@ -27,7 +27,8 @@ QPixmap drawnIn(QImage image, const QSize& room, NamedImage::Fit fit)
 {
     if (image.isNull() || room.isEmpty())
         return QPixmap::fromImage(std::move(image));
-    if (fit == NamedImage::Fit::ShrinkWithin && image.width() <= room.width() && image.height() <= room.height())
+    const bool fits = image.width() <= room.width() && image.height() <= room.height();
+    if (fit == NamedImage::Fit::ShrinkWithin && fits)
         return QPixmap::fromImage(std::move(image));
     const QSize drawn = fit == NamedImage::Fit::Fill ? room : image.size().scaled(room, Qt::KeepAspectRatio);
     const qreal ratio = screenRatio();

@@ -3,6 +3,7 @@
 #include "platform/gui/MainThread.h"
 #include "platform/gui/PaletteColors.h"
 #include "platform/gui/ModalRun.h"
+#include "platform/gui/NamedImage.h"
 #include "platform/gui/PaneProgress.h"
 #include "platform/gui/QtDesktopServices.h"
 #include "platform/gui/WorkerSlot.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -323,4 +325,26 @@ TEST(PaletteColors, TheDarkPaletteReadsInEveryRoleItPairs)
     for (const auto& [text, background] : pairs)
         EXPECT_GE(PaletteColors::contrast(dark.color(text), dark.color(background)), PaletteColors::kTextContrast)
             << int(text) << " on " << int(background);
+}
+
+TEST(NamedImage, KeepsAPictureAtTheSizeItIsDrawnOnceForAllWhoDrawIt)
+{
+    QTemporaryDir folder;
+    QImage wide(300, 100, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    const QString path = folder.filePath("wide.png");
+    ASSERT_TRUE(wide.save(path));
+    const auto drawn = [](const QPixmap& picture) { return picture.deviceIndependentSize().toSize(); };
+
+    const QPixmap row = NamedImage::imageNamed(path, QSize(30, 30));
+    EXPECT_EQ(drawn(row), QSize(30, 30));
+    EXPECT_EQ(row.cacheKey(), NamedImage::imageNamed(path, QSize(30, 30)).cacheKey());
+    EXPECT_EQ(drawn(NamedImage::imageNamed(path, QSize(30, 30), NamedImage::Fit::Within)), QSize(30, 10));
+    // A picture that fits already keeps its own size; without a room it is the file's.
+    const QSize big(600, 600);
+    EXPECT_EQ(drawn(NamedImage::imageNamed(path, big, NamedImage::Fit::ShrinkWithin)), QSize(300, 100));
+    EXPECT_EQ(drawn(NamedImage::imageNamed(path)), QSize(300, 100));
+    const QSize small(60, 60);
+    EXPECT_EQ(drawn(NamedImage::readPicture(path, small, NamedImage::Fit::ShrinkWithin)), QSize(60, 20));
+    EXPECT_TRUE(NamedImage::readPicture(folder.filePath("none"), small, NamedImage::Fit::Within).isNull());
 }
