@@ -387,7 +387,8 @@ void TMXDeviceSettingsView::createChildren()
                 view->loadFromSettings(settings);
                 view->setIsDirty(false);
                 const int w = std::max(kAddressBookMinimumWidth, m_controlsView->width() - 50);
-                height = std::max(0, view->height() - 20);
+                // The whole view, its buttons under the table too.
+                height = view->height();
                 view->resize(w, view->height());
                 m_addressBookView = view;
                 m_childViews.append(view);
