@@ -6,10 +6,12 @@ using namespace TMXShell;
 
 namespace {
 
-// A scan settings record, as the service keeps one per registered user.
+// A scan settings record, as the service keeps one per registered user: the choices by the identifiers of
+// the device's capability document.
 QVariantMap scanRecord()
 {
-    return {{"ProfileName", "Default"}, {"ColorMode", "Color"}, {"Resolution", 300}, {"FileFormat", "PDF"}};
+    return {{"ProfileName", "Default"}, {"ScanSize", "SIZE_A4"}, {"Color", "COLOR_FULLCOLOR"},
+            {"Resolution", "RESOLUTION_300"}, {"FileFormat", "FORMAT_PDF"}};
 }
 
 } // namespace
