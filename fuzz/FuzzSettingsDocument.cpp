@@ -62,6 +62,7 @@ void visit(const TMXControlList& controls)
                 visit(page->childControls());
         } else if (const auto paper = std::dynamic_pointer_cast<TMXPaperSetting>(control)) {
             visit(paper->childControlsArray());
+            paper->tableHeaderDict();
             for (const auto& tray : paper->trayArray()) {
                 if (tray->paperSize()) {
                     tray->paperSize()->factoryValue();

@@ -38,7 +38,8 @@ void TMXPaperSetting::assignXMLElement(const TMXXMLElement& element)
             if (listsTrays)
                 trayNames.append(name);
         }
-        readTableHeader(child.firstChildElement(kTableHeader));
+        if (TMXXMLElement header = child.firstChildElement(kTableHeader); !header.isNull())
+            m_tableHeaders.append(header);
     }
     // A name listed twice would make a second row that reads and writes the same elements.
     QSet<QString> made;
@@ -77,15 +78,17 @@ void TMXPaperSetting::addTray(const QString& trayName, const QList<TMXXMLElement
     m_trayArray.append(tray);
 }
 
-void TMXPaperSetting::readTableHeader(const TMXXMLElement& header)
+const QMap<QString, QString>& TMXPaperSetting::tableHeaderDict() const
 {
-    if (header.isNull())
-        return;
-    for (const QLatin1String key : {kPaperTray, kPaperSize, kPaperType, kCustomSize}) {
-        const TMXXMLElement::Children titles = header.childElements(key);
-        if (titles.size() == 1 && titles.first().hasAttribute(kSTRING))
-            m_tableHeaderDict.insert(key, titles.first().attribute(kSTRING));
+    for (const TMXXMLElement& header : std::as_const(m_tableHeaders)) {
+        for (const QLatin1String key : {kPaperTray, kPaperSize, kPaperType, kCustomSize}) {
+            const TMXXMLElement::Children titles = header.childElements(key);
+            if (titles.size() == 1 && titles.first().hasAttribute(kSTRING))
+                m_tableHeaderDict.insert(key, titles.first().attribute(kSTRING));
+        }
     }
+    m_tableHeaders.clear();
+    return m_tableHeaderDict;
 }
 
 void TMXPaperSetting::fillControlCurrentValue(TMXValueMap& values) const

@@ -17,7 +17,8 @@ public:
     const QList<std::shared_ptr<TMXTrayInfo>>& trayArray() const { return m_trayArray; }
     const TMXControlList& childControlsArray() const { return m_childControlsArray; }
     // "PaperTray", "PaperSize", "PaperType", "CustomSize" to the titles found.
-    const QMap<QString, QString>& tableHeaderDict() const { return m_tableHeaderDict; }
+    // Read from the document when first asked for: only the page shown needs them.
+    const QMap<QString, QString>& tableHeaderDict() const;
 
     void assignXMLElement(const TMXXMLElement& element) override;
     void fillControlCurrentValue(TMXValueMap& values) const override;
@@ -25,10 +26,10 @@ public:
 
 private:
     void addTray(const QString& trayName, const QList<TMXXMLElement>& trayElements);
-    // The titles of the table's columns, when the element is a table header.
-    void readTableHeader(const TMXXMLElement& header);
 
     QList<std::shared_ptr<TMXTrayInfo>> m_trayArray;
     TMXControlList m_childControlsArray;
-    QMap<QString, QString> m_tableHeaderDict;
+    mutable QMap<QString, QString> m_tableHeaderDict;
+    // Not read yet: the table headers of the page's children, in document order.
+    mutable QList<TMXXMLElement> m_tableHeaders;
 };

@@ -150,13 +150,46 @@ bool isText(const char* text, QLatin1String name)
     return text[name.size()] == '\0';
 }
 
+// pugixml takes names as C strings: a known name is copied onto the stack, never converted.
+class CName
+{
+public:
+    explicit CName(QLatin1String name)
+    {
+        if (name.size() < qsizetype(sizeof(m_buffer))) {
+            std::memcpy(m_buffer, name.data(), size_t(name.size()));
+            m_buffer[name.size()] = '\0';
+            m_name = m_buffer;
+        } else {
+            m_long = QByteArray(name.data(), name.size());
+            m_name = m_long.constData();
+        }
+    }
+    const char* get() const { return m_name; }
+
+private:
+    char m_buffer[64];
+    QByteArray m_long;
+    const char* m_name;
+};
+
+// pugixml is a shared library: one call that searches beats a call per attribute.
 pugi::xml_attribute attributeNamed(const pugi::xml_node& node, QLatin1String name)
 {
-    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        if (isText(attribute.name(), name))
-            return attribute;
+    return node.attribute(CName(name).get());
+}
+
+// The first element from sibling on, of the name when there is one. A null node's type is node_null, so each
+// sibling costs one call to learn both.
+pugi::xml_node_struct* elementFrom(pugi::xml_node sibling, QLatin1String name)
+{
+    for (;; sibling = sibling.next_sibling()) {
+        const pugi::xml_node_type type = sibling.type();
+        if (type == pugi::node_null)
+            return nullptr;
+        if (type == pugi::node_element && (name.isNull() || isText(sibling.name(), name)))
+            return sibling.internal_object();
     }
-    return {};
 }
 
 QString valueOf(const pugi::xml_attribute& attribute)
@@ -164,26 +197,15 @@ QString valueOf(const pugi::xml_attribute& attribute)
     return attribute ? QString::fromUtf8(attribute.value()) : QString();
 }
 
-// One pass over the node's attributes: each wanted one gets take(value), the others their empty value. The
-// first of two attributes of one name wins, as a lookup by name finds it.
+// Each wanted attribute gets take(value), an absent one its empty value; of two attributes of one name the
+// first counts.
 template <typename Value, typename Take>
 void readEach(
     const pugi::xml_node& node, std::initializer_list<std::pair<QLatin1String, Value*>> wanted, Take take)
 {
-    for (const auto& [name, value] : wanted)
-        *value = Value();
-    bool found[16] = {};
-    Q_ASSERT(wanted.size() <= std::size(found));
-    for (const pugi::xml_attribute& attribute : node.attributes()) {
-        const char* name = attribute.name();
-        size_t index = 0;
-        for (const auto& [wantedName, value] : wanted) {
-            if (!found[index] && isText(name, wantedName)) {
-                found[index] = true;
-                *value = take(attribute.value());
-            }
-            ++index;
-        }
+    for (const auto& [name, value] : wanted) {
+        const pugi::xml_attribute attribute = attributeNamed(node, name);
+        *value = attribute ? take(attribute.value()) : Value();
     }
 }
 
@@ -299,23 +321,14 @@ TMXXMLElement::Children TMXXMLElement::childElements(const QString& name) const
     return Children(*this, name.toUtf8());
 }
 
-pugi::xml_node_struct* TMXXMLElement::elementFrom(pugi::xml_node_struct* node, QLatin1String name)
+pugi::xml_node_struct* TMXXMLElement::firstElementOf(pugi::xml_node_struct* parent, QLatin1String name)
 {
-    for (pugi::xml_node sibling(node); sibling; sibling = sibling.next_sibling()) {
-        if (sibling.type() == pugi::node_element && (name.isNull() || isText(sibling.name(), name)))
-            return sibling.internal_object();
-    }
-    return nullptr;
+    return elementFrom(pugi::xml_node(parent).first_child(), name);
 }
 
-pugi::xml_node_struct* TMXXMLElement::firstChildOf(pugi::xml_node_struct* node)
+pugi::xml_node_struct* TMXXMLElement::nextElementAfter(pugi::xml_node_struct* element, QLatin1String name)
 {
-    return pugi::xml_node(node).first_child().internal_object();
-}
-
-pugi::xml_node_struct* TMXXMLElement::nextSiblingOf(pugi::xml_node_struct* node)
-{
-    return pugi::xml_node(node).next_sibling().internal_object();
+    return elementFrom(pugi::xml_node(element).next_sibling(), name);
 }
 
 TMXXMLElement TMXXMLElement::firstChildElement(const QString& name) const

@@ -84,11 +84,10 @@ private:
     TMXXMLElement(std::shared_ptr<pugi::xml_document> document, pugi::xml_node_struct* node);
     pugi::xml_node node() const;
     TMXXMLElement wrap(const pugi::xml_node& node) const;
-    // The first element from node on (node itself included) along its siblings, of the name when there is
+    // The first child element of parent, or the next sibling element after element, of the name when there is
     // one; null when none.
-    static pugi::xml_node_struct* elementFrom(pugi::xml_node_struct* node, QLatin1String name);
-    static pugi::xml_node_struct* firstChildOf(pugi::xml_node_struct* node);
-    static pugi::xml_node_struct* nextSiblingOf(pugi::xml_node_struct* node);
+    static pugi::xml_node_struct* firstElementOf(pugi::xml_node_struct* parent, QLatin1String name);
+    static pugi::xml_node_struct* nextElementAfter(pugi::xml_node_struct* element, QLatin1String name);
 
     std::shared_ptr<pugi::xml_document> m_document;
     pugi::xml_node_struct* m_node = nullptr;
@@ -115,7 +114,7 @@ public:
         pointer operator->() const { return &m_element; }
         Iterator& operator++()
         {
-            m_element.m_node = elementFrom(nextSiblingOf(m_element.m_node), m_name);
+            m_element.m_node = nextElementAfter(m_element.m_node, m_name);
             return *this;
         }
         Iterator operator++(int)
@@ -136,8 +135,7 @@ public:
 
     Iterator begin() const
     {
-        return Iterator(TMXXMLElement(m_parent.m_document, elementFrom(firstChildOf(m_parent.m_node), m_name)),
-            m_name);
+        return Iterator(TMXXMLElement(m_parent.m_document, firstElementOf(m_parent.m_node, m_name)), m_name);
     }
     Iterator end() const { return {}; }
     bool isEmpty() const { return begin() == end(); }

@@ -351,8 +351,9 @@ TEST(TMXSettingsModelTest, TextsReadOnDemandAreTheDeliveredOnesWhileTheModelLive
             "<E TYPE=\"EDITBOX\" STRING=\"Edit\" CURRENT=\"x\" MAX=\"8\"/>"
             "<W TYPE=\"PASSWORDPOPUP\" STRING=\"Code\"><PassCode TYPE=\"PWEDITBOX\" CURRENT=\"1234\" "
             "MIN=\"4\" MAX=\"6\"/></W><S TYPE=\"STATICTEXT\" STRING=\"Model\" CURRENT=\"KC\"/></P>"
-            "<Paper STRING=\"Paper Option\"><PaperInfo><T1PaperInfo STRING=\"Tray 1\">"
-            "<T1PaperSize TYPE=\"PAPERSIZE\" STRING=\"Size\" CURRENT=\"A4\" FACTORY=\"Letter\">"
+            "<Paper STRING=\"Paper Option\"><PaperInfo><TableHeader><PaperTray STRING=\"Tray\"/>"
+            "<PaperType STRING=\"Type\"/><PaperType STRING=\"Kind\"/></TableHeader>"
+            "<T1PaperInfo STRING=\"Tray 1\"><T1PaperSize TYPE=\"PAPERSIZE\" STRING=\"Size\" CURRENT=\"A4\" FACTORY=\"Letter\">"
             "<A4 STRING=\"A4\" MAXTOPMARGIN=\"5\"/><Letter STRING=\"Letter\"/><x/></T1PaperSize>"
             "</T1PaperInfo></PaperInfo></Paper>"));
         setting = TMXDeviceSetting::createFromElement(root, QStringLiteral("TMXInfo"));
@@ -393,6 +394,8 @@ TEST(TMXSettingsModelTest, TextsReadOnDemandAreTheDeliveredOnesWhileTheModelLive
         = std::dynamic_pointer_cast<TMXPaperSetting>(setting->pageArray().at(1)->childControls().value(0));
     ASSERT_TRUE(paper);
     ASSERT_EQ(paper->trayArray().size(), 1);
+    // A column titled twice keeps no title.
+    EXPECT_EQ(paper->tableHeaderDict(), (QMap<QString, QString> {{"PaperTray", "Tray"}}));
     const auto size = paper->trayArray().at(0)->paperSize();
     ASSERT_TRUE(size);
     EXPECT_EQ(size->displayString(), QStringLiteral("Size"));
