@@ -17,6 +17,7 @@
 #include "app/TMXScreenPrintPane.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXShellServices.h"
 #include "app/TMXSystemFont.h"
 #include "app/TMXTableView.h"
@@ -191,10 +192,11 @@ void TMXAdvanceWindowController::awakeFromNib()
     m_iconScrollView->awakeFromNib();
     checkForPrinterInactive();
     NotificationCenter& center = NotificationCenter::defaultCenter();
+    using PrinterChoice = Notification<TMXTreeViewController>;
     center.addObserver(this, TMXShell::TMXLoadAllPrintersViewNotification, nullptr,
-        [this](const Notification& notification) { loadAllPrintersView(notification); });
+        [this](const PrinterChoice& notification) { loadAllPrintersView(notification); });
     center.addObserver(this, TMXShell::TMXLoadHomeViewNotification, nullptr,
-        [this](const Notification& notification) { loadhomeView(notification); });
+        [this](const PrinterChoice& notification) { loadhomeView(notification); });
     // The window is centred and shown when the application brings it up (showWindow), not while it loads.
     UserDefaults::standard().setObject(TMXShell::kViewTypeList, TMXShell::kViewTypeDefault);
 }
@@ -242,7 +244,7 @@ void TMXAdvanceWindowController::showWindow()
     m_window->activateWindow();
 }
 
-void TMXAdvanceWindowController::loadhomeView(const Notification&)
+void TMXAdvanceWindowController::loadhomeView(const Notification<TMXTreeViewController>&)
 {
     if (QWidget* preview = m_faxSettingsView->fileNameTextView())
         preview->hide();
@@ -262,7 +264,7 @@ void TMXAdvanceWindowController::addHomeView()
     setLastVisibleView(m_detailInfoView);
 }
 
-void TMXAdvanceWindowController::loadAllPrintersView(const Notification&)
+void TMXAdvanceWindowController::loadAllPrintersView(const Notification<TMXTreeViewController>&)
 {
     removeShownPane();
     m_allPrintersView->setGeometry(m_baseDisplayView->geometry());

@@ -95,9 +95,9 @@ public:
     // detail pane's toner table and selects a printer.
     void loadAdvanceWindow() override;
     void showWindow() override;
-    void loadhomeView(const Notification& notification);
+    void loadhomeView(const Notification<TMXTreeViewController>& notification);
     void addHomeView();
-    void loadAllPrintersView(const Notification& notification);
+    void loadAllPrintersView(const Notification<TMXTreeViewController>& notification);
     void displayAllPrinters() { }
     void refreshAllViews() override;
     void updateWithCurrentScanSettings(const QVariantMap& settings);

@@ -20,6 +20,7 @@
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXServiceRequest.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXSystemFont.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
@@ -402,7 +403,7 @@ void TMXAppController::sendRefreshNotification()
     if (vendor.isEmpty())
         return;
     DistributedNotificationCenter::defaultCenter().postNotificationName(
-        QString(TMXShell::kRefreshNotificationFormat).arg(vendor), QString(), {});
+        TMXShell::refreshNotification(vendor), QString(), {});
 }
 
 void TMXAppController::updateUI()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/NotificationName.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -24,7 +26,8 @@ public:
     virtual bool isQueryComplete() { return true; }
     virtual bool isQueryForDeviceStatus() { return false; }
     // The reply to the state query: its name, object and user information.
-    virtual void daemonManagerStatus(const QString& name, const QString& object, const QVariantMap& userInfo)
+    virtual void daemonManagerStatus(const DistributedNotificationName& name, const QString& object,
+                                     const QVariantMap& userInfo)
     {
     }
     virtual void removeObserverIfNotBasic() { }

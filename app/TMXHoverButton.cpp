@@ -1,6 +1,6 @@
 #include "app/TMXHoverButton.h"
 
-#include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "platform/core/NotificationCenter.h"
 
 #include <QEvent>

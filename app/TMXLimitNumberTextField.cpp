@@ -1,7 +1,7 @@
 #include "app/TMXLimitNumberTextField.h"
 
 #include "app/StringReplaceExtension.h"
-#include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "model/TMXUtilityMethods.h"
 #include "platform/core/NotificationCenter.h"
 

@@ -8,6 +8,7 @@
 #include "app/TMXScreenPrintPane.h"
 #include "app/TMXServiceRequest.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXShellServices.h"
 #include "platform/core/SystemLog.h"
 #include "platform/gui/WorkerTask.h"

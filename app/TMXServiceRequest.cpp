@@ -16,8 +16,8 @@ QVariantMap TMXServiceRequest::userInfo(const QString& command, const QString& s
     return {{TMXShell::kCommandKey, command}, {TMXShell::kDataKey, data}};
 }
 
-void TMXServiceRequest::send(const QString& channel, const QString& command, const QString& settingName,
-                             const QVariant& infoDict)
+void TMXServiceRequest::send(const DistributedNotificationName& channel, const QString& command,
+                             const QString& settingName, const QVariant& infoDict)
 {
     DistributedNotificationCenter::defaultCenter().postNotificationName(
         channel, QString(), userInfo(command, settingName, infoDict));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/NotificationName.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -15,8 +17,8 @@ public:
     static QVariantMap userInfo(const QString& command, const QString& settingName,
                                 const QVariant& infoDict);
     // Posts the request on the channel (no object), then keeps the command.
-    static void send(const QString& channel, const QString& command, const QString& settingName,
-                     const QVariant& infoDict);
+    static void send(const DistributedNotificationName& channel, const QString& command,
+                     const QString& settingName, const QVariant& infoDict);
     static QString keptCommand();
     static void setKeptCommand(const QString& command);
 };

@@ -53,12 +53,8 @@ inline constexpr QLatin1String kApplicationNotFoundMessage("Application at this 
 inline constexpr QLatin1String kDefaultScanSettingsFile("defaultScanSettings.plist");
 inline constexpr QLatin1String kSettingListKey("SettingList");
 
-// The outside services' channels (distributed notices, one per direction and service) and the bus names that
-// the services own; a reply counts only when its sender owns the service's name.
-inline constexpr QLatin1String kDev2PCNotificationCenter("_Dev2PC_Notification_Center_");
-inline constexpr QLatin1String kDev2PCNotificationClient("_Dev2PC_Notification_Client_");
-inline constexpr QLatin1String kScrPrtMonNotificationCenter("_ScrPrtMon_Notification_Center_");
-inline constexpr QLatin1String kScrPrtMonNotificationClient("_ScrPrtMon_Notification_Client_");
+// The bus names that the outside services own (their channels are in TMXShellNotifications.h); a reply
+// counts only when its sender owns the service's name.
 inline constexpr QLatin1String kDev2PCBusName("com.korvane.Dev2PC");
 inline constexpr QLatin1String kScrPrtMonBusName("com.korvane.ScrPrtMon");
 
@@ -115,15 +111,7 @@ inline constexpr QLatin1String kDuplicateScanIDMessage(
     "It is not possible to enable scan from device panel due to duplicate Scan ID, please try with "
     "different Scan ID.");
 
-// In-process notices.
-inline constexpr QLatin1String kControlValueChangedNotification("TMXControlValueChanged");
-inline constexpr QLatin1String kTextViewDidChangeNotification("TMXTextViewDidChange");
-inline constexpr QLatin1String kButtonHoverNotification("ButtonHoverNotification");
-
 // The advanced window.
-// In-process notices that bring its Home pane and its all-printers overview.
-inline constexpr QLatin1String TMXLoadHomeViewNotification("SelectedOnePrinter");
-inline constexpr QLatin1String TMXLoadAllPrintersViewNotification("SelectedAllPrinters");
 // Its toolbar: items by identifier and tag (the tags drive the choice of the pane), and their pictures.
 inline constexpr QLatin1String kAdvancedToolbarIdentifier("Toolbar Identifier");
 inline constexpr QLatin1String kViewsItemIdentifier("Views Item Identifier");
@@ -281,9 +269,7 @@ inline constexpr int kHelpTag = 12;
 inline constexpr QLatin1String kDefaultPrinterImage("printerImage.png");
 inline constexpr QLatin1String kNoInformationImage("icon_noinformation.png");
 
-// The notice of a refresh, by vendor; the capability of scanning to the computer; the cache folder's files
-// that stay at start.
-inline constexpr QLatin1String kRefreshNotificationFormat("com.%1.NXMRefresh");
+// The capability of scanning to the computer; the cache folder's files that stay at start.
 inline constexpr QLatin1String kScan2PCCapabilityPath("root/DeviceCapability/SoftwareInterfaceInfo/Scan2PC");
 inline constexpr QLatin1String kNoCapabilityLogLine("capXMlData is nil");
 

@@ -5,6 +5,7 @@
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXServiceRequest.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "model/TMXApplicationData.h"
 #include "platform/gui/DesktopServices.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/TMXAppController.h"
 #include "app/TMXRestrictedTextField.h"
-#include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXSystemFont.h"
 #include "model/TMXApplicationData.h"
 #include "platform/core/NotificationCenter.h"

@@ -16,6 +16,7 @@
 #include "app/TMXScreenPrintPane.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXSystemFont.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"

@@ -15,6 +15,7 @@
 #include "app/TMXScanPane.h"
 #include "app/TMXScreenPrintPane.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXTableView.h"
 #include "app/TMXTreeViewController.h"
 #include "app/TableViewExtension.h"

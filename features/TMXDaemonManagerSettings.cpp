@@ -3,6 +3,7 @@
 #include "KorvaneFramework/Cmn/ISClock.h"
 #include "app/TMXPreferenceFile.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXShellServices.h"
 #include "features/loginitems/LoginItemAPI.h"
 #include "features/TMXFeatureConstants.h"
@@ -84,7 +85,8 @@ void TMXDaemonManagerSettings::manageDaemon(int mode)
         if (m_isAllDevicesEnabled)
             terminateApplication();
         else
-            exitDaemon(TMXFeature::kExitObject, daemonManagerBundleIdentifier());
+            exitDaemon(
+                TMXFeature::kExitObject, DistributedNotificationName(daemonManagerBundleIdentifier()));
         break;
     default:
         break;
@@ -117,7 +119,7 @@ void TMXDaemonManagerSettings::startQuitGuard()
         [] { terminateApplication(); });
 }
 
-void TMXDaemonManagerSettings::daemonManagerStatus(const QString&, const QString&,
+void TMXDaemonManagerSettings::daemonManagerStatus(const DistributedNotificationName&, const QString&,
                                                    const QVariantMap& userInfo)
 {
     const QString result
@@ -146,7 +148,7 @@ void TMXDaemonManagerSettings::runDaemonManager()
         DesktopServices::instance().launchProgram(Bundle(SystemRoot::resolve(path)).executablePath(), {});
 }
 
-void TMXDaemonManagerSettings::notifyDaemonManagerForDeviceStatus(const QString& channel)
+void TMXDaemonManagerSettings::notifyDaemonManagerForDeviceStatus(const DistributedNotificationName& channel)
 {
     DistributedNotificationCenter::defaultCenter().postNotificationName(
         channel, QString(), {{TMXShell::kCommandKey, QString(TMXShell::kEnableStateCommand)}});
@@ -199,7 +201,8 @@ void TMXDaemonManagerSettings::notificationReceiveFromScrPrtMon_Basic(
     daemonManagerStatus(notification.name, notification.object, notification.userInfo);
 }
 
-void TMXDaemonManagerSettings::exitDaemon(const QString& object, const QString& notifyName)
+void TMXDaemonManagerSettings::exitDaemon(
+    const QString& object, const DistributedNotificationName& notifyName)
 {
     if (notifyName.isEmpty())
         return;
@@ -210,10 +213,11 @@ void TMXDaemonManagerSettings::exitDaemon(const QString& object, const QString& 
     DistributedNotificationCenter& center = DistributedNotificationCenter::defaultCenter();
     // Only the daemon manager, which owns the name, answers; this process's own post comes back as well.
     center.removeObserver(&gExitAnswersUntil, notifyName);
-    center.addObserver(&gExitAnswersUntil, notifyName, notifyName, [](const DistributedNotification& n) {
-        if (ISClock::instance().now().count() <= gExitAnswersUntil)
-            notifyCallback(n);
-    });
+    center.addObserver(&gExitAnswersUntil, notifyName, notifyName.wireName(),
+        [](const DistributedNotification& n) {
+            if (ISClock::instance().now().count() <= gExitAnswersUntil)
+                notifyCallback(n);
+        });
     center.postNotificationName(notifyName, object, {});
 }
 

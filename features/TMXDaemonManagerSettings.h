@@ -39,7 +39,7 @@ public:
     // starts the quit guard, which completes the query and terminates the application 8 seconds later.
     void queryDaemon(int mode) override;
     // An answer to the state query: the first "ENABLED", or the second "DISABLED", decides.
-    void daemonManagerStatus(const QString& name, const QString& object,
+    void daemonManagerStatus(const DistributedNotificationName& name, const QString& object,
                              const QVariantMap& userInfo) override;
     // Someone owns the daemon manager's bus name. One round trip to the bus.
     bool checkIfDaemonRunning() override;
@@ -48,7 +48,7 @@ public:
     bool isQueryComplete() override { return *m_isQueryComplete; }
     bool isQueryForDeviceStatus() override { return m_isQueryForDeviceStatus; }
     // Posts {"Command": "ENABLE_STATE"} on the channel.
-    void notifyDaemonManagerForDeviceStatus(const QString& channel);
+    void notifyDaemonManagerForDeviceStatus(const DistributedNotificationName& channel);
 
     // Listening to both services' replies while only the basic window is loaded.
     void addObserverIfBasicMode() override;
@@ -61,7 +61,7 @@ public:
 
     // The exit exchange: listens to the daemon manager's answers on notifyName, posts the object there and
     // takes the answers for 32 one-second slices (by the clock seam) while the main loop runs.
-    static void exitDaemon(const QString& object, const QString& notifyName);
+    static void exitDaemon(const QString& object, const DistributedNotificationName& notifyName);
     // "EXIT" (this process's own post, or the daemon manager's answer) removes the login item; any other
     // answer terminates the application.
     static void notifyCallback(const DistributedNotification& notification);

@@ -5,6 +5,7 @@
 #include "app/TMXPopUpButton.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXShellServices.h"
 #include "app/TMXStatusLabelView.h"
 #include "app/TMXTextView.h"
@@ -119,9 +120,7 @@ TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent) : TMXFaxPane(parent)
     m_prefixField->installEventFilter(this);
     TMXPaneSupport::place(m_prefixField, "prefixField", {190, 252, 340, 26});
     NotificationCenter::defaultCenter().addObserver(
-        this, kTextViewDidChangeNotification, nullptr, [this](const Notification& notice) {
-            if (notice.object != m_prefixField)
-                return;
+        this, kTextViewDidChangeNotification, m_prefixField, [this](const Notification<TMXTextView>&) {
             refreshPreview();
             if (!m_fillingControls)
                 setSaveButtonEnabled(true);

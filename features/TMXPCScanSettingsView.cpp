@@ -4,6 +4,7 @@
 #include "app/TMXHoverButton.h"
 #include "app/TMXPopUpButton.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXUserResources.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXPCScanSettingsViewControls.h"
@@ -115,7 +116,7 @@ TMXPCScanSettingsView::TMXPCScanSettingsView(QWidget* parent)
     TMXPaneSupport::makeWhite(this);
     createControls();
     NotificationCenter::defaultCenter().addObserver(this, TMXShell::kButtonHoverNotification, nullptr,
-        [this](const Notification& notice) { buttonHover(notice.object); });
+        [this](const Notification<TMXHoverButton>& notice) { buttonHover(notice.object); });
     setSaveButtonEnabled(false);
 }
 
@@ -525,7 +526,7 @@ void TMXPCScanSettingsView::updateTextFieldWithSlider(int value, bool byUser)
         setSaveButtonEnabled(true);
 }
 
-void TMXPCScanSettingsView::buttonHover(const void* button)
+void TMXPCScanSettingsView::buttonHover(const TMXHoverButton* button)
 {
     Controls& c = *m_controls;
     const auto hover = std::find(c.hoverCheckBoxes.cbegin(), c.hoverCheckBoxes.cend(), button);

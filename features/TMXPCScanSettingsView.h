@@ -11,6 +11,7 @@
 
 class QButtonGroup;
 class QLineEdit;
+class TMXHoverButton;
 class TMXPopUpButton;
 struct TMXPCScanSettingsViewControls;
 class TMXScanFileFormat;
@@ -110,7 +111,7 @@ private:
     void radioButtonMatrixSelectionDidChange(QButtonGroup* matrix, bool byUser);
     void setMatrixSelectionsByCheckBox(int tag, bool byUser);
     void updateTextFieldWithSlider(int value, bool byUser);
-    void buttonHover(const void* button);
+    void buttonHover(const TMXHoverButton* button);
     void updateSettingsForSupportedFeatures(const QVariantMap& record);
     void saveSupportedFeatures(QVariantMap& record) const;
     void selectChoice(TMXPopUpButton* popUp, const QString& key, const QString& id);

@@ -3,6 +3,7 @@
 #include "app/TMXFeatureServices.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXShellServices.h"
 #include "app/TMXTextView.h"
 #include "features/TMXFeatureConstants.h"

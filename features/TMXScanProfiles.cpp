@@ -1,6 +1,7 @@
 #include "features/TMXScanProfiles.h"
 
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
 #include "app/TMXTextView.h"
@@ -48,11 +49,8 @@ TMXScanProfiles::TMXScanProfiles(TMXPCScanSettingsView& pane)
 {
     createControls(&pane);
     createNameWindow(&pane);
-    NotificationCenter::defaultCenter().addObserver(
-        this, TMXShell::kTextViewDidChangeNotification, nullptr, [this](const Notification& notice) {
-            if (notice.object == m_nameTextView)
-                m_addProfileButton->setEnabled(true);
-        });
+    NotificationCenter::defaultCenter().addObserver(this, TMXShell::kTextViewDidChangeNotification,
+        m_nameTextView, [this](const Notification<TMXTextView>&) { m_addProfileButton->setEnabled(true); });
 }
 
 TMXScanProfiles::~TMXScanProfiles()

@@ -4,6 +4,7 @@
 #include "app/TMXFeatureServices.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXStatusLabelView.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXPCScanSettingsView.h"

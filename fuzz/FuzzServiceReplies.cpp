@@ -17,6 +17,7 @@
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXServiceRequest.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "features/TMXPCFaxSettingsView.h"
 #include "features/TMXPCScanSettingsView.h"
 #include "features/TMXScreenPrintView.h"
@@ -348,14 +349,18 @@ public:
 class SilentCenter final : public DistributedNotificationCenter
 {
 public:
-    void postNotificationName(const QString&, const QString&, const QVariantMap&) override { }
+    void postNotificationName(
+        const DistributedNotificationName&, const QString&, const QVariantMap&) override
+    {
+    }
 };
 
 class WaitingDaemonManager final : public TMXDaemonManagerControl
 {
 public:
     bool isQueryForDeviceStatus() override { return queryOutstanding; }
-    void daemonManagerStatus(const QString&, const QString&, const QVariantMap& userInfo) override
+    void daemonManagerStatus(const DistributedNotificationName&, const QString&,
+                             const QVariantMap& userInfo) override
     {
         userInfo.value(TMXShell::kDataKey).toMap().value(TMXShell::kResultKey).toString();
     }
@@ -400,10 +405,11 @@ struct Application
             return;
         }
         const DistributedNotification notification {
-            name, arguments[1].toString(), DBusPayload::fromDBus(arguments[2]).toMap()};
+            DistributedNotificationName(name), arguments[1].toString(),
+            DBusPayload::fromDBus(arguments[2]).toMap()};
         DBusPayload::carriesPassword(notification.userInfo);
         DBusPayload::toDBus(notification.userInfo);
-        if (name == TMXShell::kDev2PCNotificationClient)
+        if (notification.name == TMXShell::kDev2PCNotificationClient)
             router.notificationReceiver(notification);
         else
             router.notificationReceiveFromScrPrtMon(notification);
@@ -492,7 +498,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     payload.code = 'a';
     payload.element = '{';
     reader.entries(payload, 0);
-    const QLatin1String channel
+    const DistributedNotificationName& channel
         = flags & 1 ? TMXShell::kScrPrtMonNotificationClient : TMXShell::kDev2PCNotificationClient;
 
     DBusConnection* peer = gApplication->peer();
@@ -500,7 +506,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     gApplication->ended = false;
     for (DBusMessage* message :
-        {postSignal(std::string(channel.latin1()), &payload), postSignal(kEndName, nullptr)}) {
+        {postSignal(channel.wireName().toStdString(), &payload), postSignal(kEndName, nullptr)}) {
         if (!message)
             continue;
         dbus_connection_send(peer, message, nullptr);

@@ -258,9 +258,6 @@ inline constexpr std::chrono::milliseconds kTCPBookSettlePause
 inline constexpr std::chrono::milliseconds kTCPBookResultPause = std::chrono::seconds(2);
 inline constexpr std::chrono::milliseconds kUSBBookSettlePause = std::chrono::seconds(1);
 inline constexpr std::chrono::milliseconds kUSBBookResultPause = std::chrono::seconds(1);
-// In-process notice of a file download's progress, with the percentage sent.
-inline constexpr QLatin1String kBytesWrittenNotification("BytesWritten");
-inline constexpr QLatin1String kPercentageKey("Percentage");
 
 // Address-book exchanges: the reply header's book length and result, big-endian.
 inline constexpr int kBookLengthOffset = 12;

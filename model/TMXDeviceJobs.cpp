@@ -4,6 +4,7 @@
 #include "model/TMXDebugLog.h"
 #include "model/TMXFontInfo.h"
 #include "model/TMXMacroInfo.h"
+#include "model/TMXModelNotifications.h"
 #include "model/TMXPJLJob.h"
 #include "model/TMXUtilityMethods.h"
 #include "model/_BookData.h"

@@ -2,6 +2,7 @@
 
 #include "settings/TMXSettingLabel.h"
 #include "settings/document/TMXSettingsConstants.h"
+#include "settings/document/TMXSettingsNotifications.h"
 
 #include "app/TMXPopUpButton.h"
 #include "app/TMXShellServices.h"

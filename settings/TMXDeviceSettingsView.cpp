@@ -20,6 +20,7 @@
 #include "settings/document/TMXDependencyNotification.h"
 #include "settings/document/TMXDialogButton.h"
 #include "settings/document/TMXSettingsConstants.h"
+#include "settings/document/TMXSettingsNotifications.h"
 
 #include "app/StringReplaceExtension.h"
 #include "app/TMXAdvanceWindowControl.h"
@@ -27,11 +28,13 @@
 #include "app/TMXIPv4Validation.h"
 #include "app/TMXLimitNumberTextField.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXShellServices.h"
 #include "app/TMXTreeViewController.h"
 #include "model/TMXApplicationData.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
+#include "model/TMXModelNotifications.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
@@ -169,19 +172,22 @@ TMXDeviceSettingsView::TMXDeviceSettingsView(QWidget* parent) : TMXDeviceSetting
     setUpDownloadingWindow();
 
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, kControlValueChangedNotification, nullptr,
-        [this](const Notification& notice) { tmxControlValueChanged(notice); });
+    center.addObserver(this, TMXShell::kControlValueChangedNotification, nullptr,
+        [this](const Notification<QWidget>& notice) { tmxControlValueChanged(notice); });
     center.addObserver(this, kUpdateDependentControlValueNotification, nullptr,
-        [this](const Notification& notice) { tmxUpdateDependentControlValue(notice); });
+        [this](const Notification<TMXDependencyNotification>& notice) {
+            tmxUpdateDependentControlValue(notice);
+        });
     // Posted on the upload worker: only the figure crosses to the main thread.
     QPointer<TMXDeviceSettingsView> self(this);
-    center.addObserver(this, QStringLiteral("BytesWritten"), nullptr, [self](const Notification& notice) {
-        const int percent = notice.userInfo.value(QStringLiteral("Percentage")).toInt();
-        MainThread::post(self, [self, percent] {
-            self->updatePercentageBytesWritten(Notification {
-                QStringLiteral("BytesWritten"), nullptr, {{QStringLiteral("Percentage"), percent}}});
+    center.addObserver(this, TMX::kBytesWrittenNotification, nullptr,
+        [self](const Notification<void>& notice) {
+            const int percent = notice.userInfo.value(TMX::kPercentageKey).toInt();
+            MainThread::post(self, [self, percent] {
+                self->updatePercentageBytesWritten(Notification<void> {
+                    TMX::kBytesWrittenNotification, nullptr, {{TMX::kPercentageKey, percent}}});
+            });
         });
-    });
     gSharedSettingsView = this;
 }
 
@@ -559,7 +565,7 @@ void TMXDeviceSettingsView::updateControlCurrentValues(TMXValueMap& values) cons
         TMXViewRegistry::addCurrentValue(view, values);
 }
 
-QString TMXDeviceSettingsView::getControlNameForControl(const void* notificationObject)
+QString TMXDeviceSettingsView::getControlNameForControl(const QWidget* notificationObject)
 {
     return TMXViewRegistry::getControlNameForControl(notificationObject);
 }
@@ -703,7 +709,7 @@ void TMXDeviceSettingsView::updateDependentControlsForSender(
     }
 }
 
-void TMXDeviceSettingsView::tmxControlValueChanged(const Notification& notification)
+void TMXDeviceSettingsView::tmxControlValueChanged(const Notification<QWidget>& notification)
 {
     const QString sender = getControlNameForControl(notification.object);
     if (!notification.userInfo.isEmpty()) {
@@ -746,9 +752,10 @@ bool TMXDeviceSettingsView::isDirty()
     return std::ranges::any_of(placedViews(), &TMXView::isDirty);
 }
 
-void TMXDeviceSettingsView::tmxUpdateDependentControlValue(const Notification& notification)
+void TMXDeviceSettingsView::tmxUpdateDependentControlValue(
+    const Notification<TMXDependencyNotification>& notification)
 {
-    const auto* notice = TMXDependencyNotification::fromObject(notification.object);
+    const TMXDependencyNotification* notice = notification.object;
     if (!notice)
         return;
     const TMXViewMap views = registry();
@@ -1279,9 +1286,9 @@ void TMXDeviceSettingsView::showDownloadingWindow(const QString& fileName, qint6
     static_cast<QDialog*>(m_downloadingWindow)->exec();
 }
 
-void TMXDeviceSettingsView::updatePercentageBytesWritten(const Notification& notification)
+void TMXDeviceSettingsView::updatePercentageBytesWritten(const Notification<void>& notification)
 {
-    const int percent = notification.userInfo.value(QStringLiteral("Percentage")).toInt();
+    const int percent = notification.userInfo.value(TMX::kPercentageKey).toInt();
     m_percentage->setText(QStringLiteral("%1%").arg(percent));
     m_indicator->setValue(std::clamp(percent, 0, 100));
 }

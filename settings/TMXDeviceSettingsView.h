@@ -16,7 +16,9 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QTabBar;
+class TMXDependencyNotification;
 class TMXEditBoxControl;
+template <typename Sender>
 struct Notification;
 
 // The device-settings pane of the advanced window: one tab per page of the selected printer's settings
@@ -65,7 +67,7 @@ public:
     // The settings page that holds the view; null when none does.
     static TMXDeviceSettingsView* pageOf(const QWidget* view);
     void updateControlCurrentValues(TMXValueMap& values) const;
-    static QString getControlNameForControl(const void* notificationObject);
+    static QString getControlNameForControl(const QWidget* notificationObject);
     // The page of the selected tab in the selected printer's model; null for none.
     std::shared_ptr<TMXPage> selectedPage() const;
 
@@ -86,8 +88,8 @@ public:
     bool isDirty();
     bool isViolation();
     bool handleEventsForSender(const QString& controlName);
-    void tmxControlValueChanged(const Notification& notification);
-    void tmxUpdateDependentControlValue(const Notification& notification);
+    void tmxControlValueChanged(const Notification<QWidget>& notification);
+    void tmxUpdateDependentControlValue(const Notification<TMXDependencyNotification>& notification);
 
     // Validation.
     bool validateValues();
@@ -110,7 +112,7 @@ public:
     static QByteArray printListCommand(const QString& kind);
     // The upload-progress window; the dialogs call these around their upload worker, on the main thread.
     void showDownloadingWindow(const QString& fileName, qint64 fileSize);
-    void updatePercentageBytesWritten(const Notification& notification);
+    void updatePercentageBytesWritten(const Notification<void>& notification);
     void enableOKButton();
     void downloadingOK();
     QWidget* downloadingWindow() const { return m_downloadingWindow; }

@@ -4,6 +4,7 @@
 #include "settings/TMXSettingViewFactory.h"
 #include "settings/TMXStepperControl.h"
 #include "settings/document/TMXSettingsConstants.h"
+#include "settings/document/TMXSettingsNotifications.h"
 
 #include "app/TMXPopUpButton.h"
 #include "platform/core/NotificationCenter.h"
@@ -49,7 +50,9 @@ TMXEmulationControl::TMXEmulationControl(const std::shared_ptr<TMXEmulationSetti
     const auto chosen = chooser->getComboEntryForValue(m_comboBoxControl->currentValue());
     loadPage(chosen ? chosen->entryDisplayString() : QString());
     NotificationCenter::defaultCenter().addObserver(this, kComboControlOptionalAttributesNotification,
-        nullptr, [this](const Notification& notice) { tmxComboControlOptionalAttributes(notice); });
+        nullptr, [this](const Notification<TMXComboEntry>& notice) {
+            tmxComboControlOptionalAttributes(notice);
+        });
 }
 
 TMXEmulationControl::~TMXEmulationControl()
@@ -163,9 +166,9 @@ void TMXEmulationControl::restrictSymbolSets(const TMXComboEntry& typeface)
     symbolSet->setValuesForControlName(symbolSet->comboBox()->controlName(), values);
 }
 
-void TMXEmulationControl::tmxComboControlOptionalAttributes(const Notification& notification)
+void TMXEmulationControl::tmxComboControlOptionalAttributes(const Notification<TMXComboEntry>& notification)
 {
-    const auto* entry = static_cast<const TMXComboEntry*>(notification.object);
+    const TMXComboEntry* entry = notification.object;
     if (!entry || !entry->entryValue().startsWith(kPCLTypefacePrefix))
         return;
     updateDependentControls(*entry, false);

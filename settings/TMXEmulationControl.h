@@ -6,6 +6,7 @@
 
 class TMXComboBoxControl;
 class TMXDeviceSettingsView;
+template <typename Sender>
 struct Notification;
 
 // The emulation chooser and the settings of the emulation it shows, 25 points in below it. The views of
@@ -47,7 +48,7 @@ private:
     TMXEmulationControl(const std::shared_ptr<TMXEmulationSetting>& emulationSetting);
     QList<TMXView*> allViews() const;
     void restrictSymbolSets(const TMXComboEntry& typeface);
-    void tmxComboControlOptionalAttributes(const Notification& notification);
+    void tmxComboControlOptionalAttributes(const Notification<TMXComboEntry>& notification);
 
     std::shared_ptr<TMXEmulationSetting> m_emulationSetting;
     TMXComboBoxControl* m_comboBoxControl = nullptr;

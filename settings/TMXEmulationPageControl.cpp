@@ -14,6 +14,7 @@
 #include "settings/TMXStepperControl.h"
 #include "settings/TMXViewRegistry.h"
 #include "settings/document/TMXSettingsConstants.h"
+#include "settings/document/TMXSettingsNotifications.h"
 
 #include "platform/core/NotificationCenter.h"
 
@@ -41,7 +42,7 @@ TMXEmulationPageControl::TMXEmulationPageControl(
         } else if (const auto setting = std::dynamic_pointer_cast<TMXEmulationSetting>(model)) {
             view = TMXEmulationControl::createControl(setting, settingView);
             NotificationCenter::defaultCenter().addObserver(this, kUpdateEmulationPageNotification,
-                view->notificationObject(), [this](const Notification&) { updatePage(); });
+                view->notificationObject(), [this](const Notification<TMXView>&) { updatePage(); });
         } else if (const auto number = std::dynamic_pointer_cast<TMXNumber>(model)) {
             view = TMXStepperControl::createControl(number, 0, false);
         } else if (const auto group = std::dynamic_pointer_cast<TMXGroup>(model)) {

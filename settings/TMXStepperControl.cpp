@@ -2,9 +2,9 @@
 
 #include "settings/TMXSettingLabel.h"
 #include "settings/TMXStepper.h"
-#include "settings/document/TMXSettingsConstants.h"
 
 #include "app/TMXLimitNumberTextField.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXShellServices.h"
 #include "model/TMXUtilityMethods.h"
 #include "platform/core/NotificationCenter.h"
@@ -92,8 +92,8 @@ TMXStepperControl::TMXStepperControl(
 
     connect(m_stepperTextField, &QLineEdit::textEdited, this, [this] { textDidChange(); });
     // The field posts this at every end of editing, after it has corrected its text.
-    NotificationCenter::defaultCenter().addObserver(this, TMXSettings::kControlValueChangedNotification,
-        m_stepperTextField, [this](const Notification&) { textDidEndEditing(); });
+    NotificationCenter::defaultCenter().addObserver(this, TMXShell::kControlValueChangedNotification,
+        m_stepperTextField, [this](const Notification<QWidget>&) { textDidEndEditing(); });
 }
 
 TMXStepperControl::~TMXStepperControl()

@@ -6,6 +6,7 @@
 #include "settings/document/TMXXMLElement.h"
 
 #include "app/TMXLimitTextField.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXShellServices.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/LowerLeftFrame.h"
@@ -36,17 +37,17 @@ TMXView::~TMXView()
 
 void TMXView::sendDefaultValueChangeNotification()
 {
-    NotificationCenter::defaultCenter().postNotificationName(TMXSettings::kControlValueChangedNotification,
+    NotificationCenter::defaultCenter().postNotificationName(TMXShell::kControlValueChangedNotification,
         notificationObject(), {{TMXSettings::kOperationKey, TMXSettings::kOperationDefault}});
 }
 
 void TMXView::postValueChanged()
 {
     NotificationCenter::defaultCenter().postNotificationName(
-        TMXSettings::kControlValueChangedNotification, notificationObject());
+        TMXShell::kControlValueChangedNotification, notificationObject());
 }
 
-TMXView* TMXView::fromNotificationObject(const void* object)
+TMXView* TMXView::fromNotificationObject(const QWidget* object)
 {
     if (!object || !liveViews().contains(object))
         return nullptr;

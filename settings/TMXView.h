@@ -60,8 +60,8 @@ public:
     // "TMXControlValueChanged" for a change by the user.
     void postValueChanged();
     // The view that posted a notice, when the object is a live setting view; null otherwise.
-    static TMXView* fromNotificationObject(const void* object);
-    const void* notificationObject() const { return static_cast<const TMXView*>(this); }
+    static TMXView* fromNotificationObject(const QWidget* object);
+    const TMXView* notificationObject() const { return this; }
 
     // Sizes the view; frames of its subviews are laid out inside this height.
     void setFrameSize(qreal width, qreal height);

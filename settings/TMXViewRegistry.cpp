@@ -60,7 +60,7 @@ void TMXViewRegistry::addCurrentValue(TMXView* view, TMXValueMap& values)
         values.insert(name, view->currentValue());
 }
 
-QString TMXViewRegistry::getControlNameForControl(const void* notificationObject)
+QString TMXViewRegistry::getControlNameForControl(const QWidget* notificationObject)
 {
     TMXView* view = TMXView::fromNotificationObject(notificationObject);
     if (dynamic_cast<TMXComboBoxControl*>(view) || dynamic_cast<TMXDateTimeControl*>(view)

@@ -15,7 +15,7 @@ public:
     static void addCurrentValue(TMXView* view, TMXValueMap& values);
     // The control name of a combo-box, date-time, stepper, check-box or button view; null for anything
     // else, number fields included.
-    static QString getControlNameForControl(const void* notificationObject);
+    static QString getControlNameForControl(const QWidget* notificationObject);
     // The value that page rules read: combo-box, IP-address, check-box and emulation views; null otherwise.
     static QString valueForPageRules(TMXView* view);
     // The format check of an IP-address view outside the address, mask and gateway (the page checks those

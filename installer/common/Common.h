@@ -65,7 +65,7 @@ public:
     // The daemon manager's exit exchange: observes notifyName, posts object there and waits at most 32
     // passes of the event loop (one second each), ending after the pass in which "EXIT" arrived. Returns at
     // once without an application object: no loop could take an answer.
-    static void exitDaemon(const QString& object, const QString& notifyName);
+    static void exitDaemon(const QString& object, const DistributedNotificationName& notifyName);
     static void notifyCallback(const DistributedNotification& notification);
     // The exchange's flag: an "EXIT" arrived in this process. Never cleared.
     static bool exitReceived();

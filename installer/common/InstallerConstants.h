@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/NotificationName.h"
+
 #include <QLatin1String>
 
 #include <array>
@@ -155,7 +157,8 @@ inline constexpr QLatin1String kAutoLaunchedApplicationsKey("AutoLaunchedApplica
 inline constexpr QLatin1String kHideKey("Hide");
 
 // The daemon manager's exit exchange, as the library runs it.
-inline constexpr QLatin1String kDaemonManagerNotification("com.Korvane.NXM.DaemonManager");
+inline const DistributedNotificationName kDaemonManagerNotification{
+    QStringLiteral("com.Korvane.NXM.DaemonManager")};
 inline constexpr QLatin1String kExitObject("EXIT");
 inline constexpr int kExitExchangePasses = 32;
 

@@ -110,18 +110,19 @@ void Common::deleteEntryFromloginwindowplist(const QString& path)
 
 // The daemon manager.
 
-void Common::exitDaemon(const QString& object, const QString& notifyName)
+void Common::exitDaemon(const QString& object, const DistributedNotificationName& notifyName)
 {
     if (!QCoreApplication::instance() || notifyName.isEmpty())
         return;
     DistributedNotificationCenter& center = DistributedNotificationCenter::defaultCenter();
     QEventLoop loop;
     // Only the daemon manager, which owns the name, answers; this process's own post comes back as well.
-    center.addObserver(&gExitReceived, notifyName, notifyName, [&loop](const DistributedNotification& n) {
-        notifyCallback(n);
-        if (gExitReceived)
-            loop.quit();
-    });
+    center.addObserver(&gExitReceived, notifyName, notifyName.wireName(),
+        [&loop](const DistributedNotification& n) {
+            notifyCallback(n);
+            if (gExitReceived)
+                loop.quit();
+        });
     center.postNotificationName(notifyName, object, {});
     for (int pass = 0; pass < Installer::kExitExchangePasses; ++pass) {
         QTimer::singleShot(std::chrono::seconds(1), &loop, &QEventLoop::quit);

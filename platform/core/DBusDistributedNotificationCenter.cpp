@@ -37,7 +37,7 @@ void logNotice(const char* direction, const QString& peer, const DistributedNoti
 struct DBusDistributedNotificationCenter::Observer
 {
     const void* owner;
-    QString name;
+    DistributedNotificationName name;
     QString sender;
     Callback callback;
     std::atomic<bool> active{true};
@@ -70,8 +70,8 @@ bool DBusDistributedNotificationCenter::registerServiceName(const QString& busNa
     return m_connection.isConnected() && m_connection.registerService(busName);
 }
 
-void DBusDistributedNotificationCenter::postNotificationName(const QString& name, const QString& object,
-                                                             const QVariantMap& userInfo)
+void DBusDistributedNotificationCenter::postNotificationName(
+    const DistributedNotificationName& name, const QString& object, const QVariantMap& userInfo)
 {
     const DistributedNotification notification{name, object, userInfo};
     logNotice("post", m_uniqueName, notification);
@@ -83,12 +83,12 @@ void DBusDistributedNotificationCenter::postNotificationName(const QString& name
     if (!m_connection.isConnected())
         return;
     QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, kInterface, kMember);
-    signal << name << object << QVariant(DBusPayload::toDBus(userInfo));
+    signal << name.wireName() << object << QVariant(DBusPayload::toDBus(userInfo));
     m_connection.send(signal);
 }
 
-void DBusDistributedNotificationCenter::addObserver(const void* owner, const QString& name,
-                                                    const QString& sender, Callback callback)
+void DBusDistributedNotificationCenter::addObserver(
+    const void* owner, const DistributedNotificationName& name, const QString& sender, Callback callback)
 {
     auto observer = std::make_shared<Observer>();
     observer->owner = owner;
@@ -97,7 +97,7 @@ void DBusDistributedNotificationCenter::addObserver(const void* owner, const QSt
     observer->callback = std::move(callback);
     std::lock_guard lock(m_mutex);
     m_observers.push_back(std::move(observer));
-    subscribe({name, sender});
+    subscribe({name.wireName(), sender});
 }
 
 void DBusDistributedNotificationCenter::removeObserver(const void* owner)
@@ -112,7 +112,8 @@ void DBusDistributedNotificationCenter::removeObserver(const void* owner)
     unsubscribeUnused();
 }
 
-void DBusDistributedNotificationCenter::removeObserver(const void* owner, const QString& name)
+void DBusDistributedNotificationCenter::removeObserver(const void* owner,
+                                                       const DistributedNotificationName& name)
 {
     std::lock_guard lock(m_mutex);
     std::erase_if(m_observers, [owner, &name](const std::shared_ptr<Observer>& observer) {
@@ -165,7 +166,7 @@ void DBusDistributedNotificationCenter::unsubscribeUnused()
     for (auto subscription = m_subscriptions.begin(); subscription != m_subscriptions.end();) {
         const SubscriptionKey& key = subscription->first;
         const bool used = std::any_of(m_observers.cbegin(), m_observers.cend(), [&key](const auto& o) {
-            return o->name == key.first && o->sender == key.second;
+            return o->name.wireName() == key.first && o->sender == key.second;
         });
         if (used) {
             ++subscription;
@@ -214,14 +215,15 @@ void DBusDistributedNotificationCenter::receive(const SubscriptionKey& key, cons
     const QList<QVariant> arguments = message.arguments();
     if (arguments.size() != 3 || arguments[0].toString() != key.first)
         return;
-    const DistributedNotification notification{key.first, arguments[1].toString(),
-                                               DBusPayload::fromDBus(arguments[2]).toMap()};
+    const DistributedNotification notification{
+        DistributedNotificationName(key.first), arguments[1].toString(),
+        DBusPayload::fromDBus(arguments[2]).toMap()};
     logNotice("receive", message.service(), notification);
     std::vector<std::shared_ptr<Observer>> receivers;
     {
         std::lock_guard lock(m_mutex);
         for (const auto& observer : m_observers)
-            if (observer->name == key.first && observer->sender == key.second)
+            if (observer->name == notification.name && observer->sender == key.second)
                 receivers.push_back(observer);
     }
     deliver(notification, receivers);

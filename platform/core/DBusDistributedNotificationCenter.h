@@ -37,17 +37,17 @@ public:
     // holds it, or without a bus. Blocks for one round trip.
     bool registerServiceName(const QString& busName);
 
-    void postNotificationName(const QString& name, const QString& object,
+    void postNotificationName(const DistributedNotificationName& name, const QString& object,
                               const QVariantMap& userInfo) override;
-    void addObserver(const void* owner, const QString& name, const QString& sender,
+    void addObserver(const void* owner, const DistributedNotificationName& name, const QString& sender,
                      Callback callback) override;
     void removeObserver(const void* owner) override;
-    void removeObserver(const void* owner, const QString& name) override;
+    void removeObserver(const void* owner, const DistributedNotificationName& name) override;
     bool nameHasOwner(const QString& busName) override;
 
 private:
     struct Observer;
-    using SubscriptionKey = std::pair<QString, QString>; // name, sender bus name
+    using SubscriptionKey = std::pair<QString, QString>; // wire name, sender bus name
 
     void subscribe(const SubscriptionKey& key);
     void unsubscribeUnused();

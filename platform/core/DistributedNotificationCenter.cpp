@@ -12,7 +12,10 @@ namespace {
 class NullDistributedNotificationCenter : public DistributedNotificationCenter
 {
 public:
-    void postNotificationName(const QString&, const QString&, const QVariantMap&) override { }
+    void postNotificationName(
+        const DistributedNotificationName&, const QString&, const QVariantMap&) override
+    {
+    }
 };
 
 NullDistributedNotificationCenter gNullCenter;
@@ -35,11 +38,14 @@ DistributedNotificationCenter* sessionBusCenter()
 
 } // namespace
 
-void DistributedNotificationCenter::addObserver(const void*, const QString&, const QString&, Callback) { }
+void DistributedNotificationCenter::addObserver(
+    const void*, const DistributedNotificationName&, const QString&, Callback)
+{
+}
 
 void DistributedNotificationCenter::removeObserver(const void*) { }
 
-void DistributedNotificationCenter::removeObserver(const void*, const QString&) { }
+void DistributedNotificationCenter::removeObserver(const void*, const DistributedNotificationName&) { }
 
 bool DistributedNotificationCenter::nameHasOwner(const QString&)
 {

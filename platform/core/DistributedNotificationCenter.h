@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QString>
+#include "platform/core/NotificationName.h"
+
 #include <QVariantMap>
 
 #include <functional>
@@ -8,7 +9,7 @@
 // One notice between processes: its name, an object text (often empty) and a dictionary.
 struct DistributedNotification
 {
-    QString name;
+    DistributedNotificationName name;
     QString object;
     QVariantMap userInfo;
 };
@@ -26,17 +27,17 @@ public:
     // Sends the notice to every process that listens for its name, and to this process's own observers of
     // it. Any thread; never blocks for an answer and reports nothing: a notice that nobody receives is not
     // detected.
-    virtual void postNotificationName(const QString& name, const QString& object,
+    virtual void postNotificationName(const DistributedNotificationName& name, const QString& object,
                                       const QVariantMap& userInfo)
         = 0;
 
     // Calls back, on the centre's thread (the main thread) from its event loop, for every notice named name
     // that this process posts, or that the connection owning the bus name `sender` posts (anybody when
     // sender is empty), until the owner is removed. The base centre observes nothing.
-    virtual void addObserver(const void* owner, const QString& name, const QString& sender,
-                             Callback callback);
+    virtual void addObserver(const void* owner, const DistributedNotificationName& name,
+                             const QString& sender, Callback callback);
     virtual void removeObserver(const void* owner);
-    virtual void removeObserver(const void* owner, const QString& name);
+    virtual void removeObserver(const void* owner, const DistributedNotificationName& name);
 
     // True when some process holds the bus name (the outside services own theirs). Blocks for one round
     // trip to the bus; false without a bus.

@@ -5,9 +5,10 @@
 struct NotificationCenter::Entry
 {
     const void* owner;
-    QString name;
+    QLatin1String name;
+    std::type_index sender;
     const void* object;
-    Callback callback;
+    Delivery delivery;
     std::atomic<bool> active{true};
 };
 
@@ -17,14 +18,10 @@ NotificationCenter& NotificationCenter::defaultCenter()
     return center;
 }
 
-void NotificationCenter::addObserver(const void* owner, const QString& name, const void* object,
-                                     Callback callback)
+void NotificationCenter::addEntry(const void* owner, QLatin1String name, std::type_index sender,
+                                  const void* object, Delivery delivery)
 {
-    auto entry = std::make_shared<Entry>();
-    entry->owner = owner;
-    entry->name = name;
-    entry->object = object;
-    entry->callback = std::move(callback);
+    auto entry = std::make_shared<Entry>(owner, name, sender, object, std::move(delivery));
     std::lock_guard lock(m_mutex);
     m_entries.push_back(std::move(entry));
 }
@@ -40,10 +37,10 @@ void NotificationCenter::removeObserver(const void* owner)
     });
 }
 
-void NotificationCenter::removeObserver(const void* owner, const QString& name)
+void NotificationCenter::removeEntries(const void* owner, QLatin1String name)
 {
     std::lock_guard lock(m_mutex);
-    std::erase_if(m_entries, [owner, &name](const std::shared_ptr<Entry>& entry) {
+    std::erase_if(m_entries, [owner, name](const std::shared_ptr<Entry>& entry) {
         if (entry->owner != owner || entry->name != name)
             return false;
         entry->active = false;
@@ -51,21 +48,20 @@ void NotificationCenter::removeObserver(const void* owner, const QString& name)
     });
 }
 
-void NotificationCenter::postNotificationName(const QString& name, const void* object,
-                                              const QVariantMap& userInfo)
+void NotificationCenter::post(QLatin1String name, std::type_index sender, const void* object,
+                              const QVariantMap& userInfo)
 {
     std::vector<std::shared_ptr<Entry>> receivers;
     {
         std::lock_guard lock(m_mutex);
         for (const auto& entry : m_entries)
-            if ((entry->name.isEmpty() || entry->name == name)
+            if (entry->name == name && entry->sender == sender
                 && (!entry->object || entry->object == object))
                 receivers.push_back(entry);
     }
-    const Notification notification{name, object, userInfo};
     // Callbacks run outside the lock, so they may observe or post themselves; one removed by an earlier
     // callback of this post is skipped.
     for (const auto& entry : receivers)
         if (entry->active)
-            entry->callback(notification);
+            entry->delivery(object, userInfo);
 }

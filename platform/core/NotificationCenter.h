@@ -1,18 +1,23 @@
 #pragma once
 
-#include <QString>
+#include "platform/core/NotificationName.h"
+
 #include <QVariantMap>
 
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
-// One in-process notice: its name, the object that posted it (compared by address only) and its data.
+// One in-process notice as an observer receives it: its name, the object that posted it and its data.
+template <typename Sender>
 struct Notification
 {
-    QString name;
-    const void* object = nullptr;
+    NotificationName<Sender> name;
+    const Sender* object = nullptr;
     QVariantMap userInfo;
 };
 
@@ -22,20 +27,45 @@ struct Notification
 class NotificationCenter
 {
 public:
-    using Callback = std::function<void(const Notification&)>;
+    template <typename Sender>
+    using Callback = std::function<void(const Notification<Sender>&)>;
 
     static NotificationCenter& defaultCenter();
 
-    // Calls back for every notice named name (any name when empty) posted by object (any object when null)
-    // until the owner is removed.
-    void addObserver(const void* owner, const QString& name, const void* object, Callback callback);
+    // Calls back for every notice named name posted by object (any object when null) until the owner is
+    // removed. The owner is only a key for removing.
+    template <typename Sender>
+    void addObserver(const void* owner, NotificationName<Sender> name,
+        std::type_identity_t<const Sender*> object, std::type_identity_t<Callback<Sender>> callback)
+    {
+        addEntry(owner, name.name(), typeid(Sender), object,
+                 [name, callback = std::move(callback)](const void* sender, const QVariantMap& userInfo) {
+                     // Entries match the sender type as well as the name, so the object is a Sender.
+                     callback(Notification<Sender>{name, static_cast<const Sender*>(sender), userInfo});
+                 });
+    }
     // Stops every callback of the owner; a post running on another thread may still finish its call.
     void removeObserver(const void* owner);
-    void removeObserver(const void* owner, const QString& name);
-    void postNotificationName(const QString& name, const void* object, const QVariantMap& userInfo = {});
+    template <typename Sender>
+    void removeObserver(const void* owner, NotificationName<Sender> name)
+    {
+        removeEntries(owner, name.name());
+    }
+    template <typename Sender>
+    void postNotificationName(NotificationName<Sender> name, std::type_identity_t<const Sender*> object,
+                              const QVariantMap& userInfo = {})
+    {
+        post(name.name(), typeid(Sender), object, userInfo);
+    }
 
 private:
     struct Entry;
+    using Delivery = std::function<void(const void* object, const QVariantMap& userInfo)>;
+
+    void addEntry(const void* owner, QLatin1String name, std::type_index sender, const void* object,
+                  Delivery delivery);
+    void removeEntries(const void* owner, QLatin1String name);
+    void post(QLatin1String name, std::type_index sender, const void* object, const QVariantMap& userInfo);
 
     std::mutex m_mutex;
     std::vector<std::shared_ptr<Entry>> m_entries;

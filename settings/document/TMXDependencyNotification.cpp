@@ -1,6 +1,6 @@
 #include "settings/document/TMXDependencyNotification.h"
 
-#include "settings/document/TMXSettingsConstants.h"
+#include "settings/document/TMXSettingsNotifications.h"
 
 #include "platform/core/NotificationCenter.h"
 
@@ -8,9 +8,4 @@ void TMXDependencyNotification::post() const
 {
     NotificationCenter::defaultCenter().postNotificationName(
         TMXSettings::kUpdateDependentControlValueNotification, this);
-}
-
-const TMXDependencyNotification* TMXDependencyNotification::fromObject(const void* object)
-{
-    return static_cast<const TMXDependencyNotification*>(object);
 }

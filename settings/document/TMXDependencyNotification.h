@@ -17,8 +17,6 @@ public:
 
     // Posts this notice synchronously on the default centre.
     void post() const;
-    // The notice's object as posted by post(); the notice name guarantees the type.
-    static const TMXDependencyNotification* fromObject(const void* object);
 
 private:
     QString m_dependentControlName = QStringLiteral("");

@@ -6,12 +6,8 @@
 // keys and the documents sent back to the device.
 namespace TMXSettings {
 
-// Notices.
-inline constexpr QLatin1String kControlValueChangedNotification("TMXControlValueChanged");
-inline constexpr QLatin1String kUpdateDependentControlValueNotification("TMXUpdateDependentControlValue");
-inline constexpr QLatin1String kComboControlOptionalAttributesNotification(
-    "TMXComboControlOptionalAttributes");
-inline constexpr QLatin1String kUpdateEmulationPageNotification("UpdateEmulationPage");
+// The user info of "TMXControlValueChanged" after a reset to defaults (the notices are in
+// TMXSettingsNotifications.h).
 inline constexpr QLatin1String kOperationKey("Operation");
 inline constexpr QLatin1String kOperationDefault("Default");
 

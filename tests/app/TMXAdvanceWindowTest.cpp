@@ -16,6 +16,7 @@
 #include "app/TMXScanPane.h"
 #include "app/TMXScreenPrintPane.h"
 #include "app/TMXServiceReplyRouter.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
 #include "app/TMXTreeViewController.h"
@@ -365,7 +366,8 @@ TEST_F(AdvanceWindowTest, TheTreeShowsTheChosenPrinterAndTheListActionPostsOnlyF
 
     int posted = 0;
     NotificationCenter::defaultCenter().addObserver(
-        this, "SelectedOnePrinter", nullptr, [&](const Notification&) { ++posted; });
+        this, TMXShell::TMXLoadHomeViewNotification, nullptr,
+        [&](const Notification<TMXTreeViewController>&) { ++posted; });
     for (int row : {0, 2}) {
         tree().mTableView()->selectRowIndexes(row, false);
         tree().printerSelectedInTableView(tree().mTableView());

@@ -23,10 +23,10 @@ class RecordingDistributedCenter : public DistributedNotificationCenter
 public:
     RecordingDistributedCenter() { DistributedNotificationCenter::install(this); }
     ~RecordingDistributedCenter() override { DistributedNotificationCenter::install(nullptr); }
-    void postNotificationName(const QString& name, const QString& object,
+    void postNotificationName(const DistributedNotificationName& name, const QString& object,
                               const QVariantMap& userInfo) override
     {
-        posts.append({name, object, userInfo});
+        posts.append({name.wireName(), object, userInfo});
     }
     struct Post
     {

@@ -305,9 +305,10 @@ class RecordingCenter : public DistributedNotificationCenter
 public:
     RecordingCenter() { DistributedNotificationCenter::install(this); }
     ~RecordingCenter() override { DistributedNotificationCenter::install(nullptr); }
-    void postNotificationName(const QString& name, const QString&, const QVariantMap&) override
+    void postNotificationName(const DistributedNotificationName& name, const QString&,
+                              const QVariantMap&) override
     {
-        names << name;
+        names << name.wireName();
     }
     QStringList names;
 };

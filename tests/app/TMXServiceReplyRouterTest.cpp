@@ -6,6 +6,7 @@
 #include "app/TMXScreenPrintPane.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXServiceRequest.h"
+#include "app/TMXShellNotifications.h"
 #include "model/TMXPrinterList.h"
 #include "platform/gui/PaneProgress.h"
 #include "tests/fakes/FakeProcesses.h"
@@ -64,7 +65,8 @@ class RecordingDaemonManager : public TMXDaemonManagerControl
 public:
     bool checkIfDaemonRunning() override { return running; }
     bool isQueryForDeviceStatus() override { return queryOutstanding; }
-    void daemonManagerStatus(const QString&, const QString&, const QVariantMap& userInfo) override
+    void daemonManagerStatus(const DistributedNotificationName&, const QString&,
+                             const QVariantMap& userInfo) override
     {
         RecordingScanPane::record("daemon manager", userInfo);
     }
@@ -110,13 +112,13 @@ protected:
     }
 
     TMXServiceReplyRouter& router() { return m_services.serviceReplyRouter(); }
-    static DistributedNotification reply(const QString& channel, const QVariantMap& data)
+    static DistributedNotification reply(const DistributedNotificationName& channel, const QVariantMap& data)
     {
         return {channel, "", {{"Data", data}}};
     }
     static DistributedNotification scanFaxReply(const QVariantMap& data)
     {
-        return reply("_Dev2PC_Notification_Client_", data);
+        return reply(TMXShell::kDev2PCNotificationClient, data);
     }
     QStringList alertMessages() const
     {
@@ -176,14 +178,15 @@ TEST_F(ServiceRepliesTest, ReplyFromAConnectionThatDoesNotOwnTheServiceNameIsIgn
     // The bus keeps one sender's order: once the impostor's second notice is here, its forged reply has
     // been handled too, had it been let through.
     bool impostorDone = false;
+    const DistributedNotificationName done("impostor done");
     DistributedNotificationCenter::defaultCenter().addObserver(
-        &impostorDone, "impostor done", "", [&impostorDone](const DistributedNotification&) {
+        &impostorDone, done, "", [&impostorDone](const DistributedNotification&) {
             impostorDone = true;
         });
     TMXServiceRequest::setKeptCommand("GET_SCANSETTING");
-    impostor.center().postNotificationName("_Dev2PC_Notification_Client_", "",
-                                           {{"Data", QVariantMap{{"Result", "FORGED"}}}});
-    impostor.center().postNotificationName("impostor done", "", {});
+    impostor.center().postNotificationName(DistributedNotificationName("_Dev2PC_Notification_Client_"),
+                                           "", {{"Data", QVariantMap{{"Result", "FORGED"}}}});
+    impostor.center().postNotificationName(done, "", {});
     m_services.notifyDeamon("GET_SCANSETTING", QString(), QVariant());
 
     ASSERT_TRUE(QTest::qWaitFor([&impostorDone] { return impostorDone && !gEvents.isEmpty(); }, 10000));
@@ -199,7 +202,7 @@ TEST_F(ServiceRepliesTest, SilentServiceGivesOneCommunicationErrorAndForgetsTheP
     router().observeReplyChannels();
     gChangeScanIDNotify = true;
     DistributedNotificationCenter::defaultCenter().postNotificationName(
-        "_Dev2PC_Notification_Center_", "",
+        TMXShell::kDev2PCNotificationCenter, "",
         {{"Command", "CHANGE_IDPW"}, {"Data", QVariantMap{{"ID", "scanner"}, {"Password", "1234"}}}});
     router().startTimeOutThread();
 
@@ -254,7 +257,7 @@ TEST_F(ServiceRepliesTest, ScanFaxReplyIsRoutedByTheKeptCommand)
         router().setIsDaemonNotificationReceived(false);
         const DistributedNotification notification = c.withData
             ? scanFaxReply({{"Result", "SUCCESS"}})
-            : DistributedNotification{"_Dev2PC_Notification_Client_", "", {}};
+            : DistributedNotification{TMXShell::kDev2PCNotificationClient, "", {}};
         router().notificationReceiver(notification);
         EXPECT_EQ(gEvents, c.events);
         EXPECT_EQ(TMXServiceRequest::keptCommand(), "");
@@ -361,7 +364,7 @@ TEST_F(ServiceRepliesTest, ScreenPrintReplyIsRoutedByTheKeptCommand)
         gEvents.clear();
         TMXServiceRequest::setKeptCommand(c.keptCommand);
         router().notificationReceiveFromScrPrtMon(
-            reply("_ScrPrtMon_Notification_Client_", {{"Result", "DISABLED"}}));
+            reply(TMXShell::kScrPrtMonNotificationClient, {{"Result", "DISABLED"}}));
         EXPECT_EQ(gEvents, QStringList{c.event});
         EXPECT_EQ(TMXServiceRequest::keptCommand(), c.keptAfter);
     }

@@ -2,6 +2,7 @@
 #include "app/TMXLimitNumberTextField.h"
 #include "app/TMXRestrictedSecureTextField.h"
 #include "app/TMXRestrictedTextField.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXTextView.h"
 #include "app/TMXUnicharStringRestrictedField.h"
 #include "platform/core/NotificationCenter.h"
@@ -98,8 +99,8 @@ TEST(NumberField, EveryEndOfEditingPostsTheChange)
     field.setLengthLimit(2);
     QList<const void*> posted;
     NotificationCenter::defaultCenter().addObserver(
-        &posted, "TMXControlValueChanged", nullptr,
-        [&posted](const Notification& n) { posted.append(n.object); });
+        &posted, TMXShell::kControlValueChangedNotification, nullptr,
+        [&posted](const Notification<QWidget>& n) { posted.append(n.object); });
     type(&field, "7");
     EXPECT_EQ(TMXLimitNumberTextField::getNotificationObject(), &field);
     leave(&field);
@@ -191,8 +192,8 @@ TEST(TextView, DecidesEveryChange)
     view.setLengthLimit(10);
     QList<const void*> changes;
     NotificationCenter::defaultCenter().addObserver(
-        &changes, "TMXTextViewDidChange", &view,
-        [&changes](const Notification& n) { changes.append(n.object); });
+        &changes, TMXShell::kTextViewDidChangeNotification, &view,
+        [&changes](const Notification<TMXTextView>& n) { changes.append(n.object); });
     type(&view, "ab");
     QTest::keyClick(&view, Qt::Key_Return);
     QTest::keyClick(&view, Qt::Key_Tab);

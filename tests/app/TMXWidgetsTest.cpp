@@ -4,6 +4,7 @@
 #include "app/TMXHoverButton.h"
 #include "app/TMXInterceptCheckBox.h"
 #include "app/TMXPopUpButton.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXTransparentWindow.h"
 #include "platform/core/NotificationCenter.h"
 
@@ -45,8 +46,8 @@ TEST(HoverButton, OnlyFiveHoverAreasExist)
     QWidget window;
     QList<const void*> hovered;
     NotificationCenter::defaultCenter().addObserver(
-        &hovered, "ButtonHoverNotification", nullptr,
-        [&hovered](const Notification& n) { hovered.append(n.object); });
+        &hovered, TMXShell::kButtonHoverNotification, nullptr,
+        [&hovered](const Notification<TMXHoverButton>& n) { hovered.append(n.object); });
     std::vector<std::unique_ptr<TMXHoverButton>> buttons;
     for (int i = 0; i < 6; ++i) {
         buttons.push_back(std::make_unique<TMXHoverButton>());

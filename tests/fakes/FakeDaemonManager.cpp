@@ -40,7 +40,8 @@ bool FakeDaemonManager::start()
         say(QStringLiteral("cannot own ") + m_options.busName);
         return false;
     }
-    m_center.addObserver(this, m_options.busName, {},
+    // Its notices are named after the bus name it owns.
+    m_center.addObserver(this, DistributedNotificationName(m_options.busName), {},
                          [this](const DistributedNotification& n) { handleNotice(n); });
     QObject::connect(&m_busWatch, &QTimer::timeout, [this] {
         if (!m_center.isConnected())
@@ -68,7 +69,7 @@ void FakeDaemonManager::handleNotice(const DistributedNotification& notification
 void FakeDaemonManager::answerAndExit(const QString& object)
 {
     if (!m_options.silent) {
-        m_center.postNotificationName(m_options.busName, object, {});
+        m_center.postNotificationName(DistributedNotificationName(m_options.busName), object, {});
         say(QStringLiteral("answer ") + object);
     }
     // A round trip to the bus: the answer has left before the connection closes.

@@ -17,7 +17,11 @@ QVariantMap scanRecord()
 } // namespace
 
 FakeScanFaxService::FakeScanFaxService(FakeServiceOptions options)
-    : FakeService(kDev2PCNotificationCenter, kDev2PCNotificationClient, kDev2PCBusName, std::move(options))
+    // The channels as the real service names them on the bus, not by the application's constants: a changed
+    // wire name fails the tests that talk to this fake.
+    : FakeService(DistributedNotificationName(QStringLiteral("_Dev2PC_Notification_Center_")),
+                  DistributedNotificationName(QStringLiteral("_Dev2PC_Notification_Client_")),
+                  kDev2PCBusName, std::move(options))
     , m_scanEnabled(this->options().enabled)
 {
 }

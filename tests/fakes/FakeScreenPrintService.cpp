@@ -5,8 +5,10 @@
 using namespace TMXShell;
 
 FakeScreenPrintService::FakeScreenPrintService(FakeServiceOptions options)
-    : FakeService(kScrPrtMonNotificationCenter, kScrPrtMonNotificationClient, kScrPrtMonBusName,
-                  std::move(options))
+    // The channels as the real service names them on the bus (see FakeScanFaxService).
+    : FakeService(DistributedNotificationName(QStringLiteral("_ScrPrtMon_Notification_Center_")),
+                  DistributedNotificationName(QStringLiteral("_ScrPrtMon_Notification_Client_")),
+                  kScrPrtMonBusName, std::move(options))
     , m_enabled(this->options().enabled)
 {
 }

@@ -16,7 +16,8 @@ void say(const QString& line)
 
 } // namespace
 
-FakeService::FakeService(QString requestChannel, QString replyChannel, const QString& defaultBusName,
+FakeService::FakeService(DistributedNotificationName requestChannel,
+                         DistributedNotificationName replyChannel, const QString& defaultBusName,
                          FakeServiceOptions options)
     : m_requestChannel(std::move(requestChannel))
     , m_replyChannel(std::move(replyChannel))

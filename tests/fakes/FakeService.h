@@ -14,8 +14,8 @@ class FakeService : public QObject
 {
 public:
     // The options' bus name, else defaultBusName, is the one owned.
-    FakeService(QString requestChannel, QString replyChannel, const QString& defaultBusName,
-                FakeServiceOptions options);
+    FakeService(DistributedNotificationName requestChannel, DistributedNotificationName replyChannel,
+                const QString& defaultBusName, FakeServiceOptions options);
     ~FakeService() override;
 
     // Owns the bus name and starts listening; false (with a message) when it cannot.
@@ -32,8 +32,8 @@ protected:
 private:
     void handleRequest(const DistributedNotification& notification);
 
-    QString m_requestChannel;
-    QString m_replyChannel;
+    DistributedNotificationName m_requestChannel;
+    DistributedNotificationName m_replyChannel;
     FakeServiceOptions m_options;
     DBusDistributedNotificationCenter m_center;
     QTimer m_busWatch;

@@ -1,6 +1,7 @@
 #include "tests/app/ShellTestEnvironment.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXPreferenceFile.h"
+#include "app/TMXShellNotifications.h"
 #include "features/loginitems/LoginItemAPI.h"
 #include "features/TMXDaemonManagerSettings.h"
 #include "tests/fakes/FakeProcesses.h"
@@ -63,7 +64,8 @@ protected:
     void listenForExitPosts()
     {
         m_listener = std::make_unique<InstalledBusCenter>(m_bus, "listener", false);
-        m_listener->center().addObserver(this, kBundleIdentifier, m_center->uniqueName(),
+        m_listener->center().addObserver(this, DistributedNotificationName(kBundleIdentifier),
+                                         m_center->uniqueName(),
                                          [this](const DistributedNotification& n) {
                                              m_exitPosts << n.object;
                                          });
@@ -252,8 +254,8 @@ TEST_F(DaemonManagerTest, AnswersAfterADisableDecideTheLoginItem)
         // control has taken both answers.
         int answers = 0;
         for (const auto& [channel, service] :
-             {std::pair{"_Dev2PC_Notification_Client_", "com.korvane.Dev2PC"},
-              std::pair{"_ScrPrtMon_Notification_Client_", "com.korvane.ScrPrtMon"}})
+             {std::pair{TMXShell::kDev2PCNotificationClient, "com.korvane.Dev2PC"},
+              std::pair{TMXShell::kScrPrtMonNotificationClient, "com.korvane.ScrPrtMon"}})
             m_center->center().addObserver(
                 &answers, channel, service, [&answers](const DistributedNotification&) { ++answers; });
         m_settings.queryDaemon(TMXDaemonManagerControl::kModeServiceDisabled);
@@ -273,13 +275,13 @@ TEST_F(DaemonManagerTest, AnAnswerLeftFromAnEarlierQueryDoesNotCount)
     const QVariantMap disabled{{"Data", QVariantMap{{"Result", "DISABLED"}}}};
     m_settings.queryDaemon(TMXDaemonManagerControl::kModeServiceDisabled);
     // The other service never answers this query.
-    m_settings.daemonManagerStatus("_ScrPrtMon_Notification_Client_", "", disabled);
+    m_settings.daemonManagerStatus(TMXShell::kScrPrtMonNotificationClient, "", disabled);
     m_settings.queryDaemon(TMXDaemonManagerControl::kModeServiceDisabled);
-    m_settings.daemonManagerStatus("_Dev2PC_Notification_Client_", "", disabled);
+    m_settings.daemonManagerStatus(TMXShell::kDev2PCNotificationClient, "", disabled);
     EXPECT_EQ(m_settings.statusArray(), QStringList{"DISABLED"});
     EXPECT_EQ(loginItems(LoginItemUser::CurrentUser), 1);
 
-    m_settings.daemonManagerStatus("_ScrPrtMon_Notification_Client_", "", disabled);
+    m_settings.daemonManagerStatus(TMXShell::kScrPrtMonNotificationClient, "", disabled);
     EXPECT_EQ(loginItems(LoginItemUser::CurrentUser), 0);
     EXPECT_FALSE(m_settings.isQueryForDeviceStatus());
 }
@@ -288,10 +290,11 @@ TEST_F(DaemonManagerTest, ExitAnswerRemovesTheLoginItemAndAnyOtherEndsTheApplica
 {
     addLoginItems();
     m_settings.manageDaemon(TMXDaemonManagerControl::kModeQuit); // completes the query
-    TMXDaemonManagerSettings::notifyCallback({kBundleIdentifier, "EXIT", {}});
+    const DistributedNotificationName name(kBundleIdentifier);
+    TMXDaemonManagerSettings::notifyCallback({name, "EXIT", {}});
     EXPECT_EQ(loginItems(LoginItemUser::CurrentUser), 0);
     EXPECT_EQ(m_exits, 0);
-    TMXDaemonManagerSettings::notifyCallback({kBundleIdentifier, "FAIL", {}});
+    TMXDaemonManagerSettings::notifyCallback({name, "FAIL", {}});
     QTest::qWait(0);
     EXPECT_EQ(m_exits, 1);
 }

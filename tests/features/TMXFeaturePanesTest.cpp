@@ -1,10 +1,12 @@
 #include "app/TMXDaemonManagerControl.h"
 #include "app/TMXFeatureServices.h"
+#include "app/TMXHoverButton.h"
 #include "app/TMXPopUpButton.h"
 #include "app/TMXPreferenceFile.h"
 #include "app/TMXServiceReplyRouter.h"
 #include "app/TMXServiceRequest.h"
 #include "app/TMXShellConstants.h"
+#include "app/TMXShellNotifications.h"
 #include "app/TMXStatusLabelView.h"
 #include "app/TMXTextView.h"
 #include "features/TMXJobAccountingController.h"
@@ -309,7 +311,7 @@ TEST_F(FeaturePanesTest, ScanPaneBuildsItsChoicesAndLayoutFromTheCapabilities)
     auto* before = pane.findChild<QLabel*>("beforeImageView");
     auto* after = pane.findChild<QLabel*>("afterImageView");
     for (const auto& [name, images] : previews) {
-        auto* box = pane.findChild<QCheckBox*>(name);
+        auto* box = dynamic_cast<TMXHoverButton*>(pane.findChild<QCheckBox*>(name));
         ASSERT_TRUE(box) << name;
         NotificationCenter::defaultCenter().postNotificationName(TMXShell::kButtonHoverNotification, box);
         EXPECT_TRUE(before->isVisibleTo(&pane)) << name;

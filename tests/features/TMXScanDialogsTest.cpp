@@ -44,11 +44,12 @@ class RecordingCenter : public DistributedNotificationCenter
 public:
     RecordingCenter() { DistributedNotificationCenter::install(this); }
     ~RecordingCenter() override { DistributedNotificationCenter::install(nullptr); }
-    void postNotificationName(const QString& name, const QString&, const QVariantMap& userInfo) override
+    void postNotificationName(const DistributedNotificationName& name, const QString&,
+                              const QVariantMap& userInfo) override
     {
-        posts.append({name, userInfo});
+        posts.append({name.wireName(), userInfo});
     }
-    void addObserver(const void*, const QString&, const QString&, Callback) override { }
+    void addObserver(const void*, const DistributedNotificationName&, const QString&, Callback) override { }
     QList<std::pair<QString, QVariantMap>> posts;
 };
 

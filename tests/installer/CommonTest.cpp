@@ -195,14 +195,16 @@ namespace {
 class LoopbackCenter : public DistributedNotificationCenter
 {
 public:
-    void postNotificationName(const QString& name, const QString& object, const QVariantMap& info) override
+    void postNotificationName(const DistributedNotificationName& name, const QString& object,
+                              const QVariantMap& info) override
     {
         posts.append({name, object, info});
         for (const auto& [owner, observed, callback] : observers)
             if (observed == name)
                 QTimer::singleShot(0, [callback, name, object, info] { callback({name, object, info}); });
     }
-    void addObserver(const void* owner, const QString& name, const QString&, Callback callback) override
+    void addObserver(const void* owner, const DistributedNotificationName& name, const QString&,
+                     Callback callback) override
     {
         observers.append({owner, name, std::move(callback)});
     }
@@ -210,10 +212,13 @@ public:
     {
         observers.removeIf([owner](const auto& entry) { return std::get<0>(entry) == owner; });
     }
-    void removeObserver(const void* owner, const QString&) override { removeObserver(owner); }
+    void removeObserver(const void* owner, const DistributedNotificationName&) override
+    {
+        removeObserver(owner);
+    }
 
     QList<DistributedNotification> posts;
-    QList<std::tuple<const void*, QString, Callback>> observers;
+    QList<std::tuple<const void*, DistributedNotificationName, Callback>> observers;
 };
 
 } // namespace
@@ -229,7 +234,7 @@ TEST_F(CommonTest, TellsTheDaemonManagerToExitOnlyWhenNoSettingsRemain)
     QFile::remove(at("prefs/com.korvane.scan.plist"));
     Common::performKillDaemonManager({{"Path", at("prefs")}});
     ASSERT_EQ(center.posts.size(), 1);
-    EXPECT_EQ(center.posts.first().name, "com.Korvane.NXM.DaemonManager");
+    EXPECT_EQ(center.posts.first().name.wireName(), "com.Korvane.NXM.DaemonManager");
     EXPECT_EQ(center.posts.first().object, "EXIT");
     EXPECT_TRUE(Common::exitReceived()) << "its own post ends the wait";
     EXPECT_TRUE(center.observers.isEmpty());

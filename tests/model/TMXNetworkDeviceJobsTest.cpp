@@ -4,6 +4,7 @@
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/_BookData.h"
 
+#include "model/TMXModelNotifications.h"
 #include "platform/core/NotificationCenter.h"
 #include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
@@ -48,8 +49,8 @@ public:
     ProgressRecorder()
     {
         NotificationCenter::defaultCenter().addObserver(
-            this, "BytesWritten", nullptr, [this](const Notification& notice) {
-                percentages.push_back(notice.userInfo["Percentage"].toInt());
+            this, TMX::kBytesWrittenNotification, nullptr, [this](const Notification<void>& notice) {
+                percentages.push_back(notice.userInfo[TMX::kPercentageKey].toInt());
             });
     }
     ~ProgressRecorder() { NotificationCenter::defaultCenter().removeObserver(this); }

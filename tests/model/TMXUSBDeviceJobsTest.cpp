@@ -3,6 +3,7 @@
 #include "model/TMXUSBIOManager.h"
 #include "model/_BookData.h"
 
+#include "model/TMXModelNotifications.h"
 #include "platform/core/NotificationCenter.h"
 #include "tests/support/FakeUSBBackend.h"
 #include "tests/support/ScaledClock.h"
@@ -151,8 +152,10 @@ TEST_F(USBJobsTest, DownloadGoesInChunksOf4096)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
     file.close();
     std::vector<int> percentages;
-    NotificationCenter::defaultCenter().addObserver(this, "BytesWritten", nullptr,
-        [&](const Notification& notice) { percentages.push_back(notice.userInfo["Percentage"].toInt()); });
+    NotificationCenter::defaultCenter().addObserver(this, TMX::kBytesWrittenNotification, nullptr,
+        [&](const Notification<void>& notice) {
+            percentages.push_back(notice.userInfo[TMX::kPercentageKey].toInt());
+        });
     const auto start = m_clock.now();
 
     EXPECT_TRUE(TMXUSBIOManager::writeToDevice(kVendor, kProduct, path, "HEADER"));

@@ -14,6 +14,12 @@ using nexolt::testsupport::SessionBus;
 
 namespace {
 
+// Names as they travel: this centre's tests speak wire names, as a peer does.
+DistributedNotificationName wire(const QString& name)
+{
+    return DistributedNotificationName(name);
+}
+
 // One process's view of the bus: its own connection and centre, as another program would have.
 class BusPeer
 {
@@ -33,7 +39,7 @@ public:
     // Records what the observer hears, as "object" texts.
     void record(const QString& name, const QString& sender = {})
     {
-        center->addObserver(this, name, sender, [this](const DistributedNotification& notification) {
+        center->addObserver(this, wire(name), sender, [this](const DistributedNotification& notification) {
             heard.append(notification);
         });
     }
@@ -61,11 +67,11 @@ protected:
     {
         int fences = 0;
         listener.center->addObserver(
-            &fences, "_Fence_", "", [&fences](const DistributedNotification&) { ++fences; });
+            &fences, wire("_Fence_"), "", [&fences](const DistributedNotification&) { ++fences; });
         for (BusPeer* sender : senders)
-            sender->center->postNotificationName("_Fence_", "fence", {});
+            sender->center->postNotificationName(wire("_Fence_"), "fence", {});
         const bool passed = QTest::qWaitFor([&] { return fences >= int(senders.size()); }, 5000);
-        listener.center->removeObserver(&fences, "_Fence_");
+        listener.center->removeObserver(&fences, wire("_Fence_"));
         return passed;
     }
 
@@ -97,9 +103,9 @@ TEST_F(DBusNotificationTest, NestedDictionariesAndArraysArriveIntact)
                                                {"Mixed", QVariantList{1, "two", QVariantMap{{"three", 3.0}},
                                                                       QVariantList{}}},
                                                {"Empty", QVariantMap{}}}}}}}}};
-    m_application.center->postNotificationName("_Dev2PC_Notification_Center_", "", userInfo);
+    m_application.center->postNotificationName(wire("_Dev2PC_Notification_Center_"), "", userInfo);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_service.heard.isEmpty(); }, 5000));
-    EXPECT_EQ(m_service.heard[0].name, "_Dev2PC_Notification_Center_");
+    EXPECT_EQ(m_service.heard[0].name.wireName(), "_Dev2PC_Notification_Center_");
     EXPECT_EQ(m_service.heard[0].object, "");
     EXPECT_EQ(m_service.heard[0].userInfo, userInfo);
 }
@@ -109,7 +115,7 @@ TEST_F(DBusNotificationTest, ValuesWithoutBusTypeTravelAsTextOrAreLeftOut)
     m_service.record("N");
     const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC);
     m_application.center->postNotificationName(
-        "N", "", {{"When", when}, {"Nothing", QVariant()}, {"List", QVariantList{QVariant(), 1}}});
+        wire("N"), "", {{"When", when}, {"Nothing", QVariant()}, {"List", QVariantList{QVariant(), 1}}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_service.heard.isEmpty(); }, 5000));
     EXPECT_EQ(m_service.heard[0].userInfo,
               (QVariantMap{{"When", when.toString(Qt::ISODateWithMs)}, {"List", QVariantList{1}}}));
@@ -121,10 +127,10 @@ TEST_F(DBusNotificationTest, ObserverOfASenderHearsOnlyTheOwnerOfItsName)
     ASSERT_TRUE(m_service.center->registerServiceName("com.korvane.Dev2PC"));
     EXPECT_FALSE(m_impostor.center->registerServiceName("com.korvane.Dev2PC")); // taken
 
-    m_impostor.center->postNotificationName("_Dev2PC_Notification_Client_", "forged", {});
-    m_service.center->postNotificationName("_Dev2PC_Notification_Client_", "first", {});
-    m_impostor.center->postNotificationName("_Dev2PC_Notification_Client_", "forged", {});
-    m_service.center->postNotificationName("_Dev2PC_Notification_Client_", "second", {});
+    m_impostor.center->postNotificationName(wire("_Dev2PC_Notification_Client_"), "forged", {});
+    m_service.center->postNotificationName(wire("_Dev2PC_Notification_Client_"), "first", {});
+    m_impostor.center->postNotificationName(wire("_Dev2PC_Notification_Client_"), "forged", {});
+    m_service.center->postNotificationName(wire("_Dev2PC_Notification_Client_"), "second", {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_application.heard.size() >= 2; }, 5000));
     ASSERT_TRUE(fence(m_application, {&m_impostor, &m_service}));
     EXPECT_EQ(m_application.objectsHeard(), (QStringList{"first", "second"}));
@@ -135,11 +141,11 @@ TEST_F(DBusNotificationTest, OwnPostsReachOwnObserversOnceWhateverTheirSender)
     m_application.record("com.Korvane.NXM.DaemonManager", "com.Korvane.NXM.DaemonManager");
     BusPeer& listener = m_application;
     int anySender = 0;
-    listener.center->addObserver(&anySender, "com.Korvane.NXM.DaemonManager", "",
+    listener.center->addObserver(&anySender, wire("com.Korvane.NXM.DaemonManager"), "",
                                  [&anySender](const DistributedNotification&) { ++anySender; });
     m_service.record("com.Korvane.NXM.DaemonManager");
 
-    m_application.center->postNotificationName("com.Korvane.NXM.DaemonManager", "EXIT", {});
+    m_application.center->postNotificationName(wire("com.Korvane.NXM.DaemonManager"), "EXIT", {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_service.heard.isEmpty(); }, 5000));
     // The service heard the post, so the bus sent the application its copy before the service's fence.
     ASSERT_TRUE(fence(m_application, {&m_service}));
@@ -153,11 +159,11 @@ TEST_F(DBusNotificationTest, RemovedObserverHearsNothingMore)
 {
     m_service.record("N");
     m_service.record("M");
-    m_application.center->postNotificationName("N", "1", {});
+    m_application.center->postNotificationName(wire("N"), "1", {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_service.heard.size() == 1; }, 5000));
-    m_service.center->removeObserver(&m_service, "N");
-    m_application.center->postNotificationName("N", "2", {});
-    m_application.center->postNotificationName("M", "3", {});
+    m_service.center->removeObserver(&m_service, wire("N"));
+    m_application.center->postNotificationName(wire("N"), "2", {});
+    m_application.center->postNotificationName(wire("M"), "3", {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_service.heard.size() == 2; }, 5000));
     ASSERT_TRUE(fence(m_service, {&m_application}));
     EXPECT_EQ(m_service.objectsHeard(), (QStringList{"1", "3"}));
@@ -189,7 +195,7 @@ TEST_F(DBusNotificationTest, PayloadWithPasswordIsNeverLogged)
     gLogLines.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
     const auto post = [this](const QVariantMap& data) {
-        m_application.center->postNotificationName("_Dev2PC_Notification_Center_", "",
+        m_application.center->postNotificationName(wire("_Dev2PC_Notification_Center_"), "",
                                                    {{"Command", "CHANGE_IDPW"}, {"Data", data}});
     };
     post({{"ID", "scanner"}, {"Password", "s3cret-pin"}});

@@ -49,21 +49,33 @@ struct Gate
 
 TEST(NotificationCenter, DeliversByNameAndSenderAndStopsOnRemoval)
 {
+    static constexpr NotificationName<int> kA("A");
+    static constexpr NotificationName<int> kStop("stop");
+    // The same text for another sender type names another notice: nobody gets an object of a type they did
+    // not ask for.
+    static constexpr NotificationName<double> kAOfDouble("A");
     NotificationCenter center;
     int sender = 0;
     int other = 0;
+    double real = 0;
     QStringList seen;
-    center.addObserver(&seen, "A", &sender, [&seen](const Notification& n) { seen << "A:" + n.name; });
-    center.addObserver(&seen, "", nullptr, [&seen, &center](const Notification& n) {
-        seen << "any:" + n.name;
-        if (n.name == "stop")
-            center.removeObserver(&seen); // from inside a callback
+    center.addObserver(&seen, kA, &sender, [&seen](const Notification<int>& n) {
+        seen << QString(n.name.name()) + ":sender";
     });
-    center.postNotificationName("A", &sender);
-    center.postNotificationName("A", &other);
-    center.postNotificationName("stop", &other);
-    center.postNotificationName("A", &sender);
-    EXPECT_EQ(seen, (QStringList{"A:A", "any:A", "any:A", "any:stop"}));
+    center.addObserver(&seen, kA, nullptr, [&](const Notification<int>& n) {
+        seen << QString(n.name.name()) + (n.object == &sender ? ":any sender" : ":any other");
+    });
+    for (int observer = 0; observer < 2; ++observer)
+        center.addObserver(&seen, kStop, nullptr, [&seen, &center](const Notification<int>&) {
+            seen << "stop";
+            center.removeObserver(&seen); // from inside a callback: the second one is skipped
+        });
+    center.postNotificationName(kA, &sender);
+    center.postNotificationName(kA, &other);
+    center.postNotificationName(kAOfDouble, &real);
+    center.postNotificationName(kStop, &other);
+    center.postNotificationName(kA, &sender);
+    EXPECT_EQ(seen, (QStringList{"A:sender", "A:any sender", "A:any other", "stop"}));
 }
 
 TEST(ModalRun, AnEndQueuedByAWorkerEndsTheRun)

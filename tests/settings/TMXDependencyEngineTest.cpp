@@ -3,6 +3,7 @@
 #include "settings/document/TMXSettingsConstants.h"
 
 #include "platform/core/NotificationCenter.h"
+#include "settings/document/TMXSettingsNotifications.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ public:
     {
         NotificationCenter::defaultCenter().addObserver(this,
             TMXSettings::kUpdateDependentControlValueNotification, nullptr,
-            [this](const Notification& notice) {
-                const auto* object = TMXDependencyNotification::fromObject(notice.object);
+            [this](const Notification<TMXDependencyNotification>& notice) {
+                const TMXDependencyNotification* object = notice.object;
                 QString line = object->dependentControlName() + QLatin1Char(':') + object->actionName();
                 const QVariant& data = object->actionUserData();
                 if (data.typeId() == QMetaType::QStringList)

@@ -16,6 +16,7 @@
 #include "model/TMXPrinter.h"
 #include "platform/core/NotificationCenter.h"
 
+#include "app/TMXShellNotifications.h"
 #include "tests/app/ShellTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +44,8 @@ class ChangeCounter
 public:
     explicit ChangeCounter(const TMXView& view)
     {
-        NotificationCenter::defaultCenter().addObserver(this, TMXSettings::kControlValueChangedNotification,
-            view.notificationObject(), [this](const Notification&) { ++count; });
+        NotificationCenter::defaultCenter().addObserver(this, TMXShell::kControlValueChangedNotification,
+            view.notificationObject(), [this](const Notification<QWidget>&) { ++count; });
     }
     ~ChangeCounter() { NotificationCenter::defaultCenter().removeObserver(this); }
 
