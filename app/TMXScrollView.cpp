@@ -13,6 +13,7 @@ void TMXScrollView::paintEvent(QPaintEvent* event)
 {
     QScrollArea::paintEvent(event);
     QPainter painter(viewport());
-    painter.setPen(QPen(Qt::black, 1));
+    // Black under a light palette; under a dark one as light as its text.
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
     painter.drawRect(QRectF(event->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

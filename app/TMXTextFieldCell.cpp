@@ -14,10 +14,15 @@ TMXTextFieldCell::TMXTextFieldCell()
 {
 }
 
+QColor TMXTextFieldCell::backgroundColor() const
+{
+    return m_backgroundColor.isValid() ? m_backgroundColor : QApplication::palette().color(QPalette::Base);
+}
+
 void TMXTextFieldCell::drawWithFrame(QPainter& painter, const QRect& frame, QWidget* controlView)
 {
     if (m_drawsBackground)
-        painter.fillRect(frame, m_backgroundColor);
+        painter.fillRect(frame, backgroundColor());
     drawInteriorWithFrame(painter, frame, controlView);
 }
 

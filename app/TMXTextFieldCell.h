@@ -33,7 +33,8 @@ public:
     void setTextColor(const QColor& color) { m_textColor = color; }
     bool drawsBackground() const { return m_drawsBackground; }
     void setDrawsBackground(bool draws) { m_drawsBackground = draws; }
-    QColor backgroundColor() const { return m_backgroundColor; }
+    // The content background of the palette unless one was set.
+    QColor backgroundColor() const;
     void setBackgroundColor(const QColor& color) { m_backgroundColor = color; }
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -63,7 +64,7 @@ private:
     QFont m_font;
     QColor m_textColor;
     bool m_drawsBackground = false;
-    QColor m_backgroundColor = Qt::white;
+    QColor m_backgroundColor;
     int m_tag = 0;
     bool m_highlighted = false;
     QPointer<QWidget> m_controlView;

@@ -42,5 +42,5 @@ private:
     int m_textPosition = 0;
     int m_currentIndex = 0;
     QStringList m_tonerArray;
-    QColor m_idTextColor = Qt::black;
+    QColor m_idTextColor = textColor();
 };
