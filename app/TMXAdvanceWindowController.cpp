@@ -28,6 +28,7 @@
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/gui/FocusOrder.h"
 #include "platform/gui/PaletteColors.h"
 
 #include <QEvent>
@@ -344,6 +345,7 @@ void TMXAdvanceWindowController::displayView(QWidget* view)
     checkVerticalScroller(view);
     view->update();
     scrollToTop();
+    FocusOrder::followLayout(m_window);
 }
 
 QRect TMXAdvanceWindowController::getBaseDisplayViewFrame() const

@@ -54,6 +54,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/core/UserFolders.h"
 #include "platform/gui/DesktopServices.h"
+#include "platform/gui/FocusOrder.h"
 #include "platform/gui/LowerLeftFrame.h"
 #include "platform/gui/MainThread.h"
 #include "platform/gui/NamedImage.h"
@@ -380,13 +381,14 @@ void TMXAppController::applicationDidFinishLaunching(std::function<void()> launc
 
 void TMXAppController::enumeratePrinters(QWidget* window, QObject* receiver, std::function<void()> then)
 {
-    m_enumeration.start(contentOf(window), [] { return updateDataSource(); },
-                        [this, receiver = QPointer<QObject>(receiver), then](const TMXPrinterArray& printers) {
-                            setAllPrinters(printers);
-                            updateUI();
-                            if (!m_isTerminating && receiver && then)
-                                then();
-                        });
+    m_enumeration.start(
+        contentOf(window), [] { return updateDataSource(); },
+        [this, receiver = QPointer<QObject>(receiver), then](const TMXPrinterArray& printers) {
+            setAllPrinters(printers);
+            updateUI();
+            if (!m_isTerminating && receiver && then)
+                then();
+        });
 }
 
 TMXPrinterArray TMXAppController::updateDataSource()
@@ -861,7 +863,11 @@ void TMXAppController::setupToolbar()
         // Switching modes needs the advanced window.
         if (entry.tag == TMXShell::kSwitchModeTag)
             action->setEnabled(m_advanceWindow != nullptr);
+        // Tab reaches every item.
+        if (QWidget* button = toolbar->widgetForAction(action))
+            button->setFocusPolicy(Qt::TabFocus);
     }
+    FocusOrder::followLayout(m_window);
 }
 
 void TMXAppController::toolbarSelectionDidChange(QAction* item)

@@ -9,6 +9,7 @@
 #include "app/TMXTableView.h"
 #include "app/TMXTonerIDCell.h"
 #include "app/TMXVerticalScrollerView.h"
+#include "platform/gui/FocusOrder.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -76,6 +77,7 @@ TMXBasicWindow::TMXBasicWindow(QWidget* parent)
     buildStrips();
     buildMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    FocusOrder::followLayout(this);
 }
 
 void TMXBasicWindow::buildInformation()

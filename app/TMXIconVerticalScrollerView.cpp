@@ -4,6 +4,7 @@
 #include "app/TMXButton.h"
 #include "app/TMXPrinterExtension.h"
 #include "platform/gui/ClipView.h"
+#include "platform/gui/FocusOrder.h"
 #include "platform/gui/NamedImage.h"
 
 #include <QApplication>
@@ -75,8 +76,9 @@ void TMXIconVerticalScrollerView::updateViewFromPreferences()
         button->setToolTip(QStringLiteral("<qt>%1</qt>").arg(printer.printerName().toHtmlEscaped()));
         // A picture only: screen readers say the printer's name and its state.
         button->setAccessibleName(printer.printerName());
-        const QString state
-            = TMXPrinterExtension::getPrinterStatusDetails(printer).value(QStringLiteral("Status")).toString();
+        const QString state = TMXPrinterExtension::getPrinterStatusDetails(printer)
+                                  .value(QStringLiteral("Status"))
+                                  .toString();
         button->setAccessibleDescription(state.isEmpty() ? QString() : TMXAppController::translated(state));
         button->setIconSize(kImageSize);
         button->setImage(plainPicture(button));
@@ -93,6 +95,8 @@ void TMXIconVerticalScrollerView::updateViewFromPreferences()
     m_maxScrollAllowed = int(top);
     m_backNavigationButton->setEnabled(false);
     m_forwardNavigationButton->setEnabled(top < 0);
+    // The new items take their place in Tab's way through the window.
+    FocusOrder::followLayout(window());
 }
 
 void TMXIconVerticalScrollerView::showDetailPrinterInfo(TMXButton* button)

@@ -7,6 +7,7 @@
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
 #include "app/TMXTonerIDCell.h"
+#include "platform/gui/FocusOrder.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -70,6 +71,7 @@ TMXOrderSupplyWindow::TMXOrderSupplyWindow(QWidget* parent) : QDialog(parent)
     orderButton->setDefault(true);
     orderButton->setGeometry(
         kWidth - kMargin - kButtonWidth, kHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight);
+    FocusOrder::followLayout(this);
 }
 
 void TMXOrderSupplyWindow::buildPrinterList()

@@ -12,6 +12,7 @@
 #include "platform/core/BundleStrings.h"
 #include "platform/core/PropertyList.h"
 #include "platform/gui/ClipView.h"
+#include "platform/gui/FocusOrder.h"
 #include "platform/gui/NamedImage.h"
 
 #include <QApplication>
@@ -145,7 +146,7 @@ void TMXVerticalScrollerView::updateViewFromPreferences()
         }
 
         button->setText(QString());
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setImagePosition(TMXButton::ImagePosition::ImageLeft);
         button->setIconSize(iconSize);
         button->setMessage(application->mFilePath());
@@ -186,6 +187,8 @@ void TMXVerticalScrollerView::updateViewFromPreferences()
     }
     m_maxScrollAllowed = int(y);
     m_forwardNavigationButton->setEnabled(y < 0);
+    // The new items take their place in Tab's way through the window.
+    FocusOrder::followLayout(window());
 }
 
 void TMXVerticalScrollerView::setReferencesForButton(TMXButton* button, QLabel* textField)

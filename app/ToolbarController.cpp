@@ -28,6 +28,7 @@
 #include "platform/core/RunningProcesses.h"
 #include "platform/core/SystemInfo.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/gui/FocusOrder.h"
 #include "platform/gui/NamedImage.h"
 
 #include <QAction>
@@ -254,10 +255,16 @@ void TMXAdvanceWindowController::rebuildToolbar(const QStringList& identifiers)
     for (const QString& identifier : identifiers)
         if (QAction* item = itemForItemIdentifier(m_mainWindowToolbar, identifier, true)) {
             m_mainWindowToolbar->addAction(item);
+            QWidget* button = m_mainWindowToolbar->widgetForAction(item);
+            if (!button)
+                continue;
+            // The panes are chosen here only: Tab reaches every item.
+            button->setFocusPolicy(Qt::TabFocus);
             // A picture-only item is named for screen readers by its tool tip.
-            if (QWidget* button = m_mainWindowToolbar->widgetForAction(item); button && item->text().isEmpty())
+            if (item->text().isEmpty())
                 button->setAccessibleName(item->toolTip());
         }
+    FocusOrder::followLayout(m_window);
     // An item taken out of the toolbar is no longer its selection.
     if (!identifiers.contains(getSelectedToolBarItemIdentifier()))
         setSelectedItemIdentifier(QString());

@@ -38,6 +38,8 @@ TMXFeatureTableView::TMXFeatureTableView(QWidget* parent) : QTableWidget(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab moves on to the next control; the arrow keys move in the table.
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(true);

@@ -152,7 +152,8 @@ QString VornTonerApp::hyperLinkFromString(const QString& text)
 {
     const bool isAddress = text.startsWith(Ordalis::kHTTPPrefix) || text.startsWith(Ordalis::kHTTPSPrefix);
     const QString target = isAddress ? text : Ordalis::kHTTPPrefix + text;
-    return QStringLiteral("<a href=\"%1\" style=\"color: blue; text-decoration: underline;\">%2</a>")
+    // Drawn in the field's link colour: a blue readable on its background.
+    return QStringLiteral("<a href=\"%1\" style=\"text-decoration: underline;\">%2</a>")
         .arg(target.toHtmlEscaped(), text.toHtmlEscaped());
 }
 

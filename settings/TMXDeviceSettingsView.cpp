@@ -45,6 +45,7 @@
 #include "platform/gui/DesktopServices.h"
 #include "platform/gui/LowerLeftFrame.h"
 #include "platform/gui/MainThread.h"
+#include "platform/gui/FocusOrder.h"
 #include "platform/gui/PaletteColors.h"
 
 #include <QCoreApplication>
@@ -146,8 +147,15 @@ TMXDeviceSettingsView::TMXDeviceSettingsView(QWidget* parent) : TMXDeviceSetting
     m_documentView->setObjectName(QStringLiteral("documentView"));
     m_documentView->setAutoFillBackground(true);
     QPalette document = m_documentView->palette();
-    // The device-CMYK grey (0, 0, 0, 0.03) of the original forms.
-    document.setColor(QPalette::Window, QColor::fromCmykF(0, 0, 0, 0.03));
+    // The device-CMYK grey (0, 0, 0, 0.03) of the original forms: 3 % of the ink on the page, which on a
+    // white page with black text is that grey, and under a dark palette a page as dark as the content.
+    const QColor page = PaletteColors::contentBackground();
+    const QColor ink = PaletteColors::contentText();
+    constexpr float kInk = 0.03f;
+    document.setColor(QPalette::Window,
+                      QColor::fromRgbF(page.redF() + (ink.redF() - page.redF()) * kInk,
+                                       page.greenF() + (ink.greenF() - page.greenF()) * kInk,
+                                       page.blueF() + (ink.blueF() - page.blueF()) * kInk));
     m_documentView->setPalette(document);
     m_documentView->resize(100, 100);
     m_controlsView->setWidget(m_documentView);
@@ -467,6 +475,8 @@ void TMXDeviceSettingsView::layoutChildViews(int width, int height)
         width > viewport.width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_controlsView->verticalScrollBar()->setValue(0);
     m_controlsView->horizontalScrollBar()->setValue(0);
+    // The new controls take their place in Tab's way through the window.
+    FocusOrder::followLayout(window());
 }
 
 bool TMXDeviceSettingsView::isPopupView(const TMXView* view)

@@ -1,5 +1,6 @@
 #include "settings/TMXStepper.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
 
 #include <algorithm>
@@ -16,9 +17,13 @@ TMXStepper::TMXStepper(QWidget* parent) : QWidget(parent)
     // Arrows only: named for screen readers.
     m_up->setAccessibleName(QStringLiteral("Increase"));
     m_down->setAccessibleName(QStringLiteral("Decrease"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Stepper"));
     for (QToolButton* arrow : {m_up, m_down}) {
         arrow->setAutoRaise(false);
         arrow->setFocusPolicy(Qt::NoFocus);
+        // The keys of the stepper work them.
+        arrow->setFocusProxy(this);
     }
     connect(m_up, &QToolButton::clicked, this, [this] { stepUp(); });
     connect(m_down, &QToolButton::clicked, this, [this] { stepDown(); });
@@ -48,6 +53,16 @@ void TMXStepper::step(int by)
     setValue(int(std::clamp<qint64>(qint64(m_value) + by, INT_MIN, INT_MAX)));
     if (m_action)
         m_action();
+}
+
+void TMXStepper::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Up)
+        stepUp();
+    else if (event->key() == Qt::Key_Down)
+        stepDown();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TMXStepper::resizeEvent(QResizeEvent*)

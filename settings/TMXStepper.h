@@ -7,7 +7,8 @@
 class QToolButton;
 
 // Up and down arrows over a whole number kept between a minimum and a maximum, as the original platform's
-// stepper: a click moves the value by the increment, stops at the bounds, and then runs the action.
+// stepper: a click moves the value by the increment, stops at the bounds, and then runs the action. Tab
+// reaches the stepper, and the Up and Down keys step it as the arrows do.
 class TMXStepper : public QWidget
 {
 public:
@@ -30,6 +31,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void step(int by);

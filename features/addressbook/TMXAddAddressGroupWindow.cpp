@@ -7,6 +7,7 @@
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXFeatureTableView.h"
 #include "features/addressbook/_EntryMetaData.h"
+#include "platform/gui/FocusOrder.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,6 +59,7 @@ TMXAddAddressGroupWindow::TMXAddAddressGroupWindow(QWidget* parent)
     buttons->addWidget(cancelButton);
     buttons->addWidget(addButton);
     grid->addLayout(buttons, 3, 0, 1, 2);
+    FocusOrder::chain({nameGroupTextField, groupTableView, cancelButton, addButton});
     addButton->setDefault(true);
     connect(addButton, &QPushButton::clicked, this, [this] { addButtonClicked(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancelButtonClicked(); });

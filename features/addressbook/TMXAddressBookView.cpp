@@ -12,6 +12,7 @@
 #include "model/TMXDataModel.h"
 #include "model/TMXPrinter.h"
 #include "platform/gui/DesktopServices.h"
+#include "platform/gui/FocusOrder.h"
 #include "settings/document/TMXDeviceSetting.h"
 #include "settings/document/TMXPage.h"
 
@@ -112,6 +113,8 @@ TMXAddressBookView::TMXAddressBookView(QWidget* parent)
     layout->addWidget(addressBookTable);
     layout->addLayout(buttons);
     setFixedSize(700, 420);
+    FocusOrder::chain({groupSelection.at(0), groupSelection.at(1), groupSelection.at(2), searchOptionPopUp,
+                       searchField, addressBookTable, refreshButton, deleteButton, addButton});
 
     connect(searchField, &QLineEdit::returnPressed, this, [this] { searchPreferences(); });
     connect(addButton, &QPushButton::clicked, this, [this] { addButtonClicked(); });

@@ -9,6 +9,7 @@
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXUSBIOManager.h"
 #include "platform/gui/DesktopServices.h"
+#include "platform/gui/FocusOrder.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -86,6 +87,8 @@ TMXFontAndFormController::TMXFontAndFormController(TMXStoragePage* page)
     bottom->addStretch();
     bottom->addWidget(okButton);
     grid->addLayout(bottom, 3, 0, 1, 3);
+    FocusOrder::chain({showPreferencePopup, formTable, fileBrowser, browseButton, addButton, deleteButton,
+                       printListButton, refreshButton, okButton});
 
     QObject::connect(
         showPreferencePopup, &QComboBox::activated, window, [this] { popSelectionDidChange(); });
@@ -221,7 +224,8 @@ std::optional<QString> TMXFontAndFormController::getFileNameOfFile(const QByteAr
         return std::nullopt;
     // The value is the next token, at most 999 characters on: "/Name" or "(Name)". Reading up to the next
     // "def" would cut a name that holds those letters ("/Undefined-Sans").
-    const auto isWhiteSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; };
+    const auto isWhiteSpace
+        = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; };
     const auto isDelimiter = [](char c) { return std::strchr("()<>[]{}/%", c) != nullptr; };
     const qsizetype limit = std::min(text.size(), start + kFontNameMaximumLength);
     qsizetype first = start + qstrlen(kFontNameMark);

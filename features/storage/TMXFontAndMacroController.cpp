@@ -9,6 +9,7 @@
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXUSBIOManager.h"
 #include "platform/gui/DesktopServices.h"
+#include "platform/gui/FocusOrder.h"
 #include "platform/gui/PaletteColors.h"
 
 #include <QColor>
@@ -106,6 +107,9 @@ TMXFontAndMacroController::TMXFontAndMacroController(TMXStoragePage* page)
     fileButtons->addWidget(bSend);
     fileGrid->addLayout(fileButtons, 3, 0, 1, 3);
     fileBrowser->setMinimumWidth(300);
+    FocusOrder::chain({typePopupButton, fontMacroTable, addButton, deleteButton, enableButton, disableButton,
+                       printListButton, refreshButton, okButton});
+    FocusOrder::chain({fileBrowser, bBrowse, IDNum, bCancel, bSend});
 
     QObject::connect(typePopupButton, &QComboBox::activated, w, [this] { typePopupSelectionDidChange(); });
     QObject::connect(enableButton, &QPushButton::clicked, w, [this] { enable(true); });
@@ -245,8 +249,9 @@ QVariant TMXFontAndMacroController::foregroundForTableColumnRow(
     if (column != kIDColumn || index < 0)
         return {};
     const TMXFontMacroInfo& info = m_dataArray.at(index);
-    return !info.isFont() && info.macroInfo() && info.macroInfo()->isEnabled() ? QVariant(PaletteColors::alertText())
-                                                                               : QVariant();
+    return !info.isFont() && info.macroInfo() && info.macroInfo()->isEnabled()
+        ? QVariant(PaletteColors::alertText())
+        : QVariant();
 }
 
 void TMXFontAndMacroController::enable(bool enableMacro)

@@ -11,6 +11,7 @@
 #include "platform/core/FileTree.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/SystemInfo.h"
+#include "platform/gui/FocusOrder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -132,6 +133,8 @@ void PerformOperations::buildWindows()
     componentTableView->horizontalHeader()->setStretchLastSection(true);
     componentTableView->verticalHeader()->hide();
     componentTableView->setSelectionMode(QAbstractItemView::NoSelection);
+    // Tab moves on to the buttons; the arrow keys move in the list.
+    componentTableView->setTabKeyNavigation(false);
     uninstallButton = new QPushButton(componentSelectionWindow);
     uninstallButton->setObjectName(QStringLiteral("uninstallButton"));
     uninstallButton->setDefault(true);
@@ -145,6 +148,7 @@ void PerformOperations::buildWindows()
     buttonRow->addWidget(cancelButton);
     buttonRow->addWidget(uninstallButton);
     chooserLayout->addLayout(buttonRow);
+    FocusOrder::chain({componentTableView, cancelButton, uninstallButton});
     connect(uninstallButton, &QPushButton::clicked, this, &PerformOperations::uninstallButtonClicked);
     connect(cancelButton, &QPushButton::clicked, this, &PerformOperations::cancelButtonClicked);
 }

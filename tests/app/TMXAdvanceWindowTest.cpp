@@ -63,7 +63,7 @@ ScaledClock* const gClock = [] {
     return clock;
 }();
 
-const QString kScreenshots = QStringLiteral(NEXOLT_SCREENSHOTS_DIR);
+const QString kScreenshots = WindowReview::screenshotFolder(QStringLiteral(NEXOLT_SCREENSHOTS_DIR));
 
 // A capability document of a network printer whose settings are made on its own web service.
 const std::string kWebServiceCapabilities

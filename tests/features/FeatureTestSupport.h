@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gui/DesktopServices.h"
+#include "tests/support/WindowReviewChecks.h"
 
 #include <QDir>
 #include <QList>
@@ -46,7 +47,7 @@ public:
 // Saves a picture of the widget for review under the build tree's screenshots folder.
 inline void saveScreenshot(QWidget* widget, const QString& name, bool fitToContents = true)
 {
-    const QString folder = QStringLiteral(NEXOLT_SCREENSHOT_DIR);
+    const QString folder = WindowReview::screenshotFolder(QStringLiteral(NEXOLT_SCREENSHOT_DIR));
     QDir().mkpath(folder);
     if (fitToContents)
         widget->adjustSize();

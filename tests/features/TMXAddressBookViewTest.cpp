@@ -82,6 +82,7 @@ TEST_F(AddressBookViewTest, ShowsEachKindOfRecord)
     EXPECT_EQ(table()->shownValue(2, "Email").toString(), "carol@example.org");
     EXPECT_EQ(table()->headerImage("Select"), "checkbox_offState.png");
     saveScreenshot(&m_view, "address-book-view");
+    WindowReview::reviewWidgets(&m_view);
 
     showKind(1);
     EXPECT_EQ(table()->numberOfRows(), 6);
@@ -197,6 +198,7 @@ TEST_F(AddressBookViewTest, EditedRecordsAreSavedToTheDevice)
     whenShown(m_view.addAddressWindow, [this] {
         EXPECT_EQ(m_view.addAddressWindow->name(), "Bob");
         saveScreenshot(m_view.addAddressWindow, "address-entry-dialog");
+        WindowReview::reviewWidgets(m_view.addAddressWindow);
         m_view.addAddressWindow->setName("Bob   Smith");
         m_view.addAddressWindow->setFaxNumber("");
         m_view.addAddressWindow->setEmailAddress("bob@example.com");

@@ -205,6 +205,7 @@ TEST_F(StorageDialogsTest, PostScriptListsAreReadUploadedToAndDeleted)
     EXPECT_EQ(table->shownValue(2, "1").toString(), "Font");
     EXPECT_TRUE(controller.deleteButton->isEnabled());
     saveScreenshot(controller.fontAndFormWindow(), "postscript-fonts-and-forms");
+    WindowReview::reviewWidgets(controller.fontAndFormWindow());
 
     // Checking both forms in the "Form" view turns the header on, though a font is checked too.
     table->clickCheckBox(2, "0");
@@ -264,6 +265,7 @@ TEST_F(StorageDialogsTest, PclListsAreReadAndMacrosEnabledUploadedAndDeleted)
     EXPECT_EQ(table->shownValue(0, "2").toString(), "Univers");
     EXPECT_TRUE(controller.enableButton->isHidden());
     saveScreenshot(controller.window(), "pcl-fonts-and-macros");
+    WindowReview::reviewWidgets(controller.window());
 
     // Two fonts sharing a typeface: only the checked one goes.
     table->clickCheckBox(0, "0");
@@ -284,7 +286,8 @@ TEST_F(StorageDialogsTest, PclListsAreReadAndMacrosEnabledUploadedAndDeleted)
     EXPECT_TRUE(waitForJobText(m_device, "@PJL FSMACROID = 5\r\n"));
     EXPECT_FALSE(controller.dataArray().at(2).macroInfo()->isEnabled());
     EXPECT_TRUE(controller.dataArray().at(3).macroInfo()->isEnabled());
-    EXPECT_EQ(controller.foregroundForTableColumnRow(table, "1", 1).value<QColor>(), PaletteColors::alertText());
+    EXPECT_EQ(
+        controller.foregroundForTableColumnRow(table, "1", 1).value<QColor>(), PaletteColors::alertText());
     controller.enable(false);
     EXPECT_TRUE(waitForJobText(m_device, "@PJL FSMACROID = 65535"));
 
@@ -336,6 +339,7 @@ TEST_F(StorageDialogsTest, TheMemoryWindowShowsFiguresAndErasesOnlyWhenConfirmed
         EXPECT_EQ(details.totalMemoryValue->text(), "131,072");
         EXPECT_EQ(details.totalMemory->text(), "Total Memory (KB):");
         saveScreenshot(details.detailsWindow(), "memory-details");
+        WindowReview::reviewWidgets(details.detailsWindow());
 
         m_alerts.answers = {DesktopServices::kDefaultButton}; // "No"
         details.reset();

@@ -10,6 +10,7 @@
 #include "platform/gui/DesktopServices.h"
 #include "tests/installer/InstallerFixture.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/WindowReviewChecks.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -97,10 +98,13 @@ protected:
         model->setData(model->index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
     }
 
+    // Saves a picture of the window and reviews it.
     static void saveScreenshot(QWidget* window, const char* name)
     {
-        QDir().mkpath(QStringLiteral(NEXOLT_SCREENSHOTS_DIR));
-        EXPECT_TRUE(window->grab().save(QStringLiteral(NEXOLT_SCREENSHOTS_DIR "/") + name));
+        const QString folder = WindowReview::screenshotFolder(QStringLiteral(NEXOLT_SCREENSHOTS_DIR));
+        QDir().mkpath(folder);
+        EXPECT_TRUE(window->grab().save(folder + '/' + name));
+        WindowReview::reviewWidgets(window);
     }
 
     InstalledSystem m_system;

@@ -61,7 +61,7 @@ ChildProcess::Options offscreen()
 }
 
 const QString kBuildApplications = QStringLiteral(NEXOLT_ROOT_DIR "/Applications/" NEXOLT_EDITION);
-const QString kScreenshots = QStringLiteral(NEXOLT_SCREENSHOTS_DIR);
+const QString kScreenshots = WindowReview::screenshotFolder(QStringLiteral(NEXOLT_SCREENSHOTS_DIR));
 
 // One private session bus for the whole program: the application's bus connection and notification centre
 // are made once per process.
@@ -195,7 +195,9 @@ protected:
         ASSERT_EQ(overview->numberOfRows(), expected.size());
         for (int row = 0; row < overview->numberOfRows(); ++row) {
             const auto cell = [&](const char* column) {
-                return tree.objectValueForTableColumnRow(overview, *overview->tableColumnWithIdentifier(column), row)
+                return tree
+                    .objectValueForTableColumnRow(
+                        overview, *overview->tableColumnWithIdentifier(column), row)
                     .toString();
             };
             const QString name = cell("ModelName");
@@ -384,7 +386,8 @@ TEST_F(LaunchTest, TheSwitchedOffPrinterChosenByMouseOrKeyboardShowsAtOnceInTheA
     TMXAdvanceWindowController& advanced = switchToAdvanced();
     TMXTreeViewController& tree = *advanced.treeViewController();
     TMXTableView* list = tree.mTableView();
-    const int off = int(tree.mAllPrinters().indexOf(TMXPrinterList::sharedPrinterList().printerList().value(2)));
+    const int off
+        = int(tree.mAllPrinters().indexOf(TMXPrinterList::sharedPrinterList().printerList().value(2)));
     ASSERT_EQ(tree.mAllPrinters().value(off)->printerName(), DemoPrinters::kOffName);
     advanced.window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(advanced.window()));
@@ -394,10 +397,10 @@ TEST_F(LaunchTest, TheSwitchedOffPrinterChosenByMouseOrKeyboardShowsAtOnceInTheA
         tree.tableViewSelectionDidChange(list);
         ASSERT_TRUE(settleWorkers());
         if (keyboard) {
-            // Tab in the list moves the selection row by row; each press leaves the window free.
+            // The arrow keys move the selection row by row; each press leaves the window free.
             list->setFocus(Qt::TabFocusReason);
             for (int press = 0; press < 5 && list->selectedRow() != off; ++press) {
-                QTest::keyClick(list, Qt::Key_Tab);
+                QTest::keyClick(list, Qt::Key_Down);
                 EXPECT_TRUE(takesInput()) << press;
             }
         } else {
@@ -413,8 +416,10 @@ TEST_F(LaunchTest, TheSwitchedOffPrinterChosenByMouseOrKeyboardShowsAtOnceInTheA
                 ASSERT_TRUE(settleWorkers());
             }
             ASSERT_TRUE(TMXDataModel::sharedDataModel().selectedPrinter());
-            EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kOffName);
-            EXPECT_EQ(advanced.baseDisplayView()->widget(), static_cast<QWidget*>(tree.inactivePrinterImageView()));
+            EXPECT_EQ(
+                TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kOffName);
+            EXPECT_EQ(advanced.baseDisplayView()->widget(),
+                static_cast<QWidget*>(tree.inactivePrinterImageView()));
             EXPECT_TRUE(tree.inactivePrinterImageView()->isVisible());
         }
     }
@@ -423,8 +428,10 @@ TEST_F(LaunchTest, TheSwitchedOffPrinterChosenByMouseOrKeyboardShowsAtOnceInTheA
     // read, then as its device tells.
     list->selectRowIndexes(off, false);
     tree.tableViewSelectionDidChange(list);
-    const int mono = int(tree.mAllPrinters().indexOf(TMXPrinterList::sharedPrinterList().printerList().value(1)));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(mono, 0)).center());
+    const int mono
+        = int(tree.mAllPrinters().indexOf(TMXPrinterList::sharedPrinterList().printerList().value(1)));
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(mono, 0)).center());
     EXPECT_TRUE(takesInput());
     TMXDetailInfoView& home = *advanced.mTMXDetailInfoView();
     EXPECT_EQ(advanced.baseDisplayView()->widget(), &home);
@@ -464,7 +471,8 @@ TEST_F(LaunchTest, ARefreshOfAllPrintersWhileTheSelectionMovesShowsEachRowsOwnDa
         EXPECT_EQ(tree.mAllPrinters().at(list->selectedRow()), selected);
         EXPECT_EQ(TMXPrinterList::sharedPrinterList().selectedPrinter(), selected);
         if (!selected->printerInfo()->isPrinterActive()) {
-            EXPECT_EQ(advanced.baseDisplayView()->widget(), static_cast<QWidget*>(tree.inactivePrinterImageView()));
+            EXPECT_EQ(advanced.baseDisplayView()->widget(),
+                static_cast<QWidget*>(tree.inactivePrinterImageView()));
             continue;
         }
         EXPECT_EQ(advanced.baseDisplayView()->widget(), advanced.mTMXDetailInfoView());
@@ -572,18 +580,19 @@ TEST_F(LaunchTest, TheOrderButtonOpensTheOrderWindowOnThePrintersThatAnswer)
     EXPECT_FALSE(orderWindow.isVisible());
 }
 
-TEST_F(LaunchTest, EveryWindowNamesItsPictureOnlyControls)
+TEST_F(LaunchTest, EveryWindowAndPanePassesTheReview)
 {
     const auto services = std::make_pair(startFake(kFakeScanFaxService), startFake(kFakeScreenPrintService));
     launch();
     OpenedAddresses desktop; // answers every alert with its default button
-    // The basic window with each printer; the strip's pictures say the printer's name and state.
+    // Named controls, Tab in reading order, readable texts. The basic window with each printer; the strip's
+    // pictures say the printer's name and state.
     const TMXPrinterArray printers = controller().mAllPrinters();
     for (int tag = 0; tag < printers.size(); ++tag) {
         window().mVerticalScrollView->selectItemWithTag(tag);
         ASSERT_TRUE(settleWorkers());
         SCOPED_TRACE(printers.at(tag)->printerName().toStdString());
-        WindowReview::controlsAreNamed(&window());
+        WindowReview::reviewWidgets(&window());
         const TMXButton* item = window().mVerticalScrollView->itemWithTag(tag);
         EXPECT_EQ(item->accessibleName(), printers.at(tag)->printerName());
         EXPECT_FALSE(item->accessibleDescription().isEmpty());
@@ -593,14 +602,14 @@ TEST_F(LaunchTest, EveryWindowNamesItsPictureOnlyControls)
         ASSERT_TRUE(settleWorkers());
         TMXOrderSupplyWindowController& order
             = TMXOrderSupplyWindowController::sharedOrdeSupplyWindowController();
-        WindowReview::controlsAreNamed(order.window());
+        WindowReview::reviewWidgets(order.window());
         order.window()->cancelButton->click();
     }
     // The advanced window's views and every pane that the first printer offers.
     controller().showAdvanceMode(nullptr);
     ASSERT_TRUE(settleWorkers());
     TMXAdvanceWindowController& advanced = *m_launch->advanceWindow();
-    WindowReview::controlsAreNamed(advanced.window());
+    WindowReview::reviewWidgets(advanced.window());
     for (const QLatin1String identifier :
          {TMXShell::kDeviceSettingsItemIdentifier, TMXShell::kPCScanSettingsItemIdentifier,
           TMXShell::kPCFaxSettingsItemIdentifier, TMXShell::kJobAccountingItemIdentifier,
@@ -611,7 +620,7 @@ TEST_F(LaunchTest, EveryWindowNamesItsPictureOnlyControls)
         SCOPED_TRACE(std::string(identifier.data()));
         item->trigger();
         ASSERT_TRUE(settleWorkers());
-        WindowReview::controlsAreNamed(advanced.window());
+        WindowReview::reviewWidgets(advanced.window());
     }
 }
 
@@ -677,7 +686,8 @@ TEST_F(LiveLaunchTest, AdvancedModeOpensTheAdvancedWindowAndTheNextLaunchStartsI
 
     // Refresh reads the queues again and chooses the selected row anew, on the Home pane.
     const auto before = TMXDataModel::sharedDataModel().selectedPrinter();
-    advanced->itemForItemIdentifier(advanced->mMainWindowToolbar(), "Refresh Item Identifier", true)->trigger();
+    advanced->itemForItemIdentifier(advanced->mMainWindowToolbar(), "Refresh Item Identifier", true)
+        ->trigger();
     ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(advanced->treeViewController()->mAllPrinters().size(), 2);
     ASSERT_TRUE(TMXDataModel::sharedDataModel().selectedPrinter());

@@ -4,60 +4,13 @@
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
 #include "app/TMXTableViewDataSource.h"
+#include "app/TMXTonerIDCell.h"
+#include "tests/support/WindowReviewChecks.h"
 
-#include <QAbstractButton>
-#include <QAccessible>
 #include <QHeaderView>
-#include <QLabel>
-#include <QTabBar>
-#include <QToolButton>
-#include <QWidget>
 
-#include <gtest/gtest.h>
-
-// What a reviewer checks on a screenshot of a window: no text is cut off or runs into another, every
-// picture is there, no text is a placeholder, and every control has a name a screen reader can say. Each finding is reported with the widget's name.
+// The review of the application's windows: the checks of every window, and those of its tables.
 namespace WindowReview {
-
-inline QString nameOf(const QWidget* widget)
-{
-    QString name = widget->objectName();
-    for (const QWidget* parent = widget->parentWidget(); name.isEmpty() && parent;
-         parent = parent->parentWidget())
-        name = QStringLiteral("child of ") + parent->objectName();
-    return name + QStringLiteral(" (") + QString::fromLatin1(widget->metaObject()->className()) + ")";
-}
-
-inline bool isShown(const QWidget* widget, const QWidget* window)
-{
-    return widget->isVisibleTo(window) && widget->width() > 0 && widget->height() > 0;
-}
-
-// The text of every shown label fits its box on the lines it has.
-inline void textFits(const QWidget* window)
-{
-    for (const QLabel* label : window->findChildren<QLabel*>()) {
-        if (!isShown(label, window) || label->text().isEmpty())
-            continue;
-        const QRect box = label->contentsRect();
-        const QFontMetrics metrics(label->font());
-        if (label->wordWrap()) {
-            EXPECT_LE(label->heightForWidth(box.width()), box.height() + 1) << nameOf(label).toStdString();
-        } else {
-            EXPECT_LE(metrics.horizontalAdvance(label->text()), box.width()) << nameOf(label).toStdString();
-            EXPECT_LE(metrics.height(), box.height() + 2) << nameOf(label).toStdString();
-        }
-    }
-    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (!isShown(button, window) || button->text().isEmpty())
-            continue;
-        EXPECT_LE(button->sizeHint().width(), button->width() + 1) << nameOf(button).toStdString();
-    }
-    for (const QTabBar* tabs : window->findChildren<QTabBar*>())
-        for (int i = 0; isShown(tabs, window) && i < tabs->count(); ++i)
-            EXPECT_LE(tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)), tabs->tabRect(i).width())
-                << tabs->tabText(i).toStdString();
-}
 
 // The cells and headers of every shown table hold their texts.
 inline void tableTextFits(const QWidget* window)
@@ -114,37 +67,44 @@ inline void nothingOverlaps(const QWidget* window, const QList<const QWidget*>& 
         }
 }
 
-// No shown text is a stand-in for a value.
-inline void noPlaceholders(const QWidget* window)
+// Every cell's text is readable on the background it is drawn on: its own, or the table's.
+inline void cellsAreReadable(const QWidget* window)
 {
-    for (const QLabel* label : window->findChildren<QLabel*>()) {
-        if (!isShown(label, window))
+    for (QTableView* view : window->findChildren<QTableView*>()) {
+        auto* table = dynamic_cast<TMXTableView*>(view);
+        if (!table || !isShown(table, window))
             continue;
-        for (const char* marker : {"%1", "%@", "%d", "Label", "TextField", "TODO", "placeholder"})
-            EXPECT_FALSE(label->text().contains(QLatin1String(marker))) << nameOf(label).toStdString();
+        const QWidget* viewport = table->viewport();
+        for (int column = 0; column < table->numberOfColumns(); ++column) {
+            const TMXTableColumn& tableColumn = table->tableColumn(column);
+            TMXTextFieldCell* cell = tableColumn.dataCell();
+            for (int row = 0; row < table->numberOfRows(); ++row) {
+                cell->setObjectValue(
+                    table->dataSource()->objectValueForTableColumnRow(table, tableColumn, row));
+                table->dataSource()->willDisplayCellForTableColumnRow(table, cell, tableColumn, row);
+                const auto* codes = dynamic_cast<const TMXTonerIDCell*>(cell);
+                if ((codes ? codes->tonerString() : cell->stringValue()).isEmpty() || cell->isHighlighted())
+                    continue;
+                const QPalette::ColorRole rowRole = table->alternatingRowColors() && row % 2
+                    ? QPalette::AlternateBase
+                    : viewport->backgroundRole();
+                const QColor background = cell->drawsBackground()
+                    ? cell->backgroundColor()
+                    : viewport->palette().color(QPalette::Active, rowRole);
+                expectReadable(codes ? codes->idTextColor() : cell->textColor(), background,
+                               nameOf(table) + " " + tableColumn.headerTitle() + " row "
+                                   + QString::number(row));
+            }
+        }
     }
 }
 
-// Every shown control has a name that a screen reader can say: its own text, or, for a control that shows
-// only a picture, an accessible name.
-inline void controlsAreNamed(const QWidget* window)
+inline void review(QWidget* window, const QList<const QWidget*>& ignored = {})
 {
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (!isShown(button, window))
-            continue;
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
-        ASSERT_NE(accessible, nullptr) << nameOf(button).toStdString();
-        EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty()) << nameOf(button).toStdString();
-    }
-}
-
-inline void review(const QWidget* window, const QList<const QWidget*>& ignored = {})
-{
-    controlsAreNamed(window);
-    textFits(window);
+    reviewWidgets(window);
     tableTextFits(window);
+    cellsAreReadable(window);
     nothingOverlaps(window, ignored);
-    noPlaceholders(window);
 }
 
 } // namespace WindowReview

@@ -8,6 +8,7 @@
 #include "tests/support/KorvaneDeviceOids.h"
 #include "tests/support/SimulatedDevice.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowReviewChecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,9 +88,10 @@ TEST_F(OrdalisWindowTest, NetworkPrinterShowsItsTitlePhoneNumberServiceTagAndGau
     EXPECT_TRUE(ui.onlineLink->text().contains("href=\"http://www.vorn.example/supplies\""));
     EXPECT_TRUE(ui.environmentLink->text().contains("href=\"https://www.vorn.example/recycling\""));
 
-    const QString screenshots = QStringLiteral(NEXOLT_SCREENSHOTS_DIR);
+    const QString screenshots = WindowReview::screenshotFolder(QStringLiteral(NEXOLT_SCREENSHOTS_DIR));
     ASSERT_TRUE(QDir().mkpath(screenshots));
     EXPECT_TRUE(ui.tonerWindow->grab().save(screenshots + "/ordalis-network-printer.png"));
+    WindowReview::reviewWidgets(ui.tonerWindow);
 }
 
 TEST_F(OrdalisWindowTest, GaugeFollowsTheBlackTonerByte)
@@ -289,15 +291,15 @@ TEST_F(OrdalisWindowTest, LinksAreEscapedAndOpenOnlyOverTheWeb)
         const char* markup;
     } links[] = {
         {"www.vorn.example/supplies",
-            "<a href=\"http://www.vorn.example/supplies\" style=\"color: blue; text-decoration: "
+            "<a href=\"http://www.vorn.example/supplies\" style=\"text-decoration: "
             "underline;\">"
             "www.vorn.example/supplies</a>"},
         {"https://www.vorn.example/recycling",
-            "<a href=\"https://www.vorn.example/recycling\" style=\"color: blue; text-decoration: "
+            "<a href=\"https://www.vorn.example/recycling\" style=\"text-decoration: "
             "underline;\">"
             "https://www.vorn.example/recycling</a>"},
         {"x\"><img src=y>&",
-            "<a href=\"http://x&quot;&gt;&lt;img src=y&gt;&amp;\" style=\"color: blue; text-decoration: "
+            "<a href=\"http://x&quot;&gt;&lt;img src=y&gt;&amp;\" style=\"text-decoration: "
             "underline;\">x&quot;&gt;&lt;img src=y&gt;&amp;</a>"},
     };
     for (const auto& link : links)

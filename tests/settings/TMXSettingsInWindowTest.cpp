@@ -33,7 +33,7 @@ using namespace nexolt::testsupport;
 
 namespace {
 
-const QString kScreenshots = QStringLiteral(NEXOLT_SCREENSHOT_DIR);
+const QString kScreenshots = WindowReview::screenshotFolder(QStringLiteral(NEXOLT_SCREENSHOT_DIR));
 
 QByteArray fixture()
 {
