@@ -92,8 +92,7 @@ NexoltLaunch::Start NexoltLaunch::start()
     QApplication::setFont(TMXSystemFont::systemFontOfSize(TMXSystemFont::kDefaultSize));
     if (m_options.darkPalette) {
         // Fusion draws every control from the palette.
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        QApplication::setPalette(PaletteColors::darkPalette());
+        PaletteColors::applyDarkPalette();
     }
     // Kept at the largest size a desktop shows it (a task switcher), not the file's.
     QApplication::setWindowIcon(QIcon(NamedImage::imageNamed(

@@ -11,8 +11,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // The windows drawn as `nexolt --palette dark` draws them.
     if (qEnvironmentVariable("NEXOLT_PALETTE") == QLatin1String("dark")) {
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        QApplication::setPalette(PaletteColors::darkPalette());
+        PaletteColors::applyDarkPalette();
     }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,6 +1,9 @@
 #include "platform/gui/PaletteColors.h"
 
 #include <QApplication>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 
 #include <cmath>
 
@@ -103,4 +106,45 @@ QPalette PaletteColors::darkPalette()
     for (const QPalette::ColorRole muted : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, muted, disabled);
     return palette;
+}
+
+namespace {
+
+// Fusion outlines check boxes and radio buttons in a shade of the window colour, which on a dark window
+// is as dark as the box itself: an unchecked box would not show. The indicators are outlined in a grey
+// readable on the box instead.
+class DarkIndicatorStyle : public QProxyStyle
+{
+public:
+    DarkIndicatorStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // Fusion takes the outline as the window colour darkened by 40 to 50 %: give it a window colour
+        // whose darker shade is a grey readable on the box.
+        const QColor edge = PaletteColors::readableOn(option->palette.color(QPalette::Mid),
+                                                      option->palette.color(QPalette::Base));
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            QStyleOptionButton outlined(*button);
+            outlined.palette.setColor(QPalette::Window, edge.lighter(150));
+            QProxyStyle::drawPrimitive(element, &outlined, painter, widget);
+            return;
+        }
+        QStyleOption outlined(*option);
+        outlined.palette.setColor(QPalette::Window, edge.lighter(150));
+        QProxyStyle::drawPrimitive(element, &outlined, painter, widget);
+    }
+};
+
+} // namespace
+
+void PaletteColors::applyDarkPalette()
+{
+    QApplication::setStyle(new DarkIndicatorStyle);
+    QApplication::setPalette(darkPalette());
 }

@@ -29,4 +29,6 @@ public:
 
     // A dark palette for the whole application ("--palette dark").
     static QPalette darkPalette();
+    // The dark palette with the style that draws every control from it, for the whole application.
+    static void applyDarkPalette();
 };

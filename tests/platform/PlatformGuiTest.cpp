@@ -10,10 +10,13 @@
 #include "platform/gui/WorkerTask.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -337,6 +340,28 @@ TEST(PaletteColors, TheDarkPaletteReadsInEveryRoleItPairs)
     for (const auto& [text, background] : pairs)
         EXPECT_GE(PaletteColors::contrast(dark.color(text), dark.color(background)), PaletteColors::kTextContrast)
             << int(text) << " on " << int(background);
+}
+
+// An unchecked box must show its edge on a dark window, or the user cannot tell there is one to check.
+TEST(PaletteColors, DarkCheckBoxesAndRadioButtonsShowTheirEdge)
+{
+    const QString style = QApplication::style()->name();
+    const QPalette palette = QApplication::palette();
+    PaletteColors::applyDarkPalette();
+    QCheckBox checkBox;
+    QRadioButton radioButton;
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*> {&checkBox, &radioButton}) {
+        button->resize(button->sizeHint());
+        const QImage picture = button->grab().toImage();
+        const QColor window = button->palette().color(QPalette::Window);
+        double strongest = 1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                strongest = std::max(strongest, PaletteColors::contrast(picture.pixelColor(x, y), window));
+        EXPECT_GE(strongest, 3.0) << button->metaObject()->className();
+    }
+    QApplication::setStyle(style);
+    QApplication::setPalette(palette);
 }
 
 TEST(NamedImage, KeepsAPictureAtTheSizeItIsDrawnOnceForAllWhoDrawIt)
