@@ -19,7 +19,7 @@ void TMXDependency::registerForEvents(TMXValueMap& events) const
     for (const auto& condition : *m_dependencyConditions) {
         const auto& values = condition->controlValues();
         if (condition->type() == TMXDependencyConstants::kEventType && values && values->size() == 1)
-            events.insert(values->firstKey(), values->first());
+            events.insert(values->first().first, values->first().second);
     }
 }
 

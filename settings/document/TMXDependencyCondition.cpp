@@ -7,7 +7,7 @@ std::shared_ptr<TMXDependencyCondition> TMXDependencyCondition::createFromElemen
     const TMXXMLElement& element)
 {
     auto condition = std::make_shared<TMXDependencyCondition>();
-    TMXValueMap values;
+    TMXConditionValues values;
     for (const TMXXMLElement& child : element.childElements()) {
         const char* current = nullptr;
         const char* event = nullptr;
@@ -16,16 +16,16 @@ std::shared_ptr<TMXDependencyCondition> TMXDependencyCondition::createFromElemen
             continue;
         const QString name = child.name();
         if (current) {
-            values.insert(name, QString::fromUtf8(current));
+            values.set(name, QString::fromUtf8(current));
             condition->m_type = TMXDependencyConstants::kValueType;
         }
         if (event) {
-            values.insert(name, QString::fromUtf8(event));
+            values.set(name, QString::fromUtf8(event));
             condition->m_type = TMXDependencyConstants::kEventType;
         }
     }
     if (!values.isEmpty())
-        condition->m_controlValues = values;
+        condition->m_controlValues = std::move(values);
     return condition;
 }
 
@@ -34,10 +34,30 @@ bool TMXDependencyCondition::isConditionSatisfied(const TMXValueMap& values) con
     if (!m_controlValues)
         return true;
     bool satisfied = true;
-    for (auto it = m_controlValues->cbegin(); it != m_controlValues->cend(); ++it) {
-        const auto found = values.constFind(it.key());
-        if (found == values.cend() || found.value() != it.value())
+    for (const auto& [name, expected] : *m_controlValues) {
+        const auto found = values.constFind(name);
+        if (found == values.cend() || found.value() != expected)
             satisfied = false;
     }
     return satisfied;
+}
+
+void TMXConditionValues::set(QString name, QString value)
+{
+    for (Entry& entry : m_entries) {
+        if (entry.first == name) {
+            entry.second = std::move(value);
+            return;
+        }
+    }
+    m_entries.emplaceBack(std::move(name), std::move(value));
+}
+
+const QString* TMXConditionValues::find(const QString& name) const
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.first == name)
+            return &entry.second;
+    }
+    return nullptr;
 }

@@ -38,8 +38,8 @@ void TMXDependencyManager::indexRules() const
                 const auto& named = condition->controlValues();
                 if (!named)
                     continue;
-                for (auto it = named->cbegin(); it != named->cend(); ++it)
-                    m_dependentsOfControl[it.key()].insert(control.dependentControlName());
+                for (const auto& [name, value] : *named)
+                    m_dependentsOfControl[name].insert(control.dependentControlName());
             }
         }
     }

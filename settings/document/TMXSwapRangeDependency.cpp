@@ -37,8 +37,8 @@ QVariant TMXSwapRangeDependency::actionData() const
         const auto& values = dependencyConditions()->first()->controlValues();
         if (values) {
             QVariantMap conditions;
-            for (auto it = values->cbegin(); it != values->cend(); ++it)
-                conditions.insert(it.key(), it.value());
+            for (const auto& [name, value] : *values)
+                conditions.insert(name, value);
             data.insert(kConditions, conditions);
         }
     }
