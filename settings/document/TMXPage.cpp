@@ -22,22 +22,29 @@ std::shared_ptr<TMXPage> TMXPage::createFromElement(const TMXXMLElement& element
     return page;
 }
 
-bool TMXPage::isEmulationPage(const TMXXMLElement& element)
+namespace {
+
+enum class PageKind { Settings, Emulation, Paper, AddressBook };
+
+// Both attributes that tell a page's kind, read in one pass.
+PageKind kindOf(const TMXXMLElement& element)
 {
-    return element.hasAttribute(kTYPE)
-        && (element.attributeIs(kTYPE, kEMULATION) || element.isNamed(kEmulationPageName));
+    const char* type = nullptr;
+    const char* label = nullptr;
+    element.readRawAttributes({{kTYPE, &type}, {kSTRING, &label}});
+    if (type && (QLatin1String(type) == kEMULATION || element.isNamed(kEmulationPageName)))
+        return PageKind::Emulation;
+    if (!label)
+        return PageKind::Settings;
+    const QLatin1String text(label);
+    if (text == kPaperOptionString || element.isNamed(kPaperSetupName))
+        return PageKind::Paper;
+    if (text == kDirectory || text == kAddressBook || element.isNamed(kDirectory))
+        return PageKind::AddressBook;
+    return PageKind::Settings;
 }
 
-bool TMXPage::isPaperPage(const TMXXMLElement& element)
-{
-    return element.attributeIs(kSTRING, kPaperOptionString) || element.isNamed(kPaperSetupName);
-}
-
-bool TMXPage::isAddressBookPage(const TMXXMLElement& element)
-{
-    return element.attributeIs(kSTRING, kDirectory) || element.attributeIs(kSTRING, kAddressBook)
-        || element.isNamed(kDirectory);
-}
+} // namespace
 
 void TMXPage::assignXMLElement(const TMXXMLElement& element)
 {
@@ -48,17 +55,18 @@ void TMXPage::assignXMLElement(const TMXXMLElement& element)
             m_childControls.append(std::move(control));
     };
 
-    if (isEmulationPage(element)) {
+    switch (kindOf(element)) {
+    case PageKind::Emulation:
         appendIfMade(TMXEmulationPage::createFromElement(element, QString()));
         return;
-    }
-    if (element.hasAttribute(kSTRING) && isPaperPage(element)) {
+    case PageKind::Paper:
         appendIfMade(TMXPaperSetting::createFromElement(element, QString()));
         return;
-    }
-    if (element.hasAttribute(kSTRING) && isAddressBookPage(element)) {
+    case PageKind::AddressBook:
         appendIfMade(TMXAddressBookSettings::createFromElement(element, QString()));
         return;
+    case PageKind::Settings:
+        break;
     }
     const TMXXMLElement::Children children = element.childElements();
     m_childControls.reserve(children.size());

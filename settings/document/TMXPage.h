@@ -18,10 +18,6 @@ public:
     void fillControlFirmwareValue(TMXValueMap& values) const override;
     QString getUpdatedStringValue() const override;
 
-    static bool isEmulationPage(const TMXXMLElement& element);
-    static bool isPaperPage(const TMXXMLElement& element);
-    static bool isAddressBookPage(const TMXXMLElement& element);
-
 private:
     TMXControlList m_childControls;
 };
