@@ -29,15 +29,18 @@ std::shared_ptr<TMXGroup> TMXGroup::createFromElement(const TMXXMLElement& eleme
 void TMXGroup::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
+    const char* type = nullptr;
+    const char* supported = nullptr;
+    element.readRawAttributes({{kTYPE, &type}, {kSUPPORTED, &supported}});
     if (element.isNamed(kConfigurationNetwork)) {
         m_isBold = false;
         m_needsDisplay = false;
     } else {
-        m_isBold = !element.attributeIs(kTYPE, kSUBGROUP);
+        m_isBold = !type || QLatin1String(type) != kSUBGROUP;
         m_needsDisplay = true;
     }
     setDisplayStringFromElement(element);
-    if (element.attributeIs(kSUPPORTED, kFALSE))
+    if (supported && QLatin1String(supported) == kFALSE)
         setIsSupported(false);
 
     const TMXXMLElement::Children children = element.childElements();
@@ -47,14 +50,14 @@ void TMXGroup::assignXMLElement(const TMXXMLElement& element)
     entries.reserve(children.size());
     bool hasSupportedChild = false;
     for (const TMXXMLElement& child : children) {
-        const std::shared_ptr<TMXControl> control = TMXControlFactory::getControlForElement(child);
+        std::shared_ptr<TMXControl> control = TMXControlFactory::getControlForElement(child);
         if (!control)
             continue;
         if (!control->isNamed(kPrintAccountingList)) {
-            entries.append(control);
             hasSupportedChild = hasSupportedChild || control->isSupported();
+            entries.append(std::move(control));
         } else if (control->isSupported() && selectedPrinterOffersJobAccounting()) {
-            entries.append(control);
+            entries.append(std::move(control));
             hasSupportedChild = true;
         }
     }
