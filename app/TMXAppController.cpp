@@ -711,8 +711,9 @@ void TMXAppController::setShouldResetViewIfPrinterInActive(bool reset)
     imageView->setObjectName(QStringLiteral("noInformationImageView"));
     imageView->setAlignment(Qt::AlignCenter);
     LowerLeftFrame::setFrame(imageView, kNoInformationFrame);
-    imageView->setPixmap(NamedImage::imageNamed(TMXShell::kNoInformationImage, imageView->size(),
-                                                NamedImage::Fit::ShrinkWithin));
+    // Half a MiB drawn, shown only until a printer answers: it goes with the view, not into the shared cache.
+    imageView->setPixmap(NamedImage::readPicture(NamedImage::pathForImageNamed(TMXShell::kNoInformationImage),
+                                                 imageView->size(), NamedImage::Fit::ShrinkWithin));
     auto* text = new QLabel(fetchLocalizedString(QStringLiteral("No Information")), imageView);
     text->setObjectName(QStringLiteral("noInformationTextField"));
     text->setTextFormat(Qt::PlainText);

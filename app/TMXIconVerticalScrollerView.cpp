@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHash>
 #include <QPainter>
 #include <QPalette>
 
@@ -28,6 +29,30 @@ QColor gridColor()
 QPixmap plainPicture(const TMXButton* button)
 {
     return NamedImage::imageNamed(button->message(), kImageSize);
+}
+
+// One composition per printer picture, made once: a button's icon files each pixmap it draws in Qt's
+// shared pixmap cache, where a new composition per selection would stay long after the button dropped it.
+QPixmap selectedPicture(const TMXButton* button)
+{
+    static QHash<QString, QPixmap> composed;
+    if (const auto it = composed.constFind(button->message()); it != composed.constEnd())
+        return *it;
+    QPixmap selected = NamedImage::imageNamed(QStringLiteral("SelectedButtonState.png"),
+                                              QSize(TMXIconVerticalScrollerView::kImageSide,
+                                                    TMXIconVerticalScrollerView::kButtonHeight));
+    if (selected.isNull()) {
+        selected = QPixmap(TMXIconVerticalScrollerView::kImageSide, TMXIconVerticalScrollerView::kButtonHeight);
+        selected.fill(Qt::transparent);
+    }
+    {
+        QPainter painter(&selected);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawPixmap(
+            QRect(0, 0, TMXIconVerticalScrollerView::kImageSide, TMXIconVerticalScrollerView::kButtonHeight),
+            plainPicture(button));
+    }
+    return *composed.insert(button->message(), selected);
 }
 
 } // namespace
@@ -119,18 +144,7 @@ void TMXIconVerticalScrollerView::setSelectedState(TMXButton* button)
         m_lastSelectedButton->setIconSize(kImageSize);
         m_lastSelectedButton->setImage(plainPicture(m_lastSelectedButton));
     }
-    QPixmap selected
-        = NamedImage::imageNamed(QStringLiteral("SelectedButtonState.png"), QSize(kImageSide, kButtonHeight));
-    const QPixmap picture = plainPicture(button);
-    if (selected.isNull()) {
-        selected = QPixmap(kImageSide, kButtonHeight);
-        selected.fill(Qt::transparent);
-    }
-    {
-        QPainter painter(&selected);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.drawPixmap(QRect(0, 0, kImageSide, kButtonHeight), picture);
-    }
+    const QPixmap selected = selectedPicture(button);
     button->setIconSize(selected.size());
     button->setImage(selected);
     setLastSelectedButton(button);

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <csignal>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,7 +54,7 @@ Setup& setup()
     return instance;
 }
 
-// The program's resident set in MiB once it has written `drawn`; 0 when it never did.
+// The program's resident set in MiB once it has written `drawn`; 0 when it never did, -1 when traced.
 double residentOnceDrawn(std::vector<std::string> argv, const std::string& drawn)
 {
     const std::string home = setup().home.path().string();
@@ -63,9 +65,24 @@ double residentOnceDrawn(std::vector<std::string> argv, const std::string& drawn
                            {"XDG_DATA_HOME", home + "/data"},
                            {"XDG_CACHE_HOME", home + "/cache"}};
     const std::string argv0 = argv.front();
+    // heaptrack's record of nexolt's heap, cut off when it is measured, for heaptrack_print: the live heap
+    // at that moment is what the record calls leaked. The resident figure is then heaptrack's own, not nexolt's.
+    const char* heaptrack = std::getenv("NEXOLT_BENCH_HEAPTRACK");
+    const bool traced = heaptrack && argv0 == NEXOLT_PATH;
+    if (traced)
+        argv.insert(argv.begin(), {"heaptrack", "-o", std::string(heaptrack) + "/nexolt"});
     ChildProcess program(std::move(argv), options);
     if (!program.waitForOutput(drawn, kDrawnWithin))
         return 0;
+    if (traced) {
+        std::ifstream children("/proc/" + std::to_string(program.pid()) + "/task/" +
+                               std::to_string(program.pid()) + "/children");
+        for (pid_t child = 0; children >> child;)
+            if (std::filesystem::read_symlink("/proc/" + std::to_string(child) + "/exe") == NEXOLT_PATH)
+                ::kill(child, SIGKILL);
+        program.wait(std::chrono::seconds(60));
+        return -1;
+    }
     std::ifstream status("/proc/" + std::to_string(program.pid()) + "/status");
     double kiB = 0;
     for (std::string line; std::getline(status, line);)
@@ -91,6 +108,10 @@ void BM_ResidentMemoryWithFiftyPrinters(benchmark::State& state)
         floor = residentOnceDrawn({BARE_LIST_WINDOW_PATH}, "bare window: drawn");
         // The tour draws the window once the printers are listed and the first one is read.
         ours = residentOnceDrawn({NEXOLT_PATH, "--screenshots", shots}, "nexolt: ");
+        if (ours < 0) {
+            state.SkipWithError("nexolt ran under heaptrack: no resident figure");
+            return;
+        }
         if (floor == 0 || ours == 0) {
             state.SkipWithError("a program was not drawn in time");
             return;

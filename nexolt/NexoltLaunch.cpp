@@ -76,6 +76,8 @@ NexoltLaunch::~NexoltLaunch()
     TMXDaemonManagerSettings::sharedDaemonManager().removeObserverIfNotBasic();
     TMXSettingXML::setLoginPrompt(nullptr);
     m_advanceWindow.reset();
+    if (m_controller && m_controller->advanceWindowController() == &m_advanceWindowOnDemand)
+        m_controller->setAdvanceWindowController(nullptr);
     if (m_window && m_controller)
         m_window->removeEventFilter(m_controller);
     delete m_window;
@@ -123,19 +125,37 @@ NexoltLaunch::Start NexoltLaunch::start()
     m_controller = new TMXAppController;
     m_window = new TMXBasicWindow;
     m_controller->awakeFromNib(m_window);
-    // Registers itself with the controller; it shows when the advanced mode is chosen.
-    m_advanceWindow = std::make_unique<TMXAdvanceWindowController>();
+    // The advanced window is built when the advanced mode is first chosen.
+    m_controller->setAdvanceWindowController(&m_advanceWindowOnDemand);
     // A settings upload that the device refuses asks for the login through the advanced window's dialog.
     TMXSettingXML::setLoginPrompt(&m_controller->loginPrompt());
     m_controller->applicationWillFinishLaunching(m_options.queueId);
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, m_controller,
                      [controller = m_controller] { controller->terminate(); });
     if (!m_options.screenshotFolder.isEmpty())
-        m_tour = std::make_unique<ScreenshotTour>(*m_controller, m_advanceWindow.get(),
+        m_tour = std::make_unique<ScreenshotTour>(*m_controller, [this] { return m_advanceWindow.get(); },
                                                   m_options.screenshotFolder,
                                                   m_options.darkPalette ? QStringLiteral("dark-") : QString());
     QTimer::singleShot(0, m_controller, [this] { finishLaunching(); });
     return Start::Running;
+}
+
+TMXAdvanceWindowController& NexoltLaunch::builtAdvanceWindow()
+{
+    // Registers itself with the controller in place of the stand-in.
+    if (!m_advanceWindow)
+        m_advanceWindow = std::make_unique<TMXAdvanceWindowController>();
+    return *m_advanceWindow;
+}
+
+void NexoltLaunch::AdvanceWindowOnDemand::loadAdvanceWindow()
+{
+    m_launch.builtAdvanceWindow().loadAdvanceWindow();
+}
+
+void NexoltLaunch::AdvanceWindowOnDemand::showWindow()
+{
+    m_launch.builtAdvanceWindow().showWindow();
 }
 
 void NexoltLaunch::finishLaunching()

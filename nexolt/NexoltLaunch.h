@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TMXAdvanceWindowControl.h"
 #include "app/TMXShellServices.h"
 #include "features/FeatureServices.h"
 
@@ -54,10 +55,30 @@ public:
 
     TMXAppController* controller() const { return m_controller; }
     TMXBasicWindow* basicWindow() const { return m_window; }
+    // The advanced window once it has been brought up; null before.
     TMXAdvanceWindowController* advanceWindow() const { return m_advanceWindow.get(); }
 
 private:
+    // Stands for the advanced window with the controller until it is first brought up, and builds it
+    // then: a session spent in the basic window never holds its widgets (a MiB).
+    class AdvanceWindowOnDemand final : public TMXAdvanceWindowControl
+    {
+    public:
+        explicit AdvanceWindowOnDemand(NexoltLaunch& launch) : m_launch(launch) {}
+        QWidget* mWindow() override { return nullptr; }
+        void loadAdvanceWindow() override;
+        void showWindow() override;
+        // Built later, it reads the list and the sizes then.
+        void refreshAllViews() override {}
+        void windowDidEndResize() override {}
+
+    private:
+        NexoltLaunch& m_launch;
+    };
+
     void finishLaunching();
+    // Built and registered with the controller in the stand-in's place.
+    TMXAdvanceWindowController& builtAdvanceWindow();
 
     Options m_options;
     // Installed first and kept longest: everything below uses them.
@@ -66,6 +87,7 @@ private:
     std::unique_ptr<OpenApplicationChannel> m_channel;
     TMXAppController* m_controller = nullptr;
     TMXBasicWindow* m_window = nullptr;
+    AdvanceWindowOnDemand m_advanceWindowOnDemand {*this};
     std::unique_ptr<TMXAdvanceWindowController> m_advanceWindow;
     std::unique_ptr<ScreenshotTour> m_tour;
     bool m_keepController = false;

@@ -89,10 +89,11 @@ const StorageButton kStorageButtons[] = {
 
 } // namespace
 
-ScreenshotTour::ScreenshotTour(TMXAppController& controller, TMXAdvanceWindowController* advanced,
-                               QString folder, QString prefix)
+ScreenshotTour::ScreenshotTour(TMXAppController& controller,
+                               std::function<TMXAdvanceWindowController*()> advanced, QString folder,
+                               QString prefix)
     : m_controller(controller)
-    , m_advanced(advanced)
+    , m_advancedWindow(std::move(advanced))
     , m_folder(std::move(folder))
     , m_prefix(std::move(prefix))
     , m_desktop(std::make_unique<AnsweringDesktop>())
@@ -161,9 +162,12 @@ void ScreenshotTour::saveOrderSupplyWindow()
 
 void ScreenshotTour::runAdvanced()
 {
-    if (!m_advanced || m_controller.isTerminating())
+    if (m_controller.isTerminating())
         return;
     m_controller.showAdvanceMode(nullptr);
+    m_advanced = m_advancedWindow ? m_advancedWindow() : nullptr;
+    if (!m_advanced)
+        return;
     settle();
     QWidget* window = m_advanced->window();
     saveWindow(window, QStringLiteral("advanced-window-list-view.png"), QStringLiteral("advanced window, list view"));

@@ -19,10 +19,10 @@ class TMXAppController;
 class ScreenshotTour
 {
 public:
-    // advanced: the advanced window, or null when there is none; prefix: put before every file name
-    // ("dark-" for the dark palette's pictures).
-    ScreenshotTour(TMXAppController& controller, TMXAdvanceWindowController* advanced, QString folder,
-                   QString prefix = {});
+    // advanced: the advanced window once the advanced mode has brought it up, or null when there is none;
+    // prefix: put before every file name ("dark-" for the dark palette's pictures).
+    ScreenshotTour(TMXAppController& controller, std::function<TMXAdvanceWindowController*()> advanced,
+                   QString folder, QString prefix = {});
     ~ScreenshotTour();
     ScreenshotTour(const ScreenshotTour&) = delete;
     ScreenshotTour& operator=(const ScreenshotTour&) = delete;
@@ -49,7 +49,8 @@ private:
     bool saveDialogOpenedBy(const std::function<void()>& open, const QString& fileName, const QString& what);
 
     TMXAppController& m_controller;
-    TMXAdvanceWindowController* m_advanced;
+    std::function<TMXAdvanceWindowController*()> m_advancedWindow;
+    TMXAdvanceWindowController* m_advanced = nullptr;
     QString m_folder;
     QString m_prefix;
     std::unique_ptr<DesktopServices> m_desktop;

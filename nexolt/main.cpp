@@ -13,6 +13,10 @@ int main(int argc, char* argv[])
     // The printers are fetched on worker threads, and glibc would give each its own malloc arena that
     // keeps its pages for the rest of the run; the workers allocate little, so two arenas serve them all.
     mallopt(M_ARENA_MAX, 2);
+    // Large blocks (pictures, the window's grabs, fetched documents) get pages of their own that go back
+    // when freed. Left to itself glibc raises this bound to the largest block freed so far, after which
+    // such blocks land in the heap, and the free space they leave stays resident.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // net-snmp and libcurl start OpenSSL, which would take in the text of every error it knows (half a
     // MiB). The devices are reached over plain SNMP and HTTP, so no error of ours carries that text.
     OPENSSL_init_ssl(OPENSSL_INIT_NO_LOAD_SSL_STRINGS | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);

@@ -262,9 +262,14 @@ TEST_F(StripsTest, PrinterStripSelectsByClickOnceUnlessTheModeChanged)
     strip.selectItemWithTag(1); // after a mode switch it is fetched again (keeping the selections)
     ASSERT_TRUE(nexolt::testsupport::settleWorkers());
     EXPECT_FALSE(m_controller.isModeChanged());
+    const qint64 selectedPicture = strip.itemWithTag(1)->image().cacheKey();
     strip.selectItemWithTag(0);
     ASSERT_TRUE(nexolt::testsupport::settleWorkers());
     EXPECT_EQ(fetched(), printers[0]);
+    // The same state's selected picture is composed once, and the button left goes back to its plain one:
+    // the icons' shared cache keeps every picture drawn, so a composition per selection would pile up there.
+    EXPECT_EQ(strip.itemWithTag(0)->image().cacheKey(), selectedPicture);
+    EXPECT_NE(strip.itemWithTag(1)->image().cacheKey(), selectedPicture);
     TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
     strip.selectItemWithTag(0); // the first printer is chosen again every time
     ASSERT_TRUE(nexolt::testsupport::settleWorkers());

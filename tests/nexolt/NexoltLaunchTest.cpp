@@ -651,6 +651,8 @@ TEST_F(LiveLaunchTest, AdvancedModeOpensTheAdvancedWindowAndTheNextLaunchStartsI
             advancedMode = action;
     ASSERT_TRUE(advancedMode);
     ASSERT_TRUE(advancedMode->isEnabled());
+    // Built only when first chosen: a session in the basic window never holds its widgets.
+    EXPECT_EQ(m_launch->advanceWindow(), nullptr);
     advancedMode->trigger();
     ASSERT_TRUE(settleWorkers());
     TMXAdvanceWindowController* advanced = m_launch->advanceWindow();
