@@ -6,6 +6,7 @@
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/PaletteColors.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 #include <cmath>
@@ -21,7 +22,8 @@ QPushButton* makeArrow(QWidget* parent, const QString& name, const QPixmap& imag
     auto* arrow = new QPushButton(parent);
     arrow->setObjectName(name);
     arrow->setFlat(true);
-    arrow->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it while it can page; a click leaves the focus where it was.
+    arrow->setFocusPolicy(Qt::TabFocus);
     if (!image.isNull()) {
         arrow->setIcon(QIcon(image));
         arrow->setIconSize(image.size().scaled(frame.size().toSize(), Qt::KeepAspectRatio));
@@ -53,9 +55,15 @@ TMXClipView::TMXClipView(const QSizeF& size, int alignment, QWidget* parent)
     , m_viewAlignment(alignment)
 {
     resize(size.toSize());
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget*, QWidget* now) { pageToFocusedItem(now); });
 }
 
-TMXClipView::~TMXClipView() = default;
+TMXClipView::~TMXClipView()
+{
+    // The focus leaves the strip's buttons while QWidget tears them down, after this part is gone.
+    disconnect(m_focusWatch);
+}
 
 void TMXClipView::setArrowImages(const QString& back, const QString& forward)
 {
@@ -200,6 +208,31 @@ void TMXClipView::shiftForward(QObject*)
             m_forwardNavigationButton->setEnabled(false);
     }
     m_backNavigationButton->setEnabled(true);
+}
+
+void TMXClipView::pageToFocusedItem(QWidget* focused)
+{
+    if (!m_iconContainerView || !focused || !m_iconContainerView->isAncestorOf(focused))
+        return;
+    QWidget* item = focused;
+    while (item->parentWidget() != m_iconContainerView)
+        item = item->parentWidget();
+    // A page turn may find nothing further to show: each turn must move, and there are no more turns
+    // than items.
+    for (qsizetype turns = 0; turns <= contentsCount(); ++turns) {
+        const QRect shown = m_iconContainerView->rect();
+        const QRect at = item->geometry();
+        if (shown.contains(at))
+            return;
+        const bool further = m_viewAlignment == kHorizontal ? at.left() > shown.left() : at.top() > shown.top();
+        const int before = m_backwardPaging;
+        if (further)
+            shiftForward(nullptr);
+        else
+            shiftBack(nullptr);
+        if (m_backwardPaging == before)
+            return;
+    }
 }
 
 void TMXClipView::scrollContainer()

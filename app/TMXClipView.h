@@ -90,4 +90,8 @@ protected:
 
 private:
     void scrollContainer();
+    // A strip item that takes the keyboard focus is paged into view, as the arrows would bring it.
+    void pageToFocusedItem(QWidget* focused);
+
+    QMetaObject::Connection m_focusWatch;
 };

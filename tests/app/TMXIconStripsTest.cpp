@@ -94,6 +94,33 @@ TEST_F(StripsTest, HorizontalStripPagesWithoutAButtonAcrossAPage)
     EXPECT_EQ(strip.backwardPaging(), 0);
 }
 
+// Tab reaches buttons on later pages: the strip pages to the one that takes the focus, and back.
+TEST_F(StripsTest, AStripItemTakingTheFocusIsPagedIntoView)
+{
+    TMXIconScrollerView strip(QSizeF(300, 50), nullptr);
+    TMXAppInfoArray entries;
+    for (int i = 0; i < 9; ++i)
+        entries << app(QString("Application number %1").arg(i));
+    strip.updateViewWithContentArray(entries);
+    strip.show();
+    strip.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&strip));
+    const QList<TMXButton*> buttons = buttonsOf(strip);
+    ASSERT_EQ(buttons.size(), 9);
+    const auto shown = [&strip](QWidget* button) {
+        return strip.iconContainerView()->rect().contains(button->geometry());
+    };
+    ASSERT_FALSE(shown(buttons.last()));
+
+    buttons.last()->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(shown(buttons.last()));
+    EXPECT_GT(strip.backwardPaging(), 0);
+    EXPECT_FALSE(strip.forwardNavigationButton()->isEnabled());
+    buttons.first()->setFocus(Qt::BacktabFocusReason);
+    EXPECT_TRUE(shown(buttons.first()));
+    EXPECT_EQ(strip.backwardPaging(), 0);
+}
+
 TEST_F(StripsTest, VerticalCompanionStripOverflowsByItsEntries)
 {
     // A container 100 points high: three entries end at 100 - 3 x (42 + 2) = -32.
