@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -67,6 +68,15 @@ void FocusOrder::followLayout(QWidget* window)
 
 void FocusOrder::placeInOrder(QWidget* window, const QList<QWidget*>& widgets)
 {
+    // Moving a widget in the chain is not cheap in a large window: a chain already in order is left be.
+    const QSet<const QWidget*> placed(widgets.cbegin(), widgets.cend());
+    QList<QWidget*> current;
+    for (QWidget* next = window->nextInFocusChain(); next != window; next = next->nextInFocusChain()) {
+        if (placed.contains(next))
+            current << next;
+    }
+    if (current == widgets)
+        return;
     // Qt reads the chain as a ring: a widget put after the last one, when it is the first, stays where it
     // is. A stand-in at the end of the chain gives the first widget a place to follow, and the others
     // follow it, so the chain starts with them.
