@@ -475,8 +475,18 @@ void TMXDeviceSettingsView::layoutChildViews(int width, int height)
         width > viewport.width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_controlsView->verticalScrollBar()->setValue(0);
     m_controlsView->horizontalScrollBar()->setValue(0);
-    // The new controls take their place in Tab's way through the window.
-    FocusOrder::followLayout(window());
+    // The new controls take their place in Tab's way through the window, once the layouts of this turn
+    // are done: a page lays out again for each view whose size changes while it is built.
+    if (!m_focusOrderPending) {
+        m_focusOrderPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_focusOrderPending = false;
+                FocusOrder::followLayout(window());
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 bool TMXDeviceSettingsView::isPopupView(const TMXView* view)

@@ -155,6 +155,7 @@ private:
     int m_selectedTab = -1;
     bool m_selectingTab = false;
     bool m_inLayout = false;
+    bool m_focusOrderPending = false;
     TMXValueMap m_registerdControls;
     TMXValueMap m_previousControlValues;
     mutable TMXViewMap m_registry;

@@ -142,6 +142,8 @@ TEST_F(SettingsInWindowTest, DeviceSettingsShowsThePageInTheWindowAndSavesToTheD
     EXPECT_TRUE(powerSave->isVisible());
     QDir().mkpath(kScreenshots);
     EXPECT_TRUE(m_advanced->window()->grab().save(kScreenshots + "/advanced-window-device-settings.png"));
+    // The page sets Tab's way through the window once the turn's layouts are done.
+    QCoreApplication::processEvents();
     WindowReview::review(m_advanced->window());
 
     powerSave->popUpButton()->selectItemWithIdentifier(QStringLiteral("Off"));
