@@ -119,8 +119,12 @@ bool SSNMPApp::init()
 {
     const auto library = libraryLock();
     configureLibraryOnce();
-    // Sets the library up on the first call only; later calls return at once.
-    init_snmp(m_name.c_str());
+    // The devices speak SNMPv1 and v2c only: the library's start for those is the one that describing a
+    // session runs, done here once under the lock. Its full start (init_snmp) would also make SNMPv3's user
+    // model, whose salts come from OpenSSL's random generator: that loads OpenSSL's configuration and
+    // providers, most of a MiB resident for a security model no device here is asked to use.
+    netsnmp_session started;
+    snmp_sess_init(&started);
     snmp_disable_syslog();
     snmp_disable_filelog();
     snmp_disable_stderrlog();
