@@ -17,9 +17,12 @@ int main(int argc, char* argv[])
     // when freed. Left to itself glibc raises this bound to the largest block freed so far, after which
     // such blocks land in the heap, and the free space they leave stays resident.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    // net-snmp and libcurl start OpenSSL, which would take in the text of every error it knows (half a
-    // MiB). The devices are reached over plain SNMP and HTTP, so no error of ours carries that text.
-    OPENSSL_init_ssl(OPENSSL_INIT_NO_LOAD_SSL_STRINGS | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);
+    // libcurl starts OpenSSL, which would take in the text of every error it knows (half a MiB) and the
+    // system's OpenSSL configuration with the providers it names. The devices are reached over plain SNMP
+    // and HTTP: no error of ours carries that text, and no exchange uses a cipher that configuration sets.
+    OPENSSL_init_ssl(OPENSSL_INIT_NO_LOAD_SSL_STRINGS | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS
+                         | OPENSSL_INIT_NO_LOAD_CONFIG,
+                     nullptr);
     // Before the toolkit, which needs a display: --help and --version answer without one.
     const std::variant<NexoltLaunch::Options, int> commandLine
         = NexoltLaunch::readCommandLine(ProgramCommandLine::argumentList(argc, argv));
