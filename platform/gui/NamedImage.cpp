@@ -2,7 +2,10 @@
 
 #include "platform/core/Bundle.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
@@ -16,10 +19,56 @@ qreal screenRatio()
     return qApp ? qApp->devicePixelRatio() : 1.0;
 }
 
+// Asked to read a picture, Qt first loads every image plugin it has and asks each whether it knows the
+// bytes, even when the format is named, unless told not to guess: over a MiB of libraries kept for the
+// rest of the run. The format is named from the file instead (its suffix; a bundle's icon container holds
+// PNG), and Qt guesses only when that reading fails.
+QImage readWithoutGuessing(QIODevice* device, const QByteArray& format)
+{
+    QImageReader reader(device, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+// The largest PNG picture that an icon container ("icns") holds, or nothing.
+QByteArray largestPngInIcons(QFile& file)
+{
+    constexpr qint64 kMaximumIconFile = 16 * 1024 * 1024;
+    if (file.size() > kMaximumIconFile || file.peek(4) != "icns")
+        return {};
+    const QByteArray icons = file.readAll();
+    constexpr qsizetype kHeader = 8;
+    static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    QByteArrayView largest;
+    for (qsizetype at = kHeader; at + kHeader <= icons.size();) {
+        const quint32 size = qFromBigEndian<quint32>(icons.constData() + at + 4);
+        if (size < kHeader || size > quint64(icons.size() - at))
+            break;
+        const QByteArrayView picture = QByteArrayView(icons).sliced(at + kHeader, size - kHeader);
+        if (picture.startsWith(pngSignature) && picture.size() > largest.size())
+            largest = picture;
+        at += size;
+    }
+    return largest.toByteArray();
+}
+
 // Read without QPixmap's own cache, which would keep the file's full-size decode as well.
 QImage readImage(const QString& path)
 {
-    return QImageReader(path).read();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QImage image;
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (suffix == "icns") {
+        QByteArray png = largestPngInIcons(file);
+        QBuffer picture(&png);
+        if (!png.isEmpty() && picture.open(QIODevice::ReadOnly))
+            image = readWithoutGuessing(&picture, "png");
+    } else if (!suffix.isEmpty()) {
+        image = readWithoutGuessing(&file, suffix);
+    }
+    return image.isNull() ? QImageReader(path).read() : image;
 }
 
 // The picture as `room` draws it at the screens' pixel ratio; the full-size decode is dropped.
