@@ -15,6 +15,7 @@
 #include "platform/core/ProgramCommandLine.h"
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/PaletteColors.h"
+#include "platform/gui/ToolbarIconStyle.h"
 #include "settings/TMXSettingXML.h"
 
 #include <QApplication>
@@ -95,6 +96,8 @@ NexoltLaunch::Start NexoltLaunch::start()
     if (m_options.darkPalette) {
         // Fusion draws every control from the palette.
         PaletteColors::applyDarkPalette();
+    } else {
+        QApplication::setStyle(new ToolbarIconStyle);
     }
     // Kept at the largest size a desktop shows it (a task switcher), not the file's.
     QApplication::setWindowIcon(QIcon(NamedImage::imageNamed(

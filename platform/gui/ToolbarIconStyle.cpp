@@ -1,0 +1,46 @@
+#include "platform/gui/ToolbarIconStyle.h"
+
+#include "platform/gui/NamedImage.h"
+
+#include <QGuiApplication>
+#include <QStyleOption>
+#include <QWidget>
+
+namespace {
+
+// The pictures Qt's common style keeps for the extension button, with their sizes.
+QIcon extensionIcon(const QString& name, std::initializer_list<int> sides)
+{
+    QIcon icon;
+    for (const int side : sides) {
+        const QPixmap picture = NamedImage::readPicture(
+            QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(name).arg(side), QSize(),
+            NamedImage::Fit::Fill);
+        if (picture.isNull())
+            return {};
+        icon.addPixmap(picture);
+    }
+    return icon;
+}
+
+} // namespace
+
+ToolbarIconStyle::ToolbarIconStyle(QStyle* base) : QProxyStyle(base)
+{ }
+
+QIcon ToolbarIconStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+{
+    QIcon drawn;
+    if (icon == SP_ToolBarHorizontalExtensionButton) {
+        const Qt::LayoutDirection direction = option ? option->direction
+            : widget                                 ? widget->layoutDirection()
+                                                     : QGuiApplication::layoutDirection();
+        drawn = extensionIcon(direction == Qt::RightToLeft ? QStringLiteral("toolbar-ext-h-rtl")
+                                                           : QStringLiteral("toolbar-ext-h"),
+                              {8, 16, 32});
+    } else if (icon == SP_ToolBarVerticalExtensionButton) {
+        drawn = extensionIcon(QStringLiteral("toolbar-ext-v"), {5, 10, 20});
+    }
+    // A Qt without those pictures draws its own.
+    return drawn.isNull() ? QProxyStyle::standardIcon(icon, option, widget) : drawn;
+}
