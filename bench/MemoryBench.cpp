@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -83,11 +84,17 @@ double residentOnceDrawn(std::vector<std::string> argv, const std::string& drawn
         program.wait(std::chrono::seconds(60));
         return -1;
     }
-    std::ifstream status("/proc/" + std::to_string(program.pid()) + "/status");
+    // A program that goes on after drawing (nexolt's tour) says what it had at that moment.
     double kiB = 0;
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            kiB = std::stod(line.substr(6));
+    const std::string said = program.output();
+    if (const size_t at = said.find(drawn + ", resident "); at != std::string::npos) {
+        kiB = std::stod(said.substr(at + drawn.size() + std::strlen(", resident ")));
+    } else {
+        std::ifstream status("/proc/" + std::to_string(program.pid()) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmRSS:", 0) == 0)
+                kiB = std::stod(line.substr(6));
+    }
     // Where the memory goes, mapping by mapping, for bench/smaps_diff.py.
     if (const char* folder = std::getenv("NEXOLT_BENCH_SMAPS")) {
         std::ifstream smaps("/proc/" + std::to_string(program.pid()) + "/smaps");
@@ -106,8 +113,9 @@ void BM_ResidentMemoryWithFiftyPrinters(benchmark::State& state)
     double ours = 0;
     for (auto _ : state) {
         floor = residentOnceDrawn({BARE_LIST_WINDOW_PATH}, "bare window: drawn");
-        // The tour draws the window once the printers are listed and the first one is read.
-        ours = residentOnceDrawn({NEXOLT_PATH, "--screenshots", shots}, "nexolt: ");
+        // The tour draws the window once the printers are listed and the first one is read, and says what
+        // it has resident before it grabs and writes the picture.
+        ours = residentOnceDrawn({NEXOLT_PATH, "--screenshots", shots}, "nexolt: window drawn");
         if (ours < 0) {
             state.SkipWithError("nexolt ran under heaptrack: no resident figure");
             return;

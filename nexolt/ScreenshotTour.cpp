@@ -38,10 +38,20 @@
 #include <QToolBar>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
+#include <utility>
 
 namespace {
 
 constexpr int kSettlePoll = 20;
+
+// One line of the tour's report, passed on at once: a reader of the pipe sees each picture as it is saved.
+void report(const QString& line)
+{
+    std::printf("nexolt: %s\n", qUtf8Printable(line));
+    std::fflush(stdout);
+}
 
 // Offscreen nobody answers an alert, and nothing is started or opened: alerts take their default button
 // and are listed with the pictures.
@@ -50,7 +60,7 @@ class AnsweringDesktop : public DesktopServices
 public:
     int runAlert(const Alert& alert) override
     {
-        std::printf("nexolt: alert answered: %s\n", qUtf8Printable(alert.message.simplified()));
+        report(QStringLiteral("alert answered: ") + alert.message.simplified());
         return kDefaultButton;
     }
     bool launchProgram(const QString&, const QStringList&) override { return false; }
@@ -86,6 +96,16 @@ const StorageButton kStorageButtons[] = {
     {"FontAndMacro", "advanced-window-storage-fonts-and-macros.png", "PCL fonts and macros"},
     {"FontAndForm", "advanced-window-storage-fonts-and-forms.png", "PostScript fonts and forms"},
 };
+
+// This process's resident set as the kernel counts it; 0 when it cannot be read.
+qint64 residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stoll(line.substr(6));
+    return 0;
+}
 
 } // namespace
 
@@ -142,7 +162,6 @@ void ScreenshotTour::run()
     if (!printers.isEmpty() && !m_controller.isTerminating())
         saveOrderSupplyWindow();
     runAdvanced();
-    std::fflush(stdout);
     m_controller.terminate();
 }
 
@@ -282,7 +301,7 @@ bool ScreenshotTour::saveDialogOpenedBy(
     poll.start(kSettlePoll);
     open();
     if (!saved)
-        std::printf("nexolt: %s: no dialog opened\n", qUtf8Printable(what));
+        report(what + QStringLiteral(": no dialog opened"));
     return saved;
 }
 
@@ -316,11 +335,16 @@ bool ScreenshotTour::saveWindow(QWidget* window, const QString& fileName, const 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QByteArray png;
     QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !window->grab().save(&buffer, "PNG")
+    // The memory of the window as its user has it, which a bench reads: grabbing and writing pictures is
+    // the tour's own work (Qt loads every image plugin it has to write one).
+    if (!std::exchange(m_drawnReported, true))
+        report(QStringLiteral("window drawn, resident %1 kB").arg(residentKiB()));
+    const QPixmap picture = window->grab();
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")
         || !AtomicFile::write(path, png)) {
         std::fprintf(stderr, "nexolt: cannot save %s\n", qUtf8Printable(path));
         return false;
     }
-    std::printf("nexolt: %s: %s\n", qUtf8Printable(what), qUtf8Printable(path));
+    report(what + QStringLiteral(": ") + path);
     return true;
 }
