@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -56,7 +55,7 @@ QString TMXApplicationData::getPrinterImageFilePath()
 QString TMXApplicationData::getApplicationPreferencePath()
 {
     QString application = getApplicationName();
-    application.remove(QRegularExpression(QStringLiteral("\\s")));
+    application.removeIf([](QChar c) { return c.isSpace(); });
     return QString(TMX::kPreferenceFileFormat).arg(getVendorName().toLower(), application);
 }
 

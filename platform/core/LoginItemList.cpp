@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringTokenizer>
 
 #include <algorithm>
@@ -28,10 +27,16 @@ constexpr QLatin1String kHideEntryKey("X-Nexolt-Hide");
 // An entry of ours is a few hundred bytes; anything much larger is not ours to read.
 constexpr qint64 kMaximumEntrySize = 64 * 1024;
 
-const QRegularExpression& entryFileName()
+// The number in "nexolt-login-item-N.desktop" (one to six digits); -1 for any other name.
+int entryNumber(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^nexolt-login-item-(\\d{1,6})\\.desktop$"));
-    return pattern;
+    if (!name.startsWith(kFilePrefix) || !name.endsWith(kFileSuffix))
+        return -1;
+    const QStringView digits = QStringView(name).sliced(kFilePrefix.size(), name.size() - kFilePrefix.size()
+                                                                               - kFileSuffix.size());
+    const bool plain = !digits.isEmpty() && digits.size() <= 6
+        && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return plain ? digits.toInt() : -1;
 }
 
 bool hasControlCharacter(const QString& text)
@@ -118,11 +123,9 @@ std::optional<QVariantMap> readEntry(const QString& filePath)
 std::vector<std::pair<int, QString>> entryFiles(const QDir& folder)
 {
     std::vector<std::pair<int, QString>> files;
-    const QStringList names = folder.entryList({kFilePrefix + QLatin1Char('*') + kFileSuffix}, QDir::Files);
-    for (const QString& name : names) {
-        const QRegularExpressionMatch match = entryFileName().match(name);
-        if (match.hasMatch())
-            files.emplace_back(match.captured(1).toInt(), folder.filePath(name));
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        if (const int number = entryNumber(name); number >= 0)
+            files.emplace_back(number, folder.filePath(name));
     }
     std::sort(files.begin(), files.end());
     return files;

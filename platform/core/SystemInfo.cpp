@@ -1,7 +1,6 @@
 #include "platform/core/SystemInfo.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace {
 
@@ -11,10 +10,20 @@ QString shellVariable(const QString& path, const QString& key)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    const QRegularExpression line(QStringLiteral("^\\s*%1=\"?([^\"\\n]*)\"?\\s*$").arg(key),
-                                  QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = line.match(QString::fromUtf8(file.read(64 * 1024)));
-    return match.hasMatch() ? match.captured(1) : QString();
+    const QString text = QString::fromUtf8(file.read(64 * 1024));
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        const QStringView entry = line.trimmed();
+        if (!entry.startsWith(key) || !entry.sliced(key.size()).startsWith(u'='))
+            continue;
+        QStringView value = entry.sliced(key.size() + 1);
+        if (value.startsWith(u'"'))
+            value = value.sliced(1);
+        if (value.endsWith(u'"'))
+            value.chop(1);
+        if (!value.contains(u'"'))
+            return value.toString();
+    }
+    return {};
 }
 
 } // namespace

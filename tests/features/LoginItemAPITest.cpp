@@ -107,6 +107,14 @@ TEST_F(LoginItemTest, UnusualPathsSurviveTheDesktopEntryAndOthersEntriesAreLeftA
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.write("[Desktop Entry]\nType=Application\nExec=editor\n");
     other.close();
+    // Names that are nearly ours are someone else's.
+    const QStringList nearlyOurs {"nexolt-login-item-1234567.desktop", "nexolt-login-item-x1.desktop",
+                                  "nexolt-login-item-.desktop", "nexolt-login-item-2.desktop.new"};
+    for (const QString& name : nearlyOurs) {
+        QFile entry(userFolder() + "/" + name);
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nExec=stray\nX-Nexolt-Path=/Applications/Stray.app\n");
+    }
 
     const QString odd = " /Applications/My \"Tools\" $HOME `x` 100%\\.app";
     ASSERT_TRUE(AddLoginItem(LoginItemUser::CurrentUser, odd, false));
@@ -118,7 +126,9 @@ TEST_F(LoginItemTest, UnusualPathsSurviveTheDesktopEntryAndOthersEntriesAreLeftA
 
     EXPECT_FALSE(AddLoginItem(LoginItemUser::CurrentUser, "/Applications/Two\nLines.app", false));
     EXPECT_TRUE(RemoveLoginItem(LoginItemUser::CurrentUser, odd));
-    EXPECT_EQ(QDir(userFolder()).entryList(QDir::Files), QStringList{"editor.desktop"});
+    QStringList left = nearlyOurs + QStringList {"editor.desktop"};
+    left.sort();
+    EXPECT_EQ(QDir(userFolder()).entryList(QDir::Files, QDir::Name), left);
 }
 
 TEST_F(LoginItemTest, AllUsersListFailsQuietlyWhereItCannotBeWritten)
