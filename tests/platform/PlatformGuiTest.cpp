@@ -6,10 +6,13 @@
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/PaneProgress.h"
 #include "platform/gui/QtDesktopServices.h"
+#include "platform/gui/ToolbarIconStyle.h"
 #include "platform/gui/WorkerSlot.h"
 #include "platform/gui/WorkerTask.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QtEndian>
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
@@ -362,6 +365,93 @@ TEST(PaletteColors, DarkCheckBoxesAndRadioButtonsShowTheirEdge)
     }
     QApplication::setStyle(style);
     QApplication::setPalette(palette);
+}
+
+namespace {
+
+QByteArray pngOfSide(int side)
+{
+    QImage square(side, side, QImage::Format_ARGB32);
+    square.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    square.save(&buffer, "PNG");
+    return png;
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, 0);
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray iconElement(const char* type, const QByteArray& data, qint64 declaredExtra = 0)
+{
+    return QByteArray(type) + bigEndian(quint32(8 + data.size() + declaredExtra)) + data;
+}
+
+QByteArray iconContainer(const QByteArray& elements)
+{
+    return "icns" + bigEndian(quint32(8 + elements.size())) + elements;
+}
+
+} // namespace
+
+// Bundle icons are containers of PNG pictures: the largest is read, whatever else the container holds, and
+// a container that cannot be walked to its end still gives what was found before the fault.
+TEST(NamedImage, ReadsTheLargestPictureOfAnIconContainer)
+{
+    QTemporaryDir folder;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int side; // 0: nothing to read
+    } cases[] = {
+        {"one", iconContainer(iconElement("ic08", pngOfSide(32))), 32},
+        {"largest", iconContainer(iconElement("ic04", pngOfSide(16)) + iconElement("ic07", pngOfSide(64))
+                                  + iconElement("TOC ", QByteArray(8, 'x'))),
+         64},
+        {"overrun", iconContainer(iconElement("ic04", pngOfSide(16)) + iconElement("ic07", pngOfSide(64), 1000)),
+         16},
+        {"shortLength", iconContainer(iconElement("ic04", pngOfSide(16)) + QByteArray("ic07") + bigEndian(3)), 16},
+        {"noPng", iconContainer(iconElement("ic07", QByteArray(40, 'j'))), 0},
+        {"notAContainer", QByteArray("not a picture at all"), 0},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.filePath(QString::fromLatin1(c.name) + ".icns");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const QPixmap picture = NamedImage::readPicture(path, QSize(), NamedImage::Fit::Fill);
+        EXPECT_EQ(picture.isNull() ? 0 : picture.width(), c.side) << c.name;
+    }
+}
+
+// The format is taken from the name; a picture whose name misleads is still read by its contents.
+TEST(NamedImage, ReadsAPictureWhoseNameMisleads)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("png-inside.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pngOfSide(12));
+    file.close();
+    EXPECT_EQ(NamedImage::readPicture(file.fileName(), QSize(), NamedImage::Fit::Fill).width(), 12);
+}
+
+// The extension button's icon comes from its pictures at each size, not from the base style's file names.
+TEST(ToolbarIconStyle, GivesTheToolbarExtensionIconsAtEverySize)
+{
+    ToolbarIconStyle style;
+    const QList<QSize> horizontal = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).availableSizes();
+    EXPECT_EQ(horizontal.size(), 3);
+    const QIcon vertical = style.standardIcon(QStyle::SP_ToolBarVerticalExtensionButton);
+    EXPECT_FALSE(vertical.isNull());
+    EXPECT_EQ(vertical.availableSizes().size(), 3);
+    // Other icons are the base style's.
+    EXPECT_FALSE(style.standardIcon(QStyle::SP_MessageBoxWarning).isNull());
 }
 
 TEST(NamedImage, KeepsAPictureAtTheSizeItIsDrawnOnceForAllWhoDrawIt)
