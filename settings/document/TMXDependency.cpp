@@ -1,15 +1,16 @@
 #include "settings/document/TMXDependency.h"
 
+#include "settings/document/TMXCollectedList.h"
 #include "settings/document/TMXDependencyConstants.h"
 #include "settings/document/TMXDependencyNotification.h"
 
 void TMXDependency::assignXMLElement(const TMXXMLElement& element)
 {
-    TMXDependencyConditionList conditions;
+    TMXCollectedList<std::shared_ptr<TMXDependencyCondition>> conditions;
     for (const TMXXMLElement& child : element.childElements(TMXDependencyConstants::kCondition))
         conditions.append(TMXDependencyCondition::createFromElement(child));
     if (!conditions.isEmpty())
-        m_dependencyConditions = conditions;
+        m_dependencyConditions = conditions.take();
 }
 
 void TMXDependency::registerForEvents(TMXValueMap& events) const

@@ -1,5 +1,6 @@
 #include "settings/document/TMXPaperSetting.h"
 
+#include "settings/document/TMXCollectedList.h"
 #include "settings/document/TMXControlFactory.h"
 #include "settings/document/TMXDocumentLimits.h"
 #include "settings/document/TMXSettingsConstants.h"
@@ -24,11 +25,18 @@ void TMXPaperSetting::assignXMLElement(const TMXXMLElement& element)
     // child by tray name, the tray names as the "PaperInfo" children list them, and the column titles.
     QStringList trayNames;
     QHash<QString, QList<TMXXMLElement>> trays;
+    TMXCollectedList<std::shared_ptr<TMXControl>> controls;
     for (const TMXXMLElement& child : element.childElements()) {
         if (auto control = TMXControlFactory::getControlForElement(child))
-            m_childControlsArray.append(control);
+            controls.append(std::move(control));
         const bool listsTrays = child.isNamed(kPaperInfo);
+        bool headerFound = false;
         for (const TMXXMLElement& trayElement : child.childElements()) {
+            if (!headerFound && trayElement.isNamed(kTableHeader)) {
+                m_tableHeaders.append(trayElement);
+                headerFound = true;
+                continue;
+            }
             const char* trayName = trayElement.nameEndsWith(kPaperInfo) ? trayElement.rawAttribute(kSTRING)
                                                                        : nullptr;
             if (!trayName)
@@ -38,9 +46,8 @@ void TMXPaperSetting::assignXMLElement(const TMXXMLElement& element)
             if (listsTrays)
                 trayNames.append(name);
         }
-        if (TMXXMLElement header = child.firstChildElement(kTableHeader); !header.isNull())
-            m_tableHeaders.append(header);
     }
+    m_childControlsArray += controls.take();
     // A name listed twice would make a second row that reads and writes the same elements.
     QSet<QString> made;
     for (const QString& name : std::as_const(trayNames)) {
