@@ -6,7 +6,7 @@
 
 void TMXDependency::assignXMLElement(const TMXXMLElement& element)
 {
-    TMXCollectedList<std::shared_ptr<TMXDependencyCondition>> conditions;
+    TMXCollectedList<TMXDependencyCondition> conditions;
     for (const TMXXMLElement& child : element.childElements(TMXDependencyConstants::kCondition))
         conditions.append(TMXDependencyCondition::createFromElement(child));
     if (!conditions.isEmpty())
@@ -18,8 +18,8 @@ void TMXDependency::registerForEvents(TMXValueMap& events) const
     if (!registersEvents() || !m_dependencyConditions)
         return;
     for (const auto& condition : *m_dependencyConditions) {
-        const auto& values = condition->controlValues();
-        if (condition->type() == TMXDependencyConstants::kEventType && values && values->size() == 1)
+        const auto& values = condition.controlValues();
+        if (condition.type() == TMXDependencyConstants::kEventType && values && values->size() == 1)
             events.insert(values->first().first, values->first().second);
     }
 }
@@ -29,7 +29,7 @@ bool TMXDependency::isAnyConditionSatisfied(const TMXValueMap& values) const
     if (!m_dependencyConditions)
         return false;
     for (const auto& condition : *m_dependencyConditions) {
-        if (condition->isConditionSatisfied(values))
+        if (condition.isConditionSatisfied(values))
             return true;
     }
     return false;

@@ -37,7 +37,7 @@ void TMXDependencyManager::indexRules() const
         for (const auto& rule : control.dependencies().value_or(TMXDependencyList())) {
             for (const auto& condition :
                 rule->dependencyConditions().value_or(TMXDependencyConditionList())) {
-                const auto& named = condition->controlValues();
+                const auto& named = condition.controlValues();
                 if (!named)
                     continue;
                 for (const auto& [name, value] : *named)
