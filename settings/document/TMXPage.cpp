@@ -76,7 +76,9 @@ void TMXPage::assignXMLElement(const TMXXMLElement& element)
         std::shared_ptr<TMXControl> control = TMXControlFactory::getControlForElement(child);
         if (!control)
             continue;
-        if (child.attributeIs(kTYPE, kSUBGROUP)) {
+        // A sub-group on a page is shown in plain type, even the one a group of its own would hide (every
+        // other sub-group is so already).
+        if (child.isNamed(kConfigurationNetwork) && child.attributeIs(kTYPE, kSUBGROUP)) {
             if (auto* group = dynamic_cast<TMXGroup*>(control.get())) {
                 group->setIsBold(false);
                 group->setNeedsDisplay(true);
