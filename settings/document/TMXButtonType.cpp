@@ -15,8 +15,11 @@ void TMXButtonType::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
     setDisplayStringFromElement(element);
-    m_labelText = element.attribute(kBUTTONLABEL);
-    if (element.attributeIs(kSUPPORTED, kFALSE))
+    const char* label = nullptr;
+    const char* supported = nullptr;
+    element.readRawAttributes({{kBUTTONLABEL, &label}, {kSUPPORTED, &supported}});
+    m_labelText = label ? QString::fromUtf8(label) : QString();
+    if (supported && QLatin1String(supported) == kFALSE)
         setIsSupported(false);
     m_children.clear();
     for (const TMXXMLElement& child : element.childElements(kHELPTEXT)) {

@@ -15,9 +15,12 @@ void TMXCheckBox::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
     setDisplayStringFromElement(element);
-    m_currentValue = element.attribute(kCURRENT);
+    const char* current = nullptr;
+    const char* adminRequired = nullptr;
+    element.readRawAttributes({{kCURRENT, &current}, {kIsAdminRequired, &adminRequired}});
+    m_currentValue = current ? QString::fromUtf8(current) : QString();
     m_factoryValue.readFrom(element);
-    m_adminRequired = element.attributeIs(kIsAdminRequired, kTRUE);
+    m_adminRequired = adminRequired && QLatin1String(adminRequired) == kTRUE;
     // Whether the key is shown is decided on the page; the device is never sent it.
     if (isNamed(kHideNetworkKey))
         setReadOnly(true);

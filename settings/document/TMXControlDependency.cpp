@@ -1,5 +1,6 @@
 #include "settings/document/TMXControlDependency.h"
 
+#include "settings/document/TMXCollectedList.h"
 #include "settings/document/TMXConstraintDependency.h"
 #include "settings/document/TMXDependencyConstants.h"
 #include "settings/document/TMXDisableDependency.h"
@@ -39,7 +40,7 @@ std::shared_ptr<TMXControlDependency> TMXControlDependency::createFromElement(co
 {
     auto control = std::make_shared<TMXControlDependency>();
     control->m_dependentControlName = element.name();
-    TMXDependencyList rules;
+    TMXCollectedList<std::shared_ptr<TMXDependency>> rules;
     bool hasMessageBox = false;
     for (const TMXXMLElement& child : element.childElements()) {
         if (child.isNamed(kCondition)) {
@@ -50,16 +51,16 @@ std::shared_ptr<TMXControlDependency> TMXControlDependency::createFromElement(co
             hasMessageBox = true;
             auto messageBox = std::make_shared<TMXMessageBoxDependency>();
             messageBox->assignXMLElement(element);
-            rules.append(messageBox);
+            rules.append(std::move(messageBox));
             continue;
         }
         if (auto rule = ruleNamed(child)) {
             rule->assignXMLElement(child);
-            rules.append(rule);
+            rules.append(std::move(rule));
         }
     }
     if (!rules.isEmpty())
-        control->m_dependencies = rules;
+        control->m_dependencies = rules.take();
     return control;
 }
 

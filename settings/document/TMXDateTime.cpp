@@ -13,8 +13,8 @@ void TMXDateTime::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
     setDisplayStringFromElement(element);
-    if (element.hasAttribute(TMXSettings::kCURRENT))
-        m_currentValue = element.attribute(TMXSettings::kCURRENT);
+    if (QString current = element.attribute(TMXSettings::kCURRENT); !current.isNull())
+        m_currentValue = std::move(current);
 }
 
 void TMXDateTime::updateXMLNode()

@@ -1,15 +1,16 @@
 #include "settings/document/TMXDependency.h"
 
+#include "settings/document/TMXCollectedList.h"
 #include "settings/document/TMXDependencyConstants.h"
 #include "settings/document/TMXDependencyNotification.h"
 
 void TMXDependency::assignXMLElement(const TMXXMLElement& element)
 {
-    TMXDependencyConditionList conditions;
+    TMXCollectedList<TMXDependencyCondition> conditions;
     for (const TMXXMLElement& child : element.childElements(TMXDependencyConstants::kCondition))
         conditions.append(TMXDependencyCondition::createFromElement(child));
     if (!conditions.isEmpty())
-        m_dependencyConditions = conditions;
+        m_dependencyConditions = conditions.take();
 }
 
 void TMXDependency::registerForEvents(TMXValueMap& events) const
@@ -17,8 +18,8 @@ void TMXDependency::registerForEvents(TMXValueMap& events) const
     if (!registersEvents() || !m_dependencyConditions)
         return;
     for (const auto& condition : *m_dependencyConditions) {
-        const auto& values = condition->controlValues();
-        if (condition->type() == TMXDependencyConstants::kEventType && values && values->size() == 1)
+        const auto& values = condition.controlValues();
+        if (condition.type() == TMXDependencyConstants::kEventType && values && values->size() == 1)
             events.insert(values->first().first, values->first().second);
     }
 }
@@ -28,7 +29,7 @@ bool TMXDependency::isAnyConditionSatisfied(const TMXValueMap& values) const
     if (!m_dependencyConditions)
         return false;
     for (const auto& condition : *m_dependencyConditions) {
-        if (condition->isConditionSatisfied(values))
+        if (condition.isConditionSatisfied(values))
             return true;
     }
     return false;

@@ -3,10 +3,9 @@
 #include "settings/document/TMXDependencyConstants.h"
 #include "settings/document/TMXSettingsConstants.h"
 
-std::shared_ptr<TMXDependencyCondition> TMXDependencyCondition::createFromElement(
-    const TMXXMLElement& element)
+TMXDependencyCondition TMXDependencyCondition::createFromElement(const TMXXMLElement& element)
 {
-    auto condition = std::make_shared<TMXDependencyCondition>();
+    TMXDependencyCondition condition;
     TMXConditionValues values;
     for (const TMXXMLElement& child : element.childElements()) {
         const char* current = nullptr;
@@ -17,15 +16,15 @@ std::shared_ptr<TMXDependencyCondition> TMXDependencyCondition::createFromElemen
         const QString name = child.name();
         if (current) {
             values.set(name, QString::fromUtf8(current));
-            condition->m_type = TMXDependencyConstants::kValueType;
+            condition.m_type = TMXDependencyConstants::kValueType;
         }
         if (event) {
             values.set(name, QString::fromUtf8(event));
-            condition->m_type = TMXDependencyConstants::kEventType;
+            condition.m_type = TMXDependencyConstants::kEventType;
         }
     }
     if (!values.isEmpty())
-        condition->m_controlValues = std::move(values);
+        condition.m_controlValues = std::move(values);
     return condition;
 }
 
@@ -50,7 +49,7 @@ void TMXConditionValues::set(QString name, QString value)
             return;
         }
     }
-    m_entries.emplaceBack(std::move(name), std::move(value));
+    m_entries.emplace_back(std::move(name), std::move(value));
 }
 
 const QString* TMXConditionValues::find(const QString& name) const

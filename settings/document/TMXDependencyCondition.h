@@ -2,11 +2,13 @@
 
 #include "settings/document/TMXControl.h"
 
+#include <QVarLengthArray>
+
 #include <optional>
 #include <utility>
 
 // The values an AND-group names, each control once with the last value given, in document order. A rule
-// names one to three controls: a short list read in place beats a map made for each.
+// names one to three controls: a short list held in place beats a map made for each.
 class TMXConditionValues
 {
 public:
@@ -19,12 +21,12 @@ public:
     bool contains(const QString& name) const { return find(name) != nullptr; }
     bool isEmpty() const { return m_entries.isEmpty(); }
     qsizetype size() const { return m_entries.size(); }
-    QList<Entry>::const_iterator begin() const { return m_entries.cbegin(); }
-    QList<Entry>::const_iterator end() const { return m_entries.cend(); }
+    const Entry* begin() const { return m_entries.cbegin(); }
+    const Entry* end() const { return m_entries.cend(); }
     const Entry& first() const { return m_entries.first(); }
 
 private:
-    QList<Entry> m_entries;
+    QVarLengthArray<Entry, 2> m_entries;
 };
 
 // One AND-group of a rule: each named control must hold the given value, or must just have fired the given
@@ -32,7 +34,7 @@ private:
 class TMXDependencyCondition
 {
 public:
-    static std::shared_ptr<TMXDependencyCondition> createFromElement(const TMXXMLElement& element);
+    static TMXDependencyCondition createFromElement(const TMXXMLElement& element);
 
     // Absent when no child carried "CURRENT" or "Event".
     const std::optional<TMXConditionValues>& controlValues() const { return m_controlValues; }
@@ -47,4 +49,4 @@ private:
     QLatin1String m_type;
 };
 
-using TMXDependencyConditionList = QList<std::shared_ptr<TMXDependencyCondition>>;
+using TMXDependencyConditionList = QList<TMXDependencyCondition>;

@@ -1,5 +1,7 @@
 #include "settings/document/TMXDependencyManager.h"
 
+#include "settings/document/TMXCollectedList.h"
+
 #include <algorithm>
 
 std::shared_ptr<TMXDependencyManager> TMXDependencyManager::createFromElement(const TMXXMLElement& element)
@@ -12,11 +14,11 @@ std::shared_ptr<TMXDependencyManager> TMXDependencyManager::createFromElement(co
 void TMXDependencyManager::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    QList<std::shared_ptr<TMXControlDependency>> controls;
+    TMXCollectedList<std::shared_ptr<TMXControlDependency>> controls;
     for (const TMXXMLElement& child : element.childElements())
         controls.append(TMXControlDependency::createFromElement(child));
     if (!controls.isEmpty())
-        m_dependencyArray = controls;
+        m_dependencyArray = controls.take();
     m_indexed = false;
 }
 
@@ -35,7 +37,7 @@ void TMXDependencyManager::indexRules() const
         for (const auto& rule : control.dependencies().value_or(TMXDependencyList())) {
             for (const auto& condition :
                 rule->dependencyConditions().value_or(TMXDependencyConditionList())) {
-                const auto& named = condition->controlValues();
+                const auto& named = condition.controlValues();
                 if (!named)
                     continue;
                 for (const auto& [name, value] : *named)

@@ -1,5 +1,6 @@
 #include "settings/document/TMXDeviceSetting.h"
 
+#include "settings/document/TMXCollectedList.h"
 #include "settings/document/TMXDependencyManager.h"
 #include "settings/document/TMXSettingsConstants.h"
 
@@ -21,14 +22,14 @@ std::shared_ptr<TMXDeviceSetting> TMXDeviceSetting::createFromElement(
     setting->m_settingsXMLDocument = documentElement;
     for (const TMXXMLElement& child : children) {
         if (child.isNamed(kTMXInfo)) {
-            QList<std::shared_ptr<TMXPage>> pages;
+            TMXCollectedList<std::shared_ptr<TMXPage>> pages;
             for (const TMXXMLElement& pageElement : child.childElements()) {
                 if (pageElement.isNamed(kAbout))
                     continue;
                 if (auto page = TMXPage::createFromElement(pageElement))
-                    pages.append(page);
+                    pages.append(std::move(page));
             }
-            setting->m_pageArray = pages;
+            setting->m_pageArray = pages.take();
         } else if (child.isNamed(kDependencies)) {
             if (auto manager = TMXDependencyManager::createFromElement(child))
                 setting->m_dependencyManager = manager;

@@ -1,5 +1,6 @@
 #include "settings/document/TMXEmulationPage.h"
 
+#include "settings/document/TMXCollectedList.h"
 #include "settings/document/TMXControlFactory.h"
 #include "settings/document/TMXDocumentLimits.h"
 #include "settings/document/TMXEmulationSetting.h"
@@ -18,7 +19,7 @@ std::shared_ptr<TMXEmulationPage> TMXEmulationPage::createFromElement(
 void TMXEmulationPage::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
-    TMXControlList controls;
+    TMXCollectedList<std::shared_ptr<TMXControl>> controls;
     for (const TMXXMLElement& child : element.childElements()) {
         // Each chooser reads every sub-page again: stop as soon as the document made too many.
         if (TMXDocumentBuild::isExhausted())
@@ -29,10 +30,10 @@ void TMXEmulationPage::assignXMLElement(const TMXXMLElement& element)
         else if (!child.attributeIs(kTYPE, kEMUL))
             control = TMXControlFactory::getControlForElement(child);
         if (control)
-            controls.append(control);
+            controls.append(std::move(control));
     }
     if (!controls.isEmpty())
-        m_emulationControls = controls;
+        m_emulationControls = controls.take();
 }
 
 void TMXEmulationPage::fillControlCurrentValue(TMXValueMap& values) const

@@ -1,5 +1,6 @@
 #include "settings/document/TMXGroup.h"
 
+#include "settings/document/TMXCollectedList.h"
 #include "settings/document/TMXControlFactory.h"
 #include "settings/document/TMXSettingsConstants.h"
 
@@ -43,13 +44,11 @@ void TMXGroup::assignXMLElement(const TMXXMLElement& element)
     if (supported && QLatin1String(supported) == kFALSE)
         setIsSupported(false);
 
-    const TMXXMLElement::Children children = element.childElements();
-    if (children.isEmpty())
-        return;
-    TMXControlList entries;
-    entries.reserve(children.size());
+    TMXCollectedList<std::shared_ptr<TMXControl>> entries;
+    bool hasChild = false;
     bool hasSupportedChild = false;
-    for (const TMXXMLElement& child : children) {
+    for (const TMXXMLElement& child : element.childElements()) {
+        hasChild = true;
         std::shared_ptr<TMXControl> control = TMXControlFactory::getControlForElement(child);
         if (!control)
             continue;
@@ -61,9 +60,11 @@ void TMXGroup::assignXMLElement(const TMXXMLElement& element)
             hasSupportedChild = true;
         }
     }
+    if (!hasChild)
+        return;
     if (!hasSupportedChild)
         setIsSupported(false);
-    m_groupEntries = std::move(entries);
+    m_groupEntries = entries.take();
 }
 
 void TMXGroup::fillControlCurrentValue(TMXValueMap& values) const

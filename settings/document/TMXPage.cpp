@@ -1,6 +1,7 @@
 #include "settings/document/TMXPage.h"
 
 #include "settings/document/TMXAddressBookSettings.h"
+#include "settings/document/TMXCollectedList.h"
 #include "settings/document/TMXControlFactory.h"
 #include "settings/document/TMXDocumentLimits.h"
 #include "settings/document/TMXEmulationPage.h"
@@ -68,21 +69,24 @@ void TMXPage::assignXMLElement(const TMXXMLElement& element)
     case PageKind::Settings:
         break;
     }
-    const TMXXMLElement::Children children = element.childElements();
-    m_childControls.reserve(children.size());
-    for (const TMXXMLElement& child : children) {
+    TMXCollectedList<std::shared_ptr<TMXControl>> controls;
+    for (const TMXXMLElement& child : element.childElements()) {
         if (child.isNamed(kEcoDriverPrintSetting))
             continue;
         std::shared_ptr<TMXControl> control = TMXControlFactory::getControlForElement(child);
         if (!control)
             continue;
-        if (auto* group = dynamic_cast<TMXGroup*>(control.get());
-            group && child.attributeIs(kTYPE, kSUBGROUP)) {
-            group->setIsBold(false);
-            group->setNeedsDisplay(true);
+        // A sub-group on a page is shown in plain type, even the one a group of its own would hide (every
+        // other sub-group is so already).
+        if (child.isNamed(kConfigurationNetwork) && child.attributeIs(kTYPE, kSUBGROUP)) {
+            if (auto* group = dynamic_cast<TMXGroup*>(control.get())) {
+                group->setIsBold(false);
+                group->setNeedsDisplay(true);
+            }
         }
-        m_childControls.append(control);
+        controls.append(std::move(control));
     }
+    m_childControls = controls.take();
 }
 
 void TMXPage::fillControlCurrentValue(TMXValueMap& values) const

@@ -1,10 +1,14 @@
 #include "settings/document/TMXPaperSetting.h"
 
+#include "settings/document/TMXCollectedList.h"
 #include "settings/document/TMXControlFactory.h"
 #include "settings/document/TMXDocumentLimits.h"
 #include "settings/document/TMXSettingsConstants.h"
 
-#include <QSet>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cstring>
 
 using namespace TMXSettings;
 
@@ -16,40 +20,69 @@ std::shared_ptr<TMXPaperSetting> TMXPaperSetting::createFromElement(
     return setting->m_trayArray.isEmpty() ? nullptr : setting;
 }
 
+namespace {
+
+// An element of the paper page that describes a tray: the tray's name ("STRING"), and whether a "PaperInfo"
+// child lists it.
+struct TrayElement
+{
+    const char* name;
+    TMXXMLElement element;
+    bool listed;
+};
+
+bool nameBefore(const TrayElement* a, const TrayElement* b)
+{
+    return std::strcmp(a->name, b->name) < 0;
+}
+
+} // namespace
+
 void TMXPaperSetting::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
     setDisplayStringFromElement(element);
     // One pass over the page's children and theirs: the page's own settings, the tray elements of every
-    // child by tray name, the tray names as the "PaperInfo" children list them, and the column titles.
-    QStringList trayNames;
-    QHash<QString, QList<TMXXMLElement>> trays;
+    // child, and the column titles.
+    QVarLengthArray<TrayElement, 8> trayElements;
+    TMXCollectedList<std::shared_ptr<TMXControl>> controls;
     for (const TMXXMLElement& child : element.childElements()) {
         if (auto control = TMXControlFactory::getControlForElement(child))
-            m_childControlsArray.append(control);
+            controls.append(std::move(control));
         const bool listsTrays = child.isNamed(kPaperInfo);
+        bool headerFound = false;
         for (const TMXXMLElement& trayElement : child.childElements()) {
-            const char* trayName = trayElement.nameEndsWith(kPaperInfo) ? trayElement.rawAttribute(kSTRING)
-                                                                       : nullptr;
-            if (!trayName)
+            if (!headerFound && trayElement.isNamed(kTableHeader)) {
+                m_tableHeaders.append(trayElement);
+                headerFound = true;
                 continue;
-            const QString name = QString::fromUtf8(trayName);
-            trays[name].append(trayElement);
-            if (listsTrays)
-                trayNames.append(name);
+            }
+            if (const char* trayName = trayElement.nameEndsWith(kPaperInfo) ? trayElement.rawAttribute(kSTRING)
+                                                                             : nullptr)
+                trayElements.append({trayName, trayElement, listsTrays});
         }
-        if (TMXXMLElement header = child.firstChildElement(kTableHeader); !header.isNull())
-            m_tableHeaders.append(header);
     }
-    // A name listed twice would make a second row that reads and writes the same elements.
-    QSet<QString> made;
-    for (const QString& name : std::as_const(trayNames)) {
+    m_childControlsArray += controls.take();
+    // The elements of each tray name side by side, in document order within a name: a page of thousands of
+    // trays costs n log n to sort, not n squared to match.
+    QVarLengthArray<TrayElement*, 8> byName;
+    for (TrayElement& tray : trayElements)
+        byName.append(&tray);
+    std::stable_sort(byName.begin(), byName.end(), nameBefore);
+    // A tray for each name in the order "PaperInfo" lists them, with that name's elements of every child. A
+    // name listed twice would make a second row that reads and writes the same elements.
+    for (const TrayElement& tray : trayElements) {
+        if (!tray.listed)
+            continue;
         if (TMXDocumentBuild::isExhausted())
             break;
-        if (!made.contains(name)) {
-            made.insert(name);
-            addTray(name, trays.value(name));
+        const auto [first, last] = std::equal_range(byName.begin(), byName.end(), &tray, nameBefore);
+        QList<TMXXMLElement> elements;
+        for (auto named = first; named != last; ++named) {
+            elements.append((*named)->element);
+            (*named)->listed = false;
         }
+        addTray(QString::fromUtf8(tray.name), elements);
     }
 }
 

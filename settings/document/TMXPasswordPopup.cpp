@@ -1,5 +1,6 @@
 #include "settings/document/TMXPasswordPopup.h"
 
+#include "settings/document/TMXCollectedList.h"
 #include "settings/document/TMXControlFactory.h"
 #include "settings/document/TMXPasswordEditBox.h"
 #include "settings/document/TMXSettingsConstants.h"
@@ -17,14 +18,16 @@ void TMXPasswordPopup::assignXMLElement(const TMXXMLElement& element)
 {
     setControlXmlElement(element);
     setDisplayStringFromElement(element);
+    TMXCollectedList<std::shared_ptr<TMXControl>> children;
     for (const TMXXMLElement& child : element.childElements()) {
         std::shared_ptr<TMXControl> control = TMXControlFactory::getControlForElement(child);
         if (!control)
             continue;
         if (auto* box = dynamic_cast<TMXPasswordEditBox*>(control.get()))
             box->setHideCurrentText(true);
-        m_childArray.append(control);
+        children.append(std::move(control));
     }
+    m_childArray += children.take();
 }
 
 QString TMXPasswordPopup::getUpdatedStringValue() const

@@ -22,7 +22,7 @@ bool TMXSwapRangeDependency::isControlInCondition(const QString& controlName) co
     if (!dependencyConditions())
         return false;
     for (const auto& condition : *dependencyConditions()) {
-        if (condition->controlValues() && condition->controlValues()->contains(controlName))
+        if (condition.controlValues() && condition.controlValues()->contains(controlName))
             return true;
     }
     return false;
@@ -34,7 +34,7 @@ QVariant TMXSwapRangeDependency::actionData() const
         return {};
     QVariantMap data = *m_swapDict;
     if (dependencyConditions() && !dependencyConditions()->isEmpty()) {
-        const auto& values = dependencyConditions()->first()->controlValues();
+        const auto& values = dependencyConditions()->first().controlValues();
         if (values) {
             QVariantMap conditions;
             for (const auto& [name, value] : *values)

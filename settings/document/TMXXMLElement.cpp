@@ -4,7 +4,10 @@
 
 #include <pugixml.hpp>
 
+#include <bit>
 #include <cstring>
+#include <tuple>
+#include <type_traits>
 
 TMXXMLElement::TMXXMLElement(std::shared_ptr<pugi::xml_document> document, pugi::xml_node_struct* node)
     : m_document(std::move(document)), m_node(node)
@@ -122,19 +125,47 @@ QString TMXXMLElement::escapedAttributeValue(const QString& text)
     return escaped;
 }
 
+namespace {
+
+// A pugixml handle is the bare pointer to the node it wraps (internal_object() hands it back), and every one
+// of its members is a call into the shared library: the model makes and tests handles here without one,
+// thousands of times for a large document.
+static_assert(sizeof(pugi::xml_node) == sizeof(pugi::xml_node_struct*)
+    && std::is_trivially_copyable_v<pugi::xml_node>);
+static_assert(sizeof(pugi::xml_attribute) == sizeof(pugi::xml_attribute_struct*)
+    && std::is_trivially_copyable_v<pugi::xml_attribute>);
+
+pugi::xml_node handleOf(pugi::xml_node_struct* node)
+{
+    return std::bit_cast<pugi::xml_node>(node);
+}
+
+pugi::xml_node_struct* structOf(const pugi::xml_node& node)
+{
+    return std::bit_cast<pugi::xml_node_struct*>(node);
+}
+
+bool isAbsent(const pugi::xml_attribute& attribute)
+{
+    return std::bit_cast<pugi::xml_attribute_struct*>(attribute) == nullptr;
+}
+
+} // namespace
+
 pugi::xml_node TMXXMLElement::node() const
 {
-    return pugi::xml_node(m_node);
+    return handleOf(m_node);
 }
 
 TMXXMLElement TMXXMLElement::wrap(const pugi::xml_node& node) const
 {
-    return node ? TMXXMLElement(m_document, node.internal_object()) : TMXXMLElement();
+    pugi::xml_node_struct* const found = structOf(node);
+    return found ? TMXXMLElement(m_document, found) : TMXXMLElement();
 }
 
 QString TMXXMLElement::name() const
 {
-    return isNull() ? QString() : QString::fromUtf8(node().name());
+    return isNull() ? QString() : QString::fromUtf8(nameText());
 }
 
 namespace {
@@ -144,68 +175,62 @@ bool isText(const char* text, QLatin1String name)
 {
     const char* wanted = name.data();
     for (qsizetype i = 0; i < name.size(); ++i) {
-        if (text[i] == '\0' || text[i] != wanted[i])
+        if (text[i] != wanted[i])
             return false;
     }
     return text[name.size()] == '\0';
 }
 
-// pugixml takes names as C strings: a known name is copied onto the stack, never converted.
-class CName
-{
-public:
-    explicit CName(QLatin1String name)
-    {
-        if (name.size() < qsizetype(sizeof(m_buffer))) {
-            std::memcpy(m_buffer, name.data(), size_t(name.size()));
-            m_buffer[name.size()] = '\0';
-            m_name = m_buffer;
-        } else {
-            m_long = QByteArray(name.data(), name.size());
-            m_name = m_long.constData();
-        }
-    }
-    const char* get() const { return m_name; }
-
-private:
-    char m_buffer[64];
-    QByteArray m_long;
-    const char* m_name;
-};
-
-// pugixml is a shared library: one call that searches beats a call per attribute.
+// The first attribute of that name; null when there is none.
 pugi::xml_attribute attributeNamed(const pugi::xml_node& node, QLatin1String name)
 {
-    return node.attribute(CName(name).get());
+    pugi::xml_attribute attribute = node.first_attribute();
+    while (!isAbsent(attribute) && !isText(attribute.name(), name))
+        attribute = attribute.next_attribute();
+    return attribute;
 }
 
-// The first element from sibling on, of the name when there is one. A null node's type is node_null, so each
-// sibling costs one call to learn both.
-pugi::xml_node_struct* elementFrom(pugi::xml_node sibling, QLatin1String name)
+// The first element from sibling on, of the name when there is one, and its name; null for none. Of the nodes
+// documents are parsed into inside an element (no declaration, processing instruction or doctype is read),
+// only elements have a name, so each sibling costs one call to tell both.
+std::pair<pugi::xml_node_struct*, const char*> elementFrom(pugi::xml_node sibling, QLatin1String name)
 {
-    for (;; sibling = sibling.next_sibling()) {
-        const pugi::xml_node_type type = sibling.type();
-        if (type == pugi::node_null)
-            return nullptr;
-        if (type == pugi::node_element && (name.isNull() || isText(sibling.name(), name)))
-            return sibling.internal_object();
+    for (; structOf(sibling); sibling = sibling.next_sibling()) {
+        const char* text = sibling.name();
+        if (*text != '\0' && (name.isNull() || isText(text, name)))
+            return {structOf(sibling), text};
     }
+    return {nullptr, nullptr};
 }
 
 QString valueOf(const pugi::xml_attribute& attribute)
 {
-    return attribute ? QString::fromUtf8(attribute.value()) : QString();
+    return isAbsent(attribute) ? QString() : QString::fromUtf8(attribute.value());
 }
 
 // Each wanted attribute gets take(value), an absent one its empty value; of two attributes of one name the
-// first counts.
+// first counts. One pass over the element's attributes, whose names are compared in place.
 template <typename Value, typename Take>
 void readEach(
     const pugi::xml_node& node, std::initializer_list<std::pair<QLatin1String, Value*>> wanted, Take take)
 {
-    for (const auto& [name, value] : wanted) {
-        const pugi::xml_attribute attribute = attributeNamed(node, name);
-        *value = attribute ? take(attribute.value()) : Value();
+    quint32 found = 0;
+    const quint32 all = wanted.size() >= 32 ? ~quint32(0) : (quint32(1) << wanted.size()) - 1;
+    Q_ASSERT(wanted.size() <= 32);
+    for (const auto& [name, value] : wanted)
+        *value = Value();
+    for (pugi::xml_attribute attribute = node.first_attribute(); !isAbsent(attribute) && found != all;
+         attribute = attribute.next_attribute()) {
+        const char* text = attribute.name();
+        quint32 bit = 1;
+        for (const auto& [name, value] : wanted) {
+            if (!(found & bit) && isText(text, name)) {
+                *value = take(attribute.value());
+                found |= bit;
+                break;
+            }
+            bit <<= 1;
+        }
     }
 }
 
@@ -213,21 +238,21 @@ void readEach(
 
 bool TMXXMLElement::isNamed(QLatin1String name) const
 {
-    return !isNull() && isText(node().name(), name);
+    return !isNull() && isText(nameText(), name);
 }
 
 bool TMXXMLElement::nameEndsWith(QLatin1String suffix) const
 {
     if (isNull())
         return false;
-    const char* name = node().name();
+    const char* name = nameText();
     const size_t length = std::strlen(name);
     return length >= size_t(suffix.size()) && isText(name + length - size_t(suffix.size()), suffix);
 }
 
 bool TMXXMLElement::hasAttribute(QLatin1String name) const
 {
-    return !isNull() && attributeNamed(node(), name);
+    return !isNull() && !isAbsent(attributeNamed(node(), name));
 }
 
 QString TMXXMLElement::attribute(QLatin1String name) const
@@ -240,7 +265,7 @@ const char* TMXXMLElement::rawAttribute(QLatin1String name) const
     if (isNull())
         return nullptr;
     const pugi::xml_attribute attribute = attributeNamed(node(), name);
-    return attribute ? attribute.value() : nullptr;
+    return isAbsent(attribute) ? nullptr : attribute.value();
 }
 
 bool TMXXMLElement::attributeIs(QLatin1String name, QLatin1String value) const
@@ -262,7 +287,7 @@ void TMXXMLElement::readAttributes(std::initializer_list<std::pair<QLatin1String
 
 bool TMXXMLElement::hasAttribute(const QString& name) const
 {
-    return !isNull() && node().attribute(name.toUtf8().constData());
+    return !isNull() && !isAbsent(node().attribute(name.toUtf8().constData()));
 }
 
 QString TMXXMLElement::attribute(const QString& name) const
@@ -321,14 +346,21 @@ TMXXMLElement::Children TMXXMLElement::childElements(const QString& name) const
     return Children(*this, name.toUtf8());
 }
 
-pugi::xml_node_struct* TMXXMLElement::firstElementOf(pugi::xml_node_struct* parent, QLatin1String name)
+void TMXXMLElement::moveToFirstChildOf(pugi::xml_node_struct* parent, QLatin1String name)
 {
-    return elementFrom(pugi::xml_node(parent).first_child(), name);
+    std::tie(m_node, m_name) = elementFrom(handleOf(parent).first_child(), name);
 }
 
-pugi::xml_node_struct* TMXXMLElement::nextElementAfter(pugi::xml_node_struct* element, QLatin1String name)
+void TMXXMLElement::moveToNextSibling(QLatin1String name)
 {
-    return elementFrom(pugi::xml_node(element).next_sibling(), name);
+    std::tie(m_node, m_name) = elementFrom(node().next_sibling(), name);
+}
+
+const char* TMXXMLElement::nameText() const
+{
+    if (!m_name)
+        m_name = node().name();
+    return m_name;
 }
 
 TMXXMLElement TMXXMLElement::firstChildElement(const QString& name) const

@@ -84,13 +84,17 @@ private:
     TMXXMLElement(std::shared_ptr<pugi::xml_document> document, pugi::xml_node_struct* node);
     pugi::xml_node node() const;
     TMXXMLElement wrap(const pugi::xml_node& node) const;
-    // The first child element of parent, or the next sibling element after element, of the name when there is
-    // one; null when none.
-    static pugi::xml_node_struct* firstElementOf(pugi::xml_node_struct* parent, QLatin1String name);
-    static pugi::xml_node_struct* nextElementAfter(pugi::xml_node_struct* element, QLatin1String name);
+    // The element becomes the first child element of parent, or the next sibling element after itself, of the
+    // name when there is one; null when none.
+    void moveToFirstChildOf(pugi::xml_node_struct* parent, QLatin1String name);
+    void moveToNextSibling(QLatin1String name);
+    // The name's text in the document, read once: a walk has read it already, and models ask again and again.
+    const char* nameText() const;
 
     std::shared_ptr<pugi::xml_document> m_document;
     pugi::xml_node_struct* m_node = nullptr;
+    // Null until read; names never change in the document.
+    mutable const char* m_name = nullptr;
 };
 
 // The child elements of one element, read from the document as the loop goes rather than listed first: a
@@ -114,7 +118,7 @@ public:
         pointer operator->() const { return &m_element; }
         Iterator& operator++()
         {
-            m_element.m_node = nextElementAfter(m_element.m_node, m_name);
+            m_element.moveToNextSibling(m_name);
             return *this;
         }
         Iterator operator++(int)
@@ -135,7 +139,9 @@ public:
 
     Iterator begin() const
     {
-        return Iterator(TMXXMLElement(m_parent.m_document, firstElementOf(m_parent.m_node, m_name)), m_name);
+        TMXXMLElement first(m_parent.m_document, nullptr);
+        first.moveToFirstChildOf(m_parent.m_node, m_name);
+        return Iterator(std::move(first), m_name);
     }
     Iterator end() const { return {}; }
     bool isEmpty() const { return begin() == end(); }

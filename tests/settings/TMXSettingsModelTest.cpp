@@ -407,6 +407,34 @@ TEST(TMXSettingsModelTest, TextsReadOnDemandAreTheDeliveredOnesWhileTheModelLive
     EXPECT_EQ(size->paperSizeEntries().at(0)->maxTopMargin(), 5);
 }
 
+TEST(TMXSettingsModelTest, PaperTraysFollowTheListAndGatherTheirElements)
+{
+    // "PaperInfo" lists the trays; a tray's parts may stand under another child of the page, and a tray
+    // that is listed twice is one row.
+    const auto setting = parse(document(
+        "<Paper STRING=\"Paper Option\"><PaperInfo>"
+        "<T2PaperInfo STRING=\"Tray 2\"><T2PaperSize TYPE=\"PAPERSIZE\" CURRENT=\"A4\"/></T2PaperInfo>"
+        "<T1PaperInfo STRING=\"Tray 1\"><T1PaperSize TYPE=\"PAPERSIZE\" CURRENT=\"A5\"/></T1PaperInfo>"
+        "<T2AgainPaperInfo STRING=\"Tray 2\"/></PaperInfo>"
+        "<Extra><T1TypePaperInfo STRING=\"Tray 1\"><T1PaperType TYPE=\"COMBOBOX\" CURRENT=\"Plain\"/>"
+        "</T1TypePaperInfo><T9PaperInfo STRING=\"Tray 9\"><T9PaperType TYPE=\"COMBOBOX\" CURRENT=\"x\"/>"
+        "</T9PaperInfo></Extra></Paper>"));
+    ASSERT_TRUE(setting);
+    const auto paper
+        = std::dynamic_pointer_cast<TMXPaperSetting>(setting->pageArray().at(0)->childControls().value(0));
+    ASSERT_TRUE(paper);
+    QStringList trays;
+    for (const auto& tray : paper->trayArray())
+        trays.append(tray->trayName());
+    // The tray only another child names is no row.
+    EXPECT_EQ(trays, QStringList({"Tray 2", "Tray 1"}));
+    const auto& first = paper->trayArray().at(1);
+    ASSERT_TRUE(first->paperSize() && first->paperType());
+    EXPECT_EQ(first->paperSize()->currentValue(), QStringLiteral("A5"));
+    EXPECT_EQ(first->paperType()->currentValue(), QStringLiteral("Plain"));
+    EXPECT_FALSE(paper->trayArray().at(0)->paperType());
+}
+
 TEST(TMXSettingsModelTest, ChildElementsAreWalkedInPlace)
 {
     // The range keeps the document of a temporary element alive.
