@@ -1,12 +1,13 @@
 #include "settings/document/TMXButtonType.h"
 
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 using namespace TMXSettings;
 
 std::shared_ptr<TMXButtonType> TMXButtonType::createFromElement(const TMXXMLElement& element, const QString&)
 {
-    auto button = std::make_shared<TMXButtonType>();
+    auto button = TMXModelObjects::make<TMXButtonType>();
     button->assignXMLElement(element);
     return button;
 }

@@ -1,12 +1,13 @@
 #include "settings/document/TMXCheckBox.h"
 
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 using namespace TMXSettings;
 
 std::shared_ptr<TMXCheckBox> TMXCheckBox::createFromElement(const TMXXMLElement& element, const QString&)
 {
-    auto checkBox = std::make_shared<TMXCheckBox>();
+    auto checkBox = TMXModelObjects::make<TMXCheckBox>();
     checkBox->assignXMLElement(element);
     return checkBox;
 }

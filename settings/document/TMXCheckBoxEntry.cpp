@@ -1,5 +1,6 @@
 #include "settings/document/TMXCheckBoxEntry.h"
 
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 std::shared_ptr<TMXCheckBoxEntry> TMXCheckBoxEntry::createFromElement(const TMXXMLElement& element)
@@ -7,7 +8,7 @@ std::shared_ptr<TMXCheckBoxEntry> TMXCheckBoxEntry::createFromElement(const TMXX
     QString displayString = element.attribute(TMXSettings::kSTRING);
     if (displayString.isNull())
         return nullptr;
-    auto entry = std::make_shared<TMXCheckBoxEntry>();
+    auto entry = TMXModelObjects::make<TMXCheckBoxEntry>();
     entry->m_entryValue = element.name();
     entry->m_entryDisplayString = std::move(displayString);
     return entry;

@@ -1,12 +1,13 @@
 #include "settings/document/TMXComboBox.h"
 
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 using namespace TMXSettings;
 
 std::shared_ptr<TMXComboBox> TMXComboBox::createFromElement(const TMXXMLElement& element, const QString&)
 {
-    auto comboBox = std::make_shared<TMXComboBox>();
+    auto comboBox = TMXModelObjects::make<TMXComboBox>();
     comboBox->assignXMLElement(element);
     return comboBox;
 }

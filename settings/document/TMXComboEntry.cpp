@@ -1,5 +1,6 @@
 #include "settings/document/TMXComboEntry.h"
 
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 using namespace TMXSettings;
@@ -14,7 +15,7 @@ std::shared_ptr<TMXComboEntry> TMXComboEntry::createFromElement(const TMXXMLElem
         {kSYMBOL, &symbol}});
     if (displayString.isNull())
         return nullptr;
-    auto entry = std::make_shared<TMXComboEntry>();
+    auto entry = TMXModelObjects::make<TMXComboEntry>();
     entry->m_entryValue = element.name();
     entry->m_entryDisplayString = std::move(displayString);
     for (auto [name, value] :

@@ -7,6 +7,7 @@
 #include "settings/document/TMXEnableDependency.h"
 #include "settings/document/TMXHideDependency.h"
 #include "settings/document/TMXMessageBoxDependency.h"
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXShowTextDependency.h"
 #include "settings/document/TMXShowWindowDependency.h"
 #include "settings/document/TMXSwapRangeDependency.h"
@@ -18,19 +19,19 @@ namespace {
 std::shared_ptr<TMXDependency> ruleNamed(const TMXXMLElement& element)
 {
     if (element.isNamed(kDisable))
-        return std::make_shared<TMXDisableDependency>();
+        return TMXModelObjects::make<TMXDisableDependency>();
     if (element.isNamed(kConstraint))
-        return std::make_shared<TMXConstraintDependency>();
+        return TMXModelObjects::make<TMXConstraintDependency>();
     if (element.isNamed(kSwapRange))
-        return std::make_shared<TMXSwapRangeDependency>();
+        return TMXModelObjects::make<TMXSwapRangeDependency>();
     if (element.isNamed(kHide))
-        return std::make_shared<TMXHideDependency>();
+        return TMXModelObjects::make<TMXHideDependency>();
     if (element.isNamed(kEnable))
-        return std::make_shared<TMXEnableDependency>();
+        return TMXModelObjects::make<TMXEnableDependency>();
     if (element.isNamed(kShowText))
-        return std::make_shared<TMXShowTextDependency>();
+        return TMXModelObjects::make<TMXShowTextDependency>();
     if (element.isNamed(kShowWindow))
-        return std::make_shared<TMXShowWindowDependency>();
+        return TMXModelObjects::make<TMXShowWindowDependency>();
     return nullptr;
 }
 
@@ -38,7 +39,7 @@ std::shared_ptr<TMXDependency> ruleNamed(const TMXXMLElement& element)
 
 std::shared_ptr<TMXControlDependency> TMXControlDependency::createFromElement(const TMXXMLElement& element)
 {
-    auto control = std::make_shared<TMXControlDependency>();
+    auto control = TMXModelObjects::make<TMXControlDependency>();
     control->m_dependentControlName = element.name();
     TMXCollectedList<std::shared_ptr<TMXDependency>> rules;
     bool hasMessageBox = false;
@@ -49,7 +50,7 @@ std::shared_ptr<TMXControlDependency> TMXControlDependency::createFromElement(co
             if (hasMessageBox)
                 continue;
             hasMessageBox = true;
-            auto messageBox = std::make_shared<TMXMessageBoxDependency>();
+            auto messageBox = TMXModelObjects::make<TMXMessageBoxDependency>();
             messageBox->assignXMLElement(element);
             rules.append(std::move(messageBox));
             continue;

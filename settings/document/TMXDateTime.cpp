@@ -1,10 +1,11 @@
 #include "settings/document/TMXDateTime.h"
 
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 std::shared_ptr<TMXDateTime> TMXDateTime::createFromElement(const TMXXMLElement& element, const QString&)
 {
-    auto dateTime = std::make_shared<TMXDateTime>();
+    auto dateTime = TMXModelObjects::make<TMXDateTime>();
     dateTime->assignXMLElement(element);
     return dateTime;
 }

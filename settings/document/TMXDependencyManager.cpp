@@ -1,12 +1,13 @@
 #include "settings/document/TMXDependencyManager.h"
 
 #include "settings/document/TMXCollectedList.h"
+#include "settings/document/TMXModelObjects.h"
 
 #include <algorithm>
 
 std::shared_ptr<TMXDependencyManager> TMXDependencyManager::createFromElement(const TMXXMLElement& element)
 {
-    auto manager = std::make_shared<TMXDependencyManager>();
+    auto manager = TMXModelObjects::make<TMXDependencyManager>();
     manager->assignXMLElement(element);
     return manager;
 }

@@ -2,6 +2,7 @@
 
 #include "settings/document/TMXCollectedList.h"
 #include "settings/document/TMXDependencyManager.h"
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 #include "model/TMXDataModel.h"
@@ -18,7 +19,7 @@ std::shared_ptr<TMXDeviceSetting> TMXDeviceSetting::createFromElement(
     if (children.isEmpty())
         return nullptr;
     const TMXDocumentBuild build;
-    auto setting = std::make_shared<TMXDeviceSetting>();
+    auto setting = TMXModelObjects::make<TMXDeviceSetting>();
     setting->m_settingsXMLDocument = documentElement;
     for (const TMXXMLElement& child : children) {
         if (child.isNamed(kTMXInfo)) {

@@ -1,10 +1,11 @@
 #include "settings/document/TMXDialog.h"
 
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 std::shared_ptr<TMXDialog> TMXDialog::createFromElement(const TMXXMLElement& element, const QString&)
 {
-    auto dialog = std::make_shared<TMXDialog>();
+    auto dialog = TMXModelObjects::make<TMXDialog>();
     dialog->assignXMLElement(element);
     return dialog;
 }

@@ -1,11 +1,12 @@
 #include "settings/document/TMXDialogButton.h"
 
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 std::shared_ptr<TMXDialogButton> TMXDialogButton::createFromElement(
     const TMXXMLElement& element, const QString& childName)
 {
-    auto button = std::make_shared<TMXDialogButton>();
+    auto button = TMXModelObjects::make<TMXDialogButton>();
     button->assignXMLElement(element);
     button->m_dialogData = TMXDialog::createFromElement(element, childName);
     return button;

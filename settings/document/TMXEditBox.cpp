@@ -1,12 +1,13 @@
 #include "settings/document/TMXEditBox.h"
 
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 using namespace TMXSettings;
 
 std::shared_ptr<TMXEditBox> TMXEditBox::createFromElement(const TMXXMLElement& element, const QString&)
 {
-    auto editBox = std::make_shared<TMXEditBox>();
+    auto editBox = TMXModelObjects::make<TMXEditBox>();
     editBox->assignXMLElement(element);
     return editBox;
 }

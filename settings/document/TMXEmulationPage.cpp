@@ -4,6 +4,7 @@
 #include "settings/document/TMXControlFactory.h"
 #include "settings/document/TMXDocumentLimits.h"
 #include "settings/document/TMXEmulationSetting.h"
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 using namespace TMXSettings;
@@ -11,7 +12,7 @@ using namespace TMXSettings;
 std::shared_ptr<TMXEmulationPage> TMXEmulationPage::createFromElement(
     const TMXXMLElement& pageElement, const QString&)
 {
-    auto page = std::make_shared<TMXEmulationPage>();
+    auto page = TMXModelObjects::make<TMXEmulationPage>();
     page->assignXMLElement(pageElement);
     return page;
 }

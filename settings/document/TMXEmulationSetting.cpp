@@ -1,6 +1,7 @@
 #include "settings/document/TMXEmulationSetting.h"
 
 #include "settings/document/TMXDocumentLimits.h"
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 using namespace TMXSettings;
@@ -8,7 +9,7 @@ using namespace TMXSettings;
 std::shared_ptr<TMXEmulationSetting> TMXEmulationSetting::createFromElement(
     const TMXXMLElement& pageElement, const QString&)
 {
-    auto setting = std::make_shared<TMXEmulationSetting>();
+    auto setting = TMXModelObjects::make<TMXEmulationSetting>();
     setting->assignXMLElement(pageElement);
     return setting;
 }

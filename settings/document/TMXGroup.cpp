@@ -2,6 +2,7 @@
 
 #include "settings/document/TMXCollectedList.h"
 #include "settings/document/TMXControlFactory.h"
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 #include "model/TMXDataModel.h"
@@ -22,7 +23,7 @@ bool selectedPrinterOffersJobAccounting()
 
 std::shared_ptr<TMXGroup> TMXGroup::createFromElement(const TMXXMLElement& element, const QString&)
 {
-    auto group = std::make_shared<TMXGroup>();
+    auto group = TMXModelObjects::make<TMXGroup>();
     group->assignXMLElement(element);
     return group;
 }

@@ -1,10 +1,11 @@
 #include "settings/document/TMXIpAddress.h"
 
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 std::shared_ptr<TMXIpAddress> TMXIpAddress::createFromElement(const TMXXMLElement& element, const QString&)
 {
-    auto address = std::make_shared<TMXIpAddress>();
+    auto address = TMXModelObjects::make<TMXIpAddress>();
     address->assignXMLElement(element);
     return address;
 }

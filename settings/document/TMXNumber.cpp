@@ -1,5 +1,6 @@
 #include "settings/document/TMXNumber.h"
 
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 #include "model/TMXUtilityMethods.h"
@@ -8,7 +9,7 @@ using namespace TMXSettings;
 
 std::shared_ptr<TMXNumber> TMXNumber::createFromElement(const TMXXMLElement& element, const QString&)
 {
-    auto number = std::make_shared<TMXNumber>();
+    auto number = TMXModelObjects::make<TMXNumber>();
     number->assignXMLElement(element);
     return number;
 }

@@ -6,6 +6,7 @@
 #include "settings/document/TMXDocumentLimits.h"
 #include "settings/document/TMXEmulationPage.h"
 #include "settings/document/TMXGroup.h"
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXPaperSetting.h"
 #include "settings/document/TMXSettingsConstants.h"
 
@@ -15,7 +16,7 @@ std::shared_ptr<TMXPage> TMXPage::createFromElement(const TMXXMLElement& element
 {
     if (!element.hasAttribute(kSTRING) || TMXDocumentBuild::isExhausted())
         return nullptr;
-    auto page = std::make_shared<TMXPage>();
+    auto page = TMXModelObjects::make<TMXPage>();
     page->assignXMLElement(element);
     page->setDisplayStringFromElement(element);
     if (page->m_childControls.isEmpty())

@@ -3,6 +3,7 @@
 #include "settings/document/TMXCollectedList.h"
 #include "settings/document/TMXControlFactory.h"
 #include "settings/document/TMXDocumentLimits.h"
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 #include <QVarLengthArray>
@@ -15,7 +16,7 @@ using namespace TMXSettings;
 std::shared_ptr<TMXPaperSetting> TMXPaperSetting::createFromElement(
     const TMXXMLElement& pageElement, const QString&)
 {
-    auto setting = std::make_shared<TMXPaperSetting>();
+    auto setting = TMXModelObjects::make<TMXPaperSetting>();
     setting->assignXMLElement(pageElement);
     return setting->m_trayArray.isEmpty() ? nullptr : setting;
 }
@@ -88,7 +89,7 @@ void TMXPaperSetting::assignXMLElement(const TMXXMLElement& element)
 
 void TMXPaperSetting::addTray(const QString& trayName, const QList<TMXXMLElement>& trayElements)
 {
-    auto tray = std::make_shared<TMXTrayInfo>();
+    auto tray = TMXModelObjects::make<TMXTrayInfo>();
     tray->setTrayName(trayName);
     for (const TMXXMLElement& trayElement : trayElements) {
         for (const TMXXMLElement& child : trayElement.childElements()) {

@@ -1,13 +1,14 @@
 #include "settings/document/TMXPaperSize.h"
 
 #include "settings/document/TMXDocumentLimits.h"
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 using namespace TMXSettings;
 
 std::shared_ptr<TMXPaperSize> TMXPaperSize::createFromElement(const TMXXMLElement& element, const QString&)
 {
-    auto size = std::make_shared<TMXPaperSize>();
+    auto size = TMXModelObjects::make<TMXPaperSize>();
     size->assignXMLElement(element);
     return size;
 }

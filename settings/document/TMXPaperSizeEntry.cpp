@@ -1,5 +1,6 @@
 #include "settings/document/TMXPaperSizeEntry.h"
 
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 #include "model/TMXUtilityMethods.h"
@@ -17,7 +18,7 @@ std::shared_ptr<TMXPaperSizeEntry> TMXPaperSizeEntry::createFromElement(const TM
         {kLINESPORTRAIT, &linesPortrait}, {kLINESLANDSCAPE, &linesLandscape}});
     if (!label)
         return nullptr;
-    auto entry = std::make_shared<TMXPaperSizeEntry>();
+    auto entry = TMXModelObjects::make<TMXPaperSizeEntry>();
     entry->m_entryValue = element.name();
     entry->setDisplayString(QString::fromUtf8(label));
     if (topMargin)

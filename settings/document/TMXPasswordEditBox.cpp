@@ -1,6 +1,7 @@
 #include "settings/document/TMXPasswordEditBox.h"
 
 #include "settings/document/TMXEditBox.h"
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 using namespace TMXSettings;
@@ -8,7 +9,7 @@ using namespace TMXSettings;
 std::shared_ptr<TMXPasswordEditBox> TMXPasswordEditBox::createFromElement(
     const TMXXMLElement& element, const QString&)
 {
-    auto box = std::make_shared<TMXPasswordEditBox>();
+    auto box = TMXModelObjects::make<TMXPasswordEditBox>();
     box->assignXMLElement(element);
     return box;
 }

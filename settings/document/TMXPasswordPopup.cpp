@@ -2,6 +2,7 @@
 
 #include "settings/document/TMXCollectedList.h"
 #include "settings/document/TMXControlFactory.h"
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXPasswordEditBox.h"
 #include "settings/document/TMXSettingsConstants.h"
 
@@ -9,7 +10,7 @@ using namespace TMXSettings;
 
 std::shared_ptr<TMXPasswordPopup> TMXPasswordPopup::createFromElement(const TMXXMLElement& element)
 {
-    auto popup = std::make_shared<TMXPasswordPopup>();
+    auto popup = TMXModelObjects::make<TMXPasswordPopup>();
     popup->assignXMLElement(element);
     return popup;
 }

@@ -2,6 +2,7 @@
 
 #include "settings/document/TMXCheckBox.h"
 #include "settings/document/TMXComboBox.h"
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 using namespace TMXSettings;
@@ -13,7 +14,7 @@ std::shared_ptr<TMXSoundSetting> TMXSoundSetting::createFromElement(
     if (matches.size() != 1)
         return nullptr;
     const TMXXMLElement source = matches.first();
-    auto setting = std::make_shared<TMXSoundSetting>();
+    auto setting = TMXModelObjects::make<TMXSoundSetting>();
     const auto checkBox = [&](const QString& name) {
         const TMXXMLElement child = source.firstChildElement(name);
         return child.isNull() ? nullptr : TMXCheckBox::createFromElement(child, name);

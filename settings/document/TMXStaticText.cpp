@@ -1,10 +1,11 @@
 #include "settings/document/TMXStaticText.h"
 
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 std::shared_ptr<TMXStaticText> TMXStaticText::createFromElement(const TMXXMLElement& element, const QString&)
 {
-    auto text = std::make_shared<TMXStaticText>();
+    auto text = TMXModelObjects::make<TMXStaticText>();
     text->assignXMLElement(element);
     return text;
 }

@@ -1,5 +1,6 @@
 #include "settings/document/TMXXMLNode.h"
 
+#include "settings/document/TMXModelObjects.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 namespace {
@@ -17,7 +18,7 @@ QString trimmedQuotes(QString value)
 
 std::shared_ptr<TMXXMLNode> TMXXMLNode::createFromElement(const TMXXMLElement& element)
 {
-    auto node = std::make_shared<TMXXMLNode>();
+    auto node = TMXModelObjects::make<TMXXMLNode>();
     node->m_nodeName = element.name();
     node->m_nodeValue = element.textContent();
     const auto attributes = element.attributes();
