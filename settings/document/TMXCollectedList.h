@@ -14,11 +14,10 @@ class TMXCollectedList
 public:
     void append(T item) { m_items.append(std::move(item)); }
     bool isEmpty() const { return m_items.isEmpty(); }
+    // The items, moved out: the collection is spent.
     QList<T> take()
     {
-        QList<T> list(std::make_move_iterator(m_items.begin()), std::make_move_iterator(m_items.end()));
-        m_items.clear();
-        return list;
+        return QList<T>(std::make_move_iterator(m_items.begin()), std::make_move_iterator(m_items.end()));
     }
 
 private:
