@@ -175,7 +175,7 @@ bool isText(const char* text, QLatin1String name)
 {
     const char* wanted = name.data();
     for (qsizetype i = 0; i < name.size(); ++i) {
-        if (text[i] != wanted[i])
+        if (text[i] == '\0' || text[i] != wanted[i])
             return false;
     }
     return text[name.size()] == '\0';
