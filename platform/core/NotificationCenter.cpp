@@ -1,9 +1,14 @@
 #include "platform/core/NotificationCenter.h"
 
 #include <atomic>
+#include <utility>
 
 struct NotificationCenter::Entry
 {
+    Entry(const void* owner, QLatin1String name, std::type_index sender, const void* object, Delivery delivery)
+        : owner(owner), name(name), sender(sender), object(object), delivery(std::move(delivery))
+    { }
+
     const void* owner;
     QLatin1String name;
     std::type_index sender;
