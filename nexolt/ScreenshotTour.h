@@ -14,8 +14,9 @@ class TMXAppController;
 // saves a picture of the window for each into a folder, then one of the order-supplies window in the maker's
 // edition, the advanced window's list, tree and all-printers views, its panes for the first printer that
 // answers and, for the first printer whose settings can be shown, each tab of its settings page and the
-// storage dialogs its buttons open; says when the first window is drawn, where each picture went, and quits. Alerts shown meanwhile are answered with their default button and listed; nothing is started
-// or opened outside the program.
+// storage dialogs its buttons open; says when the first window is drawn (with what the program has resident
+// then), where each picture went, and quits. Alerts shown meanwhile are answered with their default button
+// and listed; nothing is started or opened outside the program.
 class ScreenshotTour
 {
 public:
