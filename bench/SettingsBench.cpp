@@ -24,6 +24,7 @@
 #include <QSpinBox>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -52,6 +53,11 @@ QApplication& application()
     static char name[] = "bench_settings";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
+        // glibc gives freed memory back to the system when it sees fit, and whichever side grows the heap
+        // next pays to fault it in again: now the floor, now ours, so a ratio could read a third of
+        // another. With the heap kept, both sides run on memory already touched and compare their work.
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return new QApplication(argc, argv);
     }();
