@@ -78,8 +78,8 @@ void FocusOrder::placeInOrder(QWidget* window, const QList<QWidget*>& widgets)
     if (current == widgets)
         return;
     // Qt reads the chain as a ring: a widget put after the last one, when it is the first, stays where it
-    // is. A stand-in at the end of the chain gives the first widget a place to follow, and the others
-    // follow it, so the chain starts with them.
+    // is. Two stand-ins go at the end of the chain: the first widget follows the first of them, which is not
+    // the last, and the others follow it, so the chain starts with them.
     QWidget start(window);
     start.setFocusPolicy(Qt::TabFocus);
     QWidget end(window);
