@@ -57,21 +57,21 @@ QStringList entries(const QString& folder)
     return names;
 }
 
-// A regular file opened for reading as a source, when the guard's rules admit it.
+// A regular file opened for reading as a source, when the guard's rules admit it: checked on a descriptor
+// that opens nothing (FileTree::openPath), then opened for reading through it.
 Descriptor openSource(const Place& place, const FileTree::Rules& rules)
 {
-    Descriptor file(::openat(place.folder.get(), place.name.constData(),
-        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Descriptor path = FileTree::openPath(place.folder.get(), place.name);
     struct stat info
     { };
-    if (!file.isValid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!path.isValid() || ::fstat(path.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return Descriptor();
     if (rules.trustedSourcesOnly && !FileTree::isTrusted(info)) {
         if (rules.refused)
             rules.refused(place.name, "a source that others could have written");
         return Descriptor();
     }
-    return file;
+    return FileTree::reopenForReading(path.get(), info);
 }
 
 // The components of a path as the original platform split them: a leading "/" is a component of its own.
@@ -193,8 +193,10 @@ void Common::unzip(const QString& archive, const QString& ExtractPath)
         return;
     FileTree::makeFolder(to->folder.get(), to->name);
     const Descriptor destination = FileTree::openFolderAt(to->folder.get(), to->name);
-    if (destination.isValid())
-        ZipArchive::extract(file.get(), destination.get());
+    int writeError = 0;
+    if (destination.isValid() && !ZipArchive::extract(file.get(), destination.get(), &writeError)
+        && writeError != 0)
+        guard.writeFailed(ExtractPath, writeError);
 }
 
 void Common::deleteFile(const QString& path)
@@ -354,10 +356,14 @@ void Common::performCopy(const QVariantMap& operation)
         if (!exists(destination))
             createDirectory(destination);
     } else if (isDirectory(source)) {
+        // A write that fails ends the operation.
+        const int failures = OperationGuard::current().writeFailures();
         for (const QString& name : entries(source)) {
             if (!exists(destination))
                 createDirectory(destination);
             copyFile(source + name, destination);
+            if (OperationGuard::current().writeFailures() != failures)
+                break;
         }
         return;
     }

@@ -82,6 +82,12 @@ inline constexpr QLatin1String kNotSelected("0");
 // The uninstaller's texts, looked up in the bundle's "Localizable" table.
 inline constexpr QLatin1String kUninstallInProgressText("Uninstall is in progress...");
 inline constexpr QLatin1String kUninstallCompletedText("Uninstall completed.");
+inline constexpr QLatin1String kUninstallCancelledText("Uninstall cancelled.");
+inline constexpr QLatin1String kUninstallFailedText("Uninstall failed (result %1).");
+inline constexpr QLatin1String kUninstallNotPreparedText(
+    "The uninstall could not be prepared (result %1): nothing was removed.");
+inline constexpr QLatin1String kNotAnInstallationText(
+    "Nothing was removed: purgely does not lie in an installation folder.");
 inline constexpr QLatin1String kOKText("OK");
 inline constexpr QLatin1String kSelectPackageText("Please select the software you want to uninstall.");
 inline constexpr QLatin1String kUninstallText("Uninstall");

@@ -58,6 +58,7 @@ FileTree::Rules OperationGuard::rules(Access)
     rules.refused = [this](const QByteArray& name, const char* reason) {
         refuse(QFile::decodeName(name) + QStringLiteral(": ") + QLatin1String(reason));
     };
+    rules.writeFailed = [this](const QByteArray& name, int error) { writeFailed(QFile::decodeName(name), error); };
     return rules;
 }
 
@@ -73,6 +74,11 @@ gid_t OperationGuard::callerGroup() const
 
 void OperationGuard::refuse(const QString&)
 { }
+
+void OperationGuard::writeFailed(const QString&, int)
+{
+    ++m_writeFailures;
+}
 
 std::optional<uid_t> OperationGuard::owner(const QString& text)
 {

@@ -47,6 +47,11 @@ public:
     virtual gid_t callerGroup() const;
     // Notes something the library refused to do.
     virtual void refuse(const QString& what);
+    // Notes a write that failed (a full disk, the file size limit), with its errno value: the operation it
+    // belongs to ends there, having removed the file it was writing.
+    virtual void writeFailed(const QString& what, int error);
+    // How many writes failed so far under this guard: an operation that sees the count change ends.
+    int writeFailures() const { return m_writeFailures; }
 
     // The user or group id an owner or group text names (a name or a number), when it may be given;
     // otherwise nothing, and a refusal.
@@ -59,4 +64,7 @@ public:
     static OperationGuard* installed();
     // Installs a guard for the whole process (not owned); nullptr restores the session's.
     static void install(OperationGuard* guard);
+
+private:
+    int m_writeFailures = 0;
 };

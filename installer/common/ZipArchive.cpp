@@ -37,7 +37,9 @@ std::optional<QList<QByteArray>> entryComponents(const char* pathname)
     return parts;
 }
 
-bool writeData(archive* in, int fd, qint64& budget)
+// 0 when the entry's data was written whole; the errno value of a write that failed; -1 when the archive
+// could not be read or expands too far.
+int writeData(archive* in, int fd, qint64& budget)
 {
     const void* block = nullptr;
     size_t size = 0;
@@ -45,19 +47,19 @@ bool writeData(archive* in, int fd, qint64& budget)
     for (;;) {
         const int status = archive_read_data_block(in, &block, &size, &offset);
         if (status == ARCHIVE_EOF)
-            return true;
+            return 0;
         if (status != ARCHIVE_OK)
-            return false;
+            return -1;
         budget -= static_cast<qint64>(size);
         if (budget < 0)
-            return false;
+            return -1;
         const char* data = static_cast<const char*>(block);
         while (size > 0) {
             const ssize_t written = ::pwrite(fd, data, size, offset);
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
-                return false;
+                return written < 0 ? errno : EIO;
             data += written;
             size -= static_cast<size_t>(written);
             offset += written;
@@ -71,8 +73,11 @@ bool clearForFile(int folder, const QByteArray& name)
 }
 
 // Writes one entry below the destination; false when it could not be placed. The data of a file entry is
-// read here, so `budget` shrinks by what it holds.
-bool writeEntry(archive* in, archive_entry* entry, int destination, qint64& budget, bool& dataFailed)
+// read here, so `budget` shrinks by what it holds; dataFailed is set when it could not be read or written
+// (writeError then holds the errno value of a write that failed). A file is written under a new name beside
+// its place and renamed into it: a failed write leaves nothing behind.
+bool writeEntry(
+    archive* in, archive_entry* entry, int destination, qint64& budget, bool& dataFailed, int& writeError)
 {
     const std::optional<QList<QByteArray>> parts = entryComponents(archive_entry_pathname(entry));
     if (!parts)
@@ -95,22 +100,31 @@ bool writeEntry(archive* in, archive_entry* entry, int destination, qint64& budg
             && ::symlinkat(target, folder.get(), name.constData()) == 0;
     }
     case AE_IFREG: {
-        if (archive_entry_hardlink(entry) || !clearForFile(folder.get(), name))
+        const std::optional<struct stat> there = FileTree::statusAt(folder.get(), name);
+        if (archive_entry_hardlink(entry) || (there && S_ISDIR(there->st_mode)))
             return false;
-        const Descriptor file(::openat(
-            folder.get(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!file.isValid())
-            return false;
-        if (!writeData(in, file.get(), budget)) {
+        QByteArray temporary;
+        const Descriptor file = FileTree::createTemporaryFile(folder.get(), &temporary);
+        if (!file.isValid()) {
             dataFailed = true;
+            writeError = errno;
             return false;
         }
-        if (archive_entry_mtime_is_set(entry)) {
+        const int written = writeData(in, file.get(), budget);
+        if (written == 0 && archive_entry_mtime_is_set(entry)) {
             const timespec times[2] = {{0, UTIME_OMIT},
                 {static_cast<time_t>(archive_entry_mtime(entry)), archive_entry_mtime_nsec(entry)}};
             ::futimens(file.get(), times);
         }
-        return ::fchmod(file.get(), mode) == 0;
+        const bool placed = written == 0 && ::fchmod(file.get(), mode) == 0
+            && ::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) == 0;
+        if (!placed) {
+            ::unlinkat(folder.get(), temporary.constData(), 0);
+            dataFailed = written != 0;
+            if (written > 0)
+                writeError = written;
+        }
+        return placed;
     }
     default:
         return false;
@@ -119,8 +133,10 @@ bool writeEntry(archive* in, archive_entry* entry, int destination, qint64& budg
 
 } // namespace
 
-bool ZipArchive::extract(int archiveFd, int destinationFolder)
+bool ZipArchive::extract(int archiveFd, int destinationFolder, int* writeError)
 {
+    if (writeError)
+        *writeError = 0;
     std::unique_ptr<archive, ReadFree> in(archive_read_new());
     if (!in)
         return false;
@@ -137,10 +153,14 @@ bool ZipArchive::extract(int archiveFd, int destinationFolder)
         if (status != ARCHIVE_OK || count >= kMostEntries)
             return false;
         bool dataFailed = false;
-        if (!writeEntry(in.get(), entry, destinationFolder, budget, dataFailed))
+        int failedWrite = 0;
+        if (!writeEntry(in.get(), entry, destinationFolder, budget, dataFailed, failedWrite))
             complete = false;
-        if (dataFailed)
+        if (dataFailed) {
+            if (writeError)
+                *writeError = failedWrite;
             return false;
+        }
     }
     return complete;
 }

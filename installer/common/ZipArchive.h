@@ -5,9 +5,10 @@
 // Unpacking of zip archives with libarchive, on descriptors: every entry is placed by walking from the
 // destination folder one component at a time without following a link (FileTree), so an entry whose name
 // is absolute or climbs out with "..", or whose way passes through a link, lands nowhere. Files are made
-// new (a file already there is replaced, never written into), with no set-id, sticky or other-writable bit
-// and owned by whoever unpacks; hard-link entries are skipped. An archive that holds too many entries or
-// expands too far is cut short.
+// new under a hidden name and renamed into place (a file already there is replaced, never written into), with
+// no set-id, sticky or other-writable bit and owned by whoever unpacks; hard-link entries are skipped. An
+// archive that holds too many entries or expands too far is cut short, and so is one whose write fails (a
+// full disk, the file size limit): the file being written is removed.
 class ZipArchive
 {
 public:
@@ -15,6 +16,7 @@ public:
     static constexpr int kMostEntries = 100000;
 
     // Unpacks the archive open at archiveFd into the folder open at destinationFolder; true when every
-    // entry was written.
-    static bool extract(int archiveFd, int destinationFolder);
+    // entry was written. *writeError, when given, receives the errno value of a write that failed (0 when
+    // none did).
+    static bool extract(int archiveFd, int destinationFolder, int* writeError = nullptr);
 };

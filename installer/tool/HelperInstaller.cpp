@@ -35,8 +35,26 @@ Descriptor walkTrusted(int root, const QList<QByteArray>& components, bool creat
     return FileTree::descend(root, components, walk);
 }
 
+// Writes every byte, again after interruptions: 0, or the errno value of the write that failed (with
+// SIGXFSZ ignored, a write past the file size limit fails with EFBIG).
+int writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n
+            = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        written += n;
+    }
+    return 0;
+}
+
 // folder/name replaced, in one rename, by a new file that holds bytes: readers see the old unit or the new
-// one whole, and whatever stood at the name (a link, say) is replaced, never written through.
+// one whole, and whatever stood at the name (a link, say) is replaced, never written through. A write that
+// fails removes the new file and gives its errno value.
 int replaceAt(int folder, const QByteArray& name, const QByteArray& bytes)
 {
     QByteArray temporary;
@@ -44,13 +62,14 @@ int replaceAt(int folder, const QByteArray& name, const QByteArray& bytes)
         folder, QLatin1Char('.') + QFile::decodeName(name) + ".XXXXXXXX", &temporary);
     if (!fd.isValid())
         return carried(errno);
-    QFile file;
-    const bool written = file.open(fd.get(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
-        && file.write(bytes) == bytes.size() && file.flush() && ::fchmod(fd.get(), kUnitMode) == 0
-        && ::fsync(fd.get()) == 0
-        && ::renameat(folder, temporary.constData(), folder, name.constData()) == 0;
-    if (!written) {
-        const int error = errno;
+    int error = writeAll(fd.get(), bytes);
+    if (error == 0 && ::fchmod(fd.get(), kUnitMode) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd.get()) != 0)
+        error = errno;
+    if (error == 0 && ::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
+        error = errno;
+    if (error != 0) {
         ::unlinkat(folder, temporary.constData(), 0);
         return carried(error);
     }

@@ -32,6 +32,12 @@ gid_t groupOf(uid_t uid)
     return entry ? entry->pw_gid : gid_t(-1);
 }
 
+// A value the failure line can carry (1 to 102); EIO for any other.
+int carried(int error)
+{
+    return error > 0 && error <= Installer::kLargestCarriedErrno ? error : EIO;
+}
+
 bool isSessionOnly(const QString& kind)
 {
     return std::find(InstallToolPolicy::kSessionOnlyOperations.cbegin(),
@@ -152,6 +158,9 @@ int InstallTool::install(const QStringList& arguments)
     OperationGuard::install(&m_guard);
     perform(*operations);
     OperationGuard::install(nullptr);
+    // A write that failed (a full disk, the file size limit) is told by its own errno value.
+    if (m_guard.firstWriteError() != 0)
+        return carried(m_guard.firstWriteError());
     return m_guard.refusals().isEmpty() ? 0 : EPERM;
 }
 
@@ -252,6 +261,8 @@ void InstallTool::finish(int error)
 {
     for (const QString& refusal : m_guard.refusals())
         std::fprintf(stderr, "InstallTool: refused %s\n", qUtf8Printable(refusal));
+    for (const QString& failure : m_guard.failedWrites())
+        std::fprintf(stderr, "InstallTool: could not write %s\n", qUtf8Printable(failure));
     if (error == 0)
         std::fputs(Installer::kSuccessLine, m_output);
     else

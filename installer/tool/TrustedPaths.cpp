@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,12 +48,16 @@ std::optional<QByteArray> TrustedPaths::readCallerFile(const QString& path, uid_
 {
     if (!path.startsWith(QLatin1Char('/')) || hasControlCharacter(path))
         return std::nullopt;
-    const Descriptor file(::open(
-        QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Nothing of the file is opened before it was checked: a device, a FIFO or a socket is never opened, a
+    // link never followed.
+    const Descriptor opened = FileTree::openPath(AT_FDCWD, QFile::encodeName(path));
     struct stat info
     { };
-    if (!file.isValid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != caller
-        || info.st_size > largest)
+    if (!opened.isValid() || ::fstat(opened.get(), &info) != 0 || !S_ISREG(info.st_mode)
+        || info.st_uid != caller || info.st_size > largest)
+        return std::nullopt;
+    const Descriptor file = FileTree::reopenForReading(opened.get(), info);
+    if (!file.isValid())
         return std::nullopt;
     return FileTree::readAll(file.get(), largest);
 }
@@ -135,4 +140,12 @@ FileTree::Rules TrustedPaths::rules(Access access)
 void TrustedPaths::refuse(const QString& what)
 {
     m_refusals.append(printable(what));
+}
+
+void TrustedPaths::writeFailed(const QString& what, int error)
+{
+    OperationGuard::writeFailed(what, error);
+    if (m_firstWriteError == 0)
+        m_firstWriteError = error;
+    m_failedWrites.append(printable(what) + QStringLiteral(": ") + QString::fromLocal8Bit(::strerror(error)));
 }

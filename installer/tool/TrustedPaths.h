@@ -29,9 +29,11 @@ public:
     // callerGroup: the caller's own group, as the verified parameter file gives it.
     TrustedPaths(QString systemRoot, QStringList trustedPrefixes, uid_t caller, gid_t callerGroup);
 
-    // The bytes of a file of the caller's (an operations list, the parameter file): opened once without
-    // following a link, checked on that descriptor (a regular file of the caller's of at most `largest`
-    // bytes) and read from it. Nothing when it is anything else.
+    // The bytes of a file of the caller's (an operations list, a component list, the parameter file, a job
+    // description): opened as a path only, without following a link (O_PATH | O_NOFOLLOW, which opens no
+    // device, FIFO or socket), checked on that descriptor (a regular file of the caller's of at most
+    // `largest` bytes), and only then opened for reading through it and read. Nothing when it is anything
+    // else.
     static std::optional<QByteArray> readCallerFile(const QString& path, uid_t caller, qint64 largest);
 
     std::optional<Place> locate(const QString& path, Access access) override;
@@ -39,6 +41,7 @@ public:
     uid_t callerUser() const override { return m_caller; }
     gid_t callerGroup() const override { return m_callerGroup; }
     void refuse(const QString& what) override;
+    void writeFailed(const QString& what, int error) override;
 
     // The components below the root for a system path; nothing when it is not absolute or holds a refused
     // component.
@@ -46,6 +49,9 @@ public:
     const QString& systemRoot() const { return m_rootPath; }
     // Every refused operation, as "what path".
     const QStringList& refusals() const { return m_refusals; }
+    // Every write that failed, as "path: reason"; the errno value of the first, 0 when none did.
+    const QStringList& failedWrites() const { return m_failedWrites; }
+    int firstWriteError() const { return m_firstWriteError; }
 
 private:
     bool isBelowTrustedPrefix(const QList<QByteArray>& components, qsizetype* prefixLength) const;
@@ -57,4 +63,6 @@ private:
     uid_t m_caller;
     gid_t m_callerGroup;
     QStringList m_refusals;
+    QStringList m_failedWrites;
+    int m_firstWriteError = 0;
 };

@@ -1,6 +1,7 @@
 // The install tool: run as root by pkexec from its root-owned place under the system root.
 #include "installer/tool/InstallTool.h"
 #include "installer/tool/InstallToolConstants.h"
+#include "installer/tool/ToolProcess.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -13,6 +14,11 @@
 
 int main(int argc, char** argv)
 {
+    // Before anything else: out of the caller's session and process group, the terminal's signals and
+    // SIGXFSZ ignored, and the limits it needs, so that a started list runs to its end or a reported failure.
+    if (const std::optional<int> parentStatus = ToolProcess::detach())
+        return *parentStatus;
+    ToolProcess::setLimits();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     const QString root = InstallTool::systemRootOfTool(self);

@@ -6,16 +6,24 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-// Opening an entry of a tree never waits (a pipe) and never takes a terminal.
-constexpr int kEntryFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// An entry is opened as a path first: that opens no device, FIFO or socket and follows no final link.
+constexpr int kPathFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+// A checked regular file, opened again for reading through /proc's link to it: it never waits and never
+// takes a terminal.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 constexpr mode_t kFolderMode = 0755;
+constexpr int kTemporaryAttempts = 100;
+constexpr char kTemporaryPrefix[] = ".nexolt-new-";
+constexpr int kTemporaryRandomCharacters = 12;
 
 void refuse(const FileTree::Rules& rules, const QByteArray& name, const char* reason)
 {
@@ -49,7 +57,8 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
-bool copyBytes(int from, int to)
+// 0, or the errno value of the write that failed; -1 when reading the source failed.
+int copyBytes(int from, int to)
 {
     char buffer[64 * 1024];
     for (;;) {
@@ -57,12 +66,55 @@ bool copyBytes(int from, int to)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return false;
+            return -1;
         if (got == 0)
-            return true;
+            return 0;
+        errno = 0;
         if (!writeAll(to, buffer, got))
-            return false;
+            return errno ? errno : EIO;
     }
+}
+
+// The copy of one tree: its rules, and whether a write failed (which ends it).
+struct Copy
+{
+    const FileTree::Rules& rules;
+    bool writeFailed = false;
+
+    void failed(const QByteArray& name, int error)
+    {
+        writeFailed = true;
+        if (rules.writeFailed)
+            rules.writeFailed(name, error);
+    }
+};
+
+// The regular file `from` (its status in info) copied to toFolder/toName: written under a new name beside
+// it and renamed over it, so that the old file stays whole until the new one is, and a failed write leaves
+// nothing behind. False when a folder stands at the name or a write failed.
+bool copyFile(int from, const struct stat& info, int toFolder, const QByteArray& toName, Copy& copy)
+{
+    const std::optional<struct stat> there = FileTree::statusAt(toFolder, toName);
+    if (there && S_ISDIR(there->st_mode))
+        return false;
+    QByteArray temporary;
+    const Descriptor to = FileTree::createTemporaryFile(toFolder, &temporary);
+    if (!to.isValid()) {
+        copy.failed(toName, errno);
+        return false;
+    }
+    int error = copyBytes(from, to.get());
+    if (error == 0 && ::fchmod(to.get(), FileTree::safeMode(info.st_mode)) != 0)
+        error = errno;
+    if (error == 0 && ::renameat(toFolder, temporary.constData(), toFolder, toName.constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlinkat(toFolder, temporary.constData(), 0);
+        if (error > 0)
+            copy.failed(toName, error);
+        return false;
+    }
+    return true;
 }
 
 // Clears the place toFolder/toName for a new non-folder; false when a folder stands there.
@@ -99,29 +151,30 @@ bool removeEntryAt(int folder, const QByteArray& name, int depth)
     return ::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT;
 }
 
-bool copyEntryAt(int fromFolder, const QByteArray& fromName, int toFolder, const QByteArray& toName,
-    const FileTree::Rules& rules, int depth)
+bool copyEntryAt(
+    int fromFolder, const QByteArray& fromName, int toFolder, const QByteArray& toName, Copy& copy, int depth)
 {
-    const std::optional<struct stat> seen = FileTree::statusAt(fromFolder, fromName);
-    if (!seen)
+    const FileTree::Rules& rules = copy.rules;
+    const Descriptor path = FileTree::openPath(fromFolder, fromName);
+    struct stat seen
+    { };
+    if (!path.isValid() || ::fstat(path.get(), &seen) != 0)
         return false;
-    if (S_ISLNK(seen->st_mode)) {
-        if (!admittedSource(rules, fromName, *seen))
+    if (S_ISLNK(seen.st_mode)) {
+        if (!admittedSource(rules, fromName, seen))
             return false;
         char target[PATH_MAX];
-        const ssize_t length = ::readlinkat(fromFolder, fromName.constData(), target, sizeof target - 1);
+        const ssize_t length = ::readlinkat(path.get(), "", target, sizeof target - 1);
         if (length < 0 || !clearForFile(toFolder, toName))
             return false;
         target[length] = '\0';
         return ::symlinkat(target, toFolder, toName.constData()) == 0;
     }
-    if (S_ISDIR(seen->st_mode)) {
-        if (depth >= FileTree::kDeepestTree)
+    if (S_ISDIR(seen.st_mode)) {
+        if (depth >= FileTree::kDeepestTree || !admittedSource(rules, fromName, seen))
             return false;
-        const Descriptor from = FileTree::openFolderAt(fromFolder, fromName);
-        struct stat info
-        { };
-        if (!from.isValid() || ::fstat(from.get(), &info) != 0 || !admittedSource(rules, fromName, info))
+        const Descriptor from = FileTree::reopenForReading(path.get(), seen);
+        if (!from.isValid())
             return false;
         // Made private while it fills, given its mode at the end.
         const bool made = ::mkdirat(toFolder, toName.constData(), 0700) == 0;
@@ -131,53 +184,50 @@ bool copyEntryAt(int fromFolder, const QByteArray& fromName, int toFolder, const
         if (!to.isValid())
             return false;
         bool copiedAll = true;
-        for (const QByteArray& name : FileTree::namesIn(from.get()))
-            copiedAll = copyEntryAt(from.get(), name, to.get(), name, rules, depth + 1) && copiedAll;
-        if (made && ::fchmod(to.get(), FileTree::safeMode(info.st_mode)) != 0)
+        for (const QByteArray& name : FileTree::namesIn(from.get())) {
+            copiedAll = copyEntryAt(from.get(), name, to.get(), name, copy, depth + 1) && copiedAll;
+            if (copy.writeFailed)
+                return false;
+        }
+        if (made && ::fchmod(to.get(), FileTree::safeMode(seen.st_mode)) != 0)
             return false;
         return copiedAll;
     }
-    if (!S_ISREG(seen->st_mode)) {
+    if (!S_ISREG(seen.st_mode)) {
         refuse(rules, fromName, "neither a file nor a folder");
         return false;
     }
-    const Descriptor from(::openat(fromFolder, fromName.constData(), kEntryFlags));
-    struct stat info
-    { };
-    if (!from.isValid() || ::fstat(from.get(), &info) != 0 || !S_ISREG(info.st_mode)
-        || !admittedSource(rules, fromName, info))
+    if (!admittedSource(rules, fromName, seen))
         return false;
+    const Descriptor from = FileTree::reopenForReading(path.get(), seen);
     // A new file in place of the old name: writing into an existing one could write into a file that is
     // also named elsewhere.
-    if (!clearForFile(toFolder, toName))
-        return false;
-    const Descriptor to(
-        ::openat(toFolder, toName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    return to.isValid() && copyBytes(from.get(), to.get())
-        && ::fchmod(to.get(), FileTree::safeMode(info.st_mode)) == 0;
+    return from.isValid() && copyFile(from.get(), seen, toFolder, toName, copy);
 }
 
 bool changeTreeAt(int folder, const QByteArray& name, const FileTree::Change& change,
     const FileTree::Rules& rules, int depth)
 {
-    const Descriptor entry(::openat(folder, name.constData(), kEntryFlags));
-    if (!entry.isValid())
-        return errno == ELOOP; // a link is left alone
+    const Descriptor path = FileTree::openPath(folder, name);
     struct stat info
     { };
-    if (::fstat(entry.get(), &info) != 0)
+    if (!path.isValid() || ::fstat(path.get(), &info) != 0)
         return false;
-    if (S_ISREG(info.st_mode)) {
-        if (info.st_nlink > 1) {
-            refuse(rules, name, "a file with more than one name");
-            return false;
-        }
-        return change(entry.get(), info);
+    if (S_ISLNK(info.st_mode))
+        return true; // a link is left alone
+    if (S_ISREG(info.st_mode) && info.st_nlink > 1) {
+        refuse(rules, name, "a file with more than one name");
+        return false;
     }
-    if (!S_ISDIR(info.st_mode)) {
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
         refuse(rules, name, "neither a file nor a folder");
         return false;
     }
+    const Descriptor entry = FileTree::reopenForReading(path.get(), info);
+    if (!entry.isValid())
+        return false;
+    if (S_ISREG(info.st_mode))
+        return change(entry.get(), info);
     if (depth >= FileTree::kDeepestTree || !change(entry.get(), info))
         return false;
     bool changedAll = true;
@@ -269,12 +319,76 @@ QList<QByteArray> FileTree::namesIn(int folder)
     return names;
 }
 
+Descriptor FileTree::openPath(int folder, const QByteArray& name)
+{
+    if (name.isEmpty() || name.contains('\0')) {
+        errno = EINVAL;
+        return Descriptor();
+    }
+    return Descriptor(::openat(folder, name.constData(), kPathFlags));
+}
+
+Descriptor FileTree::reopenForReading(int pathFd, const struct stat& checked)
+{
+    Descriptor file;
+    if (S_ISDIR(checked.st_mode)) {
+        file = Descriptor(::openat(pathFd, ".", kFolderFlags));
+    } else if (S_ISREG(checked.st_mode)) {
+        // /proc's entry leads to the opened file itself, not to whatever its name names now.
+        char procPath[64];
+        std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", pathFd);
+        file = Descriptor(::open(procPath, kReadFlags));
+    } else {
+        errno = EINVAL;
+        return file;
+    }
+    struct stat opened
+    { };
+    if (file.isValid()
+        && (::fstat(file.get(), &opened) != 0 || opened.st_dev != checked.st_dev
+            || opened.st_ino != checked.st_ino)) {
+        errno = EINVAL;
+        return Descriptor();
+    }
+    return file;
+}
+
+Descriptor FileTree::createTemporaryFile(int folder, QByteArray* name)
+{
+    static constexpr char kCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        unsigned char random[kTemporaryRandomCharacters];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            if (errno == EINTR)
+                continue;
+            return Descriptor();
+        }
+        QByteArray candidate(kTemporaryPrefix);
+        for (const unsigned char byte : random)
+            candidate += kCharacters[byte % (sizeof kCharacters - 1)];
+        Descriptor file(::openat(
+            folder, candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (file.isValid()) {
+            if (name)
+                *name = candidate;
+            return file;
+        }
+        if (errno != EEXIST)
+            return Descriptor();
+    }
+    errno = EEXIST;
+    return Descriptor();
+}
+
 std::optional<QByteArray> FileTree::readAt(int folder, const QByteArray& name, qint64 largest)
 {
-    const Descriptor file(::openat(folder, name.constData(), kEntryFlags));
+    const Descriptor path = openPath(folder, name);
     struct stat info
     { };
-    if (!file.isValid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!path.isValid() || ::fstat(path.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > largest)
+        return std::nullopt;
+    const Descriptor file = reopenForReading(path.get(), info);
+    if (!file.isValid())
         return std::nullopt;
     return readAll(file.get(), largest);
 }
@@ -315,8 +429,9 @@ bool FileTree::removeEntries(int folder, const QList<QByteArray>& kept)
 bool FileTree::copyEntry(
     int fromFolder, const QByteArray& fromName, int toFolder, const QByteArray& toName, const Rules& rules)
 {
+    Copy copy {rules};
     return isPlainName(fromName) && isPlainName(toName)
-        && copyEntryAt(fromFolder, fromName, toFolder, toName, rules, 0);
+        && copyEntryAt(fromFolder, fromName, toFolder, toName, copy, 0);
 }
 
 bool FileTree::changeTree(int folder, const QByteArray& name, const Change& change, const Rules& rules)

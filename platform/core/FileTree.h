@@ -16,8 +16,13 @@
 // from an opened folder with openat(O_NOFOLLOW | O_DIRECTORY), and what a walk checked is what it changes
 // (unlinkat on the folder it opened, fchown and fchmod on the entry it opened), so nothing can be swapped
 // for a link in between. Inside a tree a link is never followed: it is removed, copied or left alone as the
-// link itself. Whatever the walker makes gets no set-id, sticky or other-writable bit. Trees deeper than
-// kDeepestTree are not walked. Every call blocks on the file system; any thread.
+// link itself. Nothing is opened for reading before it was checked: an entry is first opened as a path only
+// (O_PATH | O_NOFOLLOW, which opens no device, FIFO or socket and follows no link), its status taken on that
+// descriptor, and only a regular file or a folder is then opened for reading through it. A file is written
+// under a new hidden name beside its place and renamed into it at the end, so that a write that fails leaves
+// the old file as it was and nothing half-written behind. Whatever the walker makes gets no set-id, sticky
+// or other-writable bit. Trees deeper than kDeepestTree are not walked. Every call blocks on the file system;
+// any thread.
 class FileTree
 {
 public:
@@ -42,6 +47,9 @@ public:
         bool trustedSourcesOnly = false;
         // Told of every entry that a rule left alone, with the reason.
         std::function<void(const QByteArray& name, const char* reason)> refused;
+        // Told of a write that failed (a full disk, the file size limit), with its errno value; the copy
+        // ends there.
+        std::function<void(const QByteArray& name, int error)> writeFailed;
     };
 
     // Called for each entry of a tree opened by changeTree(); true when the change was made.
@@ -61,6 +69,15 @@ public:
     static Descriptor openFolderAt(int folder, const QByteArray& name);
     // The entry's own status (a link is not followed).
     static std::optional<struct stat> statusAt(int folder, const QByteArray& name);
+    // folder/name opened as a path only (O_PATH | O_NOFOLLOW | O_CLOEXEC): for taking its status, never its
+    // contents; a final link is opened as the link. name may hold "/" (a path from folder, or AT_FDCWD).
+    static Descriptor openPath(int folder, const QByteArray& name);
+    // The file or folder that pathFd (openPath) holds, whose status `checked` was taken on it, opened for
+    // reading through that descriptor: the very file checked, whatever its name now leads to. Invalid (errno
+    // set) for any other kind: no device, FIFO or socket is ever opened.
+    static Descriptor reopenForReading(int pathFd, const struct stat& checked);
+    // A new empty file in the folder under a random hidden name (O_EXCL, mode 0600), its name in *name.
+    static Descriptor createTemporaryFile(int folder, QByteArray* name);
     // The folder's entry names, without "." and "..", sorted.
     static QList<QByteArray> namesIn(int folder);
     // The bytes of folder/name, a regular file (no link) of at most `largest` bytes.
@@ -75,8 +92,8 @@ public:
     // Removes every entry of the folder but those named in kept; true when nothing else is left.
     static bool removeEntries(int folder, const QList<QByteArray>& kept);
     // Copies fromFolder/fromName (a file, a link as a link, or a folder with everything below it) to
-    // toFolder/toName: an existing file there is replaced, an existing folder is copied into. True when
-    // everything was copied.
+    // toFolder/toName: an existing file there is replaced (a new file renamed over it), an existing folder is
+    // copied into. True when everything was copied; a write that fails ends the copy (rules.writeFailed).
     static bool copyEntry(int fromFolder, const QByteArray& fromName, int toFolder, const QByteArray& toName,
         const Rules& rules);
     // Calls change for folder/name and, for a folder, for everything below it (a folder before its

@@ -7,6 +7,7 @@
 #include "platform/core/PropertyList.h"
 #include "tests/installer/InstallerFixture.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
@@ -16,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <regex>
@@ -26,7 +29,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -670,4 +675,272 @@ TEST_F(HostileListTest, AnOrdinaryUninstallListStillDoesItsWork)
         << "the installation's script ran";
     EXPECT_EQ(setIdFiles(m_system.root()), QStringList());
     EXPECT_TRUE(outsideState() == m_before);
+}
+
+// The install tool's own process: its session, its signals and its limits, whatever its caller's were; and
+// the files a caller names, never opened before they were checked.
+namespace {
+
+// Starts a command as a caller's shell would: with every signal at its default action (Python ignores
+// SIGPIPE and SIGXFSZ for itself, and exec would hand that on), in a process group of its own inside the
+// test's session when asked (a group whose parent is in the same session is no orphan, so SIGTSTP would
+// stop it), and under a file size limit (soft and hard, as "ulimit -f" sets it) when one is given.
+std::vector<std::string> launched(
+    bool ownGroup, std::optional<long> fileSizeLimit, const std::vector<std::string>& command)
+{
+    static const char* const kLauncher = "import os, resource, signal, sys\n"
+                                         "for s in (signal.SIGPIPE, signal.SIGXFSZ, signal.SIGINT):\n"
+                                         "    signal.signal(s, signal.SIG_DFL)\n"
+                                         "if sys.argv[1] == 'group':\n"
+                                         "    os.setpgid(0, 0)\n"
+                                         "if sys.argv[2] != '-':\n"
+                                         "    limit = int(sys.argv[2])\n"
+                                         "    resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))\n"
+                                         "os.execv(sys.argv[3], sys.argv[3:])\n";
+    std::vector<std::string> argv {"python3", "-c", kLauncher, ownGroup ? "group" : "-",
+        fileSizeLimit ? std::to_string(*fileSizeLimit) : "-"};
+    argv.insert(argv.end(), command.begin(), command.end());
+    return argv;
+}
+
+// Every file below folder whose name marks it as a file the tool was still writing.
+QStringList temporaryFiles(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QFileInfo(path).fileName();
+        if (name.startsWith(".nexolt-new-") || name.contains(".XXXX") || name.startsWith(".com.korvane"))
+            found << path;
+    }
+    return found;
+}
+
+// Watches files for being opened or read (inotify; opening as a path only is neither).
+class OpenWatch
+{
+public:
+    OpenWatch() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) { }
+    ~OpenWatch() { ::close(m_fd); }
+    // A link is watched at what it leads to.
+    bool watch(const QString& path)
+    {
+        return ::inotify_add_watch(m_fd, encoded(path).constData(), IN_OPEN | IN_ACCESS) >= 0;
+    }
+    // The events that came since the last call.
+    int events()
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return count;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                ++count;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+class InstallToolProcessTest : public InstallToolTest
+{
+protected:
+    std::vector<std::string> installCommand(const QString& operations, const QString& parameterFile)
+    {
+        return {m_system.toolPath().toStdString(), "install", "com.korvane.purgely", "", "/nonexistent-job.plist",
+            operations.toStdString(), parameterFile.toStdString(),
+            m_system.path("/Applications/Korvane/Installer").toStdString()};
+    }
+
+    // A list that deletes, runs a script of the installation that signals the caller's process group
+    // again while it runs, and deletes once more; signals go to that group after the first step.
+    void signalsToTheCallersGroupDuringTheList(bool toolLeadsTheGroup)
+    {
+        const QString folder = m_system.path("/Applications/Korvane/Installer/MAC_Installer");
+        const QString marker = folder + "/signals.ran";
+        const QString operations = list({operation("Delete", "/Library/Printers/Korvane/Drivers/KC-2860"),
+            QVariantMap {{"Operation", "RunScript"}, {"Path", "MAC_Installer/signals.sh"},
+                {"InstallerPath", m_system.path("/Applications/Korvane/Installer")}},
+            operation("Delete", "/Library/Printers/Korvane/Fax")});
+        TempFolder steps("tool-steps");
+        const std::string fifo = (steps / "steps").string();
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const int input = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+        ChildProcess::Options options;
+        options.standardInput = fifo;
+        options.environment = {{"NEXOLT_INSTALL_TOOL_STEPS", "1"}};
+        std::vector<std::string> command = installCommand(operations, parameters());
+        if (!toolLeadsTheGroup) {
+            // A shell leads the group and outlives the signals (it catches them; a caught signal is back at
+            // its default action in the tool it starts).
+            command.insert(command.begin(), {"/bin/sh", "-c", "trap : INT HUP TSTP; \"$@\"; exit $?", "sh"});
+        }
+        ChildProcess caller(launched(true, std::nullopt, command), options);
+        const pid_t group = caller.pid();
+
+        ASSERT_TRUE(caller.waitForOutput("InstallTool: step 1\n", std::chrono::minutes(5))) << caller.output();
+        writeFile(folder + "/signals.sh",
+            "#!/bin/sh\nfor s in INT HUP TSTP; do kill -s $s -- -" + QByteArray::number(group)
+                + " 2>/dev/null; done\n: > '" + encoded(marker) + "'\n");
+        ::chmod(encoded(folder + "/signals.sh").constData(), 0755);
+        for (const int signal : {SIGINT, SIGHUP, SIGTSTP})
+            EXPECT_EQ(::kill(-group, signal), 0);
+        for (int step = 1; step <= 3; ++step) {
+            if (step > 1) {
+                EXPECT_TRUE(caller.waitForOutput(
+                    "InstallTool: step " + std::to_string(step) + "\n", std::chrono::minutes(5)))
+                    << caller.output();
+            }
+            EXPECT_EQ(::write(input, "\n", 1), 1);
+        }
+        EXPECT_TRUE(caller.waitForOutput("oK\n", std::chrono::minutes(5))) << caller.output();
+        ::kill(-group, SIGCONT);
+        EXPECT_EQ(caller.wait(std::chrono::minutes(5)), 0) << caller.output();
+        ::close(input);
+        EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Drivers/KC-2860")));
+        EXPECT_TRUE(exists(marker)) << "the script ran to its end";
+        EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Fax"))) << "the list ran to its end";
+    }
+};
+
+TEST_F(InstallToolProcessTest, SignalsToTheCallersGroupLeaveTheListToFinishWhenTheToolLedIt)
+{
+    signalsToTheCallersGroupDuringTheList(true);
+}
+
+TEST_F(InstallToolProcessTest, SignalsToTheCallersGroupLeaveTheListToFinishWhenAShellLedIt)
+{
+    signalsToTheCallersGroupDuringTheList(false);
+}
+
+TEST_F(InstallToolProcessTest, UnderAFileSizeLimitItStillEndsWithAResultAndLeavesNoPartialFile)
+{
+    const QByteArray big(200 * 1024, 'b');
+    writeFile(m_system.path("/Library/Printers/Korvane/Common/big.bin"), big);
+    const QString operations = list({QVariantMap {{"Operation", "Copy"},
+                                         {"Source", "/Library/Printers/Korvane/Common/big.bin"},
+                                         {"Destination", "/Applications/Korvane/"}},
+        operation("Delete", "/Library/Printers/Korvane/Fax")});
+    const QString copied = m_system.path("/Applications/Korvane/big.bin");
+    for (const long limit : {0L, 1024L}) {
+        SCOPED_TRACE("file size limit " + std::to_string(limit));
+        QFile::remove(copied);
+        const ChildProcess::Result result = ChildProcess::run(
+            launched(false, limit, installCommand(operations, parameters())), std::chrono::minutes(5));
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        // Raised where it may (root with CAP_SYS_RESOURCE), the copy is whole; else it fails whole.
+        const bool raised = result.output.find("\noK\n") != std::string::npos;
+        const bool failed = result.output.find("\nFailUrE 27\n") != std::string::npos;
+        EXPECT_TRUE(raised != failed) << result.output;
+        if (raised) {
+            QFile file(copied);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == big);
+        } else {
+            EXPECT_FALSE(exists(copied)) << "no stub of the copy";
+            EXPECT_NE(result.output.find("could not write big.bin: File too large"), std::string::npos)
+                << result.output;
+        }
+        EXPECT_EQ(temporaryFiles(m_system.root()), QStringList());
+        EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Fax"))) << "the list ran to its end";
+    }
+}
+
+TEST_F(InstallToolTest, AWriteThatFailsEndsItsOperationWithItsErrnoAndLeavesNoTemporaryFile)
+{
+    const QByteArray big(200 * 1024, 'b');
+    writeFile(m_system.path("/Library/Printers/Korvane/Common/big.bin"), big);
+    writeFile(m_system.path("/Library/Printers/Korvane/Common/folder/a"), big);
+    writeFile(m_system.path("/Library/Printers/Korvane/Common/folder/b"), "b");
+    writeZip(m_system.path("/Library/Printers/Korvane/Common/big.zip"), {{"big", big}});
+    writeFile(m_system.path("/Applications/Korvane/big.bin"), "the old copy");
+    const QString operations = list({
+        QVariantMap {{"Operation", "Copy"}, {"Source", "/Library/Printers/Korvane/Common/big.bin"},
+            {"Destination", "/Applications/Korvane/"}},
+        QVariantMap {{"Operation", "Copy"}, {"Source", "/Library/Printers/Korvane/Common/folder/"},
+            {"Destination", "/Applications/Korvane/Folder"}},
+        QVariantMap {{"Operation", "Unzip"}, {"Path", "/Library/Printers/Korvane/Common/big.zip"},
+            {"Extract to", "/Library/Printers/Korvane/Extra"}},
+        operation("Delete", "/Library/Printers/Korvane/Fax"),
+    });
+    const QString parameterFile = parameters();
+    QStringList lines;
+    {
+        nexolt::testsupport::FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.isActive());
+        lines = install(operations, parameterFile);
+    }
+    EXPECT_EQ(lines.value(1), "FailUrE 27\n");
+    QFile old(m_system.path("/Applications/Korvane/big.bin"));
+    EXPECT_TRUE(old.open(QIODevice::ReadOnly) && old.readAll() == "the old copy") << "the old file stays whole";
+    EXPECT_FALSE(exists(m_system.path("/Applications/Korvane/Folder/a")));
+    EXPECT_FALSE(exists(m_system.path("/Applications/Korvane/Folder/b"))) << "the operation ended there";
+    EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Extra/big")));
+    EXPECT_EQ(temporaryFiles(m_system.root()), QStringList());
+    EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Fax"))) << "the rest of the list went on";
+}
+
+TEST_F(InstallToolProcessTest, NamedFilesThatAreNoRegularFilesAreRefusedWithoutBeingOpened)
+{
+    TempFolder callerFolder("caller-files");
+    const QString folder = QString::fromStdString(callerFolder.path().string());
+    // Each of the caller's own: only what they are refuses them.
+    const QString validList = folder + "/list.plist";
+    writeList(validList, {operation("Delete", "/Library/Printers/Korvane/Fax")});
+    const QString validParameters = parameters();
+    QStringList refused {folder + "/fifo"};
+    ASSERT_EQ(::mkfifo(encoded(refused[0]).constData(), 0600), 0);
+    const QString target = folder + "/target.plist";
+    writeList(target, {operation("Delete", "/Library/Printers/Korvane/Fax")});
+    QFile::link(target, folder + "/link");
+    refused << folder + "/link";
+    if (::geteuid() == 0) {
+        // A device of the kind /dev/null is, the caller's own (root here).
+        if (::mknod(encoded(folder + "/device").constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+            refused << folder + "/device";
+        else
+            ADD_FAILURE() << "cannot make a device node: " << std::strerror(errno);
+    }
+
+    const std::string installer = m_system.path("/Applications/Korvane/Installer").toStdString();
+    const std::string tool = m_system.toolPath().toStdString();
+    for (const QString& named : refused) {
+        struct Role
+        {
+            const char* name;
+            std::vector<std::string> arguments;
+        };
+        const std::string path = named.toStdString();
+        const Role roles[] = {
+            {"job description", {tool, "install", "com.korvane.purgely", "", path}},
+            {"operations list", {tool, "install", "com.korvane.purgely", "", "/j.plist", path,
+                                    validParameters.toStdString(), installer}},
+            {"parameter file", {tool, "install", "com.korvane.purgely", "", "/j.plist",
+                                   validList.toStdString(), path, installer}},
+        };
+        for (const Role& role : roles) {
+            SCOPED_TRACE(path + " as the " + role.name);
+            OpenWatch watch;
+            ASSERT_TRUE(watch.watch(named));
+            const ChildProcess::Result result = ChildProcess::run(role.arguments, std::chrono::minutes(5));
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_NE(result.output.find("\nFailUrE 13\n"), std::string::npos) << result.output;
+            EXPECT_EQ(watch.events(), 0) << "opened or read";
+            // The watch does see an open.
+            const int opened = ::open(encoded(named).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            EXPECT_GE(opened, 0);
+            ::close(opened);
+            EXPECT_GT(watch.events(), 0);
+        }
+    }
+    EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Fax"))) << "nothing was run";
 }
