@@ -34,6 +34,9 @@ inline constexpr const char* kWaitForDebuggerVariable = "BASWaitForDebugger";
 // starts it again on the next connection).
 inline constexpr std::chrono::seconds kIdleLimit {120};
 inline constexpr std::chrono::seconds kRequestLimit {65};
+// A client that has not sent the first byte of its request this long after it was accepted is dropped: the
+// helper serves one connection at a time, and its socket is open to every local user.
+inline constexpr std::chrono::seconds kFirstByteLimit {5};
 inline constexpr std::chrono::seconds kOverrunGrace {5};
 // A client waits for the helper's whole answer this long: the helper's request limit and a margin.
 inline constexpr std::chrono::seconds kClientLimit = kRequestLimit + kOverrunGrace;

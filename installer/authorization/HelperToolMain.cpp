@@ -1,6 +1,7 @@
 #include "installer/authorization/HelperToolMain.h"
 
 #include "installer/authorization/HelperExchange.h"
+#include "installer/authorization/PeerIdentity.h"
 #include "installer/authorization/PolkitRightCheck.h"
 #include "installer/common/InstallerConstants.h"
 
@@ -89,15 +90,9 @@ int answer(int connection, int listener, const QVariantMap& response, Deadline d
     return error;
 }
 
-int serveRequest(
-    int connection, int listener, const Table& table, const RightCheck& rights, Deadline deadline)
+int serveRequest(int connection, int listener, const Table& table, const RightCheck& rights,
+    const HelperPeer& peer, Deadline deadline)
 {
-    ucred credentials {};
-    socklen_t size = sizeof credentials;
-    if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return errno;
-    const HelperPeer peer {credentials.pid, credentials.uid, credentials.gid};
-
     QVariantMap request;
     if (const int error = HelperExchange::BASReadDictionary(connection, &request, deadline))
         return error;
@@ -108,8 +103,16 @@ int serveRequest(
     if (status == Installer::kNoErr && index >= table.procedures.size())
         status = Installer::kUnknownCommandErr;
     const BASCommand* command = status == Installer::kNoErr ? &table.commands[index] : nullptr;
-    if (command && command->rightName && !rights.holdsRight(peer, command->rightName, deadline))
-        status = Installer::kUserCanceledErr;
+    if (command && command->rightName) {
+        if (!rights.holdsRight(peer, command->rightName, deadline)) {
+            status = Installer::kUserCanceledErr;
+        } else if (!PeerIdentity::stillThere(peer)) {
+            // The answer was about a process that has ended, or whose id another one has taken since.
+            syslog(LOG_NOTICE, "Right %s refused: process %ld ended before the answer came",
+                command->rightName, long(peer.pid));
+            status = Installer::kUserCanceledErr;
+        }
+    }
 
     QVariantMap response;
     if (status == Installer::kNoErr) {
@@ -126,8 +129,27 @@ int serveRequest(
     return answer(connection, listener, response, deadline);
 }
 
-void handleConnection(int listener, const Table& table, const RightCheck& rights, milliseconds limit)
+// Waits for the client's first byte until the deadline: true when it came (or the client hung up, which the
+// read that follows reports).
+bool firstByteCame(int connection, Deadline deadline)
 {
+    for (;;) {
+        const auto left = ceil<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd readable {connection, POLLIN, 0};
+        const int n = ::poll(&readable, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
+        if (n > 0)
+            return true;
+        if (n < 0 && errno != EINTR)
+            return true;
+    }
+}
+
+void handleConnection(
+    int listener, const Table& table, const RightCheck& rights, const HelperTool::BASHelperOptions& options)
+{
+    const milliseconds limit = options.requestLimit;
     const Deadline deadline = HelperExchange::deadlineIn(limit);
     // Reads, writes and the right check end at the deadline; the alarm ends a procedure that does not.
     ::alarm(static_cast<unsigned>(ceil<seconds>(limit + Helper::kOverrunGrace).count()));
@@ -138,9 +160,33 @@ void handleConnection(int listener, const Table& table, const RightCheck& rights
         ::alarm(0);
         return;
     }
-    int error = HelperExchange::SetNonBlocking(connection, false);
+    // Who connected is taken now, before anything is read: a process that has ended by now, whose id another
+    // may have taken, is no one to ask polkit about.
+    HelperPeer peer;
+    Descriptor pidfd;
+    int error = PeerIdentity::take(connection, options.peerPidfd, &peer, &pidfd);
+    if (error == ESRCH) {
+        ucred credentials {};
+        socklen_t size = sizeof credentials;
+        ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &credentials, &size);
+        syslog(LOG_NOTICE, "Request refused: process %ld, which connected, has ended", long(credentials.pid));
+        ::close(connection);
+        ::alarm(0);
+        return;
+    }
+    // One connection is served at a time: a client that says nothing is not let hold the others up.
+    const Deadline firstByte = std::min(deadline, HelperExchange::deadlineIn(options.firstByteLimit));
+    if (!error && !firstByteCame(connection, firstByte)) {
+        syslog(LOG_NOTICE, "Dropped a client that sent nothing within %lld ms",
+            static_cast<long long>(std::min(options.firstByteLimit, limit).count()));
+        ::close(connection);
+        ::alarm(0);
+        return;
+    }
     if (!error)
-        error = serveRequest(connection, listener, table, rights, deadline);
+        error = HelperExchange::SetNonBlocking(connection, false);
+    if (!error)
+        error = serveRequest(connection, listener, table, rights, peer, deadline);
     ::close(connection);
     if (error) {
         errno = error;
@@ -199,7 +245,7 @@ int BASHelperToolMain(std::span<const BASCommand> commands, std::span<const BASC
             syslog(LOG_ERR, "Could not wait for a connection: %m");
             return 1;
         }
-        handleConnection(listener, table, rights, options.requestLimit);
+        handleConnection(listener, table, rights, options);
     }
 }
 

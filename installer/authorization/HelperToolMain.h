@@ -2,6 +2,7 @@
 
 #include "installer/authorization/BASCommand.h"
 #include "installer/authorization/HelperConstants.h"
+#include "installer/authorization/PeerIdentity.h"
 #include "installer/authorization/RightCheck.h"
 
 #include <QVariantMap>
@@ -26,15 +27,22 @@ struct BASHelperOptions
     const RightCheck* rightCheck = nullptr;
     std::chrono::milliseconds idleLimit = Helper::kIdleLimit;
     std::chrono::milliseconds requestLimit = Helper::kRequestLimit;
+    // A client that has sent nothing this long after it was accepted is dropped (and logged).
+    std::chrono::milliseconds firstByteLimit = Helper::kFirstByteLimit;
+    // How the peer's pidfd is taken; tests choose the older way to see that it holds too.
+    PeerIdentity::Pidfd peerPidfd = PeerIdentity::Pidfd::PeerPidfdFirst;
     // The log lines also go to standard error (syslog's LOG_PERROR).
     bool logToStandardError = false;
 };
 
 // Takes the listening socket that systemd hands over (LISTEN_FDS, the one named "MasterSocket" when names
-// are given) and serves one connection at a time: reads the request frame, looks its command up in the
-// table (one procedure per entry, in the same order) before anything else, checks the command's right for
-// the peer, runs the procedure and writes the response with its descriptors. Returns 0 after the idle
-// limit passed without a connection, non-zero when it could not start.
+// are given) and serves one connection at a time: takes the peer's identity right after accept
+// (PeerIdentity; a process that has ended by then is refused), drops a client that sends nothing within the
+// first-byte limit, reads the request frame, looks its command up in the table (one procedure per entry, in
+// the same order) before anything else, checks the command's right for the peer and takes the answer only
+// while the peer is still the process asked about, runs the procedure and writes the response with its
+// descriptors. Returns 0 after the idle limit passed without a connection, non-zero when it could not
+// start.
 int BASHelperToolMain(std::span<const BASCommand> commands, std::span<const BASCommandProc> procedures,
     const BASHelperOptions& options = {});
 

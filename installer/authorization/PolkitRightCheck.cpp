@@ -62,7 +62,9 @@ std::optional<int> waitUntil(pid_t child, HelperExchange::Deadline deadline)
 bool PolkitRightCheck::holdsRight(
     const HelperPeer& peer, const char* right, HelperExchange::Deadline deadline) const
 {
-    const std::optional<unsigned long long> started = processStartTime(peer.pid);
+    // The start time taken at accept names the very process that connected (PeerIdentity).
+    const std::optional<unsigned long long> started
+        = peer.startTime != 0 ? std::optional(peer.startTime) : processStartTime(peer.pid);
     if (!started || !right)
         return false;
     QByteArray action = actionForRight(QString::fromUtf8(right)).toUtf8();

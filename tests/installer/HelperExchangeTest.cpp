@@ -18,9 +18,15 @@
 
 #include <iostream>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -48,6 +54,7 @@ constexpr BASCommand kClientCommands[] = {
     {"Refused", "com.korvane.test.Refused", "deny", nullptr, nullptr},
     {"Unlisted", nullptr, nullptr, nullptr, nullptr},
     {"ExecuteCommands", "com.korvane.printerDriverInstaller.ExecuteCommands", "is-admin", nullptr, nullptr},
+    {"Late", "com.korvane.test.Late", "allow", nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -322,12 +329,188 @@ TEST(HelperTool, DropsBadFramesAndSilentClientsAndServesTheNext)
     const int silent = connectRaw();
     EXPECT_TRUE(droppedWithoutAnswer(silent));
     ::close(silent);
+    // One that began its frame and stopped has the request's limit.
+    const int stalled = connectRaw();
+    writeRaw(stalled, QByteArray::fromHex("000000"));
+    EXPECT_TRUE(droppedWithoutAnswer(stalled));
+    ::close(stalled);
 
     EXPECT_EQ(outcome(request("Echo")), 0);
     ASSERT_TRUE(helper.process().waitForOutput("Request finished", 5min));
     EXPECT_EQ(helper.count("Request failed: Invalid argument"), 4u);
+    EXPECT_EQ(helper.count("Dropped a client that sent nothing"), 1u);
     EXPECT_EQ(helper.count("Request failed: Connection timed out"), 1u);
     EXPECT_EQ(helper.count("Command callback"), 1u);
+}
+
+TEST(HelperTool, SilentClientsDoNotHoldAGoodOneBeyondTheFirstByteLimit)
+{
+    ScratchRoot root;
+    // A request may take ten minutes, but a client has one second for its first byte.
+    RunningHelper helper({HELPER_TEST_TOOL, "300000", "600000", "1000"});
+    const int first = connectRaw();
+    const int second = connectRaw();
+    // Held by the two for their request limit, the good client would not be answered within its own five
+    // minutes; both are still connected while it is.
+    EXPECT_EQ(outcome(request("Echo")), 0);
+    EXPECT_TRUE(droppedWithoutAnswer(first));
+    EXPECT_TRUE(droppedWithoutAnswer(second));
+    ::close(first);
+    ::close(second);
+    EXPECT_EQ(helper.count("Dropped a client that sent nothing within 1000 ms"), 2u);
+}
+
+namespace {
+
+// The socket address of the test helper, made before a fork: the child only makes system calls.
+sockaddr_un helperAddress()
+{
+    const QByteArray path = QFile::encodeName(HelperUnits::socketPath(kBundleID));
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    return address;
+}
+
+// In a forked child: connects and sends the frame whole; the connection, or -1.
+int connectAndSend(const sockaddr_un& address, const QByteArray& bytes)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return -1;
+    for (qsizetype sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent));
+        if (n <= 0)
+            return -1;
+        sent += n;
+    }
+    return fd;
+}
+
+// Starts /bin/sleep as a process with exactly that id (clone3 with set_tid, which needs root); -1 when the
+// id cannot be chosen here.
+pid_t sleepWithProcessId(pid_t wanted)
+{
+    struct
+    {
+        uint64_t flags, pidfd, childTid, parentTid, exitSignal, stack, stackSize, tls, setTid, setTidSize,
+            cgroup;
+    } arguments {};
+    pid_t id = wanted;
+    arguments.exitSignal = SIGCHLD;
+    arguments.setTid = reinterpret_cast<uint64_t>(&id);
+    arguments.setTidSize = 1;
+    char name[] = "sleep";
+    char seconds[] = "600";
+    char* const argv[] = {name, seconds, nullptr};
+    const long child = ::syscall(SYS_clone3, &arguments, sizeof arguments);
+    if (child == 0) {
+        ::execv("/bin/sleep", argv);
+        ::_exit(127);
+    }
+    return static_cast<pid_t>(child);
+}
+
+} // namespace
+
+TEST(HelperTool, AnAnswerAboutAProcessThatHasEndedIsNotTaken)
+{
+    for (const char* way : {"peer-pidfd", "pidfd-open"}) {
+        SCOPED_TRACE(way);
+        ScratchRoot root;
+        RunningHelper helper({HELPER_TEST_TOOL, "300000", "300000", "300000", way});
+        const sockaddr_un address = helperAddress();
+        const QByteArray bytes = frame(PropertyList::toXml(request("Late")));
+        int release[2];
+        ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
+        const pid_t client = ::fork();
+        if (client == 0) {
+            char byte = 0;
+            ::_exit(connectAndSend(address, bytes) >= 0 && ::read(release[0], &byte, 1) >= 0 ? 0 : 1);
+        }
+        // polkit (here: a check that answers only once the client has gone) is asked about the client; the
+        // client ends before the answer comes.
+        ASSERT_TRUE(helper.process().waitForOutput(
+            "right com.korvane.test.Late for process " + std::to_string(client) + "\n", 5min))
+            << helper.process().output();
+        ::kill(client, SIGKILL);
+        ::waitpid(client, nullptr, 0);
+        ::close(release[0]);
+        ::close(release[1]);
+        EXPECT_TRUE(helper.process().waitForOutput("Right com.korvane.test.Late refused: process "
+                + std::to_string(client) + " ended before the answer came",
+            5min))
+            << helper.process().output();
+        EXPECT_EQ(outcome(request("Echo")), 0) << "the helper serves the next";
+        EXPECT_EQ(helper.count("the late command ran"), 0u);
+    }
+}
+
+TEST(HelperTool, AProcessIdTakenOverAfterTheClientEndedIsNeverAskedAbout)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "choosing the id of a new process needs root";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    for (const char* way : {"peer-pidfd", "pidfd-open"}) {
+        SCOPED_TRACE(way);
+        ScratchRoot root;
+        // An unprivileged client reaches the socket as it would under /run.
+        ::chmod(QFile::encodeName(root.root()).constData(), 0755);
+        RunningHelper helper({HELPER_TEST_TOOL, "300000", "300000", "300000", way});
+        // The helper is busy with a silent client while the next connects: that one waits in the backlog.
+        const int busy = connectRaw();
+        const sockaddr_un address = helperAddress();
+        const QByteArray bytes = frame(PropertyList::toXml(request("Echo")));
+        int report[2];
+        ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+        const uid_t uid = nobody->pw_uid;
+        const gid_t gid = nobody->pw_gid;
+        // The client connects and sends its request, hands the connection to a child of its own and ends.
+        const pid_t client = ::fork();
+        if (client == 0) {
+            ::close(busy);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                ::_exit(1);
+            const int fd = connectAndSend(address, bytes);
+            if (fd < 0)
+                ::_exit(1);
+            if (::fork() == 0) {
+                // What the helper does with the connection: 'D' dropped without an answer, 'A' answered.
+                pollfd readable {fd, POLLIN, 0};
+                char byte = 0;
+                const bool answered = ::poll(&readable, 1, -1) == 1 && ::recv(fd, &byte, 1, 0) == 1;
+                [[maybe_unused]] const ssize_t n = ::write(report[1], answered ? "A" : "D", 1);
+                ::_exit(0);
+            }
+            ::_exit(0);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(client, &status, 0), client);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ::close(report[1]);
+        // Its id is taken by a process of root's.
+        const pid_t other = sleepWithProcessId(client);
+        if (other < 0) {
+            ::close(busy);
+            ::close(report[0]);
+            GTEST_SKIP() << "cannot choose a process id here: " << std::strerror(errno);
+        }
+        ASSERT_EQ(other, client);
+        ::close(busy);
+
+        EXPECT_TRUE(helper.process().waitForOutput(
+            "Request refused: process " + std::to_string(client) + ", which connected, has ended", 5min))
+            << helper.process().output();
+        char byte = 0;
+        EXPECT_EQ(::read(report[0], &byte, 1), 1);
+        EXPECT_EQ(byte, 'D');
+        ::close(report[0]);
+        EXPECT_EQ(helper.count("for process " + std::to_string(client)), 0u) << "polkit asked about root's";
+        EXPECT_EQ(outcome(request("Echo")), 0) << "the helper serves the next";
+        ::kill(other, SIGKILL);
+        ::waitpid(other, nullptr, 0);
+    }
 }
 
 TEST(HelperTool, EndsWhenIdleAndRefusesToStartWithoutItsSocket)
