@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -390,4 +391,38 @@ TEST_F(HelperEnableTest, TheProgramLeavesTheUnitsForTheAdministratorWithoutSyste
     EXPECT_NE(result.output.find("\noK\n"), std::string::npos) << result.output;
     EXPECT_EQ(contents(system.unit(".socket")), HelperUnits::socketUnit(kBundleID, system.root()));
     EXPECT_EQ(system.diagnosis(), 1);
+}
+
+TEST_F(HelperEnableTest, UnderAFileSizeLimitTheProgramStillEndsWithAResultAndLeavesNoTemporaryFile)
+{
+    if (QFileInfo("/run/systemd/system").isDir())
+        GTEST_SKIP() << "systemd runs here: the program would hand the units to this machine's systemd";
+    // "ulimit -f" in 512-byte blocks: nothing may be written, or less than a unit holds.
+    for (const char* blocks : {"0", "1"}) {
+        SCOPED_TRACE(std::string("ulimit -f ") + blocks);
+        HelperSystem system(true);
+        const ChildProcess::Result result = ChildProcess::run({"/bin/sh", "-c",
+                                                                  std::string("ulimit -f ") + blocks
+                                                                      + " && exec \"$@\"",
+                                                                  "sh", system.toolPath().toStdString(),
+                                                                  "enable", kBundleID.toStdString()},
+            std::chrono::minutes(5));
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        // Raised where it may (CAP_SYS_RESOURCE), the units are written; else the write that fails is told.
+        const bool raised = result.output.find("\noK\n") != std::string::npos;
+        const bool failed = result.output.find("\nFailUrE 27\n") != std::string::npos;
+        EXPECT_TRUE(raised != failed) << result.output;
+        const QString jobs = QFileInfo(system.unit(".socket")).path();
+        EXPECT_EQ(QDir(jobs).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")),
+            QStringList());
+        // A unit is there whole or not at all.
+        const std::pair<const char*, QByteArray> units[] = {
+            {".socket", HelperUnits::socketUnit(kBundleID, system.root())},
+            {".service", HelperUnits::serviceUnit(kBundleID, system.root())}};
+        for (const auto& [suffix, unit] : units) {
+            EXPECT_TRUE(raised ? contents(system.unit(suffix)) == unit
+                               : !QFileInfo::exists(system.unit(suffix)) || contents(system.unit(suffix)) == unit)
+                << suffix;
+        }
+    }
 }
