@@ -2,6 +2,7 @@
 
 #include "installer/authorization/Authorization.h"
 #include "installer/authorization/PrivilegedInstall.h"
+#include "installer/authorization/ResultCodes.h"
 #include "installer/common/Common.h"
 #include "installer/common/InstallerConstants.h"
 #include "installer/common/ParameterFile.h"
@@ -27,6 +28,8 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -163,7 +166,10 @@ void PerformOperations::awakeFromNib()
 
     uninstall();
 
-    statusField->setText(localized(Installer::kUninstallCompletedText));
+    // What happened, not a word more: "completed" only when the tool said so.
+    const QString outcome = outcomeText();
+    statusField->setText(outcome);
+    std::fprintf(stderr, "purgely: %s\n", qUtf8Printable(outcome));
     okButton->setFlat(false);
     okButton->setVisible(true);
     okButton->setEnabled(true);
@@ -184,36 +190,87 @@ void PerformOperations::uninstall()
     const QString applicationFolder = getAppPath();
     const QString archive = Common::getUnInstallFilesPath(applicationFolder) + QLatin1Char('/')
         + Installer::kCommonInstallerArchive;
+    // An installation folder holds "MAC_Installer" with the operations archive; anywhere else nothing runs.
+    if (Common::getMACInstallerFolder(applicationFolder).isEmpty() || !FileTree::isRegularFile(archive)) {
+        m_outcome = Outcome::NotAnInstallation;
+        return;
+    }
 
     // Staged in a folder of our own rather than under fixed names in the shared temporary folder, which the
     // install tool, running as root, then reads.
     QByteArray staging = QFile::encodeName(QDir::tempPath() + QStringLiteral("/purgely-XXXXXX"));
-    if (!::mkdtemp(staging.data()))
+    if (!::mkdtemp(staging.data())) {
+        m_lastResult = ResultCodes::BASErrnoToOSStatus(errno);
+        m_outcome = Outcome::NotPrepared;
         return;
+    }
     m_stagingFolder = QFile::decodeName(staging);
     const QString stagedArchive = m_stagingFolder + QLatin1Char('/') + Installer::kCommonInstallerArchive;
 
     char parameterFile[kParameterPathBufferSize] = {};
+    m_outcome = Outcome::NotPrepared;
     [&] {
-        if (!FileTree::isRegularFile(archive))
-            return;
+        // Steps that fail before the tool runs say so by an errno value of their own kind.
+        m_lastResult = ResultCodes::BASErrnoToOSStatus(EIO);
         Common::copyFile(archive, m_stagingFolder + QLatin1Char('/'));
         if (!FileTree::isRegularFile(stagedArchive))
             return;
         Common::unzip(stagedArchive, m_stagingFolder + QLatin1Char('/'));
+        m_lastResult = ResultCodes::BASErrnoToOSStatus(ENOENT);
         if (!FileTree::isDirectory(m_stagingFolder + QLatin1Char('/') + Installer::kCommonInstallerFolder))
             return;
         const QString operationsList = getOperationPlistPath();
-        if (operationsList.isEmpty() || !createParameterPlistFile(parameterFile))
+        if (operationsList.isEmpty())
+            return;
+        m_lastResult = ResultCodes::BASErrnoToOSStatus(EIO);
+        if (!createParameterPlistFile(parameterFile))
             return;
         const QString bundleID
             = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
         m_lastResult = PrivilegedInstall::InstallFiles(m_authorization, bundleID,
             Installer::kInstallToolName, Installer::kHelperToolName, operationsList,
             QFile::decodeName(parameterFile), applicationFolder, Installer::kUninstallMode, *this);
+        m_outcome = m_lastResult == Installer::kNoErr ? Outcome::Removed
+            : m_lastResult == Installer::kUserCanceledErr ? Outcome::Cancelled
+                                                          : Outcome::Failed;
         destroyRights();
     }();
     removeStagedFiles(parameterFile);
+}
+
+QString PerformOperations::outcomeText() const
+{
+    switch (m_outcome) {
+    case Outcome::Removed:
+        return localized(Installer::kUninstallCompletedText);
+    case Outcome::NotAnInstallation:
+        return localized(Installer::kNotAnInstallationText);
+    case Outcome::NotPrepared:
+        return localized(Installer::kUninstallNotPreparedText).arg(m_lastResult);
+    case Outcome::Failed:
+        return localized(Installer::kUninstallFailedText).arg(m_lastResult);
+    case Outcome::NotRun:
+    case Outcome::Cancelled:
+        break;
+    }
+    return localized(Installer::kUninstallCancelledText);
+}
+
+int PerformOperations::exitStatus() const
+{
+    switch (m_outcome) {
+    case Outcome::Removed:
+        return kRemovedStatus;
+    case Outcome::NotAnInstallation:
+        return kNotAnInstallationStatus;
+    case Outcome::NotPrepared:
+    case Outcome::Failed:
+        return kFailedStatus;
+    case Outcome::NotRun:
+    case Outcome::Cancelled:
+        break;
+    }
+    return kCancelledStatus;
 }
 
 void PerformOperations::removeStagedFiles(const char* parameterFile)

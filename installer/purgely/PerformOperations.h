@@ -24,6 +24,21 @@ class PerformOperations : public QObject, public InstallDelegate
 public:
     static constexpr int kParameterPathBufferSize = 1024;
 
+    // What the run came to, as the window, standard error and the exit status tell it.
+    enum class Outcome {
+        NotRun,            // the run has not ended (or quit came before it began)
+        Removed,           // the install tool said "oK"
+        NotAnInstallation, // purgely does not lie in an installation folder: nothing was run
+        NotPrepared,       // the operations could not be staged: nothing was run (lastResult() tells why)
+        Cancelled,         // the alert, the chooser, the authentication or a quit signal ended it (-128)
+        Failed,            // the install tool failed or gave no result: lastResult() holds its result
+    };
+    // Exit statuses (2 stays the command line's, ProgramCommandLine).
+    static constexpr int kRemovedStatus = 0;
+    static constexpr int kFailedStatus = 1;
+    static constexpr int kNotAnInstallationStatus = 3;
+    static constexpr int kCancelledStatus = 4;
+
     explicit PerformOperations(Authorization& authorization, QObject* parent = nullptr);
     ~PerformOperations() override;
 
@@ -90,6 +105,11 @@ public:
 
     // The install tool's result in the last run; 1 (none) before the tool was asked for.
     int32_t lastResult() const { return m_lastResult; }
+    Outcome outcome() const { return m_outcome; }
+    // The localized text that tells the outcome, as the status field shows it.
+    QString outcomeText() const;
+    // The program's exit status for the outcome: kRemovedStatus only when the tool said "oK".
+    int exitStatus() const;
     // The private folder that the archive is staged in during the run; empty outside it.
     const QString& stagingFolder() const { return m_stagingFolder; }
 
@@ -106,4 +126,5 @@ private:
     QString m_stagingFolder;
     bool m_terminating = false;
     int32_t m_lastResult = 1;
+    Outcome m_outcome = Outcome::NotRun;
 };

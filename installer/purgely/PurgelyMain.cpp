@@ -30,12 +30,14 @@ int purgelyMain(int argc, char* argv[])
         gAuth, PrivilegedInstall::commandSet(), bundleID, Installer::kPromptTable);
 
     PerformOperations controller(gAuth);
-    // SIGTERM and SIGINT quit at any point: the alert, the chooser and the wait for the install tool all
-    // run inside the event loop below, and each ends when the application quits; the run then removes what
-    // it staged.
+    // SIGTERM, SIGINT and SIGHUP quit at any point: the alert, the chooser and the wait for the install
+    // tool all run inside the event loop below, and each ends when the application quits; the run then
+    // removes what it staged.
     QuitSignal quit([&controller] { controller.kill(); });
     QObject::connect(
         &application, &QGuiApplication::lastWindowClosed, &controller, [&controller] { controller.kill(); });
     QTimer::singleShot(0, &controller, [&controller] { controller.awakeFromNib(); });
-    return application.exec();
+    // The exit status says what the run came to: 0 only when the install tool said it removed everything.
+    const int status = application.exec();
+    return status != 0 ? status : controller.exitStatus();
 }

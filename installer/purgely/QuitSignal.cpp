@@ -15,6 +15,8 @@ sigset_t quitSignals()
     sigemptyset(&set);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGINT);
+    // The terminal closing asks for the same end: clean up, and the run's answer is "cancelled" (-128).
+    sigaddset(&set, SIGHUP);
     return set;
 }
 

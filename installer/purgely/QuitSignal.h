@@ -6,7 +6,7 @@
 
 class QSocketNotifier;
 
-// SIGTERM and SIGINT taken from a signalfd on the event loop, so that the system's request to quit ends the
+// SIGTERM, SIGINT and SIGHUP taken from a signalfd on the event loop, so that the system's request to quit ends the
 // program through its own loop. block() must come first in main, before any thread starts.
 class QuitSignal : public QObject
 {

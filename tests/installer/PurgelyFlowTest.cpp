@@ -31,16 +31,19 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Runs the tool directly as the test's user.
+// Runs the tool directly as the test's user, or a shell script in its place.
 class FakeElevator : public Elevator
 {
 public:
     QStringList commandFor(const QString& tool, const QStringList& arguments) const override
     {
+        if (!script.isEmpty())
+            return {QStringLiteral("/bin/sh"), QStringLiteral("-c"), script};
         return QStringList {tool} + arguments;
     }
     void revokeRights() const override { ++revoked; }
     mutable int revoked = 0;
+    QString script;
 };
 
 class AnsweringDesktop : public DesktopServices
@@ -153,6 +156,7 @@ TEST_F(PurgelyFlowTest, RemovesTheChosenComponentsAndQuitsTheOtherApplications)
     EXPECT_FALSE(spared->wait(0ms).has_value()) << "still running";
     EXPECT_EQ(m_elevator.revoked, 1);
     EXPECT_EQ(m_controller->statusField->text(), "Uninstall completed.");
+    EXPECT_EQ(m_controller->exitStatus(), 0);
     EXPECT_TRUE(m_controller->okButton->isVisible() && m_controller->okButton->isEnabled());
     EXPECT_TRUE(m_controller->stagingFolder().isEmpty()) << "staged files removed";
     saveScreenshot(m_controller->progressWindow, "purgely-progress.png");
@@ -168,7 +172,8 @@ TEST_F(PurgelyFlowTest, DeselectingEveryComponentDisablesUninstallAndRunsNothing
     });
     EXPECT_EQ(m_controller->lastResult(), -128);
     EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Drivers/KC-2860/filter")));
-    EXPECT_EQ(m_controller->statusField->text(), "Uninstall completed.");
+    EXPECT_EQ(m_controller->statusField->text(), "Uninstall cancelled.");
+    EXPECT_EQ(m_controller->exitStatus(), PerformOperations::kCancelledStatus);
 }
 
 TEST_F(PurgelyFlowTest, CancellingTheAlertQuitsWithoutRunningTheTool)
@@ -179,15 +184,43 @@ TEST_F(PurgelyFlowTest, CancellingTheAlertQuitsWithoutRunningTheTool)
     EXPECT_TRUE(m_controller->isTerminating());
     EXPECT_FALSE(m_controller->componentSelectionWindow->isVisible());
     EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Drivers/KC-2860/filter")));
+    EXPECT_EQ(m_controller->exitStatus(), PerformOperations::kCancelledStatus);
 }
 
-TEST_F(PurgelyFlowTest, WithoutAnArchiveTheRunEndsQuietlyAsCompleted)
+TEST_F(PurgelyFlowTest, OutsideAnInstallationFolderItSaysSoAndRunsNothing)
 {
-    QFile::remove(m_system.macInstaller() + "/InstallFiles/Uninstall/CommonInstaller.zip");
-    m_controller = std::make_unique<PerformOperations>(m_authorization);
-    m_controller->awakeFromNib();
-    EXPECT_TRUE(m_desktop.alerts.isEmpty());
-    EXPECT_EQ(m_controller->statusField->text(), "Uninstall completed.");
+    for (const bool archiveMissing : {true, false}) {
+        SCOPED_TRACE(archiveMissing ? "no archive" : "no MAC_Installer folder");
+        if (archiveMissing) {
+            QFile::remove(m_system.macInstaller() + "/InstallFiles/Uninstall/CommonInstaller.zip");
+        } else {
+            // A copy of the uninstaller elsewhere (an installed tree has no installation folder beside it).
+            Bundle::setMainBundlePath(m_system.path("/Applications/Korvane/purgely.app"));
+        }
+        m_controller = std::make_unique<PerformOperations>(m_authorization);
+        m_controller->awakeFromNib();
+        EXPECT_TRUE(m_desktop.alerts.isEmpty());
+        EXPECT_EQ(m_controller->statusField->text(),
+            "Nothing was removed: purgely does not lie in an installation folder.");
+        EXPECT_EQ(m_controller->exitStatus(), PerformOperations::kNotAnInstallationStatus);
+    }
+}
+
+TEST_F(PurgelyFlowTest, TheToolsFailureIsShownWithItsResult)
+{
+    // The "tool" says what a failing one says, or nothing at all.
+    const std::pair<QString, QString> tools[] = {
+        {"echo 'cricket<1>bat'; echo 'FailUrE 13'", "Uninstall failed (result 100013)."},
+        {"echo 'cricket<1>bat'; exit 0", "Uninstall failed (result -1278)."},
+    };
+    for (const auto& [script, text] : tools) {
+        SCOPED_TRACE(script.toStdString());
+        m_elevator.script = script;
+        runUninstall([](PerformOperations& controller) { controller.uninstallButton->click(); });
+        EXPECT_EQ(m_controller->statusField->text(), text);
+        EXPECT_EQ(m_controller->exitStatus(), PerformOperations::kFailedStatus);
+        EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Drivers/KC-2860/filter")));
+    }
 }
 
 TEST(PurgelyOperationsList, ChoosesTheNewestListForTheSystemVersion)

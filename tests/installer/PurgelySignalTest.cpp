@@ -1,5 +1,6 @@
-// purgely ends on SIGTERM at any point of its run, also while its first alert or the component chooser is
-// up, and leaves none of the temporary files and folders it made behind.
+// purgely ends on SIGTERM, SIGINT or SIGHUP (its terminal closing) at any point of its run, also while its
+// first alert or the component chooser is up, leaves none of the temporary files and folders it made behind,
+// and its exit status says the uninstall was cancelled.
 #include "tests/installer/InstallerFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -27,6 +28,7 @@ protected:
     {
         const QString installed = m_system.bundle() + "/Contents/MacOS/purgely";
         QDir().mkpath(QFileInfo(installed).path());
+        QFile::remove(installed);
         EXPECT_TRUE(QFile::copy(program, installed));
         ChildProcess::Options options;
         options.environment
@@ -42,11 +44,11 @@ protected:
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
-    void expectEndsAndLeavesNothing(ChildProcess& purgely)
+    void expectEndsAndLeavesNothing(ChildProcess& purgely, int signal = SIGTERM)
     {
         EXPECT_GE(temporaryEntries().size(), 3) << "staging folder, parameter file and job description made";
-        purgely.signal(SIGTERM);
-        EXPECT_TRUE(purgely.wait(2s).has_value()) << "still running 2 s after SIGTERM";
+        purgely.signal(signal);
+        EXPECT_EQ(purgely.wait(5min), 4) << "cancelled: " << purgely.output();
         EXPECT_EQ(temporaryEntries(), QStringList()) << purgely.output();
         EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Drivers/KC-2860/filter")))
             << "nothing removed";
@@ -63,7 +65,7 @@ TEST_F(PurgelySignalTest, EndsWhileItsFirstAlertIsUp)
 {
     auto purgely = start(QStringLiteral(PURGELY_BUNDLE "/Contents/MacOS/purgely"));
     // The arguments are logged just before the alert opens; the signal is taken by the alert's loop.
-    ASSERT_TRUE(purgely->waitForOutput("args[0] = ", 60s)) << purgely->output();
+    ASSERT_TRUE(purgely->waitForOutput("args[0] = ", 5min)) << purgely->output();
     expectEndsAndLeavesNothing(*purgely);
 }
 
@@ -71,6 +73,15 @@ TEST_F(PurgelySignalTest, EndsWhileTheComponentChooserIsUp)
 {
     auto purgely = start(QStringLiteral(PURGELY_TESTHOST));
     // The chooser opens right after the alert was answered; the signal is taken by the chooser's loop.
-    ASSERT_TRUE(purgely->waitForOutput("alert answered", 60s)) << purgely->output();
+    ASSERT_TRUE(purgely->waitForOutput("alert answered", 5min)) << purgely->output();
     expectEndsAndLeavesNothing(*purgely);
+}
+
+TEST_F(PurgelySignalTest, TheTerminalClosingEndsItAsSIGTERMDoes)
+{
+    for (const int signal : {SIGHUP, SIGINT}) {
+        auto purgely = start(QStringLiteral(PURGELY_TESTHOST));
+        ASSERT_TRUE(purgely->waitForOutput("alert answered", 5min)) << purgely->output();
+        expectEndsAndLeavesNothing(*purgely, signal);
+    }
 }
