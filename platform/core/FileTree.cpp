@@ -21,9 +21,9 @@ constexpr int kPathFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
 // takes a terminal.
 constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 constexpr mode_t kFolderMode = 0755;
-constexpr int kTemporaryAttempts = 100;
-constexpr char kTemporaryPrefix[] = ".nexolt-new-";
-constexpr int kTemporaryRandomCharacters = 12;
+constexpr int kUniqueAttempts = 100;
+// A hidden name for a file being written, beside the place it is renamed into.
+constexpr char kTemporaryPattern[] = ".nexolt-new-XXXXXXXXXXXX";
 
 void refuse(const FileTree::Rules& rules, const QByteArray& name, const char* reason)
 {
@@ -353,21 +353,29 @@ Descriptor FileTree::reopenForReading(int pathFd, const struct stat& checked)
     return file;
 }
 
-Descriptor FileTree::createTemporaryFile(int folder, QByteArray* name)
+Descriptor FileTree::createUnique(int folder, const QByteArray& pattern, QByteArray* name)
 {
     static constexpr char kCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-        unsigned char random[kTemporaryRandomCharacters];
-        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-            if (errno == EINTR)
+    static constexpr unsigned kCharacterCount = sizeof kCharacters - 1;
+    const qsizetype nameStart = pattern.lastIndexOf('/') + 1;
+    for (int attempt = 0; attempt < kUniqueAttempts; ++attempt) {
+        QByteArray candidate = pattern;
+        for (qsizetype i = nameStart; i < candidate.size(); ++i) {
+            if (candidate[i] != 'X')
                 continue;
-            return Descriptor();
+            // A random character of the set, drawn without bias.
+            unsigned char byte = 0;
+            for (;;) {
+                const ssize_t got = ::getrandom(&byte, 1, 0);
+                if (got == 1 && byte < 256 - 256 % kCharacterCount)
+                    break;
+                if (got != 1 && errno != EINTR)
+                    return Descriptor();
+            }
+            candidate[i] = kCharacters[byte % kCharacterCount];
         }
-        QByteArray candidate(kTemporaryPrefix);
-        for (const unsigned char byte : random)
-            candidate += kCharacters[byte % (sizeof kCharacters - 1)];
         Descriptor file(::openat(
-            folder, candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            folder, candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (file.isValid()) {
             if (name)
                 *name = candidate;
@@ -378,6 +386,11 @@ Descriptor FileTree::createTemporaryFile(int folder, QByteArray* name)
     }
     errno = EEXIST;
     return Descriptor();
+}
+
+Descriptor FileTree::createTemporaryFile(int folder, QByteArray* name)
+{
+    return createUnique(folder, kTemporaryPattern, name);
 }
 
 std::optional<QByteArray> FileTree::readAt(int folder, const QByteArray& name, qint64 largest)

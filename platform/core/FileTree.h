@@ -76,7 +76,12 @@ public:
     // reading through that descriptor: the very file checked, whatever its name now leads to. Invalid (errno
     // set) for any other kind: no device, FIFO or socket is ever opened.
     static Descriptor reopenForReading(int pathFd, const struct stat& checked);
-    // A new empty file in the folder under a random hidden name (O_EXCL, mode 0600), its name in *name.
+    // Makes pattern as a new file inside the folder (never an existing one, never through a link), readable
+    // and writable by its owner alone: every "X" of its last component is replaced by a random letter or
+    // digit. Its descriptor, and its name in *name; invalid, errno set, when it cannot.
+    static Descriptor createUnique(int folder, const QByteArray& pattern, QByteArray* name);
+    // A new empty file in the folder under a random hidden name, for a file that is renamed into its place
+    // once written whole.
     static Descriptor createTemporaryFile(int folder, QByteArray* name);
     // The folder's entry names, without "." and "..", sorted.
     static QList<QByteArray> namesIn(int folder);

@@ -323,19 +323,27 @@ const passwd* testCaller()
     return ::getpwnam(kName);
 }
 
-QStringList setIdFiles(const QString& folder)
+// Every entry below folder, hidden ones too, that matches.
+QStringList entriesBelow(const QString& folder, const std::function<bool(const QString& path)>& matches)
 {
     QStringList found;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
         QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        struct stat info
-        { };
-        if (::lstat(encoded(path).constData(), &info) == 0 && (info.st_mode & (S_ISUID | S_ISGID)))
+        if (matches(path))
             found << path;
     }
     return found;
+}
+
+QStringList setIdFiles(const QString& folder)
+{
+    return entriesBelow(folder, [](const QString& path) {
+        struct stat info
+        { };
+        return ::lstat(encoded(path).constData(), &info) == 0 && (info.st_mode & (S_ISUID | S_ISGID));
+    });
 }
 
 // The tool run as root for an unprivileged caller against a scratch system root, one hostile list at a
@@ -706,16 +714,10 @@ std::vector<std::string> launched(
 // Every file below folder whose name marks it as a file the tool was still writing.
 QStringList temporaryFiles(const QString& folder)
 {
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
+    return entriesBelow(folder, [](const QString& path) {
         const QString name = QFileInfo(path).fileName();
-        if (name.startsWith(".nexolt-new-") || name.contains(".XXXX") || name.startsWith(".com.korvane"))
-            found << path;
-    }
-    return found;
+        return name.startsWith(".nexolt-new-") || name.startsWith(".com.korvane");
+    });
 }
 
 // Watches files for being opened or read (inotify; opening as a path only is neither).
