@@ -204,6 +204,7 @@ TEST_F(PurgelyFlowTest, OutsideAnInstallationFolderItSaysSoAndRunsNothing)
             "Nothing was removed: purgely does not lie in an installation folder.");
         EXPECT_EQ(m_controller->exitStatus(), PerformOperations::kNotAnInstallationStatus);
     }
+    saveScreenshot(m_controller->progressWindow, "purgely-not-an-installation.png");
 }
 
 TEST_F(PurgelyFlowTest, TheToolsFailureIsShownWithItsResult)
