@@ -62,20 +62,22 @@ int listeningSocket()
     return master.front();
 }
 
-// A descriptor a procedure may hand over: its own, not the standard ones nor the helper's sockets.
-bool isHandedOver(int fd, int listener, int connection)
+// A descriptor a procedure may hand over: its own, not the standard ones, the helper's sockets nor the
+// peer's pidfd.
+bool isHandedOver(int fd, int listener, int connection, int pidfd)
 {
-    return fd > STDERR_FILENO && fd != listener && fd != connection && ::fcntl(fd, F_GETFD) >= 0;
+    return fd > STDERR_FILENO && fd != listener && fd != connection && fd != pidfd
+        && ::fcntl(fd, F_GETFD) >= 0;
 }
 
 // Writes the response and hands over its descriptors, which are closed afterwards.
-int answer(int connection, int listener, const QVariantMap& response, Deadline deadline)
+int answer(int connection, int listener, int pidfd, const QVariantMap& response, Deadline deadline)
 {
     std::vector<int> descriptors;
     const QVariant listed = response.value(Installer::kDescriptorsKey);
     const bool valid = (!listed.isValid() || HelperExchange::descriptorNumbers(listed, &descriptors))
         && std::all_of(descriptors.cbegin(), descriptors.cend(),
-            [&](int fd) { return isHandedOver(fd, listener, connection); });
+            [&](int fd) { return isHandedOver(fd, listener, connection, pidfd); });
     if (!valid) {
         syslog(LOG_ERR, "Command listed descriptors that are not its own");
         return EBADF;
@@ -126,7 +128,7 @@ int serveRequest(int connection, int listener, const Table& table, const RightCh
     }
     if (!response.contains(Installer::kErrorKey))
         response.insert(Installer::kErrorKey, status);
-    return answer(connection, listener, response, deadline);
+    return answer(connection, listener, peer.pidfd, response, deadline);
 }
 
 // Waits for the client's first byte until the deadline: true when it came (or the client hung up, which the
