@@ -19,7 +19,6 @@ inline constexpr uint8_t kNetworkFailStatus[kStatusLength]
     = {0x14, 0x00, 0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // SNMP.
-inline constexpr const char* kSNMPAppName = "snmpapp";
 inline constexpr const char* kCommunity = "public";
 inline constexpr const char* kStatusOID = "1.3.6.1.4.1.236.11.5.1.1.9.15.0";
 
@@ -75,12 +74,6 @@ inline constexpr size_t kMessageBufferSize = 2048;
 inline constexpr int kLowestMarkerLevel = 0;
 inline constexpr int kHighestMarkerLevel = 100;
 inline constexpr int kUnknownMarkerLevel = -2;
-
-// Keys of the status dictionary.
-inline constexpr const char* kTonerCodeKey = "TONER_CODE";
-inline constexpr const char* kTonerLevelKey = "TONER_LEVEL";
-inline constexpr const char* kStatusTypeKey = "STATUS_TYPE";
-inline constexpr const char* kStatusCodeKey = "STATUS_CODE";
 
 // Status types.
 inline constexpr int kNoCondition = 0;

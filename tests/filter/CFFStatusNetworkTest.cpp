@@ -21,11 +21,11 @@ const std::string kDocumentPath = "/glimra/gx.xml";
 class CFFStatusNetworkTest : public ::testing::Test
 {
 protected:
-    std::optional<QVariantMap> read(const std::string& uri, std::string& messages)
+    std::optional<CFFStatusInfo> read(const std::string& uri, std::string& messages)
     {
         CaptureStderr();
         CFFStatus reader;
-        std::optional<QVariantMap> status = reader.getDeviceStatusInfoWithURI(uri.c_str());
+        std::optional<CFFStatusInfo> status = reader.getDeviceStatusInfoWithURI(uri.c_str());
         messages = GetCapturedStderr();
         return status;
     }
@@ -77,11 +77,10 @@ TEST_F(CFFStatusNetworkTest, TheQueuesOwnDeviceURIs)
     std::string messages;
     const auto status = read("socket://" + m_address, messages);
     ASSERT_TRUE(status);
-    EXPECT_EQ(
-        status->value("TONER_CODE").toStringList(), QStringList({"TonerK", "TonerC", "TonerM", "TonerY"}));
-    EXPECT_EQ(status->value("TONER_LEVEL").toList(), QVariantList({80, 65, 50, 35}));
-    EXPECT_EQ(status->value("STATUS_TYPE").toInt(), 0);
-    EXPECT_EQ(status->value("STATUS_CODE").toString(), "Ready");
+    EXPECT_EQ(status->tonerCode, std::vector<std::string>({"TonerK", "TonerC", "TonerM", "TonerY"}));
+    EXPECT_EQ(status->tonerLevel, std::vector<int>({80, 65, 50, 35}));
+    EXPECT_EQ(status->statusType, 0);
+    EXPECT_EQ(status->statusCode, "Ready");
     EXPECT_EQ(documentRequests(), 1u);
 }
 
@@ -91,7 +90,7 @@ TEST_F(CFFStatusNetworkTest, AnIPv6Device)
     std::string messages;
     const auto status = read("socket://[::1]:9100", messages);
     ASSERT_TRUE(status) << messages;
-    EXPECT_EQ(status->value("TONER_LEVEL").toList(), QVariantList({80, 65, 50, 35}));
+    EXPECT_EQ(status->tonerLevel, std::vector<int>({80, 65, 50, 35}));
     ASSERT_FALSE(device.httpRequests().empty());
     EXPECT_EQ(device.httpRequests().front().header("Host"), "[::1]");
 }
@@ -200,7 +199,7 @@ TEST_F(CFFStatusNetworkTest, ALaterAttemptsDocumentIsTaken)
     const auto start = std::chrono::steady_clock::now();
     const auto status = read("socket://" + m_address, messages);
     ASSERT_TRUE(status) << messages;
-    EXPECT_EQ(status->value("STATUS_CODE").toString(), "Ready");
+    EXPECT_EQ(status->statusCode, "Ready");
     EXPECT_EQ(attempts.load(), 4);
     // A new attempt starts as soon as one fails.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);

@@ -57,11 +57,11 @@ protected:
     }
 
     // The status that the reader gives for the URI, with what it wrote to standard error.
-    std::optional<QVariantMap> read(const char* uri, std::string& messages)
+    std::optional<CFFStatusInfo> read(const char* uri, std::string& messages)
     {
         CaptureStderr();
         CFFStatus reader;
-        std::optional<QVariantMap> status = reader.getDeviceStatusInfoWithURI(uri);
+        std::optional<CFFStatusInfo> status = reader.getDeviceStatusInfoWithURI(uri);
         messages = GetCapturedStderr();
         return status;
     }
@@ -153,11 +153,10 @@ TEST_F(CFFStatusUSBTest, ReadsTheDeviceThatTheURINames)
     std::string messages;
     const auto status = read("usb://Korvane/KC-2860%20MFP?serial=zb7q3akc400123&interface=1", messages);
     ASSERT_TRUE(status) << messages;
-    EXPECT_EQ(
-        status->value("TONER_CODE").toStringList(), QStringList({"TonerK", "TonerC", "TonerM", "TonerY"}));
-    EXPECT_EQ(status->value("TONER_LEVEL").toList(), QVariantList({0x50, 0x28, -1, 5}));
-    EXPECT_EQ(status->value("STATUS_TYPE").toInt(), 1) << "the warning bit is tested first";
-    EXPECT_EQ(status->value("STATUS_CODE").toString(), "TonerLow");
+    EXPECT_EQ(status->tonerCode, std::vector<std::string>({"TonerK", "TonerC", "TonerM", "TonerY"}));
+    EXPECT_EQ(status->tonerLevel, std::vector<int>({0x50, 0x28, -1, 5}));
+    EXPECT_EQ(status->statusType, 1) << "the warning bit is tested first";
+    EXPECT_EQ(status->statusCode, "TonerLow");
     EXPECT_EQ(messages, "");
     EXPECT_TRUE(requestsOf(*printer, kWakeRequest).empty());
 }
@@ -170,8 +169,8 @@ TEST_F(CFFStatusUSBTest, WakesASleepingDeviceAndKeepsTheLevelsReadBefore)
     std::string messages;
     const auto status = read("usb://Korvane/KC-2860?serial=S1", messages);
     ASSERT_TRUE(status) << messages;
-    EXPECT_EQ(status->value("TONER_LEVEL").toList(), QVariantList({40, 30, 20, 10}));
-    EXPECT_EQ(status->value("STATUS_CODE").toString(), "Sleeping");
+    EXPECT_EQ(status->tonerLevel, std::vector<int>({40, 30, 20, 10}));
+    EXPECT_EQ(status->statusCode, "Sleeping");
     EXPECT_EQ(requestsOf(*printer, kStatusRequest).size(), 1u) << "the status is not read again";
     const auto wake = requestsOf(*printer, kWakeRequest);
     const auto documents = requestsOf(*printer, kDocumentRequest);
