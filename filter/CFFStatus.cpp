@@ -98,6 +98,18 @@ struct URIParts
     bool isBonjour() const { return std::strcmp(scheme, "mdns") == 0 || std::strcmp(scheme, "dnssd") == 0; }
 };
 
+// The service name of a Bonjour queue's URI, for a message; empty for another URI.
+std::string serviceNameOfURI(const char* uri)
+{
+    URIParts parts;
+    if (!parts.separate(uri) || !parts.isBonjour())
+        return {};
+    std::string name;
+    std::string type;
+    std::string domain;
+    return CFFStatus::splitServiceName(parts.host, name, type, domain) ? name : std::string(parts.host);
+}
+
 void DNSSD_API resolved(DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErrorType error, const char*,
     const char* hostTarget, uint16_t, uint16_t, const unsigned char*, void* context)
 {
@@ -110,14 +122,16 @@ void DNSSD_API resolved(DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErro
 std::optional<CFFStatusInfo> CFFStatus::getDeviceStatusInfoWithURI(const char* uri)
 {
     if (!uri) {
-        LogMessage(CFF::kErrorLevel, "getDeviceStatusInfoWithURI : URI is NULL");
+        debug("getDeviceStatusInfoWithURI : URI is NULL");
+        LogMessage(CFF::kErrorLevel, "The queue names no device.");
         return std::nullopt;
     }
     m_currentURI = uri;
     if (const std::optional<std::string> host = getHostForPrinter(uri)) {
+        // Another computer's queue: that computer reads the device, nothing failed here.
         if (m_currentURI.find("ipp") != std::string::npos
             && lowerCase(m_currentURI).find("/printers/") != std::string::npos) {
-            LogMessage(CFF::kErrorLevel, "getDeviceStatusInfoWithURI : Shared printer URI  = %s", {*host});
+            LogMessage(CFF::kDebugLevel, "getDeviceStatusInfoWithURI : Shared printer URI  = %s", {*host});
             return std::nullopt;
         }
         m_currentAddress = *host;
@@ -125,11 +139,16 @@ std::optional<CFFStatusInfo> CFFStatus::getDeviceStatusInfoWithURI(const char* u
         m_currentSerialNo = serialNumberOfURI(uri);
     }
     if (m_currentAddress.empty() && m_currentSerialNo.empty()) {
-        LogMessage(CFF::kErrorLevel, "getDeviceStatusInfoWithURI : Port has no info");
+        debug("getDeviceStatusInfoWithURI : Port has no info");
+        if (const std::string service = serviceNameOfURI(uri); !service.empty())
+            LogMessage(CFF::kErrorLevel, "The printer \"%s\" cannot be found on the network.", {service});
+        else
+            LogMessage(CFF::kErrorLevel, "The device URI names neither a network address nor a USB serial number.");
         return std::nullopt;
     }
     if (!getPrinterStatus()) {
-        LogMessage(CFF::kErrorLevel, "getDeviceStatusInfoWithURI : Connection Fail");
+        debug("getDeviceStatusInfoWithURI : Connection Fail");
+        reportFailure("The printer at %s does not answer.", "The USB printer with serial number %s does not answer.");
         return std::nullopt;
     }
     if (m_usbVid != 0 && m_usbPid != 0 && isPowerSaveMode(m_curStatusCode)) {
@@ -139,10 +158,24 @@ std::optional<CFFStatusInfo> CFFStatus::getDeviceStatusInfoWithURI(const char* u
     }
     getStatusXML();
     if (!m_cffXML || m_cffXML->isfail) {
-        LogMessage(CFF::kErrorLevel, "getDeviceStatusInfoWithURI : XML get Fail");
+        debug("getDeviceStatusInfoWithURI : XML get Fail");
+        // No attached device carries the serial number: its status counted as read, all zero.
+        if (m_currentAddress.empty() && (m_usbVid == 0 || m_usbPid == 0))
+            reportFailure("", "No USB printer with serial number %s is connected.");
+        else
+            reportFailure("The printer at %s answered, but its status details cannot be read.",
+                "The USB printer with serial number %s answered, but its status details cannot be read.");
         return std::nullopt;
     }
     return statusDictionary();
+}
+
+void CFFStatus::reportFailure(const char* networkText, const char* usbText) const
+{
+    if (!m_currentAddress.empty())
+        LogMessage(CFF::kErrorLevel, networkText, {m_currentAddress});
+    else
+        LogMessage(CFF::kErrorLevel, usbText, {serialNumberAsWritten(m_currentURI.c_str())});
 }
 
 CFFStatusInfo CFFStatus::statusDictionary() const
@@ -261,6 +294,11 @@ std::optional<std::string> CFFStatus::resolveService(const std::string& host)
 
 std::string CFFStatus::serialNumberOfURI(const char* uri)
 {
+    return lowerCase(serialNumberAsWritten(uri));
+}
+
+std::string CFFStatus::serialNumberAsWritten(const char* uri)
+{
     const std::string_view text(uri ? uri : "");
     const size_t question = text.find('?');
     if (question == std::string_view::npos)
@@ -273,7 +311,7 @@ std::string CFFStatus::serialNumberOfURI(const char* uri)
         const std::string_view item = query.substr(0, next);
         const size_t equals = item.find('=');
         if (item.substr(0, equals) == "serial")
-            return lowerCase(percentDecoded(equals == std::string_view::npos ? "" : item.substr(equals + 1)));
+            return percentDecoded(equals == std::string_view::npos ? "" : item.substr(equals + 1));
         if (next == std::string_view::npos)
             return {};
         query.remove_prefix(next + 1);

@@ -29,8 +29,9 @@ struct CFFStatusInfo
 // host named in the URI or resolved through DNS-SD, or the serial number of a USB printer), reads the 8-byte
 // status over SNMP or USB, wakes a sleeping USB printer, fetches the status document over HTTP or USB and
 // gives the queue's state and toner levels. Blocks while the device answers: net-snmp's time-out and
-// retries, four document downloads of at most 10 s without progress each, 3 s per DNS-SD wait. Messages go
-// to standard error, which the scheduler logs. One thread; one reader per run.
+// retries, four document downloads of at most 10 s without progress each, 3 s per DNS-SD wait. Its details
+// go to standard error as the scheduler's debug lines, and a read that fails says so on an error line that
+// names the printer. One thread; one reader per run.
 class CFFStatus
 {
 public:
@@ -57,6 +58,8 @@ public:
     // The serial number that a USB queue's URI names (its query's "serial" value, percent-decoded),
     // lower-cased; empty when it names none.
     static std::string serialNumberOfURI(const char* uri);
+    // The same as the URI writes it, for messages.
+    static std::string serialNumberAsWritten(const char* uri);
 
     const std::string& currentAddress() const { return m_currentAddress; }
     const std::string& currentSerialNo() const { return m_currentSerialNo; }
@@ -70,6 +73,8 @@ private:
     void fetchNetworkStatusXML();
     void fetchUSBStatusXML();
     CFFStatusInfo statusDictionary() const;
+    // The error line of a read that failed, naming the printer as the URI does.
+    void reportFailure(const char* networkText, const char* usbText) const;
     static std::optional<std::string> resolveService(const std::string& host);
     static void configureSNMPOnce();
 

@@ -17,6 +17,7 @@ using testing::internal::GetCapturedStderr;
 namespace {
 
 const std::string kDocumentPath = "/glimra/gx.xml";
+const std::string kNoAddress = "ERROR: The device URI names neither a network address nor a USB serial number.\n";
 
 class CFFStatusNetworkTest : public ::testing::Test
 {
@@ -28,6 +29,10 @@ protected:
         std::optional<CFFStatusInfo> status = reader.getDeviceStatusInfoWithURI(uri.c_str());
         messages = GetCapturedStderr();
         return status;
+    }
+    std::string unreadable() const
+    {
+        return "ERROR: The printer at " + m_address + " answered, but its status details cannot be read.\n";
     }
     size_t documentRequests() const
     {
@@ -56,15 +61,18 @@ TEST_F(CFFStatusNetworkTest, TheQueuesOwnDeviceURIs)
         {"socket://" + m_address + ":9100", true, ""},
         {"ipp://" + m_address + "/ipp/print", true, ""},
         {"lpd://" + m_address + "/queue", true, ""},
+        // Another computer's queue: nothing failed.
         {"ipp://" + m_address + "/printers/queue", false,
-            "ERROR: getDeviceStatusInfoWithURI : Shared printer URI  = " + m_address + "\n"},
+            "DEBUG: getDeviceStatusInfoWithURI : Shared printer URI  = " + m_address + "\n"},
         // No DNS-SD daemon answers here, so the Bonjour name resolves to nothing.
         {"dnssd://Office._pdl-datastream._tcp.local./?bidi", false,
-            "ERROR: getDeviceStatusInfoWithURI : Port has no info\n"},
-        {"http://" + m_address + "/", false, "ERROR: getDeviceStatusInfoWithURI : Port has no info\n"},
+            "DEBUG: getDeviceStatusInfoWithURI : Port has no info\n"
+            "ERROR: The printer \"Office\" cannot be found on the network.\n"},
+        {"http://" + m_address + "/", false,
+            "DEBUG: getDeviceStatusInfoWithURI : Port has no info\n" + kNoAddress},
         {"socket:///nohost", false,
             "DEBUG: getHostForPrinter() could not get the host from the device URI.\n"
-            "ERROR: getDeviceStatusInfoWithURI : Port has no info\n"},
+            "DEBUG: getDeviceStatusInfoWithURI : Port has no info\n" + kNoAddress},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uri);
@@ -160,7 +168,8 @@ TEST_F(CFFStatusNetworkTest, StatusValuesOfTheWrongShape)
     EXPECT_FALSE(read("socket://" + m_address, messages));
     EXPECT_EQ(messages,
         "DEBUG: getNetworkPrinterStatusWithAddress : Network connection fails\n"
-        "ERROR: getDeviceStatusInfoWithURI : Connection Fail\n");
+        "DEBUG: getDeviceStatusInfoWithURI : Connection Fail\n"
+        "ERROR: The printer at " + m_address + " does not answer.\n");
 }
 
 TEST_F(CFFStatusNetworkTest, FourFailedDownloadsGiveNoDocument)
@@ -174,7 +183,8 @@ TEST_F(CFFStatusNetworkTest, FourFailedDownloadsGiveNoDocument)
     std::string messages;
     EXPECT_FALSE(read("socket://" + m_address, messages));
     EXPECT_EQ(messages,
-        "DEBUG: [File Saved]: GX.XML save failed.\nERROR: getDeviceStatusInfoWithURI : XML get Fail\n");
+        "DEBUG: [File Saved]: GX.XML save failed.\nDEBUG: getDeviceStatusInfoWithURI : XML get Fail\n"
+            + unreadable());
     EXPECT_EQ(documentRequests(), 4u);
 
     // A silent device: each attempt ends 10 s after its request went out.
@@ -208,5 +218,5 @@ TEST_F(CFFStatusNetworkTest, ALaterAttemptsDocumentIsTaken)
     m_device.setHttpHandler("GET", kDocumentPath, nullptr);
     m_device.setDocument(kDocumentPath, "<StatusMonitorInfo><Status>");
     EXPECT_FALSE(read("socket://" + m_address, messages));
-    EXPECT_EQ(messages, "ERROR: getDeviceStatusInfoWithURI : XML get Fail\n");
+    EXPECT_EQ(messages, "DEBUG: getDeviceStatusInfoWithURI : XML get Fail\n" + unreadable());
 }

@@ -187,7 +187,8 @@ TEST_F(CFFStatusUSBTest, ShortDocumentsAreAskedForAgainAFewTimes)
     std::string messages;
     EXPECT_FALSE(read("usb://Korvane/KC-2860?serial=S1", messages));
     EXPECT_EQ(messages,
-        "DEBUG: USB GX.XML download failed.\nERROR: getDeviceStatusInfoWithURI : XML get Fail\n");
+        "DEBUG: USB GX.XML download failed.\nDEBUG: getDeviceStatusInfoWithURI : XML get Fail\n"
+        "ERROR: The USB printer with serial number S1 answered, but its status details cannot be read.\n");
     const auto headers = [&] {
         std::vector<FakeUSBPrinter::ControlRequest> result;
         for (const auto& request : requestsOf(*printer, kDocumentRequest)) {
@@ -211,23 +212,28 @@ TEST_F(CFFStatusUSBTest, DevicesThatCannotBeRead)
     };
     const Case cases[] = {
         {"not attached", [](FakeUSBPrinter&) {}, "usb://Korvane/KC-2860?serial=OTHER",
-            "ERROR: getDeviceStatusInfoWithURI : XML get Fail\n"},
+            "DEBUG: getDeviceStatusInfoWithURI : XML get Fail\n"
+            "ERROR: No USB printer with serial number OTHER is connected.\n"},
         {"status stalls", [](FakeUSBPrinter& p) { p.failControl(kStatusRequest, 0); },
             "usb://Korvane/KC-2860?serial=S1",
             "DEBUG: getUSBPrinterStatusWithSerialNo : USB connection fails\n"
-            "ERROR: getDeviceStatusInfoWithURI : Connection Fail\n"},
+            "DEBUG: getDeviceStatusInfoWithURI : Connection Fail\n"
+            "ERROR: The USB printer with serial number S1 does not answer.\n"},
         {"short status",
             [](FakeUSBPrinter& p) {
                 p.answerControl(kStatusRequest, 0, {1, 2, 3});
             },
             "usb://Korvane/KC-2860?serial=S1",
             "DEBUG: getUSBPrinterStatusWithSerialNo : USB connection fails\n"
-            "ERROR: getDeviceStatusInfoWithURI : Connection Fail\n"},
+            "DEBUG: getDeviceStatusInfoWithURI : Connection Fail\n"
+            "ERROR: The USB printer with serial number S1 does not answer.\n"},
         {"refuses its document", [](FakeUSBPrinter& p) { p.refuseStatusDocument(); },
             "usb://Korvane/KC-2860?serial=S1",
-            "DEBUG: USB GX.XML download failed.\nERROR: getDeviceStatusInfoWithURI : XML get Fail\n"},
+            "DEBUG: USB GX.XML download failed.\nDEBUG: getDeviceStatusInfoWithURI : XML get Fail\n"
+            "ERROR: The USB printer with serial number S1 answered, but its status details cannot be read.\n"},
         {"no way to reach it", [](FakeUSBPrinter&) {}, "usb://Korvane/KC-2860",
-            "ERROR: getDeviceStatusInfoWithURI : Port has no info\n"},
+            "DEBUG: getDeviceStatusInfoWithURI : Port has no info\n"
+            "ERROR: The device URI names neither a network address nor a USB serial number.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,5 +253,6 @@ TEST_F(CFFStatusUSBTest, DevicesThatCannotBeRead)
     EXPECT_EQ(messages,
         "DEBUG: getUSBPrinterStatusWithSerialNo : get usb dev list fail\n"
         "DEBUG: getUSBPrinterStatusWithSerialNo : USB connection fails\n"
-        "ERROR: getDeviceStatusInfoWithURI : Connection Fail\n");
+        "DEBUG: getDeviceStatusInfoWithURI : Connection Fail\n"
+        "ERROR: The USB printer with serial number S1 does not answer.\n");
 }

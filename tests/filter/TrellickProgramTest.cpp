@@ -255,21 +255,40 @@ TEST_F(TrellickProgramTest, FailuresAreReportedAsTheSchedulerExpects)
     EXPECT_EQ(missing.output, "ERROR: Unable to open command file: No such file or directory\n");
 
     // A device that cannot be read gives the general report line whatever the command; the command file is
-    // not read.
+    // not read. The details go to the debug log, and one error line says in plain words what failed; a
+    // queue that another computer shares is read by that computer, and nothing failed.
     m_device.removeSnmpValue(oids::kStatus);
     argv.back() = (m_folder / "commands").string();
     std::ofstream(argv.back()) << "#CUPS-COMMAND\nReportLevels\n";
-    for (const char* word : {"UpdatePPD", "ReportStatus", "42"}) {
-        SCOPED_TRACE(word);
-        argv[1] = word;
-        const ChildProcess::Result result = ChildProcess::run(argv, std::chrono::seconds(60), options);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.output,
+    const std::string address = m_device.address();
+    struct Case
+    {
+        std::string uri;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"socket://" + address,
             "DEBUG: getNetworkPrinterStatusWithAddress : Network connection fails\n"
-            "ERROR: getDeviceStatusInfoWithURI : Connection Fail\n"
-            "STATE: +com.Vorn.General-report\n");
+            "DEBUG: getDeviceStatusInfoWithURI : Connection Fail\n"
+            "ERROR: The printer at " + address + " does not answer.\n"},
+        {"ipp://" + address + "/printers/Shared",
+            "DEBUG: getDeviceStatusInfoWithURI : Shared printer URI  = " + address + "\n"},
+        {"usb://Korvane/KC-2860",
+            "DEBUG: getDeviceStatusInfoWithURI : Port has no info\n"
+            "ERROR: The device URI names neither a network address nor a USB serial number.\n"},
+    };
+    for (const Case& c : cases) {
+        options.environment.back().second = c.uri;
+        for (const char* word : {"UpdatePPD", "ReportStatus", "42"}) {
+            SCOPED_TRACE(c.uri + " " + word);
+            argv[1] = word;
+            const ChildProcess::Result result = ChildProcess::run(argv, std::chrono::seconds(60), options);
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(result.output, c.output + "STATE: +com.Vorn.General-report\n");
+        }
     }
     // The command file is opened before the device is asked: a missing one ends the run by itself.
+    options.environment.back().second = "socket://" + address;
     argv.back() = (m_folder / "missing").string();
     const ChildProcess::Result both = ChildProcess::run(argv, std::chrono::seconds(60), options);
     EXPECT_EQ(both.exitCode, 1);
