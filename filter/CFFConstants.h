@@ -70,8 +70,9 @@ inline constexpr const char* kReportLevels = "ReportLevels";
 inline constexpr size_t kCommandLineSize = 1024;
 inline constexpr size_t kMessageBufferSize = 2048;
 
-// Marker levels: percentages, and the scheduler's value for a level that is not known.
-inline constexpr int kLowestMarkerLevel = 0;
+// Marker levels: percentages up to 100, and below 0 the scheduler's own values: -1 other, -2 unknown, -3
+// unavailable.
+inline constexpr int kLowestMarkerLevel = -3;
 inline constexpr int kHighestMarkerLevel = 100;
 inline constexpr int kUnknownMarkerLevel = -2;
 

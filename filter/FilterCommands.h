@@ -16,8 +16,9 @@ typedef struct ppd_file_s ppd_file_t;
 // of its own or steer the scheduler's log.
 std::string lineText(std::string_view text);
 
-// One marker line for one level or for four (black, cyan, magenta, yellow); nothing for another count. A
-// level outside 0 to 100 is written as the scheduler's "unknown".
+// One marker line for one level or for four (black, cyan, magenta, yellow); nothing for another count.
+// Levels are written as the device sent them, -1 (other), -2 (unknown) and -3 (unavailable) included; any
+// other level outside 0 to 100 is written as the scheduler's "unknown".
 void WriteTonerLevel(const std::vector<int>& levels);
 // For a warning or an error, the one line that sets its reason: the one the warning-status list gives for
 // the code, else the code itself when a declared reason of the PPD holds it, else the general one. For no

@@ -53,8 +53,8 @@ std::string colourLevels(const std::string& levels)
         + " marker-names=Cyan,Magenta,Yellow,Black marker-types=ink,ink,ink,ink\n";
 }
 
-// Magenta's FF is -1, no percentage: the scheduler's "unknown".
-const std::string kColourLevels = colourLevels("65,-2,35,80");
+// Magenta's FF is -1, the scheduler's "other", passed on as the device gave it.
+const std::string kColourLevels = colourLevels("65,-1,35,80");
 
 std::string today()
 {
@@ -223,10 +223,13 @@ TEST_F(TrellickProgramTest, CommandFiles)
         {"control characters of a command reach no log line",
             "Bad\x1b]0;title\x07\x08\x7f" + std::string("\xc2\x85") + "x\nReportLevels\n", kColour, 1,
             "ERROR: Unknown printer command \"Bad ]0;title    x\"!\n" + kColourLevels},
-        {"levels outside 0 to 100 are unknown", "ReportLevels\n", kColour, 1, colourLevels("-2,-2,-2,-2"),
-            false, {0, 0, 0, 0, 0x7F, 0x80, 0xC8, 0xFF}},
+        // -1, -2 and -3 are the scheduler's own "other", "unknown" and "unavailable".
+        {"levels past 100 or below -3 are unknown", "ReportLevels\n", kColour, 1,
+            colourLevels("-2,-2,-1,-2"), false, {0, 0, 0, 0, 0x7F, 0x80, 0xC8, 0xFF}},
         {"0 and 100 are levels", "ReportLevels\n", kColour, 1, colourLevels("0,-2,-2,100"), false,
             {0, 0, 0, 0, 100, 0, 101, 0x80}},
+        {"-3 and -2 pass, -4 does not", "ReportLevels\n", kColour, 1, colourLevels("-2,-2,-2,-3"), false,
+            {0, 0, 0, 0, 0xFD, 0xFC, 0x65, 0xFE}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
