@@ -143,12 +143,14 @@ std::optional<CFFStatusInfo> CFFStatus::getDeviceStatusInfoWithURI(const char* u
         if (const std::string service = serviceNameOfURI(uri); !service.empty())
             LogMessage(CFF::kErrorLevel, "The printer \"%s\" cannot be found on the network.", {service});
         else
-            LogMessage(CFF::kErrorLevel, "The device URI names neither a network address nor a USB serial number.");
+            LogMessage(
+                CFF::kErrorLevel, "The device URI names neither a network address nor a USB serial number.");
         return std::nullopt;
     }
     if (!getPrinterStatus()) {
         debug("getDeviceStatusInfoWithURI : Connection Fail");
-        reportFailure("The printer at %s does not answer.", "The USB printer with serial number %s does not answer.");
+        reportFailure(
+            "The printer at %s does not answer.", "The USB printer with serial number %s does not answer.");
         return std::nullopt;
     }
     if (m_usbVid != 0 && m_usbPid != 0 && isPowerSaveMode(m_curStatusCode)) {
@@ -208,8 +210,8 @@ CFFStatusInfo CFFStatus::statusDictionary() const
     }
     const uint8_t flags = m_curStatusCode[0];
     status.statusType = (flags & CFF::kWarningBit) ? CFF::kWarning
-        : (flags & CFF::kErrorBit)                  ? CFF::kError
-                                                    : CFF::kNoCondition;
+        : (flags & CFF::kErrorBit)                 ? CFF::kError
+                                                   : CFF::kNoCondition;
     if (std::string code = m_cffXML->getStatus(m_curStatusCode); !code.empty())
         status.statusCode = std::move(code);
     return status;
@@ -415,9 +417,8 @@ int CFFStatus::getNetworkStatusWithAddress(const char* host, uint8_t* buffer, si
     netsnmp_session session;
     snmp_sess_init(&session);
     // The transport is named, so a host text is only ever a host; an IPv6 literal needs its brackets.
-    std::string peer = TMXDeviceURL::isIPv6(host)
-        ? "udp6:[" + std::string(host) + "]"
-        : "udp:" + std::string(host);
+    std::string peer
+        = TMXDeviceURL::isIPv6(host) ? "udp6:[" + std::string(host) + "]" : "udp:" + std::string(host);
     std::string community = CFF::kCommunity;
     session.peername = peer.data();
     session.version = SNMP_VERSION_1;

@@ -62,7 +62,7 @@ namespace {
 int markerLevel(int level)
 {
     return level >= CFF::kLowestMarkerLevel && level <= CFF::kHighestMarkerLevel ? level
-                                                                                : CFF::kUnknownMarkerLevel;
+                                                                                 : CFF::kUnknownMarkerLevel;
 }
 
 bool equalsIgnoringCase(std::string_view text, const char* word)
@@ -119,7 +119,6 @@ std::optional<CommandLine> nextCommandLine(cups_file_t* file)
     result.directive = line.substr(start, end - start);
     return result;
 }
-
 
 // Each item of a property-list dictionary, in the list's order.
 void forEachItem(plist_t dictionary, const std::function<void(const char*, plist_t)>& visit)
@@ -294,7 +293,8 @@ void ResetAllStatus(ppd_file_t* ppd, int type, const char* manufacturer)
 {
     writeClearLines(ppd, warningStatusList(ppd));
     if (type != CFF::kNoCondition)
-        std::fprintf(stderr, "STATE: +com.%s.General-report\n", lineText(manufacturer ? manufacturer : "").c_str());
+        std::fprintf(
+            stderr, "STATE: +com.%s.General-report\n", lineText(manufacturer ? manufacturer : "").c_str());
 }
 
 void ServiceDate()
@@ -368,7 +368,8 @@ int trellickMain(int argc, char* argv[])
 
     // The device is asked first, whatever the command.
     CFFStatus reader;
-    const std::optional<CFFStatusInfo> status = reader.getDeviceStatusInfoWithURI(cupsBackendDeviceURI(argv));
+    const std::optional<CFFStatusInfo> status
+        = reader.getDeviceStatusInfoWithURI(cupsBackendDeviceURI(argv));
     if (!status) {
         std::fprintf(stderr, "STATE: +com.%s.General-report\n", lineText(manufacturer).c_str());
     } else if (::strcasecmp(word, CFF::kReportStatus) == 0) {

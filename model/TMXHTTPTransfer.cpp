@@ -61,7 +61,8 @@ bool TMXHTTPTransfer::start()
         && curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK
-        && curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(KorvaneFramework::kMaximumDocumentSize))
+        && curl_easy_setopt(
+               handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(KorvaneFramework::kMaximumDocumentSize))
             == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &TMXHTTPTransfer::headerLine) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_HEADERDATA, this) == CURLE_OK

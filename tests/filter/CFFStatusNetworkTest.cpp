@@ -17,7 +17,8 @@ using testing::internal::GetCapturedStderr;
 namespace {
 
 const std::string kDocumentPath = "/glimra/gx.xml";
-const std::string kNoAddress = "ERROR: The device URI names neither a network address nor a USB serial number.\n";
+const std::string kNoAddress
+    = "ERROR: The device URI names neither a network address nor a USB serial number.\n";
 
 class CFFStatusNetworkTest : public ::testing::Test
 {

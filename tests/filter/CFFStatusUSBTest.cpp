@@ -230,7 +230,8 @@ TEST_F(CFFStatusUSBTest, DevicesThatCannotBeRead)
         {"refuses its document", [](FakeUSBPrinter& p) { p.refuseStatusDocument(); },
             "usb://Korvane/KC-2860?serial=S1",
             "DEBUG: USB GX.XML download failed.\nDEBUG: getDeviceStatusInfoWithURI : XML get Fail\n"
-            "ERROR: The USB printer with serial number S1 answered, but its status details cannot be read.\n"},
+            "ERROR: The USB printer with serial number S1 answered, but its status details cannot be "
+            "read.\n"},
         {"no way to reach it", [](FakeUSBPrinter&) {}, "usb://Korvane/KC-2860",
             "DEBUG: getDeviceStatusInfoWithURI : Port has no info\n"
             "ERROR: The device URI names neither a network address nor a USB serial number.\n"},
