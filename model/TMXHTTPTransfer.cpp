@@ -5,6 +5,7 @@
 #include "KorvaneFramework/Cmn/KFConstants.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
 #include <atomic>
 #include <mutex>
@@ -17,7 +18,15 @@ std::atomic<uint64_t> gRequestCount {0};
 void initializeCurl()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        // libcurl's start also starts OpenSSL, which would read the text of every error it knows and the
+        // system's OpenSSL configuration; a transfer here speaks plain HTTP only, so neither is ever used.
+        // (The first start of OpenSSL in the process decides; a program may have started it already.)
+        constexpr uint64_t kWithoutTextsOrConfiguration = OPENSSL_INIT_NO_LOAD_SSL_STRINGS
+            | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS | OPENSSL_INIT_NO_LOAD_CONFIG;
+        OPENSSL_init_ssl(kWithoutTextsOrConfiguration, nullptr);
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 CURL* easy(void* handle)
