@@ -4,6 +4,7 @@
 #include "filter/CFFStatus.h"
 
 #include "KorvaneFramework/Cmn/KFUnicode.h"
+#include "KorvaneFramework/Linux/KFPropListValues.h"
 #include "KorvaneFramework/Linux/KFPropertyList.h"
 #include "platform/core/CupsHandles.h"
 
@@ -18,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <functional>
 #include <map>
 #include <optional>
 #include <strings.h>
@@ -120,23 +120,6 @@ std::optional<CommandLine> nextCommandLine(cups_file_t* file)
     return result;
 }
 
-// Each item of a property-list dictionary, in the list's order.
-void forEachItem(plist_t dictionary, const std::function<void(const char*, plist_t)>& visit)
-{
-    plist_dict_iter items = nullptr;
-    plist_dict_new_iter(dictionary, &items);
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(dictionary, items, &key, &value);
-        if (!key)
-            break;
-        visit(key, value);
-        std::free(key);
-    }
-    std::free(items);
-}
-
 // The warning-status list: for each reason that clear lines name, the status codes that set a reason and
 // that reason. Sorted by name.
 using WarningStatusList = std::map<std::string, std::map<std::string, std::string>>;
@@ -152,11 +135,11 @@ WarningStatusList warningStatusList(ppd_file_t* ppd)
     WarningStatusList list;
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
         return list;
-    forEachItem(root.get(), [&](const char* name, plist_t codes) {
+    KorvaneFramework::DictionaryForEach(root.get(), [&](const char* name, plist_t codes) {
         std::map<std::string, std::string>& reasons = list[name];
         if (plist_get_node_type(codes) != PLIST_DICT)
             return;
-        forEachItem(codes, [&](const char* code, plist_t reason) {
+        KorvaneFramework::DictionaryForEach(codes, [&](const char* code, plist_t reason) {
             uint64_t length = 0;
             const char* text = plist_get_node_type(reason) == PLIST_STRING
                 ? plist_get_string_ptr(reason, &length)
