@@ -57,7 +57,7 @@ void get(const QString& address, const QList<QByteArray>& oids, int timeoutMs)
 
 void fetch(const QString& url)
 {
-    TMXHTTPTransfer transfer(url);
+    TMXHTTPTransfer transfer(url.toStdString());
     transfer.start();
     while (!transfer.isFinished())
         transfer.runUntil(std::chrono::milliseconds::max());

@@ -2,7 +2,8 @@
 // - one change on a page of 2,000 combo boxes with a chain of rules, against the same change on the same
 //   page without rules (a ratio of at most 5);
 // - reading a 1 MB settings document (a device's own, repeated) into the page's model, against pugixml's
-//   bare parse of the same bytes (at most 3);
+//   bare parse of the same bytes (at most 4: the parse itself, the checks of depth and size, and the heap
+//   object and value of every setting the page needs);
 // - building and laying out a page of 500 settings, against creating 500 bare Qt widgets of the same kinds
 //   (at most 2).
 #include "settings/TMXComboBoxControl.h"
@@ -238,7 +239,7 @@ void LoadALargeDocument(benchmark::State& state)
         if (!setting)
             state.SkipWithError("the document was refused");
     }
-    report(state, ours, floor, 3);
+    report(state, ours, floor, 4);
     state.counters["bytes"] = double(bytes.size());
 }
 

@@ -1,7 +1,8 @@
 // One ReportLevels of the command filter, run as the scheduler runs it against a simulated device, beside
 // the floor: snmpget of the same status value plus curl of the same status document, each a program of its
 // own. Every program is started the same lean way, its output thrown away, so the ratio compares the
-// programs and not the harness.
+// programs and not the harness. The filter does in one process what the floor does in two, so it may take
+// no longer than they do together: the limit is 1.
 #include "tests/support/ChildProcess.h"
 #include "tests/support/KorvaneDeviceOids.h"
 #include "tests/support/PpdWriter.h"
@@ -115,6 +116,10 @@ void ReportLevels(benchmark::State& state)
         ours += middle - start;
     }
     state.counters["ratio"] = double(ours.count()) / double(floor.count() ? floor.count() : 1);
+    state.counters["limit"] = 1.0;
+    const double runs = double(state.iterations());
+    state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / runs;
+    state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floor).count() / runs;
 }
 
 } // namespace

@@ -19,7 +19,6 @@ inline constexpr uint8_t kNetworkFailStatus[kStatusLength]
     = {0x14, 0x00, 0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // SNMP.
-inline constexpr const char* kSNMPAppName = "snmpapp";
 inline constexpr const char* kCommunity = "public";
 inline constexpr const char* kStatusOID = "1.3.6.1.4.1.236.11.5.1.1.9.15.0";
 
@@ -71,16 +70,11 @@ inline constexpr const char* kReportLevels = "ReportLevels";
 inline constexpr size_t kCommandLineSize = 1024;
 inline constexpr size_t kMessageBufferSize = 2048;
 
-// Marker levels: percentages, and the scheduler's value for a level that is not known.
-inline constexpr int kLowestMarkerLevel = 0;
+// Marker levels: percentages up to 100, and below 0 the scheduler's own values: -1 other, -2 unknown, -3
+// unavailable.
+inline constexpr int kLowestMarkerLevel = -3;
 inline constexpr int kHighestMarkerLevel = 100;
 inline constexpr int kUnknownMarkerLevel = -2;
-
-// Keys of the status dictionary.
-inline constexpr const char* kTonerCodeKey = "TONER_CODE";
-inline constexpr const char* kTonerLevelKey = "TONER_LEVEL";
-inline constexpr const char* kStatusTypeKey = "STATUS_TYPE";
-inline constexpr const char* kStatusCodeKey = "STATUS_CODE";
 
 // Status types.
 inline constexpr int kNoCondition = 0;

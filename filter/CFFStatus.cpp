@@ -6,11 +6,8 @@
 
 #include "KorvaneFramework/Cmn/ISClock.h"
 #include "model/HTTPDownload.h"
+#include "model/TMXDeviceURL.h"
 #include "model/TMXEventWait.h"
-#include "model/TMXNetAddress.h"
-
-#include <QUrl>
-#include <QUrlQuery>
 
 #include <cups/cups.h>
 #include <dns_sd.h>
@@ -18,28 +15,35 @@
 #include <net-snmp/net-snmp-includes.h>
 #include <poll.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 using KorvaneFramework::Common::ISClock;
 
 namespace {
 
-// A line for the scheduler's log, under the level it files it by.
-void message(const char* level, const char* text)
+// A detail for the scheduler's debug log.
+void debug(const char* text)
 {
-    LogMessage(level, QString::fromUtf8(text), {});
+    LogMessage(CFF::kDebugLevel, text);
 }
 
 int snmpLogLine(int, int, void* serverArgument, void*)
 {
     const auto* line = static_cast<const snmp_log_message*>(serverArgument);
-    const QString text = line && line->msg ? QString::fromUtf8(line->msg).trimmed() : QString();
-    if (!text.isEmpty())
-        LogMessage(CFF::kDebugLevel, QStringLiteral("%s"), {text});
+    std::string_view text = line && line->msg ? line->msg : "";
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    if (!text.empty())
+        LogMessage(CFF::kDebugLevel, "%s", {std::string(text)});
     return SNMPERR_SUCCESS;
 }
 
@@ -48,6 +52,62 @@ std::string lowerCase(std::string text)
     for (char& c : text)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// Each "%XX" as its byte; a "%" without two hexadecimal digits stays as it is.
+std::string percentDecoded(std::string_view text)
+{
+    std::string decoded;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? hexValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            decoded += char(high << 4 | low);
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
+}
+
+// A URI's parts, as the scheduler's library separates and decodes them.
+struct URIParts
+{
+    char scheme[HTTP_MAX_URI];
+    char userPass[HTTP_MAX_URI];
+    char host[HTTP_MAX_URI];
+    char resource[HTTP_MAX_URI];
+    int port = 0;
+
+    // False when the text is no URI.
+    bool separate(const char* uri)
+    {
+        return httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, userPass, sizeof userPass,
+                   host, sizeof host, &port, resource, sizeof resource)
+            >= HTTP_URI_STATUS_OK;
+    }
+    bool isBonjour() const { return std::strcmp(scheme, "mdns") == 0 || std::strcmp(scheme, "dnssd") == 0; }
+};
+
+// The service name of a Bonjour queue's URI, for a message; empty for another URI.
+std::string serviceNameOfURI(const char* uri)
+{
+    URIParts parts;
+    if (!parts.separate(uri) || !parts.isBonjour())
+        return {};
+    std::string name;
+    std::string type;
+    std::string domain;
+    return CFFStatus::splitServiceName(parts.host, name, type, domain) ? name : std::string(parts.host);
 }
 
 void DNSSD_API resolved(DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErrorType error, const char*,
@@ -59,19 +119,19 @@ void DNSSD_API resolved(DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErro
 
 } // namespace
 
-std::optional<QVariantMap> CFFStatus::getDeviceStatusInfoWithURI(const char* uri)
+std::optional<CFFStatusInfo> CFFStatus::getDeviceStatusInfoWithURI(const char* uri)
 {
     if (!uri) {
-        message(CFF::kErrorLevel, "getDeviceStatusInfoWithURI : URI is NULL");
+        debug("getDeviceStatusInfoWithURI : URI is NULL");
+        LogMessage(CFF::kErrorLevel, "The queue names no device.");
         return std::nullopt;
     }
     m_currentURI = uri;
     if (const std::optional<std::string> host = getHostForPrinter(uri)) {
+        // Another computer's queue: that computer reads the device, nothing failed here.
         if (m_currentURI.find("ipp") != std::string::npos
             && lowerCase(m_currentURI).find("/printers/") != std::string::npos) {
-            LogMessage(CFF::kErrorLevel,
-                QStringLiteral("getDeviceStatusInfoWithURI : Shared printer URI  = %s"),
-                {QString::fromStdString(*host)});
+            LogMessage(CFF::kDebugLevel, "getDeviceStatusInfoWithURI : Shared printer URI  = %s", {*host});
             return std::nullopt;
         }
         m_currentAddress = *host;
@@ -79,11 +139,18 @@ std::optional<QVariantMap> CFFStatus::getDeviceStatusInfoWithURI(const char* uri
         m_currentSerialNo = serialNumberOfURI(uri);
     }
     if (m_currentAddress.empty() && m_currentSerialNo.empty()) {
-        message(CFF::kErrorLevel, "getDeviceStatusInfoWithURI : Port has no info");
+        debug("getDeviceStatusInfoWithURI : Port has no info");
+        if (const std::string service = serviceNameOfURI(uri); !service.empty())
+            LogMessage(CFF::kErrorLevel, "The printer \"%s\" cannot be found on the network.", {service});
+        else
+            LogMessage(
+                CFF::kErrorLevel, "The device URI names neither a network address nor a USB serial number.");
         return std::nullopt;
     }
     if (!getPrinterStatus()) {
-        message(CFF::kErrorLevel, "getDeviceStatusInfoWithURI : Connection Fail");
+        debug("getDeviceStatusInfoWithURI : Connection Fail");
+        reportFailure(
+            "The printer at %s does not answer.", "The USB printer with serial number %s does not answer.");
         return std::nullopt;
     }
     if (m_usbVid != 0 && m_usbPid != 0 && isPowerSaveMode(m_curStatusCode)) {
@@ -93,13 +160,27 @@ std::optional<QVariantMap> CFFStatus::getDeviceStatusInfoWithURI(const char* uri
     }
     getStatusXML();
     if (!m_cffXML || m_cffXML->isfail) {
-        message(CFF::kErrorLevel, "getDeviceStatusInfoWithURI : XML get Fail");
+        debug("getDeviceStatusInfoWithURI : XML get Fail");
+        // No attached device carries the serial number: its status counted as read, all zero.
+        if (m_currentAddress.empty() && (m_usbVid == 0 || m_usbPid == 0))
+            reportFailure("", "No USB printer with serial number %s is connected.");
+        else
+            reportFailure("The printer at %s answered, but its status details cannot be read.",
+                "The USB printer with serial number %s answered, but its status details cannot be read.");
         return std::nullopt;
     }
     return statusDictionary();
 }
 
-QVariantMap CFFStatus::statusDictionary() const
+void CFFStatus::reportFailure(const char* networkText, const char* usbText) const
+{
+    if (!m_currentAddress.empty())
+        LogMessage(CFF::kErrorLevel, networkText, {m_currentAddress});
+    else
+        LogMessage(CFF::kErrorLevel, usbText, {serialNumberAsWritten(m_currentURI.c_str())});
+}
+
+CFFStatusInfo CFFStatus::statusDictionary() const
 {
     struct Toner
     {
@@ -107,7 +188,10 @@ QVariantMap CFFStatus::statusDictionary() const
         size_t byte;
         bool named;
     };
-    const auto listed = [this](const char* name) { return !m_cffXML->tonerDic.value(name).isEmpty(); };
+    const auto listed = [this](const char* name) {
+        const auto found = m_cffXML->tonerDic.find(name);
+        return found != m_cffXML->tonerDic.end() && !found->second.empty();
+    };
     const Toner toners[] = {
         {"TonerK", 4, listed("TonerK") || m_cffXML->bBlackToner},
         {"TonerC", 5, listed("TonerC") || m_cffXML->bCyanToner},
@@ -117,52 +201,41 @@ QVariantMap CFFStatus::statusDictionary() const
         {"InkColor", 5, listed("InkColor")},
         {"InkPhoto", 6, listed("InkPhoto")},
     };
-    QStringList codes;
-    QVariantList levels;
+    CFFStatusInfo status;
     for (const Toner& toner : toners) {
         if (!toner.named)
             continue;
-        codes.append(QString::fromLatin1(toner.name));
-        levels.append(int(int8_t(m_curStatusCode[toner.byte])));
+        status.tonerCode.emplace_back(toner.name);
+        status.tonerLevel.push_back(int(int8_t(m_curStatusCode[toner.byte])));
     }
-    QVariantMap status;
-    status.insert(CFF::kTonerCodeKey, codes);
-    status.insert(CFF::kTonerLevelKey, levels);
     const uint8_t flags = m_curStatusCode[0];
-    const int type = (flags & CFF::kWarningBit) ? CFF::kWarning
-        : (flags & CFF::kErrorBit)              ? CFF::kError
-                                                : CFF::kNoCondition;
-    status.insert(CFF::kStatusTypeKey, type);
-    const QString code = m_cffXML->getStatus(m_curStatusCode);
-    if (!code.isEmpty())
-        status.insert(CFF::kStatusCodeKey, code);
+    status.statusType = (flags & CFF::kWarningBit) ? CFF::kWarning
+        : (flags & CFF::kErrorBit)                 ? CFF::kError
+                                                   : CFF::kNoCondition;
+    if (std::string code = m_cffXML->getStatus(m_curStatusCode); !code.empty())
+        status.statusCode = std::move(code);
     return status;
 }
 
 std::optional<std::string> CFFStatus::getHostForPrinter(const char* uri)
 {
-    char scheme[HTTP_MAX_URI];
-    char userPass[HTTP_MAX_URI];
-    char host[HTTP_MAX_URI];
-    char resource[HTTP_MAX_URI];
-    int port = 0;
-    if (httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, userPass, sizeof userPass, host,
-            sizeof host, &port, resource, sizeof resource)
-        < HTTP_URI_STATUS_OK) {
-        message(CFF::kDebugLevel, "getHostForPrinter() could not get the device uri. error = 0");
+    URIParts parts;
+    if (!parts.separate(uri)) {
+        debug("getHostForPrinter() could not get the device uri. error = 0");
         return std::nullopt;
     }
-    const std::string_view kind(scheme);
+    const char* host = parts.host;
+    const std::string_view kind(parts.scheme);
     if (kind == "lpd" || kind == "ipp" || kind == "socket") {
         if (!*host) {
-            message(CFF::kDebugLevel, "getHostForPrinter() could not get the host from the device URI.");
+            debug("getHostForPrinter() could not get the host from the device URI.");
             return std::nullopt;
         }
         if (std::strlen(host) > CFF::kMaximumHostLength)
             return std::nullopt;
         return std::string(host);
     }
-    if (kind == "mdns" || kind == "dnssd") {
+    if (parts.isBonjour()) {
         if (!*host || std::strlen(host) > CFF::kMaximumHostLength)
             return std::nullopt;
         return resolveService(host);
@@ -223,9 +296,28 @@ std::optional<std::string> CFFStatus::resolveService(const std::string& host)
 
 std::string CFFStatus::serialNumberOfURI(const char* uri)
 {
-    const QUrl url(QString::fromUtf8(uri), QUrl::TolerantMode);
-    const QString serial = QUrlQuery(url).queryItemValue(QStringLiteral("serial"), QUrl::FullyDecoded);
-    return serial.toLower().toStdString();
+    return lowerCase(serialNumberAsWritten(uri));
+}
+
+std::string CFFStatus::serialNumberAsWritten(const char* uri)
+{
+    const std::string_view text(uri ? uri : "");
+    const size_t question = text.find('?');
+    if (question == std::string_view::npos)
+        return {};
+    std::string_view query = text.substr(question + 1);
+    query = query.substr(0, query.find('#'));
+    // The first item of that name; "interface=1" and others may follow.
+    for (;;) {
+        const size_t next = query.find('&');
+        const std::string_view item = query.substr(0, next);
+        const size_t equals = item.find('=');
+        if (item.substr(0, equals) == "serial")
+            return percentDecoded(equals == std::string_view::npos ? "" : item.substr(equals + 1));
+        if (next == std::string_view::npos)
+            return {};
+        query.remove_prefix(next + 1);
+    }
 }
 
 bool CFFStatus::getPrinterStatus()
@@ -242,7 +334,7 @@ bool CFFStatus::findUSBDevice(const std::string& serialNumber)
 {
     std::vector<KyrUSBDeviceEntry> devices;
     if (IOKyrUSB().getUsbDevList(devices) != 0) {
-        message(CFF::kDebugLevel, "getUSBPrinterStatusWithSerialNo : get usb dev list fail");
+        debug("getUSBPrinterStatusWithSerialNo : get usb dev list fail");
         return false;
     }
     const std::string wanted = lowerCase(serialNumber);
@@ -279,7 +371,7 @@ bool CFFStatus::getUSBPrinterStatusWithSerialNo(const std::string& serialNumber)
             m_curStatusCode = status;
     }
     if (!read) {
-        message(CFF::kDebugLevel, "getUSBPrinterStatusWithSerialNo : USB connection fails");
+        debug("getUSBPrinterStatusWithSerialNo : USB connection fails");
         std::memcpy(m_curStatusCode.data(), CFF::kUSBFailStatus, CFF::kStatusLength);
     }
     return read;
@@ -292,7 +384,7 @@ bool CFFStatus::getNetworkPrinterStatusWithAddress(const std::string& host)
         m_curStatusCode = status;
         return true;
     }
-    message(CFF::kDebugLevel, "getNetworkPrinterStatusWithAddress : Network connection fails");
+    debug("getNetworkPrinterStatusWithAddress : Network connection fails");
     std::memcpy(m_curStatusCode.data(), CFF::kNetworkFailStatus, CFF::kStatusLength);
     return false;
 }
@@ -318,14 +410,15 @@ void CFFStatus::configureSNMPOnce()
 
 int CFFStatus::getNetworkStatusWithAddress(const char* host, uint8_t* buffer, size_t size, const char* oid)
 {
+    // Not the library's full start (init_snmp): an SNMPv1 session needs only what describing a session sets
+    // up, while the full start would also read MIB and configuration files and make SNMPv3's user model
+    // from OpenSSL's random generator.
     configureSNMPOnce();
-    init_snmp(CFF::kSNMPAppName);
     netsnmp_session session;
     snmp_sess_init(&session);
     // The transport is named, so a host text is only ever a host; an IPv6 literal needs its brackets.
-    std::string peer = TMXNetAddress::isIPv6(QString::fromStdString(host))
-        ? "udp6:[" + std::string(host) + "]"
-        : "udp:" + std::string(host);
+    std::string peer
+        = TMXDeviceURL::isIPv6(host) ? "udp6:[" + std::string(host) + "]" : "udp:" + std::string(host);
     std::string community = CFF::kCommunity;
     session.peername = peer.data();
     session.version = SNMP_VERSION_1;
@@ -395,8 +488,7 @@ void CFFStatus::getStatusXML()
 
 void CFFStatus::fetchNetworkStatusXML()
 {
-    HTTPDownload download(TMXNetAddress::httpURL(
-        QString::fromStdString(m_currentAddress), QString::fromLatin1(CFF::kGXXMLPath)));
+    HTTPDownload download(TMXDeviceURL::httpURL(m_currentAddress, CFF::kGXXMLPath));
     download.setDebugValue(bDbg);
     // A new attempt starts as soon as one fails; each ends by itself after 10 s without progress.
     bool received = false;
@@ -409,7 +501,7 @@ void CFFStatus::fetchNetworkStatusXML()
         received = download.isGetHTTPresponse() == HTTPDownload::kDone;
     }
     if (!received) {
-        message(CFF::kDebugLevel, "[File Saved]: GX.XML save failed.");
+        debug("[File Saved]: GX.XML save failed.");
         return;
     }
     m_cffXML = std::make_unique<GPXML>();
@@ -429,9 +521,9 @@ void CFFStatus::fetchUSBStatusXML()
             break;
     }
     if (size < CFF::kUSBXMLMinimumSize) {
-        message(CFF::kDebugLevel, "USB GX.XML download failed.");
+        debug("USB GX.XML download failed.");
         return;
     }
     m_cffXML = std::make_unique<GPXML>();
-    m_cffXML->loadXML(QByteArray(reinterpret_cast<const char*>(buffer.data()), size));
+    m_cffXML->loadXML(std::string_view(reinterpret_cast<const char*>(buffer.data()), size_t(size)));
 }

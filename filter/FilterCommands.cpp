@@ -3,63 +3,78 @@
 #include "filter/CFFConstants.h"
 #include "filter/CFFStatus.h"
 
-#include "platform/core/Bundle.h"
-#include "platform/core/BundleStrings.h"
+#include "KorvaneFramework/Cmn/KFUnicode.h"
+#include "KorvaneFramework/Linux/KFPropListValues.h"
+#include "KorvaneFramework/Linux/KFPropertyList.h"
 #include "platform/core/CupsHandles.h"
-#include "platform/core/ProgramCommandLine.h"
-#include "platform/core/PropertyList.h"
-
-#include <QVariantMap>
 
 #include <cups/backend.h>
 #include <cups/cups.h>
 #include <cups/file.h>
 #include <cups/ppd.h>
+#include <plist/plist.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <optional>
-#include <string_view>
 #include <strings.h>
 
 // The PPD calls are deprecated in the CUPS client library, and the only way to read a queue's PPD keywords.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-QByteArray lineText(const QString& text)
+std::string lineText(std::string_view text)
 {
-    QString clean = text;
-    for (QChar& c : clean) {
-        // C0, DEL and C1 controls, and the Unicode line and paragraph separators.
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
-            || c.category() == QChar::Separator_Paragraph)
-            c = QLatin1Char(' ');
+    using namespace KorvaneFramework::Unicode;
+    std::string clean;
+    clean.reserve(text.size());
+    const auto* at = reinterpret_cast<const UTF8*>(text.data());
+    const auto* end = at + text.size();
+    while (at < end) {
+        if (*at < 0x80) {
+            clean += *at < 0x20 || *at == 0x7F ? ' ' : char(*at);
+            ++at;
+            continue;
+        }
+        if (!isLegalUTF8Sequence(at, end)) {
+            clean += "\xEF\xBF\xBD";
+            ++at;
+            continue;
+        }
+        const int length = trailingBytesForUTF8[*at] + 1;
+        // The C1 controls (U+0080 to U+009F), and the line and paragraph separators (U+2028, U+2029).
+        const bool control = (at[0] == 0xC2 && at[1] <= 0x9F)
+            || (at[0] == 0xE2 && at[1] == 0x80 && (at[2] == 0xA8 || at[2] == 0xA9));
+        if (control)
+            clean += ' ';
+        else
+            clean.append(reinterpret_cast<const char*>(at), size_t(length));
+        at += length;
     }
-    return clean.toUtf8();
+    return clean;
 }
 
 namespace {
 
-QByteArray lineText(const char* text)
+int markerLevel(int level)
 {
-    return lineText(QString::fromUtf8(text ? text : ""));
+    return level >= CFF::kLowestMarkerLevel && level <= CFF::kHighestMarkerLevel ? level
+                                                                                 : CFF::kUnknownMarkerLevel;
 }
 
-int markerLevel(const QVariant& level)
+bool equalsIgnoringCase(std::string_view text, const char* word)
 {
-    const int percent = level.toInt();
-    return percent >= CFF::kLowestMarkerLevel && percent <= CFF::kHighestMarkerLevel
-        ? percent
-        : CFF::kUnknownMarkerLevel;
+    return text.size() == std::strlen(word) && ::strncasecmp(text.data(), word, text.size()) == 0;
 }
 
 // One line of the command file, as the scheduler's configuration reader splits it, but whatever its length.
 struct CommandLine
 {
     // The first word; empty for a blank line or a comment.
-    QByteArray directive;
+    std::string directive;
     // Longer than the line buffer: refused whole, not cut into commands.
     bool tooLong = false;
 };
@@ -73,7 +88,7 @@ bool isBlank(char c)
 // unless a backslash stands before it; leading blanks are dropped.
 std::optional<CommandLine> nextCommandLine(cups_file_t* file)
 {
-    QByteArray line;
+    std::string line;
     size_t length = 0;
     int c = cupsFileGetChar(file);
     if (c == -1)
@@ -87,64 +102,80 @@ std::optional<CommandLine> nextCommandLine(cups_file_t* file)
         cupsFileGetChar(file);
     CommandLine result;
     result.tooLong = length >= CFF::kCommandLineSize;
-    for (qsizetype hash = line.indexOf('#'); hash >= 0; hash = line.indexOf('#', hash)) {
+    for (size_t hash = line.find('#'); hash != std::string::npos; hash = line.find('#', hash)) {
         if (hash > 0 && line[hash - 1] == '\\') {
-            line.remove(hash - 1, 1);
+            line.erase(hash - 1, 1);
             continue;
         }
-        line.truncate(hash);
+        line.resize(hash);
         break;
     }
-    qsizetype start = 0;
+    size_t start = 0;
     while (start < line.size() && isBlank(line[start]))
         ++start;
-    qsizetype end = start;
+    size_t end = start;
     while (end < line.size() && !isBlank(line[end]))
         ++end;
-    result.directive = line.mid(start, end - start);
+    result.directive = line.substr(start, end - start);
     return result;
 }
 
-// The warning-status list that the PPD names; empty when it names none or the file cannot be read.
-QVariantMap warningStatusList(ppd_file_t* ppd)
+// The warning-status list: for each reason that clear lines name, the status codes that set a reason and
+// that reason. Sorted by name.
+using WarningStatusList = std::map<std::string, std::map<std::string, std::string>>;
+
+// The list that the PPD names; empty when it names none or the file cannot be read.
+WarningStatusList warningStatusList(ppd_file_t* ppd)
 {
     ppd_attr_t* path = ppd ? ppdFindAttr(ppd, CFF::kWarningStatusPathKeyword, nullptr) : nullptr;
     if (!path || !path->value)
         return {};
-    return PropertyList::readDictionary(QString::fromUtf8(path->value));
+    const KorvaneFramework::CFAutoRef root
+        = KorvaneFramework::GetPropListFromURL(KorvaneFramework::URLRefFromCPath(path->value));
+    WarningStatusList list;
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
+        return list;
+    KorvaneFramework::DictionaryForEach(root.get(), [&](const char* name, plist_t codes) {
+        std::map<std::string, std::string>& reasons = list[name];
+        if (plist_get_node_type(codes) != PLIST_DICT)
+            return;
+        KorvaneFramework::DictionaryForEach(codes, [&](const char* code, plist_t reason) {
+            uint64_t length = 0;
+            const char* text = plist_get_node_type(reason) == PLIST_STRING
+                ? plist_get_string_ptr(reason, &length)
+                : nullptr;
+            if (text)
+                reasons.insert_or_assign(code, std::string(text, size_t(length)));
+        });
+    });
+    return list;
 }
 
 // The reason keywords that the PPD declares.
-QList<QByteArray> declaredReasons(ppd_file_t* ppd)
+std::vector<std::string> declaredReasons(ppd_file_t* ppd)
 {
-    QList<QByteArray> reasons;
+    std::vector<std::string> reasons;
     if (!ppd)
         return reasons;
     for (ppd_attr_t* attribute = ppdFindAttr(ppd, CFF::kIPPReasonKeyword, nullptr); attribute;
          attribute = ppdFindNextAttr(ppd, CFF::kIPPReasonKeyword, nullptr))
-        reasons.append(QByteArray(attribute->spec));
+        reasons.emplace_back(attribute->spec);
     return reasons;
 }
 
-void writeClearLines(ppd_file_t* ppd, const QVariantMap& list)
+void writeClearLines(ppd_file_t* ppd, const WarningStatusList& list)
 {
-    for (auto entry = list.cbegin(); entry != list.cend(); ++entry) {
-        const QByteArray reason = lineText(entry.key());
-        std::fprintf(stderr, "STATE: -%s-warning\n", reason.constData());
-        std::fprintf(stderr, "STATE: -%s-error\n", reason.constData());
+    for (const auto& [name, codes] : list) {
+        const std::string reason = lineText(name);
+        std::fprintf(stderr, "STATE: -%s-warning\n", reason.c_str());
+        std::fprintf(stderr, "STATE: -%s-error\n", reason.c_str());
     }
-    for (const QByteArray& reason : declaredReasons(ppd))
-        std::fprintf(stderr, "STATE: -%s\n", lineText(reason.constData()).constData());
-}
-
-QString localized(const char* key)
-{
-    const QString text = QString::fromUtf8(key);
-    return BundleStrings::localizedStringForKey(Bundle::main(), text, text);
+    for (const std::string& reason : declaredReasons(ppd))
+        std::fprintf(stderr, "STATE: -%s\n", lineText(reason).c_str());
 }
 
 // The first "Manufacturer" value; a missing, empty or oversized one gives the maker's name.
-QByteArray manufacturerOf(ppd_file_t* ppd)
+std::string manufacturerOf(ppd_file_t* ppd)
 {
     ppd_attr_t* attribute = ppd ? ppdFindAttr(ppd, CFF::kManufacturerKeyword, nullptr) : nullptr;
     if (!attribute || !attribute->value || !*attribute->value
@@ -153,28 +184,37 @@ QByteArray manufacturerOf(ppd_file_t* ppd)
     return attribute->value;
 }
 
-// Each directive of the command file: the date line and the levels for "ReportLevels", a message for any
-// other one.
-void runCommandFile(cups_file_t* file, const QVariantMap& status)
+bool containsIgnoringCase(std::string_view text, std::string_view part)
+{
+    const auto lower = [](unsigned char c) { return std::tolower(c); };
+    for (size_t at = 0; at + part.size() <= text.size(); ++at) {
+        if (std::equal(part.begin(), part.end(), text.begin() + std::ptrdiff_t(at),
+                [&](char a, char b) { return lower(a) == lower(b); }))
+            return true;
+    }
+    return false;
+}
+
+// Each directive of the command file: the date line and the levels for "ReportLevels", an error line for
+// any other one.
+void runCommandFile(cups_file_t* file, const CFFStatusInfo& status)
 {
     while (const std::optional<CommandLine> line = nextCommandLine(file)) {
-        if (line->directive.isEmpty())
+        if (line->directive.empty())
             continue;
-        if (!line->tooLong && line->directive.compare(CFF::kReportLevels, Qt::CaseInsensitive) == 0) {
+        if (!line->tooLong && equalsIgnoringCase(line->directive, CFF::kReportLevels)) {
             ServiceDate();
             std::fflush(stdout);
-            if (status.contains(CFF::kTonerLevelKey))
-                WriteTonerLevel(status.value(CFF::kTonerLevelKey).toList());
+            WriteTonerLevel(status.tonerLevel);
         } else {
-            LogMessage(
-                "ERROR", localized("Unknown printer command \"%s\"!"), {QString::fromUtf8(line->directive)});
+            LogMessage(CFF::kErrorLevel, "Unknown printer command \"%s\"!", {line->directive});
         }
     }
 }
 
 } // namespace
 
-void WriteTonerLevel(const QVariantList& levels)
+void WriteTonerLevel(const std::vector<int>& levels)
 {
     if (levels.size() == 1) {
         std::fprintf(stderr,
@@ -188,24 +228,24 @@ void WriteTonerLevel(const QVariantList& levels)
     }
 }
 
-void WritePrinterStatus(const QString& code, int type, ppd_file_t* ppd, const char* manufacturer)
+void WritePrinterStatus(const std::string& code, int type, ppd_file_t* ppd, const char* manufacturer)
 {
-    const QVariantMap list = warningStatusList(ppd);
-    const QByteArray maker = lineText(manufacturer);
+    const WarningStatusList list = warningStatusList(ppd);
+    const std::string maker = lineText(manufacturer ? manufacturer : "");
     enum class Match { None, List, PPDReason } match = Match::None;
-    QString listReason;
-    if (!code.isEmpty()) {
-        for (auto outer = list.cbegin(); outer != list.cend() && match == Match::None; ++outer) {
-            const QVariantMap inner = outer.value().toMap();
-            const auto hit = inner.constFind(code);
-            if (hit != inner.cend()) {
-                listReason = hit.value().toString();
+    std::string listReason;
+    if (!code.empty()) {
+        for (const auto& [name, codes] : list) {
+            const auto hit = codes.find(code);
+            if (hit != codes.end()) {
+                listReason = hit->second;
                 match = Match::List;
+                break;
             }
         }
         if (match == Match::None) {
-            for (const QByteArray& reason : declaredReasons(ppd)) {
-                if (QString::fromUtf8(reason).contains(code, Qt::CaseInsensitive)) {
+            for (const std::string& reason : declaredReasons(ppd)) {
+                if (containsIgnoringCase(reason, code)) {
                     match = Match::PPDReason;
                     break;
                 }
@@ -221,13 +261,13 @@ void WritePrinterStatus(const QString& code, int type, ppd_file_t* ppd, const ch
     const char* kind = type == CFF::kWarning ? "warning" : "error";
     switch (match) {
     case Match::List:
-        std::fprintf(stderr, "STATE: +%s-%s\n", lineText(listReason).constData(), kind);
+        std::fprintf(stderr, "STATE: +%s-%s\n", lineText(listReason).c_str(), kind);
         break;
     case Match::PPDReason:
-        std::fprintf(stderr, "STATE: +com.%s.%s-%s\n", maker.constData(), lineText(code).constData(), kind);
+        std::fprintf(stderr, "STATE: +com.%s.%s-%s\n", maker.c_str(), lineText(code).c_str(), kind);
         break;
     case Match::None:
-        std::fprintf(stderr, "STATE: +com.%s.General-%s\n", maker.constData(), kind);
+        std::fprintf(stderr, "STATE: +com.%s.General-%s\n", maker.c_str(), kind);
         break;
     }
 }
@@ -236,7 +276,8 @@ void ResetAllStatus(ppd_file_t* ppd, int type, const char* manufacturer)
 {
     writeClearLines(ppd, warningStatusList(ppd));
     if (type != CFF::kNoCondition)
-        std::fprintf(stderr, "STATE: +com.%s.General-report\n", lineText(manufacturer).constData());
+        std::fprintf(
+            stderr, "STATE: +com.%s.General-report\n", lineText(manufacturer ? manufacturer : "").c_str());
 }
 
 void ServiceDate()
@@ -248,29 +289,29 @@ void ServiceDate()
         date.tm_mday);
 }
 
-void LogMessage(const char* level, const QString& format, const QStringList& arguments)
+void LogMessage(const char* level, std::string_view format, const std::vector<std::string>& arguments)
 {
-    QString text;
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        if (format[i] == QLatin1Char('%') && i + 1 < format.size()) {
-            if (format[i + 1] == QLatin1Char('s')) {
-                text += next < arguments.size() ? arguments[next++] : QString();
+    std::string text;
+    size_t next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            if (format[i + 1] == 's') {
+                text += next < arguments.size() ? arguments[next++] : std::string();
                 ++i;
                 continue;
             }
-            if (format[i + 1] == QLatin1Char('%')) {
-                text += QLatin1Char('%');
+            if (format[i + 1] == '%') {
+                text += '%';
                 ++i;
                 continue;
             }
         }
         text += format[i];
     }
-    const QByteArray utf8 = lineText(text);
-    if (size_t(utf8.size()) >= CFF::kMessageBufferSize)
+    const std::string line = lineText(text);
+    if (line.size() >= CFF::kMessageBufferSize)
         return;
-    std::fprintf(stderr, "%s: %s\n", lineText(level).constData(), utf8.constData());
+    std::fprintf(stderr, "%s: %s\n", lineText(level).c_str(), line.c_str());
 }
 
 int trellickMain(int argc, char* argv[])
@@ -282,7 +323,7 @@ int trellickMain(int argc, char* argv[])
         return 0;
     }
     if (only == "--version") {
-        std::printf("%s\n", qUtf8Printable(ProgramCommandLine::versionLine(QStringLiteral("trellick"))));
+        std::printf("trellick %s\n", NEXOLT_VERSION);
         return 0;
     }
     if (argc < 6 || argc > 7) {
@@ -294,7 +335,7 @@ int trellickMain(int argc, char* argv[])
     const Cups::Ppd ppd(ppdPath ? ppdOpenFile(ppdPath) : nullptr);
     if (ppd)
         ppdMarkDefaults(ppd.get());
-    const QByteArray manufacturer = manufacturerOf(ppd.get());
+    const std::string manufacturer = manufacturerOf(ppd.get());
 
     // A command file that cannot be opened ends the run before the device is asked.
     const char* word = argv[1];
@@ -303,29 +344,24 @@ int trellickMain(int argc, char* argv[])
         && ::strcasecmp(word, CFF::kUpdatePPD) != 0) {
         file = argc == 7 ? cupsFileOpen(argv[6], "r") : cupsFileStdin();
         if (!file) {
-            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-            LogMessage(CFF::kErrorLevel, localized("Unable to open command file: %s"), {reason});
+            LogMessage(CFF::kErrorLevel, "Unable to open command file: %s", {std::strerror(errno)});
             return 1;
         }
     }
 
     // The device is asked first, whatever the command.
     CFFStatus reader;
-    const std::optional<QVariantMap> status = reader.getDeviceStatusInfoWithURI(cupsBackendDeviceURI(argv));
+    const std::optional<CFFStatusInfo> status
+        = reader.getDeviceStatusInfoWithURI(cupsBackendDeviceURI(argv));
     if (!status) {
-        std::fprintf(
-            stderr, "STATE: +com.%s.General-report\n", lineText(manufacturer.constData()).constData());
-    } else {
-        const int type = status->value(CFF::kStatusTypeKey).toInt();
-        if (::strcasecmp(word, CFF::kReportStatus) == 0) {
-            if (status->contains(CFF::kStatusCodeKey))
-                WritePrinterStatus(
-                    status->value(CFF::kStatusCodeKey).toString(), type, ppd.get(), manufacturer.constData());
-        } else if (::strcasecmp(word, CFF::kResetAllStatus) == 0) {
-            ResetAllStatus(ppd.get(), type, manufacturer.constData());
-        } else if (file) {
-            runCommandFile(file, *status);
-        }
+        std::fprintf(stderr, "STATE: +com.%s.General-report\n", lineText(manufacturer).c_str());
+    } else if (::strcasecmp(word, CFF::kReportStatus) == 0) {
+        if (status->statusCode)
+            WritePrinterStatus(*status->statusCode, status->statusType, ppd.get(), manufacturer.c_str());
+    } else if (::strcasecmp(word, CFF::kResetAllStatus) == 0) {
+        ResetAllStatus(ppd.get(), status->statusType, manufacturer.c_str());
+    } else if (file) {
+        runCommandFile(file, *status);
     }
     if (file && argc == 7)
         cupsFileClose(file);

@@ -1,12 +1,13 @@
 #include "filter/GPXML.h"
 
-#include "model/TMXXmlNode.h"
-#include "platform/core/SystemLog.h"
+#include "model/TMXXmlDocument.h"
+
+#include "KorvaneFramework/Linux/KFSystemLog.h"
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <cstring>
-#include <optional>
 #include <strings.h>
 
 namespace {
@@ -30,15 +31,19 @@ int hexDigit(char c)
 
 // "[XX][XX][XX][XX][XX][XX][XX][XX]": the digits stand at positions 1 and 2 of each group of four. A text
 // too short or with other characters there gives nothing.
-std::optional<GPXML::StatusBytes> decodeBytes(const char* text)
+std::optional<GPXML::StatusBytes> decodeBytes(std::string_view text)
 {
-    const QByteArray trimmed = QByteArray(text).trimmed();
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
     GPXML::StatusBytes bytes {};
-    if (size_t(trimmed.size()) < bytes.size() * 4)
+    if (text.size() < bytes.size() * 4)
         return std::nullopt;
     for (size_t i = 0; i < bytes.size(); ++i) {
-        const int high = hexDigit(trimmed[qsizetype(4 * i + 1)]);
-        const int low = hexDigit(trimmed[qsizetype(4 * i + 2)]);
+        const int high = hexDigit(text[4 * i + 1]);
+        const int low = hexDigit(text[4 * i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes[i] = uint8_t(high << 4 | low);
@@ -59,14 +64,11 @@ std::optional<GPXML::StatusBytes> elementBytes(const pugi::xml_node& element)
     return result;
 }
 
-QString text(const char* utf8)
+std::string lowerCase(std::string text)
 {
-    return QString::fromUtf8(utf8);
-}
-
-void logParseFailure(const char* line)
-{
-    SystemLog::write(QString::fromLatin1(line));
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 } // namespace
@@ -77,23 +79,23 @@ bool GPXML::isNamed(const char* nodeString, const char* word)
     return length <= std::strlen(word) && ::strncasecmp(nodeString, word, length) == 0;
 }
 
-void GPXML::loadXML(const QByteArray& document)
+void GPXML::loadXML(std::string_view document)
 {
-    const auto tree = TMXXmlNode::loadWholeDocument(document);
+    const auto tree = TMXXmlDocument::loadWhole(document);
     if (!tree) {
-        logParseFailure("CFXMLTreeCreateFromData fails");
+        KorvaneFramework::WriteSystemLogLine("CFXMLTreeCreateFromData fails");
         isfail = true;
         return;
     }
     parseXML(*tree);
 }
 
-void GPXML::loadXMLofHelpxml(const QByteArray& document, const QByteArray& helpDocument)
+void GPXML::loadXMLofHelpxml(std::string_view document, std::string_view helpDocument)
 {
     loadXML(document);
-    const auto help = TMXXmlNode::loadWholeDocument(helpDocument);
+    const auto help = TMXXmlDocument::loadWhole(helpDocument);
     if (!help) {
-        logParseFailure("CFXMLTreeCreateFromData fails1");
+        KorvaneFramework::WriteSystemLogLine("CFXMLTreeCreateFromData fails1");
         return;
     }
     parseXML(*help);
@@ -116,9 +118,9 @@ int GPXML::parseXML(const pugi::xml_node& tree)
         const char* name = nodeString(child);
         if (isNamed(name, "Capabilities")) {
             if (const pugi::xml_attribute psu = child.attribute("PSU"))
-                szPSU = text(psu.value());
+                szPSU = psu.value();
             if (const pugi::xml_attribute table = child.attribute("ExtendedJobTableCode"))
-                szExtenededJobTable = text(table.value());
+                szExtenededJobTable = table.value();
         } else if (isNamed(name, "URL")) {
             readURL(child);
         } else if (isNamed(name, "Status")) {
@@ -136,28 +138,28 @@ void GPXML::readURL(const pugi::xml_node& url)
         const char* name = nodeString(child);
         if (isNamed(name, "TonerOrder")) {
             // The parser has already turned each entity reference into its character.
-            QString address;
+            std::string address;
             for (const pugi::xml_node& piece : child.children()) {
                 if (!*nodeString(piece))
                     break;
-                address += text(nodeString(piece));
+                address += nodeString(piece);
             }
             m_szTonerURL = address;
             for (const pugi::xml_attribute& attribute : child.attributes()) {
                 if (std::strcmp(attribute.name(), "SEPARATOR") == 0)
                     m_cSeparator = attribute.value()[0];
                 else
-                    tonerDic.insert(text(attribute.name()), text(attribute.value()));
+                    tonerDic.insert_or_assign(attribute.name(), attribute.value());
             }
         } else if (isNamed(name, "TonerID")) {
             for (const pugi::xml_node& toner : child.children()) {
-                const QString colour = text(nodeString(toner)).toLower();
-                if (colour.isEmpty())
+                const std::string colour = lowerCase(nodeString(toner));
+                if (colour.empty())
                     break;
-                bBlackToner = bBlackToner || colour == QLatin1String("black");
-                bYellowToner = bYellowToner || colour == QLatin1String("yellow");
-                bMagentaToner = bMagentaToner || colour == QLatin1String("magenta");
-                bCyanToner = bCyanToner || colour == QLatin1String("cyan");
+                bBlackToner = bBlackToner || colour == "black";
+                bYellowToner = bYellowToner || colour == "yellow";
+                bMagentaToner = bMagentaToner || colour == "magenta";
+                bCyanToner = bCyanToner || colour == "cyan";
             }
         }
     }
@@ -172,22 +174,22 @@ void GPXML::GXStatusINFO(const pugi::xml_node& status)
         if (GXInfoDB.size() >= kMaximumEntries)
             return;
         _GXInfo entry;
-        entry.pElement = text(node.name());
+        entry.pElement = node.name();
         if (node.first_attribute()) {
             for (const pugi::xml_attribute& attribute : node.attributes()) {
                 const char* name = attribute.name();
                 if (std::strcmp(name, "STRING") == 0)
-                    entry.pStatusString = text(attribute.value());
+                    entry.pStatusString = attribute.value();
                 else if (std::strcmp(name, "SHOWTONERLEVEL") == 0)
                     entry.bShowToner = isNamed(attribute.value(), "FALSE") ? 1 : 0;
                 else if (std::strcmp(name, "LOWTONERSTATUS") == 0)
                     entry.bTonerLow = isNamed(attribute.value(), "TRUE") ? 1 : 0;
                 else if (std::strcmp(name, "Color") == 0)
-                    entry.pTonerColor = text(attribute.value());
+                    entry.pTonerColor = attribute.value();
                 else if (std::strcmp(name, "TonerIDS") == 0)
-                    entry.pTonerIDS = text(attribute.value());
+                    entry.pTonerIDS = attribute.value();
                 else if (std::strcmp(name, "TonerID") == 0)
-                    entry.pTonerID = text(attribute.value());
+                    entry.pTonerID = attribute.value();
             }
             for (const pugi::xml_node& child : node.children()) {
                 const char* name = nodeString(child);
@@ -211,7 +213,7 @@ void GPXML::GXStatusINFO(const pugi::xml_node& status)
 int GPXML::HelpINFO(const pugi::xml_node& html)
 {
     for (const pugi::xml_node& state : html.children()) {
-        const QString stateName = text(nodeString(state));
+        const std::string_view stateName = nodeString(state);
         for (const pugi::xml_node& child : state.children()) {
             const char* name = nodeString(child);
             if (!*name)
@@ -219,7 +221,7 @@ int GPXML::HelpINFO(const pugi::xml_node& html)
             if (!isNamed(name, "help"))
                 continue;
             const pugi::xml_node first = child.first_child();
-            const QString help = first ? text(nodeString(first)) : QString(QLatin1String(""));
+            const std::string help = first ? nodeString(first) : "";
             for (_GXInfo& entry : GXInfoDB) {
                 if (entry.pElement == stateName) {
                     entry.pHelp = help;
@@ -243,7 +245,7 @@ const _GXInfo* GPXML::match(const StatusBytes& status) const
     return nullptr;
 }
 
-const _GXInfo* GPXML::named(const QString& name) const
+const _GXInfo* GPXML::named(std::string_view name) const
 {
     for (const _GXInfo& entry : GXInfoDB) {
         if (entry.pElement == name)
@@ -252,19 +254,19 @@ const _GXInfo* GPXML::named(const QString& name) const
     return nullptr;
 }
 
-QString GPXML::getStatus(const StatusBytes& status) const
+std::string GPXML::getStatus(const StatusBytes& status) const
 {
     const _GXInfo* entry = match(status);
-    return entry ? entry->pElement : QString();
+    return entry ? entry->pElement : std::string();
 }
 
-QString GPXML::getString(const QString& name) const
+std::string GPXML::getString(std::string_view name) const
 {
     const _GXInfo* entry = named(name);
-    return entry ? entry->pStatusString : QString(QLatin1String(""));
+    return entry ? entry->pStatusString : std::string();
 }
 
-QString GPXML::getHelpHTML(const QString& name) const
+std::optional<std::string> GPXML::getHelpHTML(std::string_view name) const
 {
     const _GXInfo* entry = named(name);
     return entry ? entry->pHelp : m_szDefaultHTML;
@@ -282,20 +284,20 @@ bool GPXML::isLowToner(const StatusBytes& status) const
     return entry && entry->bTonerLow == 1;
 }
 
-QString GPXML::getTonerColor(const StatusBytes& status) const
+std::string GPXML::getTonerColor(const StatusBytes& status) const
 {
     const _GXInfo* entry = match(status);
-    return entry ? entry->pTonerColor : QString();
+    return entry ? entry->pTonerColor : std::string();
 }
 
-QString GPXML::getTonerIDS(const StatusBytes& status) const
+std::string GPXML::getTonerIDS(const StatusBytes& status) const
 {
     const _GXInfo* entry = match(status);
-    return entry ? entry->pTonerIDS : QString();
+    return entry ? entry->pTonerIDS : std::string();
 }
 
-QString GPXML::getTonerID(const StatusBytes& status) const
+std::string GPXML::getTonerID(const StatusBytes& status) const
 {
     const _GXInfo* entry = match(status);
-    return entry ? entry->pTonerID : QString();
+    return entry ? entry->pTonerID : std::string();
 }

@@ -3,14 +3,14 @@
 #include "filter/GPXML.h"
 
 #include <algorithm>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GPXML::StatusBytes status {};
     const size_t statusSize = std::min(size, status.size());
     std::copy(data, data + statusSize, status.begin());
-    const QByteArray document(
-        reinterpret_cast<const char*>(data + statusSize), qsizetype(size - statusSize));
+    const std::string_view document(reinterpret_cast<const char*>(data + statusSize), size - statusSize);
     GPXML reader;
     reader.loadXMLofHelpxml(document, document);
     reader.getStatus(status);

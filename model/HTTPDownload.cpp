@@ -2,9 +2,10 @@
 
 #include "model/TMXEventWait.h"
 #include "model/TMXHTTPTransfer.h"
-#include "platform/core/SystemLog.h"
 
-HTTPDownload::HTTPDownload(const QString& serverURL) : m_serverURL(serverURL)
+#include "KorvaneFramework/Linux/KFSystemLog.h"
+
+HTTPDownload::HTTPDownload(std::string serverURL) : m_serverURL(std::move(serverURL))
 { }
 
 HTTPDownload::~HTTPDownload() = default;
@@ -12,7 +13,7 @@ HTTPDownload::~HTTPDownload() = default;
 void HTTPDownload::debugLine(const char* line) const
 {
     if (m_bDbg)
-        SystemLog::write(QString::fromLatin1(line));
+        KorvaneFramework::WriteSystemLogLine(line);
 }
 
 void HTTPDownload::getDataFromURL()
@@ -29,7 +30,7 @@ void HTTPDownload::getDataFromURL()
     m_trackTimer = TMXEventWait::now() + kProgressInterval;
 }
 
-QByteArray HTTPDownload::getResponseData() const
+std::string HTTPDownload::getResponseData() const
 {
     return m_streamFromPost ? m_streamFromPost->body() : m_responsePost;
 }

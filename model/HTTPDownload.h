@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
 #include <chrono>
 #include <memory>
+#include <string>
 
 class TMXHTTPTransfer;
 
 // One HTTP/1.1 GET whose outcome its caller polls: the caller sets the state to running, starts the transfer
 // and then serves it on its own thread with runRunLoopUntil, reading the state after each slice. A transfer
 // that has not ended 10 s after its request went out fails; so does one answered with any status but 200.
+// Needs no Qt: the command filter downloads its status document here.
 class HTTPDownload
 {
 public:
@@ -24,7 +23,7 @@ public:
     static constexpr std::chrono::milliseconds kProgressInterval {250};
     static constexpr int kProgressTicksLimit = 40;
 
-    explicit HTTPDownload(const QString& serverURL);
+    explicit HTTPDownload(std::string serverURL);
     ~HTTPDownload();
     HTTPDownload(const HTTPDownload&) = delete;
     HTTPDownload& operator=(const HTTPDownload&) = delete;
@@ -35,7 +34,7 @@ public:
     // Starts the GET with an empty body and returns at once; a transfer that cannot be set up fails.
     void getDataFromURL();
     // A copy of the body received so far.
-    QByteArray getResponseData() const;
+    std::string getResponseData() const;
     // Serves the transfer and its progress timer until the installed clock reaches deadline or the transfer
     // has ended. Stands in for the run loop of the original platform, on which the transfer was scheduled.
     void runRunLoopUntil(std::chrono::milliseconds deadline);
@@ -48,12 +47,12 @@ private:
     void closeStream();
     void debugLine(const char* line) const;
 
-    QString m_serverURL;
+    std::string m_serverURL;
     bool m_bDbg = false;
     std::unique_ptr<TMXHTTPTransfer> m_streamFromPost;
     std::chrono::milliseconds m_trackTimer {0};
     long m_prevWritten = 0;
     int m_timecount = 0;
-    QByteArray m_responsePost;
+    std::string m_responsePost;
     int m_nGetHTTP = kIdle;
 };

@@ -44,7 +44,7 @@ QString TMXCapXMLDownloader::getEXTcommand()
 
 QByteArray TMXCapXMLDownloader::getCapabilityXML()
 {
-    HTTPDownload download(TMXNetAddress::httpURL(m_sDevNetAddress, TMX::kCapXMLPath));
+    HTTPDownload download(TMXNetAddress::httpURL(m_sDevNetAddress, TMX::kCapXMLPath).toStdString());
     int failures = 0;
     for (;;) {
         if (download.isGetHTTPresponse() == HTTPDownload::kIdle) {
@@ -60,7 +60,6 @@ QByteArray TMXCapXMLDownloader::getCapabilityXML()
         }
         download.runRunLoopUntil(TMXEventWait::now() + kPassLength);
     }
-    QByteArray document = download.getResponseData();
-    // An empty document is still one the device gave.
-    return document.isNull() ? QByteArray("") : document;
+    // Never null, also when empty: an empty document is still one the device gave.
+    return QByteArray::fromStdString(download.getResponseData());
 }

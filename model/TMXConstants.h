@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvaneFramework/Cmn/KFConstants.h"
+#include "model/TMXXmlDocument.h"
 
 #include <QLatin1String>
 
@@ -288,8 +289,7 @@ inline constexpr int kUploadMaximumCredentialLength = 248;
 
 // Largest document or answer taken from a device: the suite's one cap.
 using KorvaneFramework::kMaximumDocumentSize;
-// Deepest element nesting read from a document (the root counting as 1), the default limit of conforming
-// XML readers such as libxml2; the device documents nest a handful of levels.
-inline constexpr int kMaximumDocumentDepth = 256;
+// Deepest element nesting read from a document (the root counting as 1).
+inline constexpr int kMaximumDocumentDepth = TMXXmlDocument::kMaximumDepth;
 
 } // namespace TMX

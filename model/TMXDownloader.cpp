@@ -17,7 +17,7 @@ QByteArray TMXDownloader::requestURL(const QString& url)
     m_downloadURL = url;
     m_bDownloadFinished = false;
     m_bDownloadError = false;
-    TMXHTTPTransfer transfer(m_downloadURL);
+    TMXHTTPTransfer transfer(m_downloadURL.toStdString());
     if (!transfer.start())
         return {};
     for (int pass = 0; pass < kMaximumPasses && !transfer.isFinished(); ++pass) {
@@ -38,8 +38,6 @@ QByteArray TMXDownloader::requestURL(const QString& url)
     }
     if (m_bDownloadError)
         return {};
-    QByteArray body = transfer.body();
-    if (body.isNull())
-        body = QByteArray("");
-    return body;
+    // Never null, also when empty: null means no document.
+    return QByteArray::fromStdString(transfer.body());
 }

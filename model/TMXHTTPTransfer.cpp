@@ -1,21 +1,32 @@
 #include "model/TMXHTTPTransfer.h"
 
-#include "model/TMXConstants.h"
 #include "model/TMXEventWait.h"
 
+#include "KorvaneFramework/Cmn/KFConstants.h"
+
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
 #include <atomic>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
-std::atomic<quint64> gRequestCount {0};
+std::atomic<uint64_t> gRequestCount {0};
 
 void initializeCurl()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        // libcurl's start also starts OpenSSL, which would read the text of every error it knows and the
+        // system's OpenSSL configuration; a transfer here speaks plain HTTP only, so neither is ever used.
+        // (The first start of OpenSSL in the process decides; a program may have started it already.)
+        constexpr uint64_t kWithoutTextsOrConfiguration = OPENSSL_INIT_NO_LOAD_SSL_STRINGS
+            | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS | OPENSSL_INIT_NO_LOAD_CONFIG;
+        OPENSSL_init_ssl(kWithoutTextsOrConfiguration, nullptr);
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 CURL* easy(void* handle)
@@ -30,7 +41,7 @@ CURLM* multi(void* handle)
 
 } // namespace
 
-TMXHTTPTransfer::TMXHTTPTransfer(const QString& url) : m_url(url.toUtf8())
+TMXHTTPTransfer::TMXHTTPTransfer(std::string url) : m_url(std::move(url))
 {
     initializeCurl();
 }
@@ -53,13 +64,14 @@ bool TMXHTTPTransfer::start()
     m_multi = group;
     if (!handle || !group)
         return false;
-    bool ok = curl_easy_setopt(handle, CURLOPT_URL, m_url.constData()) == CURLE_OK
+    bool ok = curl_easy_setopt(handle, CURLOPT_URL, m_url.c_str()) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http") == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_PROXY, "") == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK
-        && curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(TMX::kMaximumDocumentSize))
+        && curl_easy_setopt(
+               handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(KorvaneFramework::kMaximumDocumentSize))
             == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &TMXHTTPTransfer::headerLine) == CURLE_OK
         && curl_easy_setopt(handle, CURLOPT_HEADERDATA, this) == CURLE_OK
@@ -78,9 +90,9 @@ size_t TMXHTTPTransfer::write(char* data, size_t size, size_t count, void* self)
     auto* transfer = static_cast<TMXHTTPTransfer*>(self);
     const size_t bytes = size * count;
     // Without a length header the cap is only known as the body grows.
-    if (transfer->m_body.size() + qint64(bytes) > TMX::kMaximumDocumentSize)
+    if (transfer->m_body.size() + bytes > size_t(KorvaneFramework::kMaximumDocumentSize))
         return 0;
-    transfer->m_body.append(data, qsizetype(bytes));
+    transfer->m_body.append(data, bytes);
     return bytes;
 }
 
@@ -92,8 +104,8 @@ size_t TMXHTTPTransfer::headerLine(char* data, size_t size, size_t count, void* 
 
 void TMXHTTPTransfer::trackHeaderLine(const char* line, size_t size, bool& headerEnded)
 {
-    const QByteArrayView text(line, qsizetype(size));
-    if (text.startsWith("HTTP/"))
+    const std::string_view text(line, size);
+    if (text.starts_with("HTTP/"))
         headerEnded = false;
     else if (text == "\r\n" || text == "\n")
         headerEnded = true;
@@ -162,7 +174,7 @@ void TMXHTTPTransfer::release()
     m_multi = nullptr;
 }
 
-quint64 TMXHTTPTransfer::requestCount()
+uint64_t TMXHTTPTransfer::requestCount()
 {
     return gRequestCount.load();
 }

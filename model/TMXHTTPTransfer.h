@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 // One HTTP/1.1 GET of a device document through libcurl, into memory, served on the calling thread in slices
 // that its owner drives. The body is capped (a larger one fails the transfer); only "http" is spoken, no
 // proxy is used and redirects are not followed. HTTPDownload and TMXDownloader put their own time limits on
-// top.
+// top. Needs no Qt: the command filter downloads through it too.
 class TMXHTTPTransfer
 {
 public:
-    explicit TMXHTTPTransfer(const QString& url);
+    explicit TMXHTTPTransfer(std::string url);
     ~TMXHTTPTransfer();
     TMXHTTPTransfer(const TMXHTTPTransfer&) = delete;
     TMXHTTPTransfer& operator=(const TMXHTTPTransfer&) = delete;
@@ -30,12 +30,12 @@ public:
     long responseCode() const;
     // Bytes of the request written so far; stops changing once the request is out.
     long requestBytesWritten() const;
-    const QByteArray& body() const { return m_body; }
+    const std::string& body() const { return m_body; }
     // Ends a running transfer as failed.
     void cancel();
 
     // Transfers started by the whole process; benchmarks compare it with what a task must cost.
-    static quint64 requestCount();
+    static uint64_t requestCount();
     // Marks, line by line of an answer's header, whether its header block has ended: a status line opens
     // one, the empty line closes it. An answer that stops before is no answer.
     static void trackHeaderLine(const char* line, size_t size, bool& headerEnded);
@@ -46,10 +46,10 @@ private:
     void collect();
     void release();
 
-    QByteArray m_url;
+    std::string m_url;
     void* m_easy = nullptr;
     void* m_multi = nullptr;
-    QByteArray m_body;
+    std::string m_body;
     bool m_finished = false;
     bool m_complete = false;
     bool m_headerEnded = false;

@@ -1,8 +1,7 @@
 #include "model/TMXNetAddress.h"
 
 #include "model/TMXConstants.h"
-
-#include <algorithm>
+#include "model/TMXDeviceURL.h"
 
 bool TMXNetAddress::isIPv6(const QString& address)
 {
@@ -11,19 +10,7 @@ bool TMXNetAddress::isIPv6(const QString& address)
 
 QString TMXNetAddress::httpURL(const QString& address, const QString& path)
 {
-    // The address comes from a queue or a device: anything but a host or an address literal (a user part,
-    // a path, a query, blanks) would send the request elsewhere, so it gives no URL at all.
-    const auto hostCharacter = [](QChar c) {
-        return (c.isLetterOrNumber() && c.unicode() < 0x80) || c == QLatin1Char('.') || c == QLatin1Char('-')
-            || c == QLatin1Char(':') || c == QLatin1Char('%') || c == QLatin1Char('_');
-    };
-    if (address.isEmpty() || !std::all_of(address.begin(), address.end(), hostCharacter))
-        return {};
-    if (!isIPv6(address))
-        return QStringLiteral("http://") + address + path;
-    QString literal = address;
-    literal.replace(QLatin1Char('%'), QLatin1String("%25"));
-    return QStringLiteral("http://[") + literal + QLatin1Char(']') + path;
+    return QString::fromStdString(TMXDeviceURL::httpURL(address.toStdString(), path.toStdString()));
 }
 
 QString TMXNetAddress::hostWithoutPort(const QString& authority)

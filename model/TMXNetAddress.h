@@ -9,8 +9,8 @@ class TMXNetAddress
 public:
     // The text is an IPv6 address (host names and IPv4 addresses hold no ':').
     static bool isIPv6(const QString& address);
-    // "http://<address><path>"; an IPv6 address is bracketed, its zone id escaped. Every device URL is made
-    // here. Empty when the address is not a host name or an address literal.
+    // TMXDeviceURL's "http://<address><path>": empty when the address is not a host name or an address
+    // literal.
     static QString httpURL(const QString& address, const QString& path);
     // The host of a URI authority ("host:9100", "[fe80::1]:631", "host"): without the port and the brackets.
     static QString hostWithoutPort(const QString& authority);

@@ -1,6 +1,6 @@
 #include "model/TMXXmlNode.h"
 
-#include "model/TMXConstants.h"
+#include "model/TMXXmlDocument.h"
 
 #include <pugixml.hpp>
 
@@ -29,27 +29,7 @@ void appendText(const pugi::xml_node& top, QByteArray& text)
 
 bool TMXXmlNode::isNestedWithin(const pugi::xml_node& top, int limit)
 {
-    pugi::xml_node node = top;
-    int depth = top.type() == pugi::node_element ? 1 : 0;
-    while (node) {
-        if (depth > limit)
-            return false;
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            depth += child.type() == pugi::node_element ? 1 : 0;
-            continue;
-        }
-        while (node && node != top && !node.next_sibling()) {
-            depth -= node.type() == pugi::node_element ? 1 : 0;
-            node = node.parent();
-        }
-        if (!node || node == top)
-            break;
-        depth -= node.type() == pugi::node_element ? 1 : 0;
-        node = node.next_sibling();
-        depth += node.type() == pugi::node_element ? 1 : 0;
-    }
-    return true;
+    return TMXXmlDocument::isNestedWithin(top, limit);
 }
 
 TMXXmlNode::TMXXmlNode(std::shared_ptr<const pugi::xml_document> document, const pugi::xml_node& node)
@@ -122,20 +102,5 @@ QList<TMXXmlNode> TMXXmlNode::childElements(const QString& name) const
 std::shared_ptr<pugi::xml_document> TMXXmlNode::loadDocument(
     const QByteArray& bytes, pugi::xml_parse_result* result)
 {
-    if (bytes.isEmpty() || bytes.size() > TMX::kMaximumDocumentSize)
-        return nullptr;
-    auto document = std::make_shared<pugi::xml_document>();
-    // The default options read no DOCTYPE into the tree and expand no entity but the predefined ones.
-    *result = document->load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default);
-    return document;
-}
-
-std::shared_ptr<pugi::xml_document> TMXXmlNode::loadWholeDocument(const QByteArray& bytes)
-{
-    pugi::xml_parse_result result;
-    auto document = loadDocument(bytes, &result);
-    if (!document || result.status != pugi::status_ok
-        || !isNestedWithin(*document, TMX::kMaximumDocumentDepth))
-        return nullptr;
-    return document;
+    return TMXXmlDocument::load(std::string_view(bytes.constData(), size_t(bytes.size())), result);
 }

@@ -38,16 +38,10 @@ public:
     // The child elements of that name, in document order.
     QList<TMXXmlNode> childElements(const QString& name) const;
 
-    // True when no element lies more than limit levels deep, top counting as level 1. Judged without
-    // recursion, so that code which recurses over the tree afterwards can rely on it.
+    // TMXXmlDocument's, for the parsers that hold their documents in Qt's bytes.
     static bool isNestedWithin(const pugi::xml_node& top, int limit);
-    // The one way a device or settings document is parsed: null for an empty document or one over
-    // TMX::kMaximumDocumentSize; never loads a DTD nor expands an entity but the predefined ones and
-    // character references. result receives the parse's outcome: a document cut short keeps what was read.
     static std::shared_ptr<pugi::xml_document> loadDocument(
         const QByteArray& bytes, pugi::xml_parse_result* result);
-    // Parsed without error and nested no deeper than TMX::kMaximumDocumentDepth; null otherwise.
-    static std::shared_ptr<pugi::xml_document> loadWholeDocument(const QByteArray& bytes);
 
 private:
     pugi::xml_node node() const;

@@ -1,6 +1,7 @@
 #include "KorvaneFramework/Linux/KFPropListValues.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -22,6 +23,24 @@ bool PropertyIsLargeUnsigned(plist_t node)
     const bool large = xml && std::string_view(xml, length).find("<integer>-") == std::string_view::npos;
     plist_to_xml_free(xml);
     return large;
+}
+
+void DictionaryForEach(plist_t dictionary, const std::function<void(const char* key, plist_t value)>& visit)
+{
+    plist_dict_iter items = nullptr;
+    plist_dict_new_iter(dictionary, &items);
+    for (;;) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(dictionary, items, &key, &value);
+        if (!value) {
+            std::free(key);
+            break;
+        }
+        visit(key, value);
+        std::free(key);
+    }
+    std::free(items);
 }
 
 } // namespace KorvaneFramework

@@ -37,19 +37,9 @@ QVariant toVariant(plist_t node)
     switch (plist_get_node_type(node)) {
     case PLIST_DICT: {
         QVariantMap map;
-        plist_dict_iter it = nullptr;
-        plist_dict_new_iter(node, &it);
-        for (;;) {
-            char* key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, it, &key, &value);
-            if (!value) {
-                free(key);
-                break;
-            }
-            map.insert(takeString(key), toVariant(value));
-        }
-        free(it);
+        KorvaneFramework::DictionaryForEach(node, [&map](const char* key, plist_t value) {
+            map.insert(QString::fromUtf8(key), toVariant(value));
+        });
         return map;
     }
     case PLIST_ARRAY: {

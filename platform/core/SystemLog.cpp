@@ -1,9 +1,8 @@
 #include "platform/core/SystemLog.h"
 
-#include <syslog.h>
+#include "KorvaneFramework/Linux/KFSystemLog.h"
 
 void SystemLog::write(const QString& line)
 {
-    // A device text can hold '%': never let it reach syslog's format.
-    syslog(LOG_USER | LOG_NOTICE, "%s", line.toUtf8().constData());
+    KorvaneFramework::WriteSystemLogLine(line.toUtf8().constData());
 }

@@ -17,17 +17,23 @@ using testing::internal::GetCapturedStderr;
 namespace {
 
 const std::string kDocumentPath = "/glimra/gx.xml";
+const std::string kNoAddress
+    = "ERROR: The device URI names neither a network address nor a USB serial number.\n";
 
 class CFFStatusNetworkTest : public ::testing::Test
 {
 protected:
-    std::optional<QVariantMap> read(const std::string& uri, std::string& messages)
+    std::optional<CFFStatusInfo> read(const std::string& uri, std::string& messages)
     {
         CaptureStderr();
         CFFStatus reader;
-        std::optional<QVariantMap> status = reader.getDeviceStatusInfoWithURI(uri.c_str());
+        std::optional<CFFStatusInfo> status = reader.getDeviceStatusInfoWithURI(uri.c_str());
         messages = GetCapturedStderr();
         return status;
+    }
+    std::string unreadable() const
+    {
+        return "ERROR: The printer at " + m_address + " answered, but its status details cannot be read.\n";
     }
     size_t documentRequests() const
     {
@@ -56,15 +62,18 @@ TEST_F(CFFStatusNetworkTest, TheQueuesOwnDeviceURIs)
         {"socket://" + m_address + ":9100", true, ""},
         {"ipp://" + m_address + "/ipp/print", true, ""},
         {"lpd://" + m_address + "/queue", true, ""},
+        // Another computer's queue: nothing failed.
         {"ipp://" + m_address + "/printers/queue", false,
-            "ERROR: getDeviceStatusInfoWithURI : Shared printer URI  = " + m_address + "\n"},
+            "DEBUG: getDeviceStatusInfoWithURI : Shared printer URI  = " + m_address + "\n"},
         // No DNS-SD daemon answers here, so the Bonjour name resolves to nothing.
         {"dnssd://Office._pdl-datastream._tcp.local./?bidi", false,
-            "ERROR: getDeviceStatusInfoWithURI : Port has no info\n"},
-        {"http://" + m_address + "/", false, "ERROR: getDeviceStatusInfoWithURI : Port has no info\n"},
+            "DEBUG: getDeviceStatusInfoWithURI : Port has no info\n"
+            "ERROR: The printer \"Office\" cannot be found on the network.\n"},
+        {"http://" + m_address + "/", false,
+            "DEBUG: getDeviceStatusInfoWithURI : Port has no info\n" + kNoAddress},
         {"socket:///nohost", false,
             "DEBUG: getHostForPrinter() could not get the host from the device URI.\n"
-            "ERROR: getDeviceStatusInfoWithURI : Port has no info\n"},
+            "DEBUG: getDeviceStatusInfoWithURI : Port has no info\n" + kNoAddress},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uri);
@@ -77,11 +86,10 @@ TEST_F(CFFStatusNetworkTest, TheQueuesOwnDeviceURIs)
     std::string messages;
     const auto status = read("socket://" + m_address, messages);
     ASSERT_TRUE(status);
-    EXPECT_EQ(
-        status->value("TONER_CODE").toStringList(), QStringList({"TonerK", "TonerC", "TonerM", "TonerY"}));
-    EXPECT_EQ(status->value("TONER_LEVEL").toList(), QVariantList({80, 65, 50, 35}));
-    EXPECT_EQ(status->value("STATUS_TYPE").toInt(), 0);
-    EXPECT_EQ(status->value("STATUS_CODE").toString(), "Ready");
+    EXPECT_EQ(status->tonerCode, std::vector<std::string>({"TonerK", "TonerC", "TonerM", "TonerY"}));
+    EXPECT_EQ(status->tonerLevel, std::vector<int>({80, 65, 50, 35}));
+    EXPECT_EQ(status->statusType, 0);
+    EXPECT_EQ(status->statusCode, "Ready");
     EXPECT_EQ(documentRequests(), 1u);
 }
 
@@ -91,7 +99,7 @@ TEST_F(CFFStatusNetworkTest, AnIPv6Device)
     std::string messages;
     const auto status = read("socket://[::1]:9100", messages);
     ASSERT_TRUE(status) << messages;
-    EXPECT_EQ(status->value("TONER_LEVEL").toList(), QVariantList({80, 65, 50, 35}));
+    EXPECT_EQ(status->tonerLevel, std::vector<int>({80, 65, 50, 35}));
     ASSERT_FALSE(device.httpRequests().empty());
     EXPECT_EQ(device.httpRequests().front().header("Host"), "[::1]");
 }
@@ -161,7 +169,8 @@ TEST_F(CFFStatusNetworkTest, StatusValuesOfTheWrongShape)
     EXPECT_FALSE(read("socket://" + m_address, messages));
     EXPECT_EQ(messages,
         "DEBUG: getNetworkPrinterStatusWithAddress : Network connection fails\n"
-        "ERROR: getDeviceStatusInfoWithURI : Connection Fail\n");
+        "DEBUG: getDeviceStatusInfoWithURI : Connection Fail\n"
+        "ERROR: The printer at " + m_address + " does not answer.\n");
 }
 
 TEST_F(CFFStatusNetworkTest, FourFailedDownloadsGiveNoDocument)
@@ -175,7 +184,8 @@ TEST_F(CFFStatusNetworkTest, FourFailedDownloadsGiveNoDocument)
     std::string messages;
     EXPECT_FALSE(read("socket://" + m_address, messages));
     EXPECT_EQ(messages,
-        "DEBUG: [File Saved]: GX.XML save failed.\nERROR: getDeviceStatusInfoWithURI : XML get Fail\n");
+        "DEBUG: [File Saved]: GX.XML save failed.\nDEBUG: getDeviceStatusInfoWithURI : XML get Fail\n"
+            + unreadable());
     EXPECT_EQ(documentRequests(), 4u);
 
     // A silent device: each attempt ends 10 s after its request went out.
@@ -200,7 +210,7 @@ TEST_F(CFFStatusNetworkTest, ALaterAttemptsDocumentIsTaken)
     const auto start = std::chrono::steady_clock::now();
     const auto status = read("socket://" + m_address, messages);
     ASSERT_TRUE(status) << messages;
-    EXPECT_EQ(status->value("STATUS_CODE").toString(), "Ready");
+    EXPECT_EQ(status->statusCode, "Ready");
     EXPECT_EQ(attempts.load(), 4);
     // A new attempt starts as soon as one fails.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
@@ -209,5 +219,5 @@ TEST_F(CFFStatusNetworkTest, ALaterAttemptsDocumentIsTaken)
     m_device.setHttpHandler("GET", kDocumentPath, nullptr);
     m_device.setDocument(kDocumentPath, "<StatusMonitorInfo><Status>");
     EXPECT_FALSE(read("socket://" + m_address, messages));
-    EXPECT_EQ(messages, "ERROR: getDeviceStatusInfoWithURI : XML get Fail\n");
+    EXPECT_EQ(messages, "DEBUG: getDeviceStatusInfoWithURI : XML get Fail\n" + unreadable());
 }

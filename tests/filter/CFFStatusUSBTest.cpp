@@ -57,11 +57,11 @@ protected:
     }
 
     // The status that the reader gives for the URI, with what it wrote to standard error.
-    std::optional<QVariantMap> read(const char* uri, std::string& messages)
+    std::optional<CFFStatusInfo> read(const char* uri, std::string& messages)
     {
         CaptureStderr();
         CFFStatus reader;
-        std::optional<QVariantMap> status = reader.getDeviceStatusInfoWithURI(uri);
+        std::optional<CFFStatusInfo> status = reader.getDeviceStatusInfoWithURI(uri);
         messages = GetCapturedStderr();
         return status;
     }
@@ -153,11 +153,10 @@ TEST_F(CFFStatusUSBTest, ReadsTheDeviceThatTheURINames)
     std::string messages;
     const auto status = read("usb://Korvane/KC-2860%20MFP?serial=zb7q3akc400123&interface=1", messages);
     ASSERT_TRUE(status) << messages;
-    EXPECT_EQ(
-        status->value("TONER_CODE").toStringList(), QStringList({"TonerK", "TonerC", "TonerM", "TonerY"}));
-    EXPECT_EQ(status->value("TONER_LEVEL").toList(), QVariantList({0x50, 0x28, -1, 5}));
-    EXPECT_EQ(status->value("STATUS_TYPE").toInt(), 1) << "the warning bit is tested first";
-    EXPECT_EQ(status->value("STATUS_CODE").toString(), "TonerLow");
+    EXPECT_EQ(status->tonerCode, std::vector<std::string>({"TonerK", "TonerC", "TonerM", "TonerY"}));
+    EXPECT_EQ(status->tonerLevel, std::vector<int>({0x50, 0x28, -1, 5}));
+    EXPECT_EQ(status->statusType, 1) << "the warning bit is tested first";
+    EXPECT_EQ(status->statusCode, "TonerLow");
     EXPECT_EQ(messages, "");
     EXPECT_TRUE(requestsOf(*printer, kWakeRequest).empty());
 }
@@ -170,8 +169,8 @@ TEST_F(CFFStatusUSBTest, WakesASleepingDeviceAndKeepsTheLevelsReadBefore)
     std::string messages;
     const auto status = read("usb://Korvane/KC-2860?serial=S1", messages);
     ASSERT_TRUE(status) << messages;
-    EXPECT_EQ(status->value("TONER_LEVEL").toList(), QVariantList({40, 30, 20, 10}));
-    EXPECT_EQ(status->value("STATUS_CODE").toString(), "Sleeping");
+    EXPECT_EQ(status->tonerLevel, std::vector<int>({40, 30, 20, 10}));
+    EXPECT_EQ(status->statusCode, "Sleeping");
     EXPECT_EQ(requestsOf(*printer, kStatusRequest).size(), 1u) << "the status is not read again";
     const auto wake = requestsOf(*printer, kWakeRequest);
     const auto documents = requestsOf(*printer, kDocumentRequest);
@@ -188,7 +187,8 @@ TEST_F(CFFStatusUSBTest, ShortDocumentsAreAskedForAgainAFewTimes)
     std::string messages;
     EXPECT_FALSE(read("usb://Korvane/KC-2860?serial=S1", messages));
     EXPECT_EQ(messages,
-        "DEBUG: USB GX.XML download failed.\nERROR: getDeviceStatusInfoWithURI : XML get Fail\n");
+        "DEBUG: USB GX.XML download failed.\nDEBUG: getDeviceStatusInfoWithURI : XML get Fail\n"
+        "ERROR: The USB printer with serial number S1 answered, but its status details cannot be read.\n");
     const auto headers = [&] {
         std::vector<FakeUSBPrinter::ControlRequest> result;
         for (const auto& request : requestsOf(*printer, kDocumentRequest)) {
@@ -212,23 +212,29 @@ TEST_F(CFFStatusUSBTest, DevicesThatCannotBeRead)
     };
     const Case cases[] = {
         {"not attached", [](FakeUSBPrinter&) {}, "usb://Korvane/KC-2860?serial=OTHER",
-            "ERROR: getDeviceStatusInfoWithURI : XML get Fail\n"},
+            "DEBUG: getDeviceStatusInfoWithURI : XML get Fail\n"
+            "ERROR: No USB printer with serial number OTHER is connected.\n"},
         {"status stalls", [](FakeUSBPrinter& p) { p.failControl(kStatusRequest, 0); },
             "usb://Korvane/KC-2860?serial=S1",
             "DEBUG: getUSBPrinterStatusWithSerialNo : USB connection fails\n"
-            "ERROR: getDeviceStatusInfoWithURI : Connection Fail\n"},
+            "DEBUG: getDeviceStatusInfoWithURI : Connection Fail\n"
+            "ERROR: The USB printer with serial number S1 does not answer.\n"},
         {"short status",
             [](FakeUSBPrinter& p) {
                 p.answerControl(kStatusRequest, 0, {1, 2, 3});
             },
             "usb://Korvane/KC-2860?serial=S1",
             "DEBUG: getUSBPrinterStatusWithSerialNo : USB connection fails\n"
-            "ERROR: getDeviceStatusInfoWithURI : Connection Fail\n"},
+            "DEBUG: getDeviceStatusInfoWithURI : Connection Fail\n"
+            "ERROR: The USB printer with serial number S1 does not answer.\n"},
         {"refuses its document", [](FakeUSBPrinter& p) { p.refuseStatusDocument(); },
             "usb://Korvane/KC-2860?serial=S1",
-            "DEBUG: USB GX.XML download failed.\nERROR: getDeviceStatusInfoWithURI : XML get Fail\n"},
+            "DEBUG: USB GX.XML download failed.\nDEBUG: getDeviceStatusInfoWithURI : XML get Fail\n"
+            "ERROR: The USB printer with serial number S1 answered, but its status details cannot be "
+            "read.\n"},
         {"no way to reach it", [](FakeUSBPrinter&) {}, "usb://Korvane/KC-2860",
-            "ERROR: getDeviceStatusInfoWithURI : Port has no info\n"},
+            "DEBUG: getDeviceStatusInfoWithURI : Port has no info\n"
+            "ERROR: The device URI names neither a network address nor a USB serial number.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,5 +254,6 @@ TEST_F(CFFStatusUSBTest, DevicesThatCannotBeRead)
     EXPECT_EQ(messages,
         "DEBUG: getUSBPrinterStatusWithSerialNo : get usb dev list fail\n"
         "DEBUG: getUSBPrinterStatusWithSerialNo : USB connection fails\n"
-        "ERROR: getDeviceStatusInfoWithURI : Connection Fail\n");
+        "DEBUG: getDeviceStatusInfoWithURI : Connection Fail\n"
+        "ERROR: The USB printer with serial number S1 does not answer.\n");
 }

@@ -9,8 +9,7 @@ using Bytes = GPXML::StatusBytes;
 GPXML read(const std::string& body)
 {
     GPXML reader;
-    reader.loadXML(QByteArray::fromStdString(
-        "<?xml version=\"1.0\"?>\n<StatusMonitorInfo>" + body + "</StatusMonitorInfo>\n"));
+    reader.loadXML("<?xml version=\"1.0\"?>\n<StatusMonitorInfo>" + body + "</StatusMonitorInfo>\n");
     return reader;
 }
 
@@ -53,7 +52,7 @@ TEST(GPXMLTest, MatchesStatusBytesUnderEachEntrysMask)
         {{0x00, 0x01, 0x02, 0x03, 0x00, 0x00, 0x00, 0x00}, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(reader.getStatus(c.status).toStdString(), c.entry);
+        EXPECT_EQ(reader.getStatus(c.status), c.entry);
 }
 
 TEST(GPXMLTest, AnswersTheEntrysTextsAndTonerFlags)
@@ -83,7 +82,7 @@ TEST(GPXMLTest, ReadsTonerOrderAndTonerIDs)
                               "<TonerID><Black/>Cyan</TonerID></URL>");
     EXPECT_EQ(reader.m_szTonerURL, "http://order.example/?model=KC&lang=en");
     EXPECT_EQ(reader.m_cSeparator, ';');
-    EXPECT_EQ(reader.tonerDic.value("TonerK"), "TK-K");
+    EXPECT_EQ(reader.tonerDic.at("TonerK"), "TK-K");
     EXPECT_TRUE(reader.tonerDic.contains("TonerC"));
     EXPECT_FALSE(reader.tonerDic.contains("SEPARATOR"));
     EXPECT_TRUE(reader.bBlackToner);
@@ -102,8 +101,8 @@ TEST(GPXMLTest, HelpNamesComeFromTheHTMLPart)
     EXPECT_EQ(reader.getHelpHTML("PaperJam"), "jam.html");
     EXPECT_EQ(reader.getHelpHTML("Sleeping"), "sleep.html") << "\"h\" is help by the lenient rule";
     // A nameless node stops the walk; what was set before stays.
-    EXPECT_TRUE(reader.getHelpHTML("Low").isNull());
-    EXPECT_TRUE(reader.getHelpHTML("AlsoLow").isNull());
+    EXPECT_EQ(reader.getHelpHTML("Low"), std::nullopt);
+    EXPECT_EQ(reader.getHelpHTML("AlsoLow"), std::nullopt);
     EXPECT_EQ(reader.getHelpHTML("NoSuchEntry"), "DefaultMain");
 }
 

@@ -53,8 +53,8 @@ std::string colourLevels(const std::string& levels)
         + " marker-names=Cyan,Magenta,Yellow,Black marker-types=ink,ink,ink,ink\n";
 }
 
-// Magenta's FF is -1, no percentage: the scheduler's "unknown".
-const std::string kColourLevels = colourLevels("65,-2,35,80");
+// Magenta's FF is -1, the scheduler's "other", passed on as the device gave it.
+const std::string kColourLevels = colourLevels("65,-1,35,80");
 
 std::string today()
 {
@@ -223,10 +223,13 @@ TEST_F(TrellickProgramTest, CommandFiles)
         {"control characters of a command reach no log line",
             "Bad\x1b]0;title\x07\x08\x7f" + std::string("\xc2\x85") + "x\nReportLevels\n", kColour, 1,
             "ERROR: Unknown printer command \"Bad ]0;title    x\"!\n" + kColourLevels},
-        {"levels outside 0 to 100 are unknown", "ReportLevels\n", kColour, 1, colourLevels("-2,-2,-2,-2"),
-            false, {0, 0, 0, 0, 0x7F, 0x80, 0xC8, 0xFF}},
+        // -1, -2 and -3 are the scheduler's own "other", "unknown" and "unavailable".
+        {"levels past 100 or below -3 are unknown", "ReportLevels\n", kColour, 1,
+            colourLevels("-2,-2,-1,-2"), false, {0, 0, 0, 0, 0x7F, 0x80, 0xC8, 0xFF}},
         {"0 and 100 are levels", "ReportLevels\n", kColour, 1, colourLevels("0,-2,-2,100"), false,
             {0, 0, 0, 0, 100, 0, 101, 0x80}},
+        {"-3 and -2 pass, -4 does not", "ReportLevels\n", kColour, 1, colourLevels("-2,-2,-2,-3"), false,
+            {0, 0, 0, 0, 0xFD, 0xFC, 0x65, 0xFE}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,21 +258,40 @@ TEST_F(TrellickProgramTest, FailuresAreReportedAsTheSchedulerExpects)
     EXPECT_EQ(missing.output, "ERROR: Unable to open command file: No such file or directory\n");
 
     // A device that cannot be read gives the general report line whatever the command; the command file is
-    // not read.
+    // not read. The details go to the debug log, and one error line says in plain words what failed; a
+    // queue that another computer shares is read by that computer, and nothing failed.
     m_device.removeSnmpValue(oids::kStatus);
     argv.back() = (m_folder / "commands").string();
     std::ofstream(argv.back()) << "#CUPS-COMMAND\nReportLevels\n";
-    for (const char* word : {"UpdatePPD", "ReportStatus", "42"}) {
-        SCOPED_TRACE(word);
-        argv[1] = word;
-        const ChildProcess::Result result = ChildProcess::run(argv, std::chrono::seconds(60), options);
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.output,
+    const std::string address = m_device.address();
+    struct Case
+    {
+        std::string uri;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"socket://" + address,
             "DEBUG: getNetworkPrinterStatusWithAddress : Network connection fails\n"
-            "ERROR: getDeviceStatusInfoWithURI : Connection Fail\n"
-            "STATE: +com.Vorn.General-report\n");
+            "DEBUG: getDeviceStatusInfoWithURI : Connection Fail\n"
+            "ERROR: The printer at " + address + " does not answer.\n"},
+        {"ipp://" + address + "/printers/Shared",
+            "DEBUG: getDeviceStatusInfoWithURI : Shared printer URI  = " + address + "\n"},
+        {"usb://Korvane/KC-2860",
+            "DEBUG: getDeviceStatusInfoWithURI : Port has no info\n"
+            "ERROR: The device URI names neither a network address nor a USB serial number.\n"},
+    };
+    for (const Case& c : cases) {
+        options.environment.back().second = c.uri;
+        for (const char* word : {"UpdatePPD", "ReportStatus", "42"}) {
+            SCOPED_TRACE(c.uri + " " + word);
+            argv[1] = word;
+            const ChildProcess::Result result = ChildProcess::run(argv, std::chrono::seconds(60), options);
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(result.output, c.output + "STATE: +com.Vorn.General-report\n");
+        }
     }
     // The command file is opened before the device is asked: a missing one ends the run by itself.
+    options.environment.back().second = "socket://" + address;
     argv.back() = (m_folder / "missing").string();
     const ChildProcess::Result both = ChildProcess::run(argv, std::chrono::seconds(60), options);
     EXPECT_EQ(both.exitCode, 1);

@@ -101,14 +101,14 @@ TEST_F(HTTPDocumentTest, DownloadOfAnIPv6Device)
 
 TEST_F(HTTPDocumentTest, HTTPDownloadStates)
 {
-    HTTPDownload download(url(kCapabilityPath));
+    HTTPDownload download(url(kCapabilityPath).toStdString());
     EXPECT_EQ(download.isGetHTTPresponse(), HTTPDownload::kIdle);
     download.setGetHTTPresponse(HTTPDownload::kRunning);
     download.getDataFromURL();
     while (download.isGetHTTPresponse() == HTTPDownload::kRunning)
         download.runRunLoopUntil(TMXEventWait::now() + 1s);
     EXPECT_EQ(download.isGetHTTPresponse(), HTTPDownload::kDone);
-    EXPECT_EQ(download.getResponseData(), profileDocument(kCapabilityPath));
+    EXPECT_EQ(QByteArray::fromStdString(download.getResponseData()), profileDocument(kCapabilityPath));
 
     m_device.setHttpStatus(kCapabilityPath, 404);
     download.setGetHTTPresponse(HTTPDownload::kRunning);
@@ -124,7 +124,7 @@ TEST_F(HTTPDocumentTest, HTTPDownloadFailsTenSecondsAfterItsRequestWentOut)
     ScopedClock installed(clock);
     // 12 s by the test clock.
     m_device.setHttpDelay(120ms);
-    HTTPDownload download(url(kCapabilityPath));
+    HTTPDownload download(url(kCapabilityPath).toStdString());
     download.setGetHTTPresponse(HTTPDownload::kRunning);
     const auto start = TMXEventWait::now();
     download.getDataFromURL();

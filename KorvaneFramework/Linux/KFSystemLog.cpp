@@ -1,0 +1,13 @@
+#include "KorvaneFramework/Linux/KFSystemLog.h"
+
+#include <syslog.h>
+
+namespace KorvaneFramework {
+
+void WriteSystemLogLine(const char* line)
+{
+    // A device text can hold '%': never let it reach syslog's format.
+    syslog(LOG_USER | LOG_NOTICE, "%s", line);
+}
+
+} // namespace KorvaneFramework
