@@ -8,11 +8,13 @@
 #include "app/TMXTransparentWindow.h"
 #include "platform/core/NotificationCenter.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -115,39 +117,80 @@ TEST(InterceptCheckBox, TheDelegateVetoesClicksOnlyWhenAdminIsRequired)
     EXPECT_TRUE(box.isChecked());
 }
 
-TEST(InterceptCheckBox, SpaceAndClicksFromCodeAskTheDelegateToo)
+TEST(InterceptCheckBox, EveryWayOfChangingItAsksTheDelegate)
 {
     Veto veto;
-    TMXInterceptCheckBox box;
+    TMXInterceptCheckBox box("Lock");
     box.resize(100, 20);
     box.setDelegate(&veto);
     box.setAdminRequired(true);
-    int clicks = 0;
-    QObject::connect(&box, &QCheckBox::clicked, [&clicks] { ++clicks; });
+    QSignalSpy clicked(&box, &QCheckBox::clicked);
+    QSignalSpy toggled(&box, &QCheckBox::toggled);
+    const auto accessibleAction = [&box](const QString& name) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+        ASSERT_NE(accessible, nullptr);
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(name));
+        accessible->actionInterface()->doAction(name);
+    };
     const std::pair<const char*, std::function<void()>> ways[] = {
+        {"mouse", [&box] { QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, 10)); }},
         {"Space", [&box] { QTest::keyClick(&box, Qt::Key_Space); }},
+        {"Select", [&box] { QTest::keyClick(&box, Qt::Key_Select); }},
         {"click()", [&box] { box.click(); }},
+        {"toggle()", [&box] { box.toggle(); }},
+        {"toggle by name", [&box] { QMetaObject::invokeMethod(&box, "toggle"); }},
+        {"screen reader Toggle", [&] { accessibleAction(QAccessibleActionInterface::toggleAction()); }},
+        {"screen reader Press", [&] { accessibleAction(QAccessibleActionInterface::pressAction()); }},
     };
     for (const auto& [way, change] : ways) {
         SCOPED_TRACE(way);
         veto.asked = 0;
         veto.answer = false;
+        clicked.clear();
+        toggled.clear();
         change();
         QCoreApplication::processEvents();
         EXPECT_FALSE(box.isChecked());
-        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(clicked.size() + toggled.size(), 0) << "a refused change sends nothing";
         EXPECT_EQ(veto.asked, 1);
 
         veto.answer = true;
         change();
         QCoreApplication::processEvents();
         EXPECT_TRUE(box.isChecked());
-        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(clicked.size(), 1);
+        EXPECT_EQ(toggled.size(), 1);
         EXPECT_EQ(veto.asked, 2) << "a change is asked about once";
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(&box)->state().checked);
         box.setChecked(false); // showing a value is no click
         EXPECT_EQ(veto.asked, 2);
-        clicks = 0;
     }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&box)->text(QAccessible::Name), "Lock");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&box)->role(), QAccessible::CheckBox);
+}
+
+TEST(InterceptCheckBox, AnAllowedKeyPressLostWithTheFocusIsNotLentToTheNextClick)
+{
+    Veto veto;
+    QWidget window;
+    auto* box = new TMXInterceptCheckBox(&window);
+    auto* other = new QCheckBox(&window);
+    box->setDelegate(&veto);
+    box->setAdminRequired(true);
+    window.show();
+    box->setFocus();
+    veto.answer = true;
+    QTest::keyPress(box, Qt::Key_Space);
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &focusOut);
+    other->setFocus();
+    EXPECT_EQ(veto.asked, 1);
+    veto.answer = false;
+    box->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(veto.asked, 2);
+    EXPECT_FALSE(box->isChecked());
 }
 
 TEST(TransparentWindow, IsBorderlessWhateverIsAsked)
