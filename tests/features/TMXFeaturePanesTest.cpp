@@ -45,6 +45,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace nexolt::testsupport;
 
 namespace {
@@ -480,6 +482,70 @@ TEST_F(FeaturePanesTest, StoredProfilesShowOnLoadAndRenameInPlace)
     QFile after(TMXPreferenceFile::path());
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before);
+}
+
+TEST_F(FeaturePanesTest, DefaultIsNeitherRenamedNorDeleted)
+{
+    QVariantMap photos = TMXPCScanSettingsView::defaultScanSettings();
+    photos.insert("Name", "Photos");
+    ASSERT_TRUE(m_services.saveToPreferences(
+        QVariantMap {{"Office MFP", QVariantList {TMXPCScanSettingsView::defaultScanSettings(), photos}}},
+        "ProfileDetails"));
+    TMXPCScanSettingsView pane;
+    pane.setCapXMLData(kCapability);
+    pane.show();
+    auto* renameButton = pane.findChild<QPushButton*>("renameProfileButton");
+    auto* deleteButton = pane.findChild<QPushButton*>("deleteProfileButton");
+    // Were the name dialog to open, it would take "Main".
+    bool dialogOpened = false;
+    const auto answerNameDialog = [&] {
+        QTimer::singleShot(0, &pane, [&] {
+            if (!pane.profiles().profileWindow()->isVisible())
+                return;
+            dialogOpened = true;
+            pane.profiles().profileNameView()->setPlainText("Main");
+            if (!pane.profiles().ok())
+                pane.profiles().cancel();
+        });
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Rename", [&] { answerNameDialog(); pane.profiles().renameprofile(); }},
+        {"Delete", [&] { pane.profiles().deleteprofile(); }},
+    };
+    m_desktop.answer = DesktopServices::kAlternateButton; // "Yes" to any question
+    for (const bool movedDown : {false, true}) {
+        for (const auto& [way, attempt] : ways) {
+            SCOPED_TRACE(std::string(way) + (movedDown ? ", Default moved down" : ""));
+            pane.loadAllScanSettings();
+            if (movedDown) {
+                pane.profiles().selectProfileRow(0);
+                pane.profiles().moveDown();
+            }
+            const QStringList before = pane.profiles().profileList();
+            pane.profiles().selectProfileRow(pane.profiles().getIndexOfProfile("Default"));
+            EXPECT_FALSE(renameButton->isEnabled());
+            EXPECT_FALSE(deleteButton->isEnabled());
+            dialogOpened = false;
+            attempt();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(dialogOpened);
+            EXPECT_EQ(pane.profiles().profileList(), before);
+            ASSERT_TRUE(pane.saveScanSettingDictionary());
+            pane.loadAllScanSettings();
+            EXPECT_EQ(pane.profiles().profileList(), before) << "after a reload";
+        }
+    }
+    EXPECT_TRUE(m_desktop.alerts.isEmpty()) << alertMessages().join('|').toStdString();
+
+    // Another profile is renamed as before, and the buttons follow the selection.
+    pane.profiles().selectProfileRow(pane.profiles().getIndexOfProfile("Photos"));
+    EXPECT_TRUE(renameButton->isEnabled());
+    EXPECT_TRUE(deleteButton->isEnabled());
+    answerNameDialog();
+    pane.profiles().renameprofile();
+    EXPECT_TRUE(dialogOpened);
+    EXPECT_TRUE(pane.profiles().profileList().contains("Main"));
+    EXPECT_TRUE(pane.profiles().profileList().contains("Default"));
 }
 
 TEST_F(FeaturePanesTest, ACancelledScanIDLeavesNothingPending)
