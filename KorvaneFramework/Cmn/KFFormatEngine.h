@@ -81,8 +81,8 @@ public:
 private:
     // The text of a fixed-point conversion without a precision.
     static constexpr size_t kFixedTextSize = 83;
-    // The fraction of a double is a multiple of 2^-1074, and every digit taken makes it a multiple of a power
-    // of two one higher: it is zero after at most 1074 digits.
+    // The fraction of a double is a multiple of 2^-1074, and every digit taken makes it a multiple of a
+    // power of two one higher: it is zero after at most 1074 digits.
     static constexpr size_t kMaxFractionDigits = 1074;
     // The largest double has 309 digits before the point.
     static constexpr size_t kMaxIntegerDigits = 320;
