@@ -904,6 +904,11 @@ void TMXPCScanSettingsView::updateScanIDInformation(const QVariantMap& settings,
     m_serviceExchange->updateScanIDInformation(settings, changedID);
 }
 
+void TMXPCScanSettingsView::scanIDChangeAnswered()
+{
+    m_serviceExchange->scanIDChangeAnswered();
+}
+
 // Save folder and file naming.
 
 void TMXPCScanSettingsView::browsePath()

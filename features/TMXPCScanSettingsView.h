@@ -41,6 +41,7 @@ public:
     void updateCurrentSettings(const QVariantMap& data) override;
     TMXScanIdentity& scanIDController() override;
     void updateScanIDInformation(const QVariantMap& settings, const QString& changedID) override;
+    void scanIDChangeAnswered() override;
     bool pageChangeShowAlert() override;
     void resetIsModified() override { setSaveButtonEnabled(false); }
 

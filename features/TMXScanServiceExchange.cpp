@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <utility>
+
 using namespace TMXShell;
 using namespace TMXScan;
 
@@ -73,6 +75,7 @@ void TMXScanServiceExchange::clearScanID()
 void TMXScanServiceExchange::saveUserSettings()
 {
     m_commandString.clear();
+    m_enableAfterScanID = false;
     const int tag = m_scanActivationMatrix->checkedId() == kActivationEnabledTag ? 1 : 0;
     if (tag == 0)
         resetUserDetails();
@@ -92,16 +95,43 @@ void TMXScanServiceExchange::saveUserSettings()
         services.serviceReplyRouter().showCommunicationError();
         return;
     }
-    m_commandString = command;
-    // A cancelled scan ID dialog sends nothing, so no reply may find the command pending.
-    if (command == kEnableScan2PCCommand && !TMXPaneSupport::isUSBPrinter() && m_editScanIDButton->isHidden()
-        && !showScanIDWhenEnabled()) {
-        m_commandString.clear();
+    if (command == kEnableScan2PCCommand && !TMXPaneSupport::isUSBPrinter()
+        && m_editScanIDButton->isHidden()) {
+        // The scan ID goes first, and the enable once the service has answered it: an answer is never
+        // taken for the other's. A cancelled dialog sends nothing.
+        if (showScanIDWhenEnabled()) {
+            m_enableAfterScanID = true;
+            m_pane.setSaveButtonEnabled(false);
+        }
         return;
     }
+    sendActivation(command);
+}
+
+void TMXScanServiceExchange::sendActivation(const QString& command)
+{
+    m_commandString = command;
+    TMXShellServices& services = TMXShellServices::instance();
     services.notifyDeamon(command, {}, {});
-    services.serviceReplyRouter().startTimeOutThread(&m_pane);
+    services.serviceReplyRouter().startTimeOutThread(&m_pane, [this] { replyUnanswered(); });
     m_pane.setSaveButtonEnabled(false);
+}
+
+void TMXScanServiceExchange::scanIDChangeAnswered()
+{
+    if (std::exchange(m_enableAfterScanID, false))
+        sendActivation(kEnableScan2PCCommand);
+}
+
+void TMXScanServiceExchange::replyUnanswered()
+{
+    if (m_commandString.isEmpty() && !m_enableAfterScanID)
+        return;
+    // Nothing is pending any more, so a later reply to another request completes nothing here; the
+    // activation shows the known state again.
+    m_commandString.clear();
+    m_enableAfterScanID = false;
+    updateScanActivationMatrix(m_scanStatus);
 }
 
 bool TMXScanServiceExchange::showScanIDWhenEnabled()
@@ -205,7 +235,8 @@ void TMXScanServiceExchange::sendOverwriteNotificationToDaemon()
         {kIDKey, m_scanIDController->userID()}, {kPasswordKey, QString("")}};
     DistributedNotificationCenter::defaultCenter().postNotificationName(kDev2PCNotificationCenter, QString(),
         {{kCommandKey, QString(kOverwriteScan2PCCommand)}, {kDataKey, data}});
-    TMXShellServices::instance().serviceReplyRouter().startTimeOutThread(&m_pane);
+    TMXShellServices::instance().serviceReplyRouter().startTimeOutThread(
+        &m_pane, [this] { replyUnanswered(); });
 }
 
 void TMXScanServiceExchange::updateScanActivationMatrix(bool enabled)

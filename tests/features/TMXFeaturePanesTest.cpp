@@ -19,6 +19,7 @@
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
+#include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/PaneProgress.h"
@@ -153,6 +154,17 @@ protected:
         for (const DesktopServices::Alert& alert : m_desktop.alerts)
             messages << alert.message;
         return messages;
+    }
+    // The scan/fax service ends and another one, started with these arguments, takes its bus name.
+    static bool replaceScanFaxService(std::unique_ptr<ChildProcess>& service, std::vector<std::string> arguments)
+    {
+        service.reset();
+        if (!QTest::qWaitFor(
+                [] { return !DistributedNotificationCenter::defaultCenter().nameHasOwner(TMXShell::kDev2PCBusName); },
+                10000))
+            return false;
+        service = startFake(kFakeScanFaxService, std::move(arguments));
+        return true;
     }
     static bool waitForLine(const ChildProcess& fake, const std::string& line, int count = 1)
     {
@@ -650,6 +662,95 @@ TEST_F(FeaturePanesTest, ScanEnableRefusedOrUnanswered)
                      "users supported has exceeded."});
 }
 
+TEST_F(FeaturePanesTest, AnUnansweredScanRequestIsNotCompletedByALaterReply)
+{
+    struct Case
+    {
+        const char* name;
+        bool scanWasEnabled;
+        bool scanIDShown; // else Save asks for one first
+        const char* unanswered;
+    };
+    const Case cases[] = {
+        {"enable", false, true, "ENABLE_SCAN2PC"},
+        {"disable", true, true, "DISABLE_SCAN2PC"},
+        {"scan ID before the enable", false, false, "CHANGE_IDPW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_desktop.alerts.clear();
+        m_features.daemonManager.calls.clear();
+        TMXServiceRequest::setKeptCommand("");
+        auto service = startFake(kFakeScanFaxService, {"--silent"});
+        TMXPCScanSettingsView pane;
+        route(&pane, nullptr, nullptr);
+        pane.setCapXMLData(kCapability);
+        pane.show();
+        pane.loadAllScanSettings();
+        if (c.scanWasEnabled) {
+            pane.updateCurrentSettings({{"Result", "SUCCESS"},
+                {"ScanSetting", QVariantMap {{"Enabled", true}, {"ID", "joe"}, {"SettingList", QVariantList {}}}}});
+            ASSERT_TRUE(settleWorkers());
+        }
+        pane.findChild<QRadioButton*>(c.scanWasEnabled ? "scanDisabledCell" : "scanEnabledCell")->click();
+        pane.findChild<QPushButton*>("editScanIDButton")->setVisible(c.scanIDShown);
+        QTimer::singleShot(0, &pane, [&pane] {
+            QDialog* window = pane.serviceExchange().scanIDDialog().scanIDWindow();
+            if (!window || !window->isVisible())
+                return;
+            window->findChild<TMXTextView*>("scanIDTextView")->setPlainText("joe");
+            pane.serviceExchange().scanIDDialog().saveAccountInformation(TMXScanIDController::kOkTag);
+        });
+        pane.saveUserSettings();
+        ASSERT_TRUE(waitForLine(*service, std::string("request ") + c.unanswered));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
+        EXPECT_EQ(alertMessages(),
+            QStringList {"Communication error : Please close and open again this application."});
+        EXPECT_TRUE(pane.serviceExchange().commandString().isEmpty());
+        EXPECT_EQ(pane.findChild<QRadioButton*>("scanEnabledCell")->isChecked(), c.scanWasEnabled)
+            << "the activation shows the known state again";
+
+        // A service that answers takes the silent one's place; the next settings query is answered.
+        ASSERT_TRUE(replaceScanFaxService(service, c.scanWasEnabled ? std::vector<std::string> {"--enabled"}
+                                                                    : std::vector<std::string> {}));
+        send("GET_SCANSETTING");
+        ASSERT_TRUE(waitForLine(*service, "reply GET_SCANSETTING SUCCESS"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return !m_services.serviceReplyRouter().isWatchingForReply(); }, 10000));
+        ASSERT_TRUE(settleWorkers());
+        EXPECT_EQ(m_desktop.alerts.size(), 1) << alertMessages().join('|').toStdString();
+        EXPECT_TRUE(m_features.daemonManager.calls.isEmpty())
+            << m_features.daemonManager.calls.join('|').toStdString();
+        EXPECT_EQ(pane.serviceExchange().scanStatus(), c.scanWasEnabled);
+        EXPECT_EQ(countLines(*service, "request ENABLE_SCAN2PC"), 0);
+        EXPECT_EQ(countLines(*service, "request DISABLE_SCAN2PC"), 0);
+    }
+}
+
+TEST_F(FeaturePanesTest, ScanIDIsAnsweredBeforeTheEnableGoesOut)
+{
+    auto service = startFake(kFakeScanFaxService);
+    TMXPCScanSettingsView pane;
+    route(&pane, nullptr, nullptr);
+    pane.setCapXMLData(kCapability);
+    pane.show();
+    pane.loadAllScanSettings();
+    pane.findChild<QRadioButton*>("scanEnabledCell")->click();
+    QTimer::singleShot(0, &pane, [&pane] {
+        QDialog* window = pane.serviceExchange().scanIDDialog().scanIDWindow();
+        window->findChild<TMXTextView*>("scanIDTextView")->setPlainText("joe");
+        pane.serviceExchange().scanIDDialog().saveAccountInformation(TMXScanIDController::kOkTag);
+    });
+    pane.saveUserSettings();
+    EXPECT_EQ(pane.serviceExchange().commandString(), "") << "nothing is pending before the enable is sent";
+    ASSERT_TRUE(waitForLine(*service, "reply ENABLE_SCAN2PC SUCCESS"));
+    ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.serviceExchange().scanStatus(); }, 10000));
+    const std::string output = service->output();
+    EXPECT_LT(output.find("reply CHANGE_IDPW SUCCESS"), output.find("request ENABLE_SCAN2PC"));
+    EXPECT_EQ(alertMessages(), QStringList {"Scan to PC Settings have been saved successfully."});
+    EXPECT_EQ(m_features.daemonManager.calls, QStringList {"manage 1"});
+}
+
 TEST_F(FeaturePanesTest, FaxSettingsExchangeWithTheService)
 {
     auto service = startFake(kFakeScanFaxService);
@@ -708,6 +809,32 @@ TEST_F(FeaturePanesTest, FaxSettingsExchangeWithTheService)
                 QVariantMap {{"Enabled", true}, {"FaxSetting", QVariantMap {{"ImageType", type}}}}}});
         EXPECT_EQ(pane.findChild<TMXPopUpButton*>("imageTypePopup")->identifierOfSelectedItem(), shown);
     }
+}
+
+TEST_F(FeaturePanesTest, AnUnansweredFaxRequestIsNotCompletedByALaterReply)
+{
+    auto service = startFake(kFakeScanFaxService, {"--silent"});
+    TMXPCFaxSettingsView pane;
+    route(nullptr, &pane, nullptr);
+    pane.setCapXMLData(kCapability);
+    pane.show();
+    pane.findChild<QButtonGroup*>("faxSettingMatrix")->button(1)->click();
+    pane.saveFaxSettings();
+    ASSERT_TRUE(waitForLine(*service, "request CHANGE_FAXSETTING"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
+
+    ASSERT_TRUE(replaceScanFaxService(service, {}));
+    send("GET_FAXSETTING");
+    ASSERT_TRUE(waitForLine(*service, "reply GET_FAXSETTING SUCCESS"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !m_services.serviceReplyRouter().isWatchingForReply(); }, 10000));
+    ASSERT_TRUE(settleWorkers());
+    // The settings answer is not taken for the change's: no enable follows, nothing is said or managed.
+    EXPECT_EQ(alertMessages(),
+        QStringList {"Communication error : Please close and open again this application."});
+    EXPECT_EQ(countLines(*service, "request ENABLE_FAX2PC"), 0);
+    EXPECT_TRUE(m_features.daemonManager.calls.isEmpty());
+    EXPECT_FALSE(pane.faxStatus());
 }
 
 TEST_F(FeaturePanesTest, ScreenPrintSwitchesThroughTheService)
