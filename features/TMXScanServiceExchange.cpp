@@ -3,6 +3,7 @@
 #include "app/TMXDaemonManagerControl.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXServiceReplyRouter.h"
+#include "app/TMXServiceRequest.h"
 #include "app/TMXShellConstants.h"
 #include "app/TMXShellNotifications.h"
 #include "app/TMXStatusLabelView.h"
@@ -225,7 +226,9 @@ void TMXScanServiceExchange::updateCurrentSettings(const QVariantMap& data)
         m_scanEnabledCell->setChecked(true);
         updateScanViewWithDetails(m_currentPrinterSettingDict.value(kScanSettingKey).toMap());
     }
-    m_commandString.clear();
+    // An overwrite sent from this handling stays pending for its own reply.
+    if (m_commandString == command)
+        m_commandString.clear();
 }
 
 void TMXScanServiceExchange::sendOverwriteNotificationToDaemon()
@@ -235,6 +238,10 @@ void TMXScanServiceExchange::sendOverwriteNotificationToDaemon()
         {kIDKey, m_scanIDController->userID()}, {kPasswordKey, QString("")}};
     DistributedNotificationCenter::defaultCenter().postNotificationName(kDev2PCNotificationCenter, QString(),
         {{kCommandKey, QString(kOverwriteScan2PCCommand)}, {kDataKey, data}});
+    // Sent while the enable's refusal is handled, the overwrite is not kept as a command of its own: its
+    // answer comes here because the enable's command is still kept. The router emptied that before this
+    // pane heard the refusal, so it is kept again.
+    TMXServiceRequest::setKeptCommand(kEnableScan2PCCommand);
     TMXShellServices::instance().serviceReplyRouter().startTimeOutThread(
         &m_pane, [this] { replyUnanswered(); });
 }

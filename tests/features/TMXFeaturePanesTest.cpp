@@ -751,6 +751,37 @@ TEST_F(FeaturePanesTest, ScanIDIsAnsweredBeforeTheEnableGoesOut)
     EXPECT_EQ(m_features.daemonManager.calls, QStringList {"manage 1"});
 }
 
+TEST_F(FeaturePanesTest, TheOverwriteAnswerReachesThePane)
+{
+    // A device without a display held by another user, who keeps it: the enable and the overwrite are
+    // both refused.
+    auto service = startFake(kFakeScanFaxService, {"--fail"});
+    QByteArray capability = kCapability;
+    capability.replace("<ScannerType", "<UIType Value=\"NoneLCD\"/><ScannerType");
+    TMXPCScanSettingsView pane;
+    route(&pane, nullptr, nullptr);
+    pane.setCapXMLData(capability);
+    pane.show();
+    pane.loadAllScanSettings();
+    ASSERT_TRUE(pane.isSelectedPrinterIsLEDModel());
+    pane.findChild<QRadioButton*>("scanEnabledCell")->click();
+    pane.findChild<QPushButton*>("editScanIDButton")->show();
+    m_desktop.answer = DesktopServices::kAlternateButton; // "Use this device"
+    pane.saveUserSettings();
+    ASSERT_TRUE(waitForLine(*service, "reply OVERWRITE_SCAN2PC FAIL"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_desktop.alerts.size() >= 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !m_services.serviceReplyRouter().isWatchingForReply(); }, 10000));
+    EXPECT_EQ(alertMessages(),
+        (QStringList {"This device accepts only one person for Scan to PC. Currently another-user is using "
+                      "this device for Scan to PC function. Do you want to use this device for Scan to PC "
+                      "function instead of the user?",
+            "Failed to enable Scan settings."}));
+    EXPECT_TRUE(pane.serviceExchange().commandString().isEmpty());
+    EXPECT_FALSE(pane.serviceExchange().scanStatus());
+    EXPECT_TRUE(m_features.daemonManager.calls.isEmpty());
+}
+
 TEST_F(FeaturePanesTest, FaxSettingsExchangeWithTheService)
 {
     auto service = startFake(kFakeScanFaxService);
