@@ -11,11 +11,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -170,27 +173,72 @@ TEST(InterceptCheckBox, EveryWayOfChangingItAsksTheDelegate)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&box)->role(), QAccessible::CheckBox);
 }
 
-TEST(InterceptCheckBox, AnAllowedKeyPressLostWithTheFocusIsNotLentToTheNextClick)
+TEST(InterceptCheckBox, ADelegateThatAsksInADialogLeavesNoPressBehind)
 {
-    Veto veto;
+    // The user's key or button goes up a moment after it went down, on whatever has the focus then: a
+    // dialog that the delegate opened takes it.
+    std::function<void()> held;
+    const auto releaseHeld = [&held] {
+        if (held)
+            std::exchange(held, nullptr)();
+    };
+    class LoginDelegate : public TMXInterceptCheckBoxDelegate
+    {
+    public:
+        explicit LoginDelegate(std::function<void()> meanwhile) : m_meanwhile(std::move(meanwhile)) { }
+        bool buttonShouldChangeState(TMXInterceptCheckBox*) override
+        {
+            ++asked;
+            QDialog login;
+            auto* field = new QLineEdit(&login);
+            login.show();
+            login.activateWindow();
+            field->setFocus();
+            QTimer::singleShot(0, &login, [this, &login] {
+                m_meanwhile();
+                login.accept();
+            });
+            return login.exec() == QDialog::Accepted;
+        }
+        int asked = 0;
+
+    private:
+        std::function<void()> m_meanwhile;
+    } delegate(releaseHeld);
+
     QWidget window;
-    auto* box = new TMXInterceptCheckBox(&window);
-    auto* other = new QCheckBox(&window);
-    box->setDelegate(&veto);
+    auto* box = new TMXInterceptCheckBox("Quiet", &window);
+    box->resize(100, 20);
+    box->setDelegate(&delegate);
     box->setAdminRequired(true);
     window.show();
-    box->setFocus();
-    veto.answer = true;
-    QTest::keyPress(box, Qt::Key_Space);
-    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &focusOut);
-    other->setFocus();
-    EXPECT_EQ(veto.asked, 1);
-    veto.answer = false;
-    box->click();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(veto.asked, 2);
-    EXPECT_FALSE(box->isChecked());
+    struct Way
+    {
+        const char* name;
+        std::function<void(QWidget*)> press;
+        std::function<void(QWidget*)> release;
+    };
+    const Way ways[] = {
+        {"Space", [](QWidget* w) { QTest::keyPress(w, Qt::Key_Space); },
+            [](QWidget* w) { QTest::keyRelease(w, Qt::Key_Space); }},
+        {"mouse", [](QWidget* w) { QTest::mousePress(w, Qt::LeftButton, {}, QPoint(5, 10)); },
+            [](QWidget* w) { QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(5, 10)); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        delegate.asked = 0;
+        const bool before = box->isChecked();
+        held = [&way] { way.release(QApplication::focusWidget()); };
+        way.press(box);
+        releaseHeld();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(delegate.asked, 1);
+        EXPECT_NE(box->isChecked(), before);
+        EXPECT_FALSE(box->isDown());
+    }
 }
 
 TEST(TransparentWindow, IsBorderlessWhateverIsAsked)
