@@ -143,6 +143,14 @@ protected:
         m_services.serviceReplyRouter().setPanes(scan, fax, screenPrint);
         m_services.serviceReplyRouter().observeReplyChannels();
     }
+    // The scan pane of a device with these capabilities, shown and loaded, with the replies routed to it.
+    void showScanPane(TMXPCScanSettingsView& pane, const QByteArray& capability = kCapability)
+    {
+        route(&pane, nullptr, nullptr);
+        pane.setCapXMLData(capability);
+        pane.show();
+        pane.loadAllScanSettings();
+    }
     void send(const QString& command)
     {
         m_services.notifyDeamon(command, {}, {});
@@ -563,10 +571,7 @@ TEST_F(FeaturePanesTest, DefaultIsNeitherRenamedNorDeleted)
 TEST_F(FeaturePanesTest, ACancelledScanIDLeavesNothingPending)
 {
     TMXPCScanSettingsView pane;
-    route(&pane, nullptr, nullptr);
-    pane.setCapXMLData(kCapability);
-    pane.show();
-    pane.loadAllScanSettings();
+    showScanPane(pane);
     pane.findChild<QRadioButton*>("scanEnabledCell")->click();
     QTimer::singleShot(0, &pane, [&pane] {
         pane.serviceExchange().scanIDDialog().saveAccountInformation(TMXScanIDController::kCancelTag);
@@ -596,10 +601,7 @@ TEST_F(FeaturePanesTest, ScanSettingsExchangeWithTheService)
 {
     auto service = startFake(kFakeScanFaxService);
     TMXPCScanSettingsView pane;
-    route(&pane, nullptr, nullptr);
-    pane.setCapXMLData(kCapability);
-    pane.show();
-    pane.loadAllScanSettings();
+    showScanPane(pane);
 
     // The settings query: disabled, so the matrix shows "disabled" and no scan ID.
     send("GET_SCANSETTING");
@@ -628,9 +630,13 @@ TEST_F(FeaturePanesTest, ScanSettingsExchangeWithTheService)
         pane.serviceExchange().scanIDDialog().saveAccountInformation(TMXScanIDController::kOkTag);
     });
     pane.saveUserSettings();
+    EXPECT_EQ(pane.serviceExchange().commandString(), "") << "nothing is pending before the enable is sent";
     ASSERT_TRUE(waitForLine(*service, "reply ENABLE_SCAN2PC SUCCESS"));
     ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.serviceExchange().scanStatus(); }, 10000));
     EXPECT_EQ(countLines(*service, "request CHANGE_IDPW"), 1);
+    // The enable went out once the scan ID was answered, so neither answer was taken for the other's.
+    const std::string output = service->output();
+    EXPECT_LT(output.find("reply CHANGE_IDPW SUCCESS"), output.find("request ENABLE_SCAN2PC"));
     EXPECT_EQ(alertMessages(), QStringList {"Scan to PC Settings have been saved successfully."});
     EXPECT_EQ(m_features.daemonManager.calls, QStringList {"manage 1"});
     EXPECT_EQ(pane.serviceExchange().scanIDDialog().currentScanIDPassword().value("ID"), "joe");
@@ -641,10 +647,7 @@ TEST_F(FeaturePanesTest, ScanEnableRefusedOrUnanswered)
 {
     auto service = startFake(kFakeScanFaxService, {"--silent"});
     TMXPCScanSettingsView pane;
-    route(&pane, nullptr, nullptr);
-    pane.setCapXMLData(kCapability);
-    pane.show();
-    pane.loadAllScanSettings();
+    showScanPane(pane);
     pane.findChild<QRadioButton*>("scanEnabledCell")->click();
     pane.findChild<QPushButton*>("editScanIDButton")->show(); // a scan ID is already shown
     pane.saveUserSettings();
@@ -683,10 +686,7 @@ TEST_F(FeaturePanesTest, AnUnansweredScanRequestIsNotCompletedByALaterReply)
         TMXServiceRequest::setKeptCommand("");
         auto service = startFake(kFakeScanFaxService, {"--silent"});
         TMXPCScanSettingsView pane;
-        route(&pane, nullptr, nullptr);
-        pane.setCapXMLData(kCapability);
-        pane.show();
-        pane.loadAllScanSettings();
+        showScanPane(pane);
         if (c.scanWasEnabled) {
             pane.updateCurrentSettings({{"Result", "SUCCESS"},
                 {"ScanSetting", QVariantMap {{"Enabled", true}, {"ID", "joe"}, {"SettingList", QVariantList {}}}}});
@@ -727,30 +727,6 @@ TEST_F(FeaturePanesTest, AnUnansweredScanRequestIsNotCompletedByALaterReply)
     }
 }
 
-TEST_F(FeaturePanesTest, ScanIDIsAnsweredBeforeTheEnableGoesOut)
-{
-    auto service = startFake(kFakeScanFaxService);
-    TMXPCScanSettingsView pane;
-    route(&pane, nullptr, nullptr);
-    pane.setCapXMLData(kCapability);
-    pane.show();
-    pane.loadAllScanSettings();
-    pane.findChild<QRadioButton*>("scanEnabledCell")->click();
-    QTimer::singleShot(0, &pane, [&pane] {
-        QDialog* window = pane.serviceExchange().scanIDDialog().scanIDWindow();
-        window->findChild<TMXTextView*>("scanIDTextView")->setPlainText("joe");
-        pane.serviceExchange().scanIDDialog().saveAccountInformation(TMXScanIDController::kOkTag);
-    });
-    pane.saveUserSettings();
-    EXPECT_EQ(pane.serviceExchange().commandString(), "") << "nothing is pending before the enable is sent";
-    ASSERT_TRUE(waitForLine(*service, "reply ENABLE_SCAN2PC SUCCESS"));
-    ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.serviceExchange().scanStatus(); }, 10000));
-    const std::string output = service->output();
-    EXPECT_LT(output.find("reply CHANGE_IDPW SUCCESS"), output.find("request ENABLE_SCAN2PC"));
-    EXPECT_EQ(alertMessages(), QStringList {"Scan to PC Settings have been saved successfully."});
-    EXPECT_EQ(m_features.daemonManager.calls, QStringList {"manage 1"});
-}
-
 TEST_F(FeaturePanesTest, TheOverwriteAnswerReachesThePane)
 {
     // A device without a display held by another user, who keeps it: the enable and the overwrite are
@@ -759,10 +735,7 @@ TEST_F(FeaturePanesTest, TheOverwriteAnswerReachesThePane)
     QByteArray capability = kCapability;
     capability.replace("<ScannerType", "<UIType Value=\"NoneLCD\"/><ScannerType");
     TMXPCScanSettingsView pane;
-    route(&pane, nullptr, nullptr);
-    pane.setCapXMLData(capability);
-    pane.show();
-    pane.loadAllScanSettings();
+    showScanPane(pane, capability);
     ASSERT_TRUE(pane.isSelectedPrinterIsLEDModel());
     pane.findChild<QRadioButton*>("scanEnabledCell")->click();
     pane.findChild<QPushButton*>("editScanIDButton")->show();
