@@ -164,12 +164,12 @@ protected:
         return messages;
     }
     // The scan/fax service ends and another one, started with these arguments, takes its bus name.
-    static bool replaceScanFaxService(std::unique_ptr<ChildProcess>& service, std::vector<std::string> arguments)
+    static bool replaceScanFaxService(
+        std::unique_ptr<ChildProcess>& service, std::vector<std::string> arguments)
     {
         service.reset();
-        if (!QTest::qWaitFor(
-                [] { return !DistributedNotificationCenter::defaultCenter().nameHasOwner(TMXShell::kDev2PCBusName); },
-                10000))
+        DistributedNotificationCenter& center = DistributedNotificationCenter::defaultCenter();
+        if (!QTest::qWaitFor([&center] { return !center.nameHasOwner(TMXShell::kDev2PCBusName); }, 10000))
             return false;
         service = startFake(kFakeScanFaxService, std::move(arguments));
         return true;
@@ -688,8 +688,8 @@ TEST_F(FeaturePanesTest, AnUnansweredScanRequestIsNotCompletedByALaterReply)
         TMXPCScanSettingsView pane;
         showScanPane(pane);
         if (c.scanWasEnabled) {
-            pane.updateCurrentSettings({{"Result", "SUCCESS"},
-                {"ScanSetting", QVariantMap {{"Enabled", true}, {"ID", "joe"}, {"SettingList", QVariantList {}}}}});
+            const QVariantMap enabled {{"Enabled", true}, {"ID", "joe"}, {"SettingList", QVariantList {}}};
+            pane.updateCurrentSettings({{"Result", "SUCCESS"}, {"ScanSetting", enabled}});
             ASSERT_TRUE(settleWorkers());
         }
         pane.findChild<QRadioButton*>(c.scanWasEnabled ? "scanDisabledCell" : "scanEnabledCell")->click();
