@@ -1,57 +1,96 @@
 #include "app/TMXInterceptCheckBox.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QAccessibleWidget>
 
-#include <utility>
+namespace {
 
-bool TMXInterceptCheckBox::mayChange()
+// What a screen reader sees of the check box. Qt's own interface for check boxes carries out Toggle with
+// QAbstractButton::toggle(), which no subclass can intercept; this one makes both actions a click.
+class AccessibleInterceptCheckBox : public QAccessibleWidget
 {
-    return !m_adminRequired || !m_delegate || m_delegate->buttonShouldChangeState(this);
-}
+public:
+    explicit AccessibleInterceptCheckBox(TMXInterceptCheckBox* box)
+        : QAccessibleWidget(box, QAccessible::CheckBox)
+    { }
 
-void TMXInterceptCheckBox::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && hitButton(event->position().toPoint())) {
-        if (!mayChange()) {
-            // Swallowed: without a press, the release neither toggles nor clicks.
-            event->accept();
-            return;
-        }
-        m_pressAllowed = true;
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && box()->accessibleName().isEmpty())
+            return QString(box()->text()).remove(QLatin1Char('&'));
+        return QAccessibleWidget::text(t);
     }
-    QCheckBox::mousePressEvent(event);
-}
 
-void TMXInterceptCheckBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    QCheckBox::mouseReleaseEvent(event);
-    m_pressAllowed = false;
-}
-
-void TMXInterceptCheckBox::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) && !event->isAutoRepeat()) {
-        if (!mayChange()) {
-            event->accept();
-            return;
-        }
-        m_pressAllowed = true;
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = box()->checkState() == Qt::Checked;
+        state.checkStateMixed = box()->checkState() == Qt::PartiallyChecked;
+        state.pressed = box()->isDown();
+        return state;
     }
-    QCheckBox::keyPressEvent(event);
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (box()->isEnabled())
+            names << toggleAction() << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == toggleAction() || actionName == pressAction()) {
+            if (box()->isEnabled())
+                box()->click();
+        } else {
+            QAccessibleWidget::doAction(actionName);
+        }
+    }
+
+private:
+    TMXInterceptCheckBox* box() const { return static_cast<TMXInterceptCheckBox*>(widget()); }
+};
+
+QAccessibleInterface* accessibleInterface(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(TMXInterceptCheckBox::staticMetaObject.className()))
+        return nullptr;
+    auto* box = qobject_cast<TMXInterceptCheckBox*>(object);
+    return box ? new AccessibleInterceptCheckBox(box) : nullptr;
 }
 
-void TMXInterceptCheckBox::keyReleaseEvent(QKeyEvent* event)
+void installAccessibleInterface()
 {
-    QCheckBox::keyReleaseEvent(event);
-    m_pressAllowed = false;
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
+
+TMXInterceptCheckBox::TMXInterceptCheckBox(QWidget* parent) : QCheckBox(parent)
+{
+    installAccessibleInterface();
+}
+
+TMXInterceptCheckBox::TMXInterceptCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)
+{
+    installAccessibleInterface();
+}
+
+void TMXInterceptCheckBox::toggle()
+{
+    click();
 }
 
 void TMXInterceptCheckBox::nextCheckState()
 {
-    if (!std::exchange(m_pressAllowed, false) && !mayChange()) {
-        // A click from code that the delegate refuses: the state stays, and the released and clicked
-        // signals that the click goes on to send are held back until the event loop runs again.
+    if (m_adminRequired && m_delegate && !m_delegate->buttonShouldChangeState(this)) {
+        // Refused: the state stays, and the released and clicked signals that the click goes on to send
+        // are held back until the event loop runs again.
         blockSignals(true);
         QMetaObject::invokeMethod(this, [this] { blockSignals(false); }, Qt::QueuedConnection);
         return;

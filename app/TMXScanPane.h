@@ -25,6 +25,8 @@ public:
     virtual void updateCurrentSettings(const QVariantMap& data) { }
     virtual TMXScanIdentity& scanIDController() { return m_scanIdentity; }
     virtual void updateScanIDInformation(const QVariantMap& settings, const QString& changedID) { }
+    // The service's answer to a scan-ID change has been handled and routed.
+    virtual void scanIDChangeAnswered() { }
 
 private:
     TMXScanIdentity m_scanIdentity;

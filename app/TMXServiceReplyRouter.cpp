@@ -13,6 +13,8 @@
 #include "platform/core/SystemLog.h"
 #include "platform/gui/WorkerTask.h"
 
+#include <QWidget>
+
 #include <chrono>
 
 using KorvaneFramework::Common::ISClock;
@@ -85,7 +87,8 @@ void TMXServiceReplyRouter::notificationReceiver(const DistributedNotification& 
 
     if (TMXFeatureServices::instance().sharedDaemonManager().isQueryForDeviceStatus())
         passToDaemonManager(notification);
-    if (gChangeScanIDNotify.exchange(false))
+    const bool scanIDAnswer = gChangeScanIDNotify.exchange(false);
+    if (scanIDAnswer)
         handleScanIDChange(data);
 
     if (keptCommand.contains(TMXShell::kScanCommandWord, Qt::CaseInsensitive)) {
@@ -96,6 +99,9 @@ void TMXServiceReplyRouter::notificationReceiver(const DistributedNotification& 
         if (m_faxPane)
             m_faxPane->updateCurrentSettings(data);
     }
+    // Once this reply has gone where it goes: what the scan pane sends next is not given it.
+    if (scanIDAnswer && m_scanPane)
+        m_scanPane->scanIDChangeAnswered();
 }
 
 void TMXServiceReplyRouter::handleScanIDChange(const QVariantMap& data)
@@ -159,7 +165,7 @@ void TMXServiceReplyRouter::notifyScreenPrintMonitor(const QString& command, con
     startTimeOutThread(pane);
 }
 
-void TMXServiceReplyRouter::startTimeOutThread(QWidget* pane)
+void TMXServiceReplyRouter::startTimeOutThread(QWidget* pane, std::function<void()> whenUnanswered)
 {
     // An earlier watch ends here; its worker stops at its next look at its own mark.
     setIsDaemonNotificationReceived(true);
@@ -167,6 +173,7 @@ void TMXServiceReplyRouter::startTimeOutThread(QWidget* pane)
     m_isDaemonNotificationReceived = received;
     m_replyWatch = new QObject(this);
     const bool forScanIDChange = gChangeScanIDNotify;
+    const QPointer<QWidget> waitingPane = pane;
     WorkerTask::start(
         m_replyWatch, pane,
         [received] {
@@ -177,7 +184,8 @@ void TMXServiceReplyRouter::startTimeOutThread(QWidget* pane)
                 SystemLog::write(QStringLiteral("Thread exit"));
             return received->load();
         },
-        [this, forScanIDChange](bool replied) {
+        [this, forScanIDChange, waitingPane, hasPane = pane != nullptr,
+            whenUnanswered = std::move(whenUnanswered)](bool replied) {
             if (m_replyWatch)
                 m_replyWatch->deleteLater();
             m_replyWatch.clear();
@@ -185,6 +193,9 @@ void TMXServiceReplyRouter::startTimeOutThread(QWidget* pane)
                 return;
             if (forScanIDChange)
                 gChangeScanIDNotify = false;
+            // Before the alert, whose modal run may deliver a late reply.
+            if (whenUnanswered && (waitingPane || !hasPane))
+                whenUnanswered();
             showCommunicationError();
         });
 }

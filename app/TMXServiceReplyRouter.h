@@ -56,9 +56,11 @@ public:
 
     // Clears the reply mark and watches for the reply: a worker tests the mark once a second for 15 seconds
     // (by the clock seam) while the pane (when given) shows progress. A reply ends the watch and its
-    // progress at once; so does a later watch. Without a reply it clears a scan-ID change that was pending
-    // when the watch started and shows the communication error, on the main thread.
-    void startTimeOutThread(QWidget* pane = nullptr);
+    // progress at once; so does a later watch. Without a reply, on the main thread, it clears a scan-ID
+    // change that was pending when the watch started, runs whenUnanswered (the sender forgets what it
+    // waited for, so that no later reply completes it; not when the pane given has gone) and shows the
+    // communication error.
+    void startTimeOutThread(QWidget* pane = nullptr, std::function<void()> whenUnanswered = {});
     // A watch runs.
     bool isWatchingForReply() const { return !m_replyWatch.isNull(); }
     bool isDaemonNotificationReceived() const { return *m_isDaemonNotificationReceived; }

@@ -306,8 +306,9 @@ void TMXPCFaxSettingsView::saveFaxSettings()
     setSaveButtonEnabled(false);
     TMXServiceReplyRouter& router = TMXShellServices::instance().serviceReplyRouter();
     m_commandString = kChangeFaxSettingCommand;
+    // Unanswered, a request is not pending any more: a later reply to another one completes nothing.
     if (router.notifyDeamonIfRunning(kChangeFaxSettingCommand, kFaxSettingKey, record))
-        router.startTimeOutThread(this);
+        router.startTimeOutThread(this, [this] { m_commandString.clear(); });
     else
         m_commandString.clear();
 }
@@ -324,7 +325,7 @@ void TMXPCFaxSettingsView::enableStep()
     if (!router.notifyDeamonIfRunning(command, {}, {}))
         return;
     m_commandString = command;
-    router.startTimeOutThread(this);
+    router.startTimeOutThread(this, [this] { m_commandString.clear(); });
 }
 
 void TMXPCFaxSettingsView::updateCurrentSettings(const QVariantMap& data)

@@ -754,7 +754,7 @@ void TMXPCScanSettingsView::updateWithCurrentSettings(const QVariantMap& record)
         const QVariantMap watermark = record.value("Watermark").toMap();
         c.watermarkCheckBox->setChecked(watermark.value(kValueKey).toInt() != 0);
         setMatrixSelectionsByCheckBox(kWatermarkTag, false);
-        m_watermark->setRecord(watermark);
+        m_watermark->setWatermarkDictionary(watermark);
         c.FringeRemovalCheckBox->setChecked(record.value("FringeRemoval").toInt() != 0);
         if (record.contains(TMXStringConstants::prefixKey()))
             UserDefaults::standard().setObject(
@@ -845,8 +845,8 @@ QVariantMap TMXPCScanSettingsView::getSettingsDictionary() const
     }
     saveSupportedFeatures(record);
     record.insert("Name", m_profiles->selectedProfileName());
-    QVariantMap watermark = !m_watermark->record().isEmpty()
-        ? m_watermark->record()
+    QVariantMap watermark = !m_watermark->watermarkDictionary().isEmpty()
+        ? m_watermark->watermarkDictionary()
         : defaultScanSettings().value("Watermark").toMap();
     watermark.insert(kValueKey, c.watermarkCheckBox->isChecked());
     record.insert("Watermark", watermark);
@@ -902,6 +902,11 @@ TMXScanIdentity& TMXPCScanSettingsView::scanIDController()
 void TMXPCScanSettingsView::updateScanIDInformation(const QVariantMap& settings, const QString& changedID)
 {
     m_serviceExchange->updateScanIDInformation(settings, changedID);
+}
+
+void TMXPCScanSettingsView::scanIDChangeAnswered()
+{
+    m_serviceExchange->scanIDChangeAnswered();
 }
 
 // Save folder and file naming.
@@ -979,7 +984,7 @@ void TMXPCScanSettingsView::createControls()
     QObject::connect(c.saveButton, &QPushButton::clicked, [this] { saveUserSettings(); });
 
     m_fileFormat = std::make_unique<TMXScanFileFormat>(this, [this] { setSaveButtonEnabled(true); });
-    m_watermark = std::make_unique<TMXScanWatermark>(this, [this] { setSaveButtonEnabled(true); });
+    m_watermark = std::make_unique<WatermarkExtension>(this, [this] { setSaveButtonEnabled(true); });
     for (QLabel* field : {c.imageTypeLabel, c.resolutionLabel, c.scanSizeLabel, c.adfDuplexLabel,
              c.saveToLabel, c.formatLabel, c.originalTypeLabel, c.darknessTypeLabel, c.orientationTypeLabel,
              c.qualityTypeLabel})

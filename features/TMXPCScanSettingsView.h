@@ -41,12 +41,15 @@ public:
     void updateCurrentSettings(const QVariantMap& data) override;
     TMXScanIdentity& scanIDController() override;
     void updateScanIDInformation(const QVariantMap& settings, const QString& changedID) override;
+    void scanIDChangeAnswered() override;
     bool pageChangeShowAlert() override;
     void resetIsModified() override { setSaveButtonEnabled(false); }
 
     // The parts.
     TMXScanProfiles& profiles() { return *m_profiles; }
-    TMXScanWatermark& watermark() { return *m_watermark; }
+    // The watermark dialog and the record it edits.
+    using WatermarkExtension = TMXScanWatermark;
+    WatermarkExtension& watermark() { return *m_watermark; }
     TMXScanFileFormat& fileFormat() { return *m_fileFormat; }
     TMXScanServiceExchange& serviceExchange() { return *m_serviceExchange; }
     TMXScanFileSettingsController& fileSettingsController();
@@ -142,6 +145,6 @@ private:
     std::unique_ptr<TMXScanServiceExchange> m_serviceExchange;
     std::unique_ptr<TMXScanProfiles> m_profiles;
     std::unique_ptr<TMXScanFileFormat> m_fileFormat;
-    std::unique_ptr<TMXScanWatermark> m_watermark;
+    std::unique_ptr<WatermarkExtension> m_watermark;
     std::unique_ptr<TMXScanFileSettingsController> m_fileSettingsController;
 };

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+
 using namespace TMXShell;
 
 namespace {
@@ -254,7 +256,10 @@ void TMXScanIDController::saveAccountInformation(int tag)
     DistributedNotificationCenter::defaultCenter().postNotificationName(kDev2PCNotificationCenter, QString(),
         {{kCommandKey, QString(kChangeIDPWCommand)}, {kDataKey, data}});
     endDialog(true);
-    TMXShellServices::instance().serviceReplyRouter().startTimeOutThread(m_scanPane);
+    std::function<void()> whenUnanswered;
+    if (m_scanPane)
+        whenUnanswered = [pane = m_scanPane] { pane->serviceExchange().replyUnanswered(); };
+    TMXShellServices::instance().serviceReplyRouter().startTimeOutThread(m_scanPane, whenUnanswered);
 }
 
 void TMXScanIDController::endDialog(bool accepted)

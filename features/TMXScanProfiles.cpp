@@ -219,10 +219,17 @@ void TMXScanProfiles::tableViewSelectionDidChange()
     if (row < 0)
         return;
     const QString name = row < m_profileList.size() ? m_profileList.at(row) : QString(" ");
-    m_deleteProfileButton->setEnabled(name != kDefaultProfileName);
+    enableButtonsForProfile(name);
     const int index = getIndexOfProfile(name);
     if (index >= 0)
         m_pane.updateWithCurrentSettings(m_profileDetails.at(index).toMap());
+}
+
+void TMXScanProfiles::enableButtonsForProfile(const QString& name)
+{
+    // "Default" starts every list and no other profile takes its name: it is neither deleted nor renamed.
+    m_deleteProfileButton->setEnabled(name != kDefaultProfileName);
+    m_renameProfileButton->setEnabled(name != kDefaultProfileName);
 }
 
 void TMXScanProfiles::selectDefaultProfile()
@@ -318,6 +325,8 @@ void TMXScanProfiles::deleteprofile()
         return;
     }
     const QString name = m_profileList.at(row);
+    if (name == kDefaultProfileName)
+        return;
     const QString question = tx("Are you sure to delete") + " \"" + name + "\" " + tx("profile") + " ?";
     if (TMXShellServices::runTMXAlertPanelWithTitle({}, question, "No", "Yes", {}, {})
         != DesktopServices::kAlternateButton)
@@ -335,7 +344,7 @@ void TMXScanProfiles::renameprofile()
 {
     setViewType(kRenameView);
     const int row = selectedProfileRow();
-    if (row < 0 || row >= m_profileList.size())
+    if (row < 0 || row >= m_profileList.size() || m_profileList.at(row) == kDefaultProfileName)
         return;
     if (m_profileWindow->exec() != QDialog::Accepted)
         return;
@@ -373,7 +382,7 @@ void TMXScanProfiles::move(int row, int to)
     m_profileList = getProfileList();
     m_profileTableView->reloadData();
     selectProfileRow(to);
-    m_deleteProfileButton->setEnabled(m_profileList.at(to) != kDefaultProfileName);
+    enableButtonsForProfile(m_profileList.at(to));
     m_pane.setSaveButtonEnabled(true);
 }
 

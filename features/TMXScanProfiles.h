@@ -72,6 +72,7 @@ private:
     void createControls(QWidget* pane);
     void createNameWindow(QWidget* pane);
     void move(int row, int to);
+    void enableButtonsForProfile(const QString& name);
 
     TMXPCScanSettingsView& m_pane;
     QVariantList m_profileDetails;

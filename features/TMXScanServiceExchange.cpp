@@ -3,6 +3,7 @@
 #include "app/TMXDaemonManagerControl.h"
 #include "app/TMXFeatureServices.h"
 #include "app/TMXServiceReplyRouter.h"
+#include "app/TMXServiceRequest.h"
 #include "app/TMXShellConstants.h"
 #include "app/TMXShellNotifications.h"
 #include "app/TMXStatusLabelView.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <utility>
 
 using namespace TMXShell;
 using namespace TMXScan;
@@ -73,6 +76,7 @@ void TMXScanServiceExchange::clearScanID()
 void TMXScanServiceExchange::saveUserSettings()
 {
     m_commandString.clear();
+    m_enableAfterScanID = false;
     const int tag = m_scanActivationMatrix->checkedId() == kActivationEnabledTag ? 1 : 0;
     if (tag == 0)
         resetUserDetails();
@@ -92,16 +96,43 @@ void TMXScanServiceExchange::saveUserSettings()
         services.serviceReplyRouter().showCommunicationError();
         return;
     }
-    m_commandString = command;
-    // A cancelled scan ID dialog sends nothing, so no reply may find the command pending.
-    if (command == kEnableScan2PCCommand && !TMXPaneSupport::isUSBPrinter() && m_editScanIDButton->isHidden()
-        && !showScanIDWhenEnabled()) {
-        m_commandString.clear();
+    if (command == kEnableScan2PCCommand && !TMXPaneSupport::isUSBPrinter()
+        && m_editScanIDButton->isHidden()) {
+        // The scan ID goes first, and the enable once the service has answered it: an answer is never
+        // taken for the other's. A cancelled dialog sends nothing.
+        if (showScanIDWhenEnabled()) {
+            m_enableAfterScanID = true;
+            m_pane.setSaveButtonEnabled(false);
+        }
         return;
     }
+    sendActivation(command);
+}
+
+void TMXScanServiceExchange::sendActivation(const QString& command)
+{
+    m_commandString = command;
+    TMXShellServices& services = TMXShellServices::instance();
     services.notifyDeamon(command, {}, {});
-    services.serviceReplyRouter().startTimeOutThread(&m_pane);
+    services.serviceReplyRouter().startTimeOutThread(&m_pane, [this] { replyUnanswered(); });
     m_pane.setSaveButtonEnabled(false);
+}
+
+void TMXScanServiceExchange::scanIDChangeAnswered()
+{
+    if (std::exchange(m_enableAfterScanID, false))
+        sendActivation(kEnableScan2PCCommand);
+}
+
+void TMXScanServiceExchange::replyUnanswered()
+{
+    if (m_commandString.isEmpty() && !m_enableAfterScanID)
+        return;
+    // Nothing is pending any more, so a later reply to another request completes nothing here; the
+    // activation shows the known state again.
+    m_commandString.clear();
+    m_enableAfterScanID = false;
+    updateScanActivationMatrix(m_scanStatus);
 }
 
 bool TMXScanServiceExchange::showScanIDWhenEnabled()
@@ -195,7 +226,9 @@ void TMXScanServiceExchange::updateCurrentSettings(const QVariantMap& data)
         m_scanEnabledCell->setChecked(true);
         updateScanViewWithDetails(m_currentPrinterSettingDict.value(kScanSettingKey).toMap());
     }
-    m_commandString.clear();
+    // An overwrite sent from this handling stays pending for its own reply.
+    if (m_commandString == command)
+        m_commandString.clear();
 }
 
 void TMXScanServiceExchange::sendOverwriteNotificationToDaemon()
@@ -205,7 +238,12 @@ void TMXScanServiceExchange::sendOverwriteNotificationToDaemon()
         {kIDKey, m_scanIDController->userID()}, {kPasswordKey, QString("")}};
     DistributedNotificationCenter::defaultCenter().postNotificationName(kDev2PCNotificationCenter, QString(),
         {{kCommandKey, QString(kOverwriteScan2PCCommand)}, {kDataKey, data}});
-    TMXShellServices::instance().serviceReplyRouter().startTimeOutThread(&m_pane);
+    // Sent while the enable's refusal is handled, the overwrite is not kept as a command of its own: its
+    // answer comes here because the enable's command is still kept. The router emptied that before this
+    // pane heard the refusal, so it is kept again.
+    TMXServiceRequest::setKeptCommand(kEnableScan2PCCommand);
+    TMXShellServices::instance().serviceReplyRouter().startTimeOutThread(
+        &m_pane, [this] { replyUnanswered(); });
 }
 
 void TMXScanServiceExchange::updateScanActivationMatrix(bool enabled)

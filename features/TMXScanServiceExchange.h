@@ -31,6 +31,10 @@ public:
     // The service's reply data, possibly empty (the reply router ended the wait).
     void updateCurrentSettings(const QVariantMap& data);
     void sendOverwriteNotificationToDaemon();
+    // The service answered the scan ID that Save asked for before enabling: the enable goes out now.
+    void scanIDChangeAnswered();
+    // A request of this pane got no reply in time: nothing of it stays pending.
+    void replyUnanswered();
     bool showScanIDWhenEnabled();
     void updateScanActivationMatrix(bool enabled);
     void updateScanViewWithDetails(const QVariantMap& settings);
@@ -50,10 +54,13 @@ public:
 
 private:
     void createControls(QWidget* pane);
+    void sendActivation(const QString& command);
 
     TMXPCScanSettingsView& m_pane;
     bool m_scanStatus = false;
     QString m_commandString;
+    // Save asked for a scan ID and enables once the service has answered it.
+    bool m_enableAfterScanID = false;
     QVariantMap m_currentPrinterSettingDict;
     int m_scanUpdate = 0;
     std::unique_ptr<TMXScanIDController> m_scanIDController;

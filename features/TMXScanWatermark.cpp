@@ -55,13 +55,13 @@ QColor unarchivedColor(const QByteArray& bytes)
 TMXScanWatermark::TMXScanWatermark(QWidget* pane, std::function<void()> changed)
     : m_changed(std::move(changed))
 {
-    m_window = new QDialog(pane);
+    m_watermarkWindow = new QDialog(pane);
     createWindow();
 }
 
 void TMXScanWatermark::createWindow()
 {
-    QDialog* window = m_window;
+    QDialog* window = m_watermarkWindow;
     window->setObjectName("watermarkWindow");
     window->setWindowTitle(tx("Watermark"));
     window->setFixedSize(520, 400);
@@ -74,76 +74,44 @@ void TMXScanWatermark::createWindow()
     TMXPaneSupport::label(window, "watermarkTextLabel", tx("Text", " :"), {40, 330, 100, 18});
     m_textProfilePopup = make<QComboBox>(window, "textProfilePopup", {150, 326, 220, 26});
     m_textProfilePopup->setEditable(true);
-    connect(m_textProfilePopup, &QComboBox::activated, this, [this](int index) {
-        UserDefaults::standard().setObject(index, TMXFeature::kSelectedWatermarkTextIndexDefault);
-        setOkButtonEnabled(true);
-    });
     m_addTextButton = button(window, "addTextButton", "Add", {380, 325, 60, 28});
     connect(m_addTextButton, &QPushButton::clicked, this, [this] { addTextString(); });
     m_deleteTextButton = button(window, "deleteTextButton", "Delete", {445, 325, 65, 28});
     connect(m_deleteTextButton, &QPushButton::clicked, this, [this] { removeTextString(); });
     TMXPaneSupport::label(window, "watermarkFontLabel", tx("Font", " :"), {40, 296, 100, 18});
     m_fontPopup = make<TMXPopUpButton>(window, "fontPopup", {150, 292, 220, 26});
-    connect(m_fontPopup, &QComboBox::activated, this, [this](int) {
-        const QStringList styles = stylesForFontFamily(m_fontPopup->currentText());
-        m_stylePopup->removeAllItems();
-        for (const QString& style : styles)
-            m_stylePopup->addItemWithIdentifier(style, tx(style));
-        setOkButtonEnabled(true);
-    });
     TMXPaneSupport::label(window, "watermarkSizeLabel", tx("Size", " :"), {40, 262, 100, 18});
     m_sizePopup = make<TMXPopUpButton>(window, "sizePopup", {150, 258, 90, 26});
     m_colorWell = button(window, "colorWell", {}, {250, 258, 50, 26});
-    connect(m_colorWell, &QPushButton::clicked, this, [this] {
-        const QColor color = QColorDialog::getColor(
-            m_colorWell->property("color").value<QColor>(), m_window, {}, QColorDialog::ShowAlphaChannel);
-        if (!color.isValid())
-            return;
-        m_colorWell->setProperty("color", color);
-        m_colorWell->setStyleSheet("background-color: " + color.name(QColor::HexArgb));
-        setOkButtonEnabled(true);
-    });
+    connect(m_colorWell, &QPushButton::clicked, this, [this] { chooseColor(); });
     TMXPaneSupport::label(window, "watermarkStyleLabel", tx("Style", " :"), {40, 228, 100, 18});
     m_stylePopup = make<TMXPopUpButton>(window, "stylePopup", {150, 224, 150, 26});
     TMXPaneSupport::label(window, "watermarkAngleLabel", tx("Angle", " :"), {40, 194, 100, 18});
     m_anglePopup = make<TMXPopUpButton>(window, "anglePopup", {150, 190, 150, 26});
-    connect(m_anglePopup, &QComboBox::activated, this, [this](int) {
-        const bool defined = m_anglePopup->identifierOfSelectedItem() == "Defined";
-        m_angleValueField->setEnabled(defined);
-        m_angleStepper->setEnabled(defined);
-        setOkButtonEnabled(true);
-    });
+    const QList<QComboBox*> popUps {m_fontPopup, m_anglePopup, m_textProfilePopup};
+    for (QComboBox* popUp : popUps)
+        connect(popUp, &QComboBox::activated, this, [this, popUp](int) { popUpSelectionDidChange(popUp); });
+    for (TMXPopUpButton* popUp : {m_sizePopup, m_stylePopup})
+        connect(popUp, &QComboBox::activated, this, [this](int) { watermarkValueChanged(); });
     m_angleValueField = make<QLineEdit>(window, "angleValueField", {310, 190, 60, 26});
     m_angleStepper = make<TMXStepper>(window, "angleStepper", {372, 190, 16, 26});
     m_angleStepper->setMinValue(-360);
     m_angleStepper->setMaxValue(360);
-    m_angleStepper->setAction([this] {
-        m_angleValueField->setText(QString::number(m_angleStepper->value()));
-        setOkButtonEnabled(true);
-    });
+    m_angleStepper->setAction([this] { changeAngle(); });
     connect(m_angleValueField, &QLineEdit::textEdited, this,
         [this] { controlTextDidChange(m_angleValueField); });
-    for (TMXPopUpButton* popUp : {m_sizePopup, m_stylePopup})
-        connect(popUp, &QComboBox::activated, this, [this](int) { setOkButtonEnabled(true); });
     m_imageLocationField = make<QLineEdit>(window, "imageLocationField", {40, 80, 330, 26});
     m_imageLocationField->setReadOnly(true);
     m_imageBrowseButton = button(window, "imageBrowseButton", "Browse...", {380, 79, 110, 28});
-    connect(m_imageBrowseButton, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(
-            m_window, {}, {}, "Images (*.tiff *.bmp *.jpeg *.jpg *.gif *.png *.dib *.ico *.icns)");
-        if (path.isEmpty())
-            return;
-        m_imageLocationField->setText(path);
-        setOkButtonEnabled(true);
-    });
+    connect(m_imageBrowseButton, &QPushButton::clicked, this, [this] { browseImage(); });
     m_firstPageCheckBox = checkBox(window, "firstPageCheckBox", "First page only", {20, 50, 300, 22});
-    connect(m_firstPageCheckBox, &QCheckBox::clicked, this, [this] { setOkButtonEnabled(true); });
-    m_cancelButton = button(window, "watermarkCancelButton", "Cancel", {290, 12, 100, 28});
-    connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancelChanges(); });
-    m_okButton = button(window, "watermarkOkButton", "OK", {400, 12, 100, 28});
-    connect(m_okButton, &QPushButton::clicked, this, [this] {
+    connect(m_firstPageCheckBox, &QCheckBox::clicked, this, [this] { watermarkValueChanged(); });
+    m_watermarkCancelButton = button(window, "watermarkCancelButton", "Cancel", {290, 12, 100, 28});
+    connect(m_watermarkCancelButton, &QPushButton::clicked, this, [this] { cancelChanges(); });
+    m_watermarkOkButton = button(window, "watermarkOkButton", "OK", {400, 12, 100, 28});
+    connect(m_watermarkOkButton, &QPushButton::clicked, this, [this] {
         if (saveWatermark())
-            m_window->done(QDialog::Accepted);
+            m_watermarkWindow->done(QDialog::Accepted);
     });
     m_angleValueField->setText("0");
 }
@@ -175,18 +143,24 @@ QStringList TMXScanWatermark::stylesForFontFamily(const QString& family)
 {
     const QString name = family == kSystemFont ? systemFontFamily() : family;
     QStringList styles;
-    for (const QString& style : QFontDatabase::styles(name)) {
-        if (style == "Regular" || style == "Normal")
-            styles << "Normal";
-        else if (style == "Italic" || style == "Bold")
+    for (QString style : QFontDatabase::styles(name)) {
+        if (checkTypeInterface(style))
             styles << style;
-        else if (style == "Bold Italic")
-            styles << "Bold_Italic";
     }
     styles.removeDuplicates();
     if (styles.isEmpty())
         styles << "Normal";
     return styles;
+}
+
+bool TMXScanWatermark::checkTypeInterface(QString& styleName)
+{
+    if (styleName == "Regular" || styleName == "Normal")
+        styleName = "Normal";
+    else if (styleName == "Bold Italic")
+        styleName = "Bold_Italic";
+    return styleName == "Normal" || styleName == "Italic" || styleName == "Bold"
+        || styleName == "Bold_Italic";
 }
 
 int TMXScanWatermark::getIndexFromString(const QString& angleMode)
@@ -207,28 +181,33 @@ QString TMXScanWatermark::getStyleFromString(const QString& style)
     return {};
 }
 
-bool TMXScanWatermark::okButtonEnabled() const
+bool TMXScanWatermark::watermarkOkButtonEnabled() const
 {
-    return m_okButton->isEnabled();
+    return m_watermarkOkButton->isEnabled();
 }
 
-void TMXScanWatermark::setOkButtonEnabled(bool enabled)
+void TMXScanWatermark::setWatermarkOkButtonEnabled(bool enabled)
 {
-    m_okButton->setEnabled(enabled);
+    m_watermarkOkButton->setEnabled(enabled);
+}
+
+void TMXScanWatermark::watermarkValueChanged()
+{
+    setWatermarkOkButtonEnabled(true);
 }
 
 void TMXScanWatermark::watermarkOptions()
 {
-    updateWatermarkView(m_record);
-    setOkButtonEnabled(false);
-    if (m_window->exec() == QDialog::Accepted)
+    updateWatermarkView(m_watermarkDictionary);
+    setWatermarkOkButtonEnabled(false);
+    if (m_watermarkWindow->exec() == QDialog::Accepted)
         saveWatermarkPreferences();
-    m_window->hide();
+    m_watermarkWindow->hide();
 }
 
 void TMXScanWatermark::updateWatermarkView(const QVariantMap& record)
 {
-    m_record = record;
+    m_watermarkDictionary = record;
     m_fontPopup->removeAllItems();
     for (const QString& family : QFontDatabase::families())
         m_fontPopup->addItemWithIdentifier(family, family);
@@ -243,8 +222,7 @@ void TMXScanWatermark::updateWatermarkView(const QVariantMap& record)
     m_angleStepper->setValue(degree);
     const int angle = getIndexFromString(text.value("Angle_Mode").toString());
     m_anglePopup->setCurrentIndex(angle);
-    m_angleValueField->setEnabled(textMode && angle == 2);
-    m_angleStepper->setEnabled(textMode && angle == 2);
+    updateAngleOutlets(textMode && angle == 2);
     const QColor color = unarchivedColor(text.value("TextColor").toByteArray());
     m_colorWell->setProperty("color", color);
     m_colorWell->setStyleSheet("background-color: " + color.name(QColor::HexArgb));
@@ -254,9 +232,7 @@ void TMXScanWatermark::updateWatermarkView(const QVariantMap& record)
     else if (family == kLucidaGrande)
         family = "Lucida Grande";
     m_fontPopup->selectItemWithIdentifier(family);
-    m_stylePopup->removeAllItems();
-    for (const QString& style : stylesForFontFamily(m_fontPopup->currentText()))
-        m_stylePopup->addItemWithIdentifier(style, tx(style));
+    fillStylePopup();
     m_sizePopup->removeAllItems();
     for (const QString& size : systemSizeArray())
         m_sizePopup->addItemWithIdentifier(size, size);
@@ -281,21 +257,74 @@ void TMXScanWatermark::updateWatermarkView(const QVariantMap& record)
     m_firstPageCheckBox->setChecked(record.value("FirstPageOnly").toBool());
 }
 
+void TMXScanWatermark::fillStylePopup()
+{
+    m_stylePopup->removeAllItems();
+    for (const QString& style : stylesForFontFamily(m_fontPopup->currentText()))
+        m_stylePopup->addItemWithIdentifier(style, tx(style));
+}
+
 void TMXScanWatermark::radioButtonAction(bool text, bool byUser)
 {
     m_textRadioButton->setChecked(text);
     m_imageRadioButton->setChecked(!text);
-    for (QWidget* control : textControls())
-        control->setEnabled(text);
-    if (text) {
-        const bool defined = m_anglePopup->identifierOfSelectedItem() == "Defined";
-        m_angleValueField->setEnabled(defined);
-        m_angleStepper->setEnabled(defined);
-    }
+    enableTextControls(text);
     m_imageLocationField->setEnabled(!text);
     m_imageBrowseButton->setEnabled(!text);
     if (byUser)
-        setOkButtonEnabled(true);
+        setWatermarkOkButtonEnabled(true);
+}
+
+void TMXScanWatermark::enableTextControls(bool enabled)
+{
+    for (QWidget* control : textControls())
+        control->setEnabled(enabled);
+    updateAngleOutlets(enabled && m_anglePopup->identifierOfSelectedItem() == "Defined");
+}
+
+void TMXScanWatermark::updateAngleOutlets(bool enabled)
+{
+    m_angleValueField->setEnabled(enabled);
+    m_angleStepper->setEnabled(enabled);
+}
+
+void TMXScanWatermark::popUpSelectionDidChange(QComboBox* popUp)
+{
+    if (popUp == m_fontPopup)
+        fillStylePopup();
+    else if (popUp == m_anglePopup)
+        updateAngleOutlets(m_anglePopup->identifierOfSelectedItem() == "Defined");
+    else if (popUp == m_textProfilePopup)
+        UserDefaults::standard().setObject(
+            m_textProfilePopup->currentIndex(), TMXFeature::kSelectedWatermarkTextIndexDefault);
+    setWatermarkOkButtonEnabled(true);
+}
+
+void TMXScanWatermark::changeAngle()
+{
+    m_angleValueField->setText(QString::number(m_angleStepper->value()));
+    setWatermarkOkButtonEnabled(true);
+}
+
+void TMXScanWatermark::chooseColor()
+{
+    const QColor color = QColorDialog::getColor(m_colorWell->property("color").value<QColor>(),
+        m_watermarkWindow, {}, QColorDialog::ShowAlphaChannel);
+    if (!color.isValid())
+        return;
+    m_colorWell->setProperty("color", color);
+    m_colorWell->setStyleSheet("background-color: " + color.name(QColor::HexArgb));
+    watermarkValueChanged();
+}
+
+void TMXScanWatermark::browseImage()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        m_watermarkWindow, {}, {}, "Images (*.tiff *.bmp *.jpeg *.jpg *.gif *.png *.dib *.ico *.icns)");
+    if (path.isEmpty())
+        return;
+    m_imageLocationField->setText(path);
+    setWatermarkOkButtonEnabled(true);
 }
 
 void TMXScanWatermark::addTextString()
@@ -306,7 +335,7 @@ void TMXScanWatermark::addTextString()
     m_textStringArray << text;
     m_textProfilePopup->addItem(text);
     m_textProfilePopup->setCurrentIndex(m_textProfilePopup->count() - 1);
-    setOkButtonEnabled(true);
+    setWatermarkOkButtonEnabled(true);
 }
 
 void TMXScanWatermark::removeTextString()
@@ -317,7 +346,7 @@ void TMXScanWatermark::removeTextString()
     if (index >= 0)
         m_textProfilePopup->removeItem(index);
     m_textProfilePopup->setEditText({});
-    setOkButtonEnabled(true);
+    setWatermarkOkButtonEnabled(true);
 }
 
 void TMXScanWatermark::controlTextDidChange(QLineEdit* field)
@@ -327,7 +356,7 @@ void TMXScanWatermark::controlTextDidChange(QLineEdit* field)
     if (angle == 0 && !m_angleValueField->text().isEmpty())
         m_angleValueField->setText("0");
     if (field == m_angleValueField)
-        setOkButtonEnabled(true);
+        setWatermarkOkButtonEnabled(true);
 }
 
 bool TMXScanWatermark::saveWatermark()
@@ -341,15 +370,15 @@ bool TMXScanWatermark::saveWatermark()
         TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kSelectTextMessage);
         return false;
     }
-    if (okButtonEnabled())
+    if (watermarkOkButtonEnabled())
         m_changed();
     return true;
 }
 
 void TMXScanWatermark::cancelChanges()
 {
-    setOkButtonEnabled(false);
-    m_window->done(QDialog::Rejected);
+    setWatermarkOkButtonEnabled(false);
+    m_watermarkWindow->done(QDialog::Rejected);
 }
 
 void TMXScanWatermark::saveWatermarkPreferences()
@@ -364,7 +393,8 @@ void TMXScanWatermark::saveWatermarkPreferences()
         {"TextSize", m_sizePopup->identifierOfSelectedItem().toInt()},
         {"TextStyle", m_stylePopup->identifierOfSelectedItem().toUpper()}, {"TextString", m_textStringArray},
         {"TextIndex", index}};
-    m_record = {{TMXShell::kValueKey, true}, {"Mode", m_textRadioButton->isChecked() ? "TEXT" : "IMAGE"},
-        {"Text", text}, {"Image", QVariantMap {{"Image_Location", m_imageLocationField->text()}}},
-        {"FirstPageOnly", m_firstPageCheckBox->isChecked()}};
+    m_watermarkDictionary
+        = {{TMXShell::kValueKey, true}, {"Mode", m_textRadioButton->isChecked() ? "TEXT" : "IMAGE"},
+            {"Text", text}, {"Image", QVariantMap {{"Image_Location", m_imageLocationField->text()}}},
+            {"FirstPageOnly", m_firstPageCheckBox->isChecked()}};
 }

@@ -23,8 +23,8 @@ public:
     // The dialog is the pane's child; changed runs when OK closes it with a change the profile must keep.
     TMXScanWatermark(QWidget* pane, std::function<void()> changed);
 
-    const QVariantMap& record() const { return m_record; }
-    void setRecord(const QVariantMap& record) { m_record = record; }
+    const QVariantMap& watermarkDictionary() const { return m_watermarkDictionary; }
+    void setWatermarkDictionary(const QVariantMap& record) { m_watermarkDictionary = record; }
     // The angle modes offered (the same for every device).
     void loadAngleChoices();
     // First page only means nothing to a flatbed, which scans one page.
@@ -34,31 +34,49 @@ public:
     void watermarkOptions();
     void updateWatermarkView(const QVariantMap& record);
     void saveWatermarkPreferences();
-    // OK: false (with a message) when the dialog must stay open.
+
+    // The dialog's actions. OK: false (with a message) when the dialog must stay open.
     bool saveWatermark();
     void cancelChanges();
     void radioButtonAction(bool text, bool byUser);
+    // The font, angle and text-list pop-ups.
+    void popUpSelectionDidChange(QComboBox* popUp);
+    void changeAngle();
+    void browseImage();
     void addTextString();
     void removeTextString();
+    // Any other control.
+    void watermarkValueChanged();
     // The typed angle.
     void controlTextDidChange(QLineEdit* field);
-    bool okButtonEnabled() const;
-    void setOkButtonEnabled(bool enabled);
-    QDialog* window() const { return m_window; }
+
+    bool watermarkOkButtonEnabled() const;
+    void setWatermarkOkButtonEnabled(bool enabled);
+    // The text controls; the angle's own follow its mode.
+    void enableTextControls(bool enabled);
+    // The angle field and stepper.
+    void updateAngleOutlets(bool enabled);
+    const QStringList& textStringArray() const { return m_textStringArray; }
+    QDialog* watermarkWindow() const { return m_watermarkWindow; }
 
     static QStringList systemSizeArray();
     static QStringList stylesForFontFamily(const QString& family);
+    // Whether a font style is offered, and the name it is offered under ("Regular" as "Normal", "Bold
+    // Italic" as "Bold_Italic").
+    static bool checkTypeInterface(QString& styleName);
     static int getIndexFromString(const QString& angleMode);
     static QString getStyleFromString(const QString& style);
 
 private:
     void createWindow();
     QList<QWidget*> textControls() const;
+    void fillStylePopup();
+    void chooseColor();
 
     std::function<void()> m_changed;
-    QVariantMap m_record;
+    QVariantMap m_watermarkDictionary;
     QStringList m_textStringArray;
-    QDialog* m_window = nullptr;
+    QDialog* m_watermarkWindow = nullptr;
     TMXPopUpButton* m_fontPopup = nullptr;
     TMXPopUpButton* m_sizePopup = nullptr;
     QPushButton* m_colorWell = nullptr;
@@ -74,6 +92,6 @@ private:
     QPushButton* m_imageBrowseButton = nullptr;
     QPushButton* m_addTextButton = nullptr;
     QPushButton* m_deleteTextButton = nullptr;
-    QPushButton* m_okButton = nullptr;
-    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_watermarkOkButton = nullptr;
+    QPushButton* m_watermarkCancelButton = nullptr;
 };

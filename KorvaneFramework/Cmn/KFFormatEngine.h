@@ -79,7 +79,13 @@ public:
     }
 
 private:
+    // The text of a fixed-point conversion without a precision.
     static constexpr size_t kFixedTextSize = 83;
+    // The fraction of a double is a multiple of 2^-1074, and every digit taken makes it a multiple of a
+    // power of two one higher: it is zero after at most 1074 digits.
+    static constexpr size_t kMaxFractionDigits = 1074;
+    // The largest double has 309 digits before the point.
+    static constexpr size_t kMaxIntegerDigits = 320;
 
     static bool isDigit(CharT c) { return c >= '0' && c <= '9'; }
 
@@ -251,36 +257,55 @@ private:
         }
         double integerPart = std::trunc(value);
         double fraction = value - integerPart;
-        char digits[kFixedTextSize];
+        char digits[kMaxFractionDigits];
         size_t digitCount = 0;
-        // Room for the integer part before a possible carry adds a digit.
-        const size_t integerDigits = integerPart < 1 ? 1 : size_t(std::log10(integerPart)) + 2;
-        const size_t room = kFixedTextSize > signLength + integerDigits + 1
-            ? kFixedTextSize - signLength - integerDigits - 1
-            : 0;
+        size_t fractionLength = 0;
         if (d.precisionGiven) {
-            const size_t wanted = d.precision < room ? d.precision : room;
-            for (; digitCount < wanted; ++digitCount)
-                digits[digitCount] = nextDigit(fraction);
-            if (wanted && nextDigit(fraction) >= 5 && carry(digits, digitCount))
+            // Past the digits the fraction holds come zeros, which round nothing; only the digits up to the
+            // precision are kept, the zeros after them are written as they go out.
+            fractionLength = d.precision;
+            while (digitCount < fractionLength && digitCount < kMaxFractionDigits && fraction != 0)
+                digits[digitCount++] = nextDigit(fraction);
+            if (digitCount == fractionLength && digitCount && nextDigit(fraction) >= 5
+                && carry(digits, digitCount))
                 integerPart += 1;
         } else {
+            // Room for the integer part before a possible carry adds a digit.
+            const size_t integerDigits = integerPart < 1 ? 1 : size_t(std::log10(integerPart)) + 2;
+            const size_t room = kFixedTextSize > signLength + integerDigits + 1
+                ? kFixedTextSize - signLength - integerDigits - 1
+                : 0;
             while (fraction != 0 && digitCount < room)
                 digits[digitCount++] = nextDigit(fraction);
+            fractionLength = digitCount;
         }
-        char text[kFixedTextSize + 320];
-        size_t length = 0;
-        if (sign)
-            text[length++] = sign;
+        char integerText[kMaxIntegerDigits];
         const auto converted = std::to_chars(
-            text + length, text + sizeof text - kFixedTextSize, integerPart, std::chars_format::fixed, 0);
-        length = size_t(converted.ptr - text);
-        if (digitCount) {
-            text[length++] = '.';
-            for (size_t i = 0; i < digitCount; ++i)
-                text[length++] = char('0' + digits[i]);
+            integerText, integerText + sizeof integerText, integerPart, std::chars_format::fixed, 0);
+        const size_t integerLength = size_t(converted.ptr - integerText);
+        const size_t length = signLength + integerLength + (fractionLength ? fractionLength + 1 : 0);
+
+        const size_t fill = d.width > length ? d.width - length : 0;
+        const CharT fillChar = d.zeroPad ? '0' : ' ';
+        if (!d.leftJustify && !putRepeated(fillChar, fill))
+            return false;
+        if (sign && !put(sign))
+            return false;
+        for (size_t i = 0; i < integerLength; ++i) {
+            if (!put(CharT(integerText[i])))
+                return false;
         }
-        return printPadded(text, length, d);
+        if (fractionLength) {
+            if (!put('.'))
+                return false;
+            for (size_t i = 0; i < digitCount; ++i) {
+                if (!put(CharT('0' + digits[i])))
+                    return false;
+            }
+            if (!putRepeated('0', fractionLength - digitCount))
+                return false;
+        }
+        return !d.leftJustify || putRepeated(fillChar, fill);
     }
 
     static char nextDigit(double& fraction)

@@ -132,6 +132,59 @@ TEST(KFPrintf, BoundedOutputStoresWhatFitsAndCountsIt)
     EXPECT_STREQ(grown.c_str(), "");
 }
 
+TEST(KFPrintf, FixedPointWritesEveryDigitOfAPrecisionBeyondTheDefaultText)
+{
+    // Without a precision the text stops at 83 characters; a precision is written in full.
+    struct Case
+    {
+        const char* format;
+        double value;
+        std::string expected;
+    };
+    const auto zeros = [](size_t n) { return std::string(n, '0'); };
+    const Case cases[] = {
+        {"%.80f", 0.5, "0.5" + zeros(79)},
+        {"%.81f", 0.5, "0.5" + zeros(80)},
+        {"%.82f", 0.5, "0.5" + zeros(81)},
+        {"%.90f", 0.5, "0.5" + zeros(89)},
+        {"%+.84f", -2.25, "-2.25" + zeros(82)},
+        {"%.85f", 9.9375, "9.9375" + zeros(81)},
+        {"%.3f", 9.9996, "10.000"},
+        {"%95.90f|", 0.5, "   0.5" + zeros(89) + "|"},
+        {"%-95.90f|", 0.5, "0.5" + zeros(89) + "   |"},
+        {"%095.90f", -0.5, "00-0.5" + zeros(89)},
+    };
+    for (const Case& c : cases) {
+        char buffer[256];
+        const int count = Snprintf(buffer, sizeof buffer, c.format, c.value);
+        EXPECT_EQ(std::string(buffer), c.expected) << c.format;
+        EXPECT_EQ(count, int(c.expected.size())) << c.format;
+    }
+
+    char buffer[256];
+    EXPECT_EQ(Snprintf(buffer, sizeof buffer, "%f", 1e-100), 83);
+    EXPECT_EQ(std::string(buffer), "0." + zeros(81));
+    ASSERT_EQ(Snprintf(buffer, sizeof buffer, "%.120f", 1.0 / 3), 122);
+    EXPECT_EQ(std::string(buffer).substr(0, 12), "0.3333333333");
+    EXPECT_EQ(std::string(buffer).find_first_not_of("0123456789", 2), std::string::npos);
+    // The smallest double has the longest fraction a double can have; past it come zeros.
+    std::string tiny(2100, 'Z');
+    ASSERT_EQ(Sprintf(tiny.data(), "%.2000f", 4.9406564584124654e-324), 2002);
+    tiny.resize(2002);
+    EXPECT_EQ(tiny.substr(0, 326), "0." + zeros(323) + "4");
+    EXPECT_EQ(tiny.find_first_not_of("0123456789", 2), std::string::npos);
+    EXPECT_EQ(tiny.substr(1100), zeros(902));
+
+    // The caller's buffer bounds a long precision like any other text.
+    char small[20];
+    EXPECT_EQ(Snprintf(small, sizeof small, "%.90f", 0.5), 19);
+    EXPECT_EQ(std::string(small), "0.5" + zeros(16));
+
+    std::string unbounded(2100, 'Z');
+    EXPECT_EQ(Sprintf(unbounded.data(), "%.2000f|", 0.5), 2003);
+    EXPECT_EQ(unbounded.substr(0, 2004), "0.5" + zeros(1999) + "|" + std::string(1, '\0'));
+}
+
 TEST(KFPrintf, WideEngineFormatsWideAndNarrowArguments)
 {
     const char* old = std::setlocale(LC_CTYPE, "C.UTF-8");

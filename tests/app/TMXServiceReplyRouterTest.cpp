@@ -34,6 +34,7 @@ public:
     {
         gEvents << "scanID " + changedID;
     }
+    void scanIDChangeAnswered() override { gEvents << "scanID answered"; }
     static void record(const QString& event, const QVariantMap& data)
     {
         gEvents << event;
@@ -232,6 +233,29 @@ TEST_F(ServiceRepliesTest, LateReplyComesAfterTheCommunicationError)
     EXPECT_EQ(m_desktop.alerts.size(), 1);
 }
 
+TEST_F(ServiceRepliesTest, AnUnansweredWatchLetsItsSenderForgetBeforeTheError)
+{
+    QStringList forgotten;
+    auto pane = std::make_unique<QWidget>();
+    router().startTimeOutThread(pane.get(), [&] {
+        forgotten << QString::number(m_desktop.alerts.size()) + " alerts shown";
+    });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
+    // Before the alert, during whose modal run a late reply could come.
+    EXPECT_EQ(forgotten, QStringList{"0 alerts shown"});
+
+    // A pane that has gone is not called back; a watch without a pane is.
+    m_desktop.alerts.clear();
+    forgotten.clear();
+    router().startTimeOutThread(pane.get(), [&] { forgotten << "pane"; });
+    pane.reset();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
+    m_desktop.alerts.clear();
+    router().startTimeOutThread(nullptr, [&] { forgotten << "no pane"; });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
+    EXPECT_EQ(forgotten, QStringList{"no pane"});
+}
+
 TEST_F(ServiceRepliesTest, ScanFaxReplyIsRoutedByTheKeptCommand)
 {
     struct Case
@@ -332,7 +356,8 @@ TEST_F(ServiceRepliesTest, ScanIDChangeAnswerRestoresOrAcceptsTheIdentity)
                                            "duplicate Scan ID, please try with different Scan ID."});
     EXPECT_EQ(identity.userID(), "old");
     EXPECT_EQ(identity.password(), "1111");
-    EXPECT_EQ(gEvents, (QStringList{"scanID old", "scan"}));
+    // The pane hears that the answer was handled once it has been routed too.
+    EXPECT_EQ(gEvents, (QStringList{"scanID old", "scan", "scanID answered"}));
 
     gEvents.clear();
     identity.setUserID("new");
@@ -340,7 +365,8 @@ TEST_F(ServiceRepliesTest, ScanIDChangeAnswerRestoresOrAcceptsTheIdentity)
     gChangeScanIDNotify = true;
     router().notificationReceiver(scanFaxReply({{"Result", "SUCCESS"}}));
     EXPECT_EQ(identity.currentScanIDPassword(), (QVariantMap{{"ID", "new"}, {"password", "3333"}}));
-    EXPECT_EQ(gEvents, QStringList{"scanID new"}); // the kept command was emptied by the first answer
+    // The kept command was emptied by the first answer.
+    EXPECT_EQ(gEvents, (QStringList{"scanID new", "scanID answered"}));
     EXPECT_EQ(m_desktop.alerts.size(), 1);
 }
 

@@ -8,12 +8,17 @@
 #include "app/TMXTransparentWindow.h"
 #include "platform/core/NotificationCenter.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -115,38 +120,124 @@ TEST(InterceptCheckBox, TheDelegateVetoesClicksOnlyWhenAdminIsRequired)
     EXPECT_TRUE(box.isChecked());
 }
 
-TEST(InterceptCheckBox, SpaceAndClicksFromCodeAskTheDelegateToo)
+TEST(InterceptCheckBox, EveryWayOfChangingItAsksTheDelegate)
 {
     Veto veto;
-    TMXInterceptCheckBox box;
+    TMXInterceptCheckBox box("Lock");
     box.resize(100, 20);
     box.setDelegate(&veto);
     box.setAdminRequired(true);
-    int clicks = 0;
-    QObject::connect(&box, &QCheckBox::clicked, [&clicks] { ++clicks; });
+    QSignalSpy clicked(&box, &QCheckBox::clicked);
+    QSignalSpy toggled(&box, &QCheckBox::toggled);
+    const auto accessibleAction = [&box](const QString& name) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+        ASSERT_NE(accessible, nullptr);
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(name));
+        accessible->actionInterface()->doAction(name);
+    };
     const std::pair<const char*, std::function<void()>> ways[] = {
+        {"mouse", [&box] { QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, 10)); }},
         {"Space", [&box] { QTest::keyClick(&box, Qt::Key_Space); }},
+        {"Select", [&box] { QTest::keyClick(&box, Qt::Key_Select); }},
         {"click()", [&box] { box.click(); }},
+        {"toggle()", [&box] { box.toggle(); }},
+        {"toggle by name", [&box] { QMetaObject::invokeMethod(&box, "toggle"); }},
+        {"screen reader Toggle", [&] { accessibleAction(QAccessibleActionInterface::toggleAction()); }},
+        {"screen reader Press", [&] { accessibleAction(QAccessibleActionInterface::pressAction()); }},
     };
     for (const auto& [way, change] : ways) {
         SCOPED_TRACE(way);
         veto.asked = 0;
         veto.answer = false;
+        clicked.clear();
+        toggled.clear();
         change();
         QCoreApplication::processEvents();
         EXPECT_FALSE(box.isChecked());
-        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(clicked.size() + toggled.size(), 0) << "a refused change sends nothing";
         EXPECT_EQ(veto.asked, 1);
 
         veto.answer = true;
         change();
         QCoreApplication::processEvents();
         EXPECT_TRUE(box.isChecked());
-        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(clicked.size(), 1);
+        EXPECT_EQ(toggled.size(), 1);
         EXPECT_EQ(veto.asked, 2) << "a change is asked about once";
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(&box)->state().checked);
         box.setChecked(false); // showing a value is no click
         EXPECT_EQ(veto.asked, 2);
-        clicks = 0;
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&box)->text(QAccessible::Name), "Lock");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&box)->role(), QAccessible::CheckBox);
+}
+
+TEST(InterceptCheckBox, ADelegateThatAsksInADialogLeavesNoPressBehind)
+{
+    // The user's key or button goes up a moment after it went down, on whatever has the focus then: a
+    // dialog that the delegate opened takes it.
+    std::function<void()> held;
+    const auto releaseHeld = [&held] {
+        if (held)
+            std::exchange(held, nullptr)();
+    };
+    class LoginDelegate : public TMXInterceptCheckBoxDelegate
+    {
+    public:
+        explicit LoginDelegate(std::function<void()> meanwhile) : m_meanwhile(std::move(meanwhile)) { }
+        bool buttonShouldChangeState(TMXInterceptCheckBox*) override
+        {
+            ++asked;
+            QDialog login;
+            auto* field = new QLineEdit(&login);
+            login.show();
+            login.activateWindow();
+            field->setFocus();
+            QTimer::singleShot(0, &login, [this, &login] {
+                m_meanwhile();
+                login.accept();
+            });
+            return login.exec() == QDialog::Accepted;
+        }
+        int asked = 0;
+
+    private:
+        std::function<void()> m_meanwhile;
+    } delegate(releaseHeld);
+
+    QWidget window;
+    auto* box = new TMXInterceptCheckBox("Quiet", &window);
+    box->resize(100, 20);
+    box->setDelegate(&delegate);
+    box->setAdminRequired(true);
+    window.show();
+    struct Way
+    {
+        const char* name;
+        std::function<void(QWidget*)> press;
+        std::function<void(QWidget*)> release;
+    };
+    const Way ways[] = {
+        {"Space", [](QWidget* w) { QTest::keyPress(w, Qt::Key_Space); },
+            [](QWidget* w) { QTest::keyRelease(w, Qt::Key_Space); }},
+        {"mouse", [](QWidget* w) { QTest::mousePress(w, Qt::LeftButton, {}, QPoint(5, 10)); },
+            [](QWidget* w) { QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(5, 10)); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        delegate.asked = 0;
+        const bool before = box->isChecked();
+        held = [&way] { way.release(QApplication::focusWidget()); };
+        way.press(box);
+        releaseHeld();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(delegate.asked, 1);
+        EXPECT_NE(box->isChecked(), before);
+        EXPECT_FALSE(box->isDown());
     }
 }
 

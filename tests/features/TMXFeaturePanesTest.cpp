@@ -19,6 +19,7 @@
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
+#include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/PaneProgress.h"
@@ -44,6 +45,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace nexolt::testsupport;
 
@@ -140,6 +143,14 @@ protected:
         m_services.serviceReplyRouter().setPanes(scan, fax, screenPrint);
         m_services.serviceReplyRouter().observeReplyChannels();
     }
+    // The scan pane of a device with these capabilities, shown and loaded, with the replies routed to it.
+    void showScanPane(TMXPCScanSettingsView& pane, const QByteArray& capability = kCapability)
+    {
+        route(&pane, nullptr, nullptr);
+        pane.setCapXMLData(capability);
+        pane.show();
+        pane.loadAllScanSettings();
+    }
     void send(const QString& command)
     {
         m_services.notifyDeamon(command, {}, {});
@@ -151,6 +162,17 @@ protected:
         for (const DesktopServices::Alert& alert : m_desktop.alerts)
             messages << alert.message;
         return messages;
+    }
+    // The scan/fax service ends and another one, started with these arguments, takes its bus name.
+    static bool replaceScanFaxService(
+        std::unique_ptr<ChildProcess>& service, std::vector<std::string> arguments)
+    {
+        service.reset();
+        DistributedNotificationCenter& center = DistributedNotificationCenter::defaultCenter();
+        if (!QTest::qWaitFor([&center] { return !center.nameHasOwner(TMXShell::kDev2PCBusName); }, 10000))
+            return false;
+        service = startFake(kFakeScanFaxService, std::move(arguments));
+        return true;
     }
     static bool waitForLine(const ChildProcess& fake, const std::string& line, int count = 1)
     {
@@ -482,13 +504,74 @@ TEST_F(FeaturePanesTest, StoredProfilesShowOnLoadAndRenameInPlace)
     EXPECT_EQ(after.readAll(), before);
 }
 
+TEST_F(FeaturePanesTest, DefaultIsNeitherRenamedNorDeleted)
+{
+    QVariantMap photos = TMXPCScanSettingsView::defaultScanSettings();
+    photos.insert("Name", "Photos");
+    ASSERT_TRUE(m_services.saveToPreferences(
+        QVariantMap {{"Office MFP", QVariantList {TMXPCScanSettingsView::defaultScanSettings(), photos}}},
+        "ProfileDetails"));
+    TMXPCScanSettingsView pane;
+    pane.setCapXMLData(kCapability);
+    pane.show();
+    auto* renameButton = pane.findChild<QPushButton*>("renameProfileButton");
+    auto* deleteButton = pane.findChild<QPushButton*>("deleteProfileButton");
+    // Were the name dialog to open, it would take "Main".
+    bool dialogOpened = false;
+    const auto answerNameDialog = [&] {
+        QTimer::singleShot(0, &pane, [&] {
+            if (!pane.profiles().profileWindow()->isVisible())
+                return;
+            dialogOpened = true;
+            pane.profiles().profileNameView()->setPlainText("Main");
+            if (!pane.profiles().ok())
+                pane.profiles().cancel();
+        });
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Rename", [&] { answerNameDialog(); pane.profiles().renameprofile(); }},
+        {"Delete", [&] { pane.profiles().deleteprofile(); }},
+    };
+    m_desktop.answer = DesktopServices::kAlternateButton; // "Yes" to any question
+    for (const bool movedDown : {false, true}) {
+        for (const auto& [way, attempt] : ways) {
+            SCOPED_TRACE(std::string(way) + (movedDown ? ", Default moved down" : ""));
+            pane.loadAllScanSettings();
+            if (movedDown) {
+                pane.profiles().selectProfileRow(0);
+                pane.profiles().moveDown();
+            }
+            const QStringList before = pane.profiles().profileList();
+            pane.profiles().selectProfileRow(pane.profiles().getIndexOfProfile("Default"));
+            EXPECT_FALSE(renameButton->isEnabled());
+            EXPECT_FALSE(deleteButton->isEnabled());
+            dialogOpened = false;
+            attempt();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(dialogOpened);
+            EXPECT_EQ(pane.profiles().profileList(), before);
+            ASSERT_TRUE(pane.saveScanSettingDictionary());
+            pane.loadAllScanSettings();
+            EXPECT_EQ(pane.profiles().profileList(), before) << "after a reload";
+        }
+    }
+    EXPECT_TRUE(m_desktop.alerts.isEmpty()) << alertMessages().join('|').toStdString();
+
+    // Another profile is renamed as before, and the buttons follow the selection.
+    pane.profiles().selectProfileRow(pane.profiles().getIndexOfProfile("Photos"));
+    EXPECT_TRUE(renameButton->isEnabled());
+    EXPECT_TRUE(deleteButton->isEnabled());
+    answerNameDialog();
+    pane.profiles().renameprofile();
+    EXPECT_TRUE(dialogOpened);
+    EXPECT_TRUE(pane.profiles().profileList().contains("Main"));
+    EXPECT_TRUE(pane.profiles().profileList().contains("Default"));
+}
+
 TEST_F(FeaturePanesTest, ACancelledScanIDLeavesNothingPending)
 {
     TMXPCScanSettingsView pane;
-    route(&pane, nullptr, nullptr);
-    pane.setCapXMLData(kCapability);
-    pane.show();
-    pane.loadAllScanSettings();
+    showScanPane(pane);
     pane.findChild<QRadioButton*>("scanEnabledCell")->click();
     QTimer::singleShot(0, &pane, [&pane] {
         pane.serviceExchange().scanIDDialog().saveAccountInformation(TMXScanIDController::kCancelTag);
@@ -518,10 +601,7 @@ TEST_F(FeaturePanesTest, ScanSettingsExchangeWithTheService)
 {
     auto service = startFake(kFakeScanFaxService);
     TMXPCScanSettingsView pane;
-    route(&pane, nullptr, nullptr);
-    pane.setCapXMLData(kCapability);
-    pane.show();
-    pane.loadAllScanSettings();
+    showScanPane(pane);
 
     // The settings query: disabled, so the matrix shows "disabled" and no scan ID.
     send("GET_SCANSETTING");
@@ -550,9 +630,13 @@ TEST_F(FeaturePanesTest, ScanSettingsExchangeWithTheService)
         pane.serviceExchange().scanIDDialog().saveAccountInformation(TMXScanIDController::kOkTag);
     });
     pane.saveUserSettings();
+    EXPECT_EQ(pane.serviceExchange().commandString(), "") << "nothing is pending before the enable is sent";
     ASSERT_TRUE(waitForLine(*service, "reply ENABLE_SCAN2PC SUCCESS"));
     ASSERT_TRUE(QTest::qWaitFor([&pane] { return pane.serviceExchange().scanStatus(); }, 10000));
     EXPECT_EQ(countLines(*service, "request CHANGE_IDPW"), 1);
+    // The enable went out once the scan ID was answered, so neither answer was taken for the other's.
+    const std::string output = service->output();
+    EXPECT_LT(output.find("reply CHANGE_IDPW SUCCESS"), output.find("request ENABLE_SCAN2PC"));
     EXPECT_EQ(alertMessages(), QStringList {"Scan to PC Settings have been saved successfully."});
     EXPECT_EQ(m_features.daemonManager.calls, QStringList {"manage 1"});
     EXPECT_EQ(pane.serviceExchange().scanIDDialog().currentScanIDPassword().value("ID"), "joe");
@@ -563,10 +647,7 @@ TEST_F(FeaturePanesTest, ScanEnableRefusedOrUnanswered)
 {
     auto service = startFake(kFakeScanFaxService, {"--silent"});
     TMXPCScanSettingsView pane;
-    route(&pane, nullptr, nullptr);
-    pane.setCapXMLData(kCapability);
-    pane.show();
-    pane.loadAllScanSettings();
+    showScanPane(pane);
     pane.findChild<QRadioButton*>("scanEnabledCell")->click();
     pane.findChild<QPushButton*>("editScanIDButton")->show(); // a scan ID is already shown
     pane.saveUserSettings();
@@ -582,6 +663,96 @@ TEST_F(FeaturePanesTest, ScanEnableRefusedOrUnanswered)
     EXPECT_EQ(alertMessages(),
         QStringList {"It is not possible to enable scan from device panel because number of "
                      "users supported has exceeded."});
+}
+
+TEST_F(FeaturePanesTest, AnUnansweredScanRequestIsNotCompletedByALaterReply)
+{
+    struct Case
+    {
+        const char* name;
+        bool scanWasEnabled;
+        bool scanIDShown; // else Save asks for one first
+        const char* unanswered;
+    };
+    const Case cases[] = {
+        {"enable", false, true, "ENABLE_SCAN2PC"},
+        {"disable", true, true, "DISABLE_SCAN2PC"},
+        {"scan ID before the enable", false, false, "CHANGE_IDPW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_desktop.alerts.clear();
+        m_features.daemonManager.calls.clear();
+        TMXServiceRequest::setKeptCommand("");
+        auto service = startFake(kFakeScanFaxService, {"--silent"});
+        TMXPCScanSettingsView pane;
+        showScanPane(pane);
+        if (c.scanWasEnabled) {
+            const QVariantMap enabled {{"Enabled", true}, {"ID", "joe"}, {"SettingList", QVariantList {}}};
+            pane.updateCurrentSettings({{"Result", "SUCCESS"}, {"ScanSetting", enabled}});
+            ASSERT_TRUE(settleWorkers());
+        }
+        pane.findChild<QRadioButton*>(c.scanWasEnabled ? "scanDisabledCell" : "scanEnabledCell")->click();
+        pane.findChild<QPushButton*>("editScanIDButton")->setVisible(c.scanIDShown);
+        QTimer::singleShot(0, &pane, [&pane] {
+            QDialog* window = pane.serviceExchange().scanIDDialog().scanIDWindow();
+            if (!window || !window->isVisible())
+                return;
+            window->findChild<TMXTextView*>("scanIDTextView")->setPlainText("joe");
+            pane.serviceExchange().scanIDDialog().saveAccountInformation(TMXScanIDController::kOkTag);
+        });
+        pane.saveUserSettings();
+        ASSERT_TRUE(waitForLine(*service, std::string("request ") + c.unanswered));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
+        EXPECT_EQ(alertMessages(),
+            QStringList {"Communication error : Please close and open again this application."});
+        EXPECT_TRUE(pane.serviceExchange().commandString().isEmpty());
+        EXPECT_EQ(pane.findChild<QRadioButton*>("scanEnabledCell")->isChecked(), c.scanWasEnabled)
+            << "the activation shows the known state again";
+
+        // A service that answers takes the silent one's place; the next settings query is answered.
+        ASSERT_TRUE(replaceScanFaxService(service, c.scanWasEnabled ? std::vector<std::string> {"--enabled"}
+                                                                    : std::vector<std::string> {}));
+        send("GET_SCANSETTING");
+        ASSERT_TRUE(waitForLine(*service, "reply GET_SCANSETTING SUCCESS"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return !m_services.serviceReplyRouter().isWatchingForReply(); }, 10000));
+        ASSERT_TRUE(settleWorkers());
+        EXPECT_EQ(m_desktop.alerts.size(), 1) << alertMessages().join('|').toStdString();
+        EXPECT_TRUE(m_features.daemonManager.calls.isEmpty())
+            << m_features.daemonManager.calls.join('|').toStdString();
+        EXPECT_EQ(pane.serviceExchange().scanStatus(), c.scanWasEnabled);
+        EXPECT_EQ(countLines(*service, "request ENABLE_SCAN2PC"), 0);
+        EXPECT_EQ(countLines(*service, "request DISABLE_SCAN2PC"), 0);
+    }
+}
+
+TEST_F(FeaturePanesTest, TheOverwriteAnswerReachesThePane)
+{
+    // A device without a display held by another user, who keeps it: the enable and the overwrite are
+    // both refused.
+    auto service = startFake(kFakeScanFaxService, {"--fail"});
+    QByteArray capability = kCapability;
+    capability.replace("<ScannerType", "<UIType Value=\"NoneLCD\"/><ScannerType");
+    TMXPCScanSettingsView pane;
+    showScanPane(pane, capability);
+    ASSERT_TRUE(pane.isSelectedPrinterIsLEDModel());
+    pane.findChild<QRadioButton*>("scanEnabledCell")->click();
+    pane.findChild<QPushButton*>("editScanIDButton")->show();
+    m_desktop.answer = DesktopServices::kAlternateButton; // "Use this device"
+    pane.saveUserSettings();
+    ASSERT_TRUE(waitForLine(*service, "reply OVERWRITE_SCAN2PC FAIL"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_desktop.alerts.size() >= 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !m_services.serviceReplyRouter().isWatchingForReply(); }, 10000));
+    EXPECT_EQ(alertMessages(),
+        (QStringList {"This device accepts only one person for Scan to PC. Currently another-user is using "
+                      "this device for Scan to PC function. Do you want to use this device for Scan to PC "
+                      "function instead of the user?",
+            "Failed to enable Scan settings."}));
+    EXPECT_TRUE(pane.serviceExchange().commandString().isEmpty());
+    EXPECT_FALSE(pane.serviceExchange().scanStatus());
+    EXPECT_TRUE(m_features.daemonManager.calls.isEmpty());
 }
 
 TEST_F(FeaturePanesTest, FaxSettingsExchangeWithTheService)
@@ -642,6 +813,32 @@ TEST_F(FeaturePanesTest, FaxSettingsExchangeWithTheService)
                 QVariantMap {{"Enabled", true}, {"FaxSetting", QVariantMap {{"ImageType", type}}}}}});
         EXPECT_EQ(pane.findChild<TMXPopUpButton*>("imageTypePopup")->identifierOfSelectedItem(), shown);
     }
+}
+
+TEST_F(FeaturePanesTest, AnUnansweredFaxRequestIsNotCompletedByALaterReply)
+{
+    auto service = startFake(kFakeScanFaxService, {"--silent"});
+    TMXPCFaxSettingsView pane;
+    route(nullptr, &pane, nullptr);
+    pane.setCapXMLData(kCapability);
+    pane.show();
+    pane.findChild<QButtonGroup*>("faxSettingMatrix")->button(1)->click();
+    pane.saveFaxSettings();
+    ASSERT_TRUE(waitForLine(*service, "request CHANGE_FAXSETTING"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
+
+    ASSERT_TRUE(replaceScanFaxService(service, {}));
+    send("GET_FAXSETTING");
+    ASSERT_TRUE(waitForLine(*service, "reply GET_FAXSETTING SUCCESS"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !m_services.serviceReplyRouter().isWatchingForReply(); }, 10000));
+    ASSERT_TRUE(settleWorkers());
+    // The settings answer is not taken for the change's: no enable follows, nothing is said or managed.
+    EXPECT_EQ(alertMessages(),
+        QStringList {"Communication error : Please close and open again this application."});
+    EXPECT_EQ(countLines(*service, "request ENABLE_FAX2PC"), 0);
+    EXPECT_TRUE(m_features.daemonManager.calls.isEmpty());
+    EXPECT_FALSE(pane.faxStatus());
 }
 
 TEST_F(FeaturePanesTest, ScreenPrintSwitchesThroughTheService)

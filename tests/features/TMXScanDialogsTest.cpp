@@ -264,7 +264,7 @@ TEST_F(ScanDialogsTest, WatermarkRecordRoundTrip)
         {"Image", QVariantMap {{"Image_Location", "/tmp/logo.png"}}}, {"FirstPageOnly", true}};
     m_pane.loadAllScanSettings();
     m_pane.watermark().updateWatermarkView(record);
-    QDialog* window = m_pane.watermark().window();
+    QDialog* window = m_pane.watermark().watermarkWindow();
     EXPECT_TRUE(child<QRadioButton>(window, "textRadioButton")->isChecked());
     EXPECT_EQ(child<QComboBox>(window, "textProfilePopup")->currentText(), "DRAFT"); // -1 selects the first
     EXPECT_TRUE(child<QLineEdit>(window, "angleValueField")->isEnabled());
@@ -272,7 +272,7 @@ TEST_F(ScanDialogsTest, WatermarkRecordRoundTrip)
     EXPECT_EQ(child<TMXPopUpButton>(window, "sizePopup")->currentText(), "24");
 
     m_pane.watermark().saveWatermarkPreferences();
-    const QVariantMap saved = m_pane.watermark().record();
+    const QVariantMap saved = m_pane.watermark().watermarkDictionary();
     EXPECT_EQ(saved.value("Mode"), "TEXT");
     EXPECT_EQ(saved.value("FirstPageOnly"), true);
     const QVariantMap text = saved.value("Text").toMap();
@@ -294,6 +294,24 @@ TEST_F(ScanDialogsTest, WatermarkRecordRoundTrip)
     EXPECT_EQ(alertMessages(),
         (QStringList {"Please select a text to continue.", "Please select an image to continue."}));
 
+    // Choosing "Horizontal" disables the angle's own controls; any choice enables OK.
+    m_pane.watermark().updateWatermarkView(record);
+    m_pane.watermark().setWatermarkOkButtonEnabled(false);
+    auto* angle = child<TMXPopUpButton>(window, "anglePopup");
+    angle->selectItemWithIdentifier("Horizontal");
+    m_pane.watermark().popUpSelectionDidChange(angle);
+    EXPECT_FALSE(child<QLineEdit>(window, "angleValueField")->isEnabled());
+    EXPECT_TRUE(m_pane.watermark().watermarkOkButtonEnabled());
+
+    const std::pair<QString, QString> styles[] = {{"Regular", "Normal"}, {"Italic", "Italic"},
+        {"Bold", "Bold"}, {"Bold Italic", "Bold_Italic"}, {"Light", ""}, {"Condensed Bold", ""}};
+    for (const auto& [style, offered] : styles) {
+        QString name = style;
+        EXPECT_EQ(TMXScanWatermark::checkTypeInterface(name), !offered.isEmpty()) << style.toStdString();
+        if (!offered.isEmpty()) {
+            EXPECT_EQ(name, offered);
+        }
+    }
     EXPECT_EQ(TMXScanWatermark::stylesForFontFamily("No Such Family"), QStringList {"Normal"});
     EXPECT_EQ(TMXScanWatermark::getIndexFromString("VERTICAL"), 1);
     EXPECT_EQ(TMXScanWatermark::getIndexFromString("SIDEWAYS"), 0);
