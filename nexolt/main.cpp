@@ -2,8 +2,11 @@
 #include "nexolt/NexoltLaunch.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ProgramCommandLine.h"
+#include "platform/gui/DisplayCheck.h"
 
 #include <QApplication>
+
+#include <optional>
 
 #include <malloc.h>
 #include <openssl/ssl.h>
@@ -27,6 +30,9 @@ int main(int argc, char* argv[])
     const std::variant<NexoltLaunch::Options, int> commandLine
         = NexoltLaunch::readCommandLine(ProgramCommandLine::argumentList(argc, argv));
     if (const int* exitStatus = std::get_if<int>(&commandLine))
+        return *exitStatus;
+    if (const std::optional<int> exitStatus = DisplayCheck::refuseWithoutDisplay(
+            argc, argv, QStringLiteral("nexolt"), QStringLiteral("--screenshots")))
         return *exitStatus;
     QApplication application(argc, argv);
     // The desktop entry is named after the bundle's identifier: the shell matches the windows to it.

@@ -306,49 +306,73 @@ TEST_F(InstallLayoutTest, EveryProgramAnswersItsCommandLineWithoutADisplay)
         // trellick follows the print scheduler's filter convention.
         int mistakeStatus;
         std::string usage;
+        // What a window program says when it is started without a display, and the arguments it is
+        // started with; empty for the filter.
+        std::string noDisplay;
+        std::vector<std::string> start;
     };
+    const std::string noDisplay = ": no display: set DISPLAY";
+    const std::string offscreen = noDisplay + ", or QT_QPA_PLATFORM=offscreen for ";
     const Program programs[] = {
-        {"nexolt", kBin + "/nexolt", 2, "Usage: nexolt "},
-        {"ordalis", kBin + "/ordalis", 2, "Usage: ordalis "},
-        {"purgely", kBin + "/purgely", 2, "Usage: purgely\n"},
-        {"cautela-host", kLibexec + "/nexolt/cautela-host", 2, "Usage: cautela-host "},
+        {"nexolt", kBin + "/nexolt", 2, "Usage: nexolt ", "nexolt" + offscreen + "--screenshots\n", {}},
+        {"ordalis", kBin + "/ordalis", 2, "Usage: ordalis ", "ordalis" + offscreen + "-screenshot\n", {}},
+        {"purgely", kBin + "/purgely", 2, "Usage: purgely\n", "purgely" + noDisplay + "\n", {}},
+        {"cautela-host", kLibexec + "/nexolt/cautela-host", 2, "Usage: cautela-host ",
+            "cautela-host" + offscreen + "--screenshot\n",
+            {staged(kLib + "/nexolt/Plugins/cautela.bundle")}},
         {"trellick", NEXOLT_CUPS_SERVERBIN "/filter/trellick", 1,
-            "Usage: trellick job-id user title copies options [file]\n"},
+            "Usage: trellick job-id user title copies options [file]\n", {}, {}},
     };
     enum class Stream { Output, Error };
+    enum class Kind { Answer, Mistake, NoDisplay };
     struct Case
     {
         std::vector<std::string> arguments;
-        bool mistake;
+        Kind kind;
         Stream stream;
         std::string starts;
     };
     for (const Program& program : programs) {
         std::vector<Case> cases = {
-            {{"--help"}, false, Stream::Output, program.usage},
-            {{"--version"}, false, Stream::Output, program.name + " " NEXOLT_VERSION "\n"},
-            {{"--no-such-option"}, true, Stream::Error,
+            {{"--help"}, Kind::Answer, Stream::Output, program.usage},
+            {{"--version"}, Kind::Answer, Stream::Output, program.name + " " NEXOLT_VERSION "\n"},
+            {{"--no-such-option"}, Kind::Mistake, Stream::Error,
                 program.mistakeStatus == 1 ? program.usage
                                            : program.name + ": Unknown option 'no-such-option'.\n"},
         };
         if (program.name == "trellick" || program.name == "cautela-host")
-            cases.push_back(
-                {{}, true, Stream::Error, program.name == "trellick" ? program.usage : "cautela-host: "});
+            cases.push_back({{}, Kind::Mistake, Stream::Error,
+                program.name == "trellick" ? program.usage : "cautela-host: "});
+        // One line and status 1, before the toolkit would abort.
+        if (!program.noDisplay.empty())
+            cases.push_back({program.start, Kind::NoDisplay, Stream::Error, program.noDisplay});
         for (const Case& c : cases) {
             SCOPED_TRACE(
                 program.name + " " + (c.arguments.empty() ? "(no arguments)" : c.arguments.front()));
             std::vector<std::string> argv = {staged(program.path)};
             argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
             const Streams result = run(s_folder->path(), argv);
-            EXPECT_EQ(result.exitCode, c.mistake ? program.mistakeStatus : 0);
             const std::string& written
                 = c.stream == Stream::Output ? result.standardOutput : result.standardError;
             const std::string& silent
                 = c.stream == Stream::Output ? result.standardError : result.standardOutput;
-            EXPECT_TRUE(written.starts_with(c.starts)) << written;
             EXPECT_EQ(silent, "");
-            if (c.mistake && program.mistakeStatus == 2) {
-                EXPECT_NE(written.find("\nUsage: " + program.name), std::string::npos) << written;
+            switch (c.kind) {
+            case Kind::Answer:
+                EXPECT_EQ(result.exitCode, 0);
+                EXPECT_TRUE(written.starts_with(c.starts)) << written;
+                break;
+            case Kind::Mistake:
+                EXPECT_EQ(result.exitCode, program.mistakeStatus);
+                EXPECT_TRUE(written.starts_with(c.starts)) << written;
+                if (program.mistakeStatus == 2) {
+                    EXPECT_NE(written.find("\nUsage: " + program.name), std::string::npos) << written;
+                }
+                break;
+            case Kind::NoDisplay:
+                EXPECT_EQ(result.exitCode, 1);
+                EXPECT_EQ(written, c.starts);
+                break;
             }
         }
     }
