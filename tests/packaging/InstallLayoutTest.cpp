@@ -204,6 +204,45 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
     }
 }
 
+TEST_F(InstallLayoutTest, EveryBinaryIsHardened)
+{
+    struct Binary
+    {
+        std::string path;
+        bool program;
+    };
+    const Binary binaries[] = {
+        {kRoot + "/Applications/" NEXOLT_EDITION "/nexolt.app/Contents/MacOS/nexolt", true},
+        {kRoot + "/Applications/Vorn/ordalis.app/Contents/MacOS/ordalis", true},
+        {kRoot + "/Applications/Korvane/purgely.app/Contents/MacOS/purgely", true},
+        {NEXOLT_CUPS_SERVERBIN "/filter/trellick", true},
+        {kToolFolder + "/InstallTool", true},
+        {kToolFolder + "/HelperTool", true},
+        {kLibexec + "/nexolt/cautela-host", true},
+        {kLib + "/nexolt/Plugins/cautela.bundle/Contents/MacOS/libcautela.so", false},
+    };
+    for (const Binary& binary : binaries) {
+        SCOPED_TRACE(binary.path);
+        const ChildProcess::Result elf = ChildProcess::run({"readelf", "--wide", "--file-header",
+            "--program-headers", "--dynamic", "--dyn-syms", staged(binary.path)});
+        ASSERT_EQ(elf.exitCode, 0) << elf.output;
+        const auto says = [&elf](const char* pattern) {
+            return std::regex_search(elf.output, std::regex(pattern));
+        };
+        // Relocations resolved at start, then read-only.
+        EXPECT_TRUE(says(R"(\n\s*GNU_RELRO\s)"));
+        EXPECT_TRUE(says(R"(\(FLAGS\)\s+[^\n]*\bBIND_NOW\b|\(FLAGS_1\)\s+Flags:[^\n]*\bNOW\b)"));
+        if (binary.program) {
+            EXPECT_TRUE(says(R"(\(FLAGS_1\)\s+Flags:[^\n]*\bPIE\b)"));
+        }
+        EXPECT_TRUE(says(R"(\s__stack_chk_fail\b)"));
+        // Only an optimised build checks memory and string calls; the programs write with printf at least.
+        if (NEXOLT_FORTIFIED && binary.program) {
+            EXPECT_TRUE(says(R"(\s__(?!stack_chk)\w+_chk\b)"));
+        }
+    }
+}
+
 TEST_F(InstallLayoutTest, TheDistributionsCheckersAcceptTheStagedTree)
 {
     const Streams desktop = run(
