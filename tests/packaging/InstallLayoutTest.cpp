@@ -1,6 +1,7 @@
-// The installation as a packager stages it (DESTDIR=... cmake --install build --strip): what lands where,
-// that the distribution's own checkers accept it, and that every installed program answers its command line
-// before it needs a display.
+// The installation as a packager stages it (DESTDIR=... cmake --install build --prefix /usr --strip), with a
+// prefix other than the configured one: what lands where, that nothing names the configured prefix, that the
+// manifest lists the installed paths, that the binaries are hardened, that the distribution's own checkers
+// accept it, and that every installed program answers its command line, or says it has no display.
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -26,10 +27,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The prefix given to the install, which the build was not configured with.
+const std::string kConfiguredPrefix = NEXOLT_INSTALL_PREFIX;
+const std::string kPrefix = kConfiguredPrefix == "/usr" ? "/usr/local" : "/usr";
+
 // An installation folder as the build names it: absolute, or relative to the prefix.
-std::string underPrefix(const std::string& folder)
+std::string underPrefix(const std::string& folder, const std::string& prefix = kPrefix)
 {
-    return folder.front() == '/' ? folder : std::string(NEXOLT_INSTALL_PREFIX) + "/" + folder;
+    return folder.front() == '/' ? folder : prefix + "/" + folder;
 }
 
 const std::string kBin = underPrefix(NEXOLT_INSTALL_BINDIR);
@@ -75,7 +80,8 @@ protected:
         s_folder = new TempFolder("nexolt-install");
         s_stage = new fs::path(s_folder->path() / "stage");
         s_install = new Streams(run(s_folder->path(),
-            {CMAKE_COMMAND, "--install", NEXOLT_BUILD_DIR, "--strip"}, {{"DESTDIR", s_stage->string()}}));
+            {CMAKE_COMMAND, "--install", NEXOLT_BUILD_DIR, "--prefix", kPrefix, "--strip"},
+            {{"DESTDIR", s_stage->string()}}));
     }
 
     static void TearDownTestSuite()
@@ -201,6 +207,50 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
         EXPECT_TRUE(std::any_of(folders.begin(), folders.end(),
             [&path](const std::string& folder) { return path.starts_with(folder + "/"); }));
         EXPECT_FALSE(path.starts_with(kData) && path.ends_with(".so"));
+    }
+}
+
+TEST_F(InstallLayoutTest, NothingNamesTheConfiguredPrefix)
+{
+    // The programs find their shared files through the PPD and the system root: only the files that the
+    // build fills in may name folders under the prefix, and the binaries none under the data folder.
+    const std::string configured = kConfiguredPrefix + "/";
+    const std::string configuredData = underPrefix(NEXOLT_INSTALL_DATADIR, kConfiguredPrefix) + "/";
+    for (const auto& entry : fs::recursive_directory_iterator(*s_stage)) {
+        if (!fs::is_regular_file(entry.symlink_status()))
+            continue;
+        const std::string text = read(entry.path());
+        const bool binary = text.starts_with("\177ELF");
+        EXPECT_EQ(text.find(binary ? configuredData : configured), std::string::npos) << entry.path();
+    }
+
+    // What the files name is where it was installed.
+    const std::string ppdPath = kData + "/ppd/nexolt/Korvane-KC2860.ppd";
+    const std::string ppd = read(staged(ppdPath));
+    const std::string list = kData + "/nexolt/KorvaneWarningStatus.plist";
+    EXPECT_NE(ppd.find("\n*KYRWarningStatusPath: \"" + list + "\"\n"), std::string::npos) << ppd;
+    EXPECT_TRUE(fs::is_regular_file(staged(list)));
+    const std::string manual = read(staged(kMan + "/man8/trellick.8"));
+    EXPECT_NE(manual.find("\nPPD=" + kData + "/ppd/nexolt/Korvane\\-KC2860.ppd \\e\n"), std::string::npos)
+        << manual;
+}
+
+TEST_F(InstallLayoutTest, TheManifestListsEveryInstalledPathAsItIsOnTheSystem)
+{
+    std::set<std::string> listed;
+    std::ifstream manifest(fs::path(NEXOLT_BUILD_DIR) / "install_manifest.txt");
+    for (std::string line; std::getline(manifest, line);) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(line.starts_with("/"));
+        EXPECT_FALSE(line.starts_with(s_stage->string()));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(staged(line))));
+        listed.insert(line);
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(*s_stage)) {
+        if (entry.is_directory() && !entry.is_symlink())
+            continue;
+        const std::string path = "/" + fs::relative(entry.path(), *s_stage).string();
+        EXPECT_TRUE(listed.contains(path)) << path;
     }
 }
 
