@@ -208,6 +208,11 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
             [&path](const std::string& folder) { return path.starts_with(folder + "/"); }));
         EXPECT_FALSE(path.starts_with(kData) && path.ends_with(".so"));
     }
+
+    // purgely shows no pictures, and its bundle carries none.
+    for (const auto& entry : fs::recursive_directory_iterator(staged(bundles + "Korvane/purgely.app"))) {
+        EXPECT_NE(entry.path().extension(), ".png") << entry.path();
+    }
 }
 
 TEST_F(InstallLayoutTest, NothingNamesTheConfiguredPrefix)
