@@ -143,6 +143,11 @@ NexoltLaunch::Start NexoltLaunch::start()
     return Start::Running;
 }
 
+int NexoltLaunch::exitStatus() const
+{
+    return m_tour && m_tour->failed() ? 1 : 0;
+}
+
 TMXAdvanceWindowController& NexoltLaunch::builtAdvanceWindow()
 {
     // Registers itself with the controller in place of the stand-in.

@@ -50,6 +50,9 @@ public:
 
     // Everything before the event loop. HandedOver: a running instance took the queue; end at once.
     Start start();
+    // The program's exit status once the event loop ended normally: 1 when the screenshot tour could not
+    // save its pictures, else 0.
+    int exitStatus() const;
     // The controller outlives the launch: workers that finish after the quit still find it (the process).
     void keepControllerToTheEnd() { m_keepController = true; }
 

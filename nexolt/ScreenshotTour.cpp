@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QLayout>
 #include <QMainWindow>
@@ -37,10 +38,14 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -138,15 +143,19 @@ QString ScreenshotTour::fileName(int index, const QString& printerName)
 void ScreenshotTour::run()
 {
     TMXBasicWindow* window = m_controller.mNormalWindow();
-    if (!window || !QDir().mkpath(m_folder)) {
-        std::fprintf(stderr, "nexolt: cannot write screenshots into %s\n", qUtf8Printable(m_folder));
+    // Found out before the first printer is fetched, not after.
+    const bool made = QDir().mkpath(m_folder);
+    if (!window || !made || ::access(QFile::encodeName(m_folder).constData(), W_OK) != 0) {
+        std::fprintf(stderr, "nexolt: cannot write screenshots into %s: %s\n", qUtf8Printable(m_folder),
+            made ? std::strerror(errno) : "the folder cannot be made");
+        m_failed = true;
         m_controller.terminate();
         return;
     }
     const TMXPrinterArray printers = m_controller.mAllPrinters();
     if (printers.isEmpty())
         save(-1, QStringLiteral("no-printers"));
-    for (int index = 0; index < printers.size() && !m_controller.isTerminating(); ++index) {
+    for (int index = 0; index < printers.size() && !stopped(); ++index) {
         window->mVerticalScrollView->selectItemWithTag(index);
         settle();
         const QString name = printers.at(index)->printerName();
@@ -159,10 +168,15 @@ void ScreenshotTour::run()
             tabs->setCurrentIndex(0);
         }
     }
-    if (!printers.isEmpty() && !m_controller.isTerminating())
+    if (!printers.isEmpty() && !stopped())
         saveOrderSupplyWindow();
     runAdvanced();
     m_controller.terminate();
+}
+
+bool ScreenshotTour::stopped() const
+{
+    return m_failed || m_controller.isTerminating();
 }
 
 void ScreenshotTour::saveOrderSupplyWindow()
@@ -181,7 +195,7 @@ void ScreenshotTour::saveOrderSupplyWindow()
 
 void ScreenshotTour::runAdvanced()
 {
-    if (m_controller.isTerminating())
+    if (stopped())
         return;
     m_controller.showAdvanceMode(nullptr);
     m_advanced = m_advancedWindow ? m_advancedWindow() : nullptr;
@@ -221,7 +235,7 @@ void ScreenshotTour::saveAdvancedPanes()
     settle();
     QToolBar* toolbar = m_advanced->mMainWindowToolbar();
     for (const Pane& pane : kPanes) {
-        if (m_controller.isTerminating())
+        if (stopped())
             return;
         QAction* item = m_advanced->itemForItemIdentifier(toolbar, pane.identifier, true);
         if (!m_advanced->toolbarItemIdentifiers().contains(pane.identifier) || !item || !item->isEnabled())
@@ -240,7 +254,7 @@ void ScreenshotTour::saveSettingsPages()
     auto* page = dynamic_cast<TMXDeviceSettingsView*>(m_advanced->mTMXDeviceSettingsView());
     if (!page)
         return;
-    for (int row = 0; row < table->numberOfRows() && !m_controller.isTerminating(); ++row) {
+    for (int row = 0; row < table->numberOfRows() && !stopped(); ++row) {
         table->selectRowIndexes(row, false);
         tree->tableViewSelectionDidChange(table);
         settle();
@@ -277,7 +291,7 @@ void ScreenshotTour::saveStorageDialogs()
     QWidget* page = m_advanced->mTMXDeviceSettingsView();
     for (const StorageButton& storage : kStorageButtons) {
         auto* button = page->findChild<QPushButton*>(QLatin1String(storage.name));
-        if (!button || !button->isVisible() || !button->isEnabled() || m_controller.isTerminating())
+        if (!button || !button->isVisible() || !button->isEnabled() || stopped())
             continue;
         saveDialogOpenedBy([button] { button->click(); }, QString::fromLatin1(storage.fileName),
             QStringLiteral("advanced window, ") + QString::fromLatin1(storage.what));
@@ -327,6 +341,8 @@ bool ScreenshotTour::save(int index, const QString& printerName)
 
 bool ScreenshotTour::saveWindow(QWidget* window, const QString& fileName, const QString& what)
 {
+    if (m_failed)
+        return false;
     const QString path = QDir(m_folder).absoluteFilePath(m_prefix + fileName);
     // Nothing drawn before its layout ran: a toolbar shown in this turn has no items placed yet.
     window->ensurePolished();
@@ -343,6 +359,8 @@ bool ScreenshotTour::saveWindow(QWidget* window, const QString& fileName, const 
     if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")
         || !AtomicFile::write(path, png)) {
         std::fprintf(stderr, "nexolt: cannot save %s\n", qUtf8Printable(path));
+        m_failed = true;
+        m_controller.terminate();
         return false;
     }
     report(what + QStringLiteral(": ") + path);

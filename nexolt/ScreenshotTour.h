@@ -28,14 +28,19 @@ public:
     ScreenshotTour(const ScreenshotTour&) = delete;
     ScreenshotTour& operator=(const ScreenshotTour&) = delete;
 
-    // After the launch: waits (in the event loop) while each printer is fetched.
+    // After the launch: waits (in the event loop) while each printer is fetched. A picture that cannot be
+    // saved ends the tour.
     void run();
+    // True once a picture could not be saved, or the folder not written: the run did not do its job.
+    bool failed() const { return m_failed; }
 
     // "basic-window-1-Office_Colour.png": the position in the strip and the printer's name, with every
     // character that is not a letter, digit, "-" or "." replaced by "_".
     static QString fileName(int index, const QString& printerName);
 
 private:
+    // The tour goes on while neither a failure nor the quit ended it.
+    bool stopped() const;
     // Runs the event loop until every fetch that was started has handed over and the windows are laid out.
     static void settle();
     bool save(int index, const QString& printerName);
@@ -55,5 +60,6 @@ private:
     QString m_folder;
     QString m_prefix;
     bool m_drawnReported = false;
+    bool m_failed = false;
     std::unique_ptr<DesktopServices> m_desktop;
 };

@@ -1,9 +1,17 @@
 // nexolt: the printer utility for the maker's printers.
+#include "app/TMXPreferenceFile.h"
 #include "nexolt/NexoltLaunch.h"
+#include "nexolt/ScratchConfiguration.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/LoginItemList.h"
 #include "platform/core/ProgramCommandLine.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/gui/DisplayCheck.h"
 
 #include <QApplication>
+
+#include <cstdio>
+#include <optional>
 
 #include <malloc.h>
 #include <openssl/ssl.h>
@@ -28,13 +36,29 @@ int main(int argc, char* argv[])
         = NexoltLaunch::readCommandLine(ProgramCommandLine::argumentList(argc, argv));
     if (const int* exitStatus = std::get_if<int>(&commandLine))
         return *exitStatus;
+    if (const std::optional<int> exitStatus = DisplayCheck::refuseWithoutDisplay(
+            argc, argv, QStringLiteral("nexolt"), QStringLiteral("--screenshots")))
+        return *exitStatus;
+    const NexoltLaunch::Options& options = std::get<NexoltLaunch::Options>(commandLine);
+    // A screenshot run goes through both windows, which the preferences remember: it works on a copy.
+    std::optional<ScratchConfiguration> configuration;
+    if (!options.screenshotFolder.isEmpty()) {
+        configuration.emplace(QStringList {TMXPreferenceFile::path(), UserDefaults::standardFilePath(),
+            LoginItemList::folder(LoginItemList::Scope::CurrentUser)});
+        if (!configuration->isReady()) {
+            std::fprintf(stderr, "nexolt: cannot copy the configuration for the screenshots: %s\n",
+                qUtf8Printable(configuration->errorString()));
+            return 1;
+        }
+    }
     QApplication application(argc, argv);
     // The desktop entry is named after the bundle's identifier: the shell matches the windows to it.
     QGuiApplication::setDesktopFileName(
         Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString());
-    NexoltLaunch launch(std::get<NexoltLaunch::Options>(commandLine));
+    NexoltLaunch launch(options);
     launch.keepControllerToTheEnd();
     if (launch.start() == NexoltLaunch::Start::HandedOver)
         return 0;
-    return application.exec();
+    const int exitCode = application.exec();
+    return exitCode != 0 ? exitCode : launch.exitStatus();
 }

@@ -10,6 +10,7 @@
 #include "ordering/VornTonerApp.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/ProgramCommandLine.h"
+#include "platform/gui/DisplayCheck.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -65,6 +66,9 @@ int main(int argc, char* argv[])
         if (commandLine.isSet(option.name))
             words << QLatin1Char('-') + option.name << commandLine.value(option.name);
     const LaunchArguments arguments(words);
+    if (const std::optional<int> exitStatus = DisplayCheck::refuseWithoutDisplay(
+            argc, argv, QStringLiteral("ordalis"), QLatin1Char('-') + kScreenshotArgument))
+        return *exitStatus;
 
     TerminationSignal::catchSignals();
     QApplication application(argc, argv);

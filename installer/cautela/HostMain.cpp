@@ -2,6 +2,7 @@
 // as an installer would. "--screenshot FILE" saves the wizard with the sheet up and quits.
 //   cautela-host [--screenshot FILE] BUNDLE
 #include "platform/core/ProgramCommandLine.h"
+#include "platform/gui/DisplayCheck.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,6 +58,9 @@ int main(int argc, char* argv[])
         return *exitStatus;
     const QString screenshot = commandLine.value(QStringLiteral("screenshot"));
     const QString bundle = commandLine.positionalArguments().constFirst();
+    if (const std::optional<int> exitStatus = DisplayCheck::refuseWithoutDisplay(
+            argc, argv, QStringLiteral("cautela-host"), QStringLiteral("--screenshot")))
+        return *exitStatus;
 
     QApplication application(argc, argv);
     const QByteArray library

@@ -7,6 +7,7 @@
 #include "installer/purgely/QuitSignal.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ProgramCommandLine.h"
+#include "platform/gui/DisplayCheck.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -18,6 +19,9 @@ int purgelyMain(int argc, char* argv[])
                                    QStringLiteral("Removes the suite's components that you choose, with "
                                                   "administrator rights, after quitting its applications."));
     if (const std::optional<int> exitStatus = commandLine.process(argc, argv))
+        return *exitStatus;
+    if (const std::optional<int> exitStatus
+        = DisplayCheck::refuseWithoutDisplay(argc, argv, QStringLiteral("purgely")))
         return *exitStatus;
 
     QuitSignal::block();

@@ -52,7 +52,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "InstallTool: step %d\n", step);
             std::fflush(stderr);
             char line[16];
-            (void)std::fgets(line, sizeof line, stdin);
+            // End of input goes on as a line does.
+            if (!std::fgets(line, sizeof line, stdin))
+                return;
         });
     }
     return tool.run(arguments);

@@ -8,9 +8,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-namespace {
-
-QString standardFilePath()
+QString UserDefaults::standardFilePath()
 {
     const Bundle& bundle = Bundle::main();
     QString vendor = bundle.objectForInfoDictionaryKey(QStringLiteral("Vendor")).toString();
@@ -24,8 +22,6 @@ QString standardFilePath()
     return UserFolders::preferences() + QLatin1Char('/') + vendor + QLatin1Char('/') + application
         + QStringLiteral(".defaults");
 }
-
-} // namespace
 
 UserDefaults& UserDefaults::standard()
 {

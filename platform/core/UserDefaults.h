@@ -14,6 +14,8 @@ class UserDefaults
 public:
     // The defaults of the main bundle's application (its "Vendor" and "CFBundleName").
     static UserDefaults& standard();
+    // The file of standard(), under the configuration folder as it is named now.
+    static QString standardFilePath();
     // Defaults kept in the given file; tests use it.
     explicit UserDefaults(const QString& filePath);
     ~UserDefaults();

@@ -13,6 +13,7 @@
 #include "app/TMXImageAndTextCell.h"
 #include "app/TMXOrderSupplyWindow.h"
 #include "app/TMXOrderSupplyWindowController.h"
+#include "app/TMXPreferenceFile.h"
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableView.h"
 #include "app/TMXTonerInformationView.h"
@@ -23,6 +24,7 @@
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/gui/DesktopServices.h"
 #include "platform/gui/NamedImage.h"
 #include "tests/fakes/FakeProcesses.h"
@@ -47,6 +49,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <map>
 
 using namespace nexolt::testsupport;
 
@@ -804,4 +808,57 @@ TEST(Program, StartsAndEndsCleanlyWithoutPrinters)
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(std::filesystem::exists(shots / "basic-window-0-no-printers.png")) << result.output;
     EXPECT_EQ(ChildProcess::run({NEXOLT_PROGRAM, "--bogus"}).exitCode, 2);
+}
+
+namespace {
+
+// Every file under the folder, by its path, with what it holds.
+std::map<std::string, std::string> contentsOf(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->is_regular_file()) {
+            std::ifstream file(entry->path(), std::ios::binary);
+            files[entry->path().string()] = std::string(std::istreambuf_iterator<char>(file), {});
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+TEST(Program, AScreenshotRunLeavesThePreferencesAsTheyWereAndFailsWhenItCannotWrite)
+{
+    CupsScheduler scheduler;
+    Installation installation;
+    // The user last used the basic window, and a view type of their own; the tour shows both windows.
+    ASSERT_TRUE(TMXPreferenceFile::saveValue(QString(TMXShell::kLastModeBasic), TMXShell::kLastModeUsedKey));
+    ASSERT_TRUE(UserDefaults(UserDefaults::standardFilePath()).setObject(1, TMXShell::kViewTypeDefault));
+    const std::filesystem::path configuration = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
+    const std::map<std::string, std::string> before = contentsOf(configuration);
+    ASSERT_EQ(before.size(), 2u);
+
+    TempFolder shots("nexolt-shots");
+    std::ofstream(shots / "file") << "a file where the folder would be";
+    struct Run
+    {
+        const char* what;
+        std::filesystem::path folder;
+        int exitCode;
+        std::string says;
+    };
+    const Run runs[] = {
+        {"into a folder it can write", shots / "pictures", 0, "nexolt: no-printers: "},
+        {"into a folder it cannot make", shots / "file" / "pictures", 1, "nexolt: cannot write screenshots"},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        const ChildProcess::Result result = ChildProcess::run(
+            {NEXOLT_PROGRAM, "--screenshots", run.folder.string()}, std::chrono::seconds(120), offscreen());
+        EXPECT_EQ(result.exitCode, run.exitCode) << result.output;
+        EXPECT_NE(result.output.find(run.says), std::string::npos) << result.output;
+        EXPECT_EQ(contentsOf(configuration), before);
+    }
 }

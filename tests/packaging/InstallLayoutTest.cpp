@@ -1,6 +1,7 @@
-// The installation as a packager stages it (DESTDIR=... cmake --install build --strip): what lands where,
-// that the distribution's own checkers accept it, and that every installed program answers its command line
-// before it needs a display.
+// The installation as a packager stages it (DESTDIR=... cmake --install build --prefix /usr --strip), with a
+// prefix other than the configured one: what lands where, that nothing names the configured prefix, that the
+// manifest lists the installed paths, that the binaries are hardened, that the distribution's own checkers
+// accept it, and that every installed program answers its command line, or says it has no display.
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -26,10 +27,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The prefix given to the install, which the build was not configured with.
+const std::string kConfiguredPrefix = NEXOLT_INSTALL_PREFIX;
+const std::string kPrefix = kConfiguredPrefix == "/usr" ? "/usr/local" : "/usr";
+
 // An installation folder as the build names it: absolute, or relative to the prefix.
-std::string underPrefix(const std::string& folder)
+std::string underPrefix(const std::string& folder, const std::string& prefix = kPrefix)
 {
-    return folder.front() == '/' ? folder : std::string(NEXOLT_INSTALL_PREFIX) + "/" + folder;
+    return folder.front() == '/' ? folder : prefix + "/" + folder;
 }
 
 const std::string kBin = underPrefix(NEXOLT_INSTALL_BINDIR);
@@ -75,7 +80,8 @@ protected:
         s_folder = new TempFolder("nexolt-install");
         s_stage = new fs::path(s_folder->path() / "stage");
         s_install = new Streams(run(s_folder->path(),
-            {CMAKE_COMMAND, "--install", NEXOLT_BUILD_DIR, "--strip"}, {{"DESTDIR", s_stage->string()}}));
+            {CMAKE_COMMAND, "--install", NEXOLT_BUILD_DIR, "--prefix", kPrefix, "--strip"},
+            {{"DESTDIR", s_stage->string()}}));
     }
 
     static void TearDownTestSuite()
@@ -202,6 +208,94 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
             [&path](const std::string& folder) { return path.starts_with(folder + "/"); }));
         EXPECT_FALSE(path.starts_with(kData) && path.ends_with(".so"));
     }
+
+    // purgely shows no pictures, and its bundle carries none.
+    for (const auto& entry : fs::recursive_directory_iterator(staged(bundles + "Korvane/purgely.app"))) {
+        EXPECT_NE(entry.path().extension(), ".png") << entry.path();
+    }
+}
+
+TEST_F(InstallLayoutTest, NothingNamesTheConfiguredPrefix)
+{
+    // The programs find their shared files through the PPD and the system root: only the files that the
+    // build fills in may name folders under the prefix, and the binaries none under the data folder.
+    const std::string configured = kConfiguredPrefix + "/";
+    const std::string configuredData = underPrefix(NEXOLT_INSTALL_DATADIR, kConfiguredPrefix) + "/";
+    for (const auto& entry : fs::recursive_directory_iterator(*s_stage)) {
+        if (!fs::is_regular_file(entry.symlink_status()))
+            continue;
+        const std::string text = read(entry.path());
+        const bool binary = text.starts_with("\177ELF");
+        EXPECT_EQ(text.find(binary ? configuredData : configured), std::string::npos) << entry.path();
+    }
+
+    // What the files name is where it was installed.
+    const std::string ppdPath = kData + "/ppd/nexolt/Korvane-KC2860.ppd";
+    const std::string ppd = read(staged(ppdPath));
+    const std::string list = kData + "/nexolt/KorvaneWarningStatus.plist";
+    EXPECT_NE(ppd.find("\n*KYRWarningStatusPath: \"" + list + "\"\n"), std::string::npos) << ppd;
+    EXPECT_TRUE(fs::is_regular_file(staged(list)));
+    const std::string manual = read(staged(kMan + "/man8/trellick.8"));
+    EXPECT_NE(manual.find("\nPPD=" + kData + "/ppd/nexolt/Korvane\\-KC2860.ppd \\e\n"), std::string::npos)
+        << manual;
+}
+
+TEST_F(InstallLayoutTest, TheManifestListsEveryInstalledPathAsItIsOnTheSystem)
+{
+    std::set<std::string> listed;
+    std::ifstream manifest(fs::path(NEXOLT_BUILD_DIR) / "install_manifest.txt");
+    for (std::string line; std::getline(manifest, line);) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(line.starts_with("/"));
+        EXPECT_FALSE(line.starts_with(s_stage->string()));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(staged(line))));
+        listed.insert(line);
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(*s_stage)) {
+        if (entry.is_directory() && !entry.is_symlink())
+            continue;
+        const std::string path = "/" + fs::relative(entry.path(), *s_stage).string();
+        EXPECT_TRUE(listed.contains(path)) << path;
+    }
+}
+
+TEST_F(InstallLayoutTest, EveryBinaryIsHardened)
+{
+    struct Binary
+    {
+        std::string path;
+        bool program;
+    };
+    const Binary binaries[] = {
+        {kRoot + "/Applications/" NEXOLT_EDITION "/nexolt.app/Contents/MacOS/nexolt", true},
+        {kRoot + "/Applications/Vorn/ordalis.app/Contents/MacOS/ordalis", true},
+        {kRoot + "/Applications/Korvane/purgely.app/Contents/MacOS/purgely", true},
+        {NEXOLT_CUPS_SERVERBIN "/filter/trellick", true},
+        {kToolFolder + "/InstallTool", true},
+        {kToolFolder + "/HelperTool", true},
+        {kLibexec + "/nexolt/cautela-host", true},
+        {kLib + "/nexolt/Plugins/cautela.bundle/Contents/MacOS/libcautela.so", false},
+    };
+    for (const Binary& binary : binaries) {
+        SCOPED_TRACE(binary.path);
+        const ChildProcess::Result elf = ChildProcess::run({"readelf", "--wide", "--file-header",
+            "--program-headers", "--dynamic", "--dyn-syms", staged(binary.path)});
+        ASSERT_EQ(elf.exitCode, 0) << elf.output;
+        const auto says = [&elf](const char* pattern) {
+            return std::regex_search(elf.output, std::regex(pattern));
+        };
+        // Relocations resolved at start, then read-only.
+        EXPECT_TRUE(says(R"(\n\s*GNU_RELRO\s)"));
+        EXPECT_TRUE(says(R"(\(FLAGS\)\s+[^\n]*\bBIND_NOW\b|\(FLAGS_1\)\s+Flags:[^\n]*\bNOW\b)"));
+        if (binary.program) {
+            EXPECT_TRUE(says(R"(\(FLAGS_1\)\s+Flags:[^\n]*\bPIE\b)"));
+        }
+        EXPECT_TRUE(says(R"(\s__stack_chk_fail\b)"));
+        // Only an optimised build checks memory and string calls; the programs write with printf at least.
+        if (NEXOLT_FORTIFIED && binary.program) {
+            EXPECT_TRUE(says(R"(\s__(?!stack_chk)\w+_chk\b)"));
+        }
+    }
 }
 
 TEST_F(InstallLayoutTest, TheDistributionsCheckersAcceptTheStagedTree)
@@ -306,49 +400,73 @@ TEST_F(InstallLayoutTest, EveryProgramAnswersItsCommandLineWithoutADisplay)
         // trellick follows the print scheduler's filter convention.
         int mistakeStatus;
         std::string usage;
+        // What a window program says when it is started without a display, and the arguments it is
+        // started with; empty for the filter.
+        std::string noDisplay;
+        std::vector<std::string> start;
     };
+    const std::string noDisplay = ": no display: set DISPLAY";
+    const std::string offscreen = noDisplay + ", or QT_QPA_PLATFORM=offscreen for ";
     const Program programs[] = {
-        {"nexolt", kBin + "/nexolt", 2, "Usage: nexolt "},
-        {"ordalis", kBin + "/ordalis", 2, "Usage: ordalis "},
-        {"purgely", kBin + "/purgely", 2, "Usage: purgely\n"},
-        {"cautela-host", kLibexec + "/nexolt/cautela-host", 2, "Usage: cautela-host "},
+        {"nexolt", kBin + "/nexolt", 2, "Usage: nexolt ", "nexolt" + offscreen + "--screenshots\n", {}},
+        {"ordalis", kBin + "/ordalis", 2, "Usage: ordalis ", "ordalis" + offscreen + "-screenshot\n", {}},
+        {"purgely", kBin + "/purgely", 2, "Usage: purgely\n", "purgely" + noDisplay + "\n", {}},
+        {"cautela-host", kLibexec + "/nexolt/cautela-host", 2, "Usage: cautela-host ",
+            "cautela-host" + offscreen + "--screenshot\n",
+            {staged(kLib + "/nexolt/Plugins/cautela.bundle")}},
         {"trellick", NEXOLT_CUPS_SERVERBIN "/filter/trellick", 1,
-            "Usage: trellick job-id user title copies options [file]\n"},
+            "Usage: trellick job-id user title copies options [file]\n", {}, {}},
     };
     enum class Stream { Output, Error };
+    enum class Kind { Answer, Mistake, NoDisplay };
     struct Case
     {
         std::vector<std::string> arguments;
-        bool mistake;
+        Kind kind;
         Stream stream;
         std::string starts;
     };
     for (const Program& program : programs) {
         std::vector<Case> cases = {
-            {{"--help"}, false, Stream::Output, program.usage},
-            {{"--version"}, false, Stream::Output, program.name + " " NEXOLT_VERSION "\n"},
-            {{"--no-such-option"}, true, Stream::Error,
+            {{"--help"}, Kind::Answer, Stream::Output, program.usage},
+            {{"--version"}, Kind::Answer, Stream::Output, program.name + " " NEXOLT_VERSION "\n"},
+            {{"--no-such-option"}, Kind::Mistake, Stream::Error,
                 program.mistakeStatus == 1 ? program.usage
                                            : program.name + ": Unknown option 'no-such-option'.\n"},
         };
         if (program.name == "trellick" || program.name == "cautela-host")
-            cases.push_back(
-                {{}, true, Stream::Error, program.name == "trellick" ? program.usage : "cautela-host: "});
+            cases.push_back({{}, Kind::Mistake, Stream::Error,
+                program.name == "trellick" ? program.usage : "cautela-host: "});
+        // One line and status 1, before the toolkit would abort.
+        if (!program.noDisplay.empty())
+            cases.push_back({program.start, Kind::NoDisplay, Stream::Error, program.noDisplay});
         for (const Case& c : cases) {
             SCOPED_TRACE(
                 program.name + " " + (c.arguments.empty() ? "(no arguments)" : c.arguments.front()));
             std::vector<std::string> argv = {staged(program.path)};
             argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
             const Streams result = run(s_folder->path(), argv);
-            EXPECT_EQ(result.exitCode, c.mistake ? program.mistakeStatus : 0);
             const std::string& written
                 = c.stream == Stream::Output ? result.standardOutput : result.standardError;
             const std::string& silent
                 = c.stream == Stream::Output ? result.standardError : result.standardOutput;
-            EXPECT_TRUE(written.starts_with(c.starts)) << written;
             EXPECT_EQ(silent, "");
-            if (c.mistake && program.mistakeStatus == 2) {
-                EXPECT_NE(written.find("\nUsage: " + program.name), std::string::npos) << written;
+            switch (c.kind) {
+            case Kind::Answer:
+                EXPECT_EQ(result.exitCode, 0);
+                EXPECT_TRUE(written.starts_with(c.starts)) << written;
+                break;
+            case Kind::Mistake:
+                EXPECT_EQ(result.exitCode, program.mistakeStatus);
+                EXPECT_TRUE(written.starts_with(c.starts)) << written;
+                if (program.mistakeStatus == 2) {
+                    EXPECT_NE(written.find("\nUsage: " + program.name), std::string::npos) << written;
+                }
+                break;
+            case Kind::NoDisplay:
+                EXPECT_EQ(result.exitCode, 1);
+                EXPECT_EQ(written, c.starts);
+                break;
             }
         }
     }
