@@ -5,6 +5,7 @@
 #include "app/TMXButton.h"
 #include "app/TMXShellConstants.h"
 #include "app/TMXDetailInfoView.h"
+#include "app/TMXTreeViewCell.h"
 #include "app/TMXTreeViewController.h"
 #include "app/TMXBasicWindow.h"
 #include "app/TMXButton.h"
@@ -204,6 +205,49 @@ protected:
             ASSERT_TRUE(expected.contains(name)) << name.toStdString();
             EXPECT_EQ(cell("Status"), expected[name].first) << name.toStdString();
             EXPECT_EQ(cell("Port"), expected[name].second) << name.toStdString();
+        }
+    }
+    // The picture of each demo printer's own state, by its name.
+    static QString pictureOfOwnState(const QString& name)
+    {
+        if (name == DemoPrinters::kColourName)
+            return "icon54_device_single-printer_warning.png";
+        if (name == DemoPrinters::kMonoName)
+            return "icon54_device_single-printer.png";
+        return "icon54_device_single-printer_off_D.png";
+    }
+    // Every item of the basic window's strip shows its own printer's state (the selected one over the
+    // selection backdrop).
+    void stripIconsAreTheirOwn()
+    {
+        TMXIconVerticalScrollerView& strip = *window().mVerticalScrollView;
+        const TMXPrinterArray printers = controller().mAllPrinters();
+        const QSize side(TMXIconVerticalScrollerView::kImageSide, TMXIconVerticalScrollerView::kImageSide);
+        for (int tag = 0; tag < printers.size(); ++tag) {
+            const QString name = printers[tag]->printerName();
+            const QString picture = pictureOfOwnState(name);
+            const TMXButton* item = strip.itemWithTag(tag);
+            ASSERT_TRUE(item) << name.toStdString();
+            EXPECT_EQ(item->message().toStdString(), picture.toStdString()) << name.toStdString();
+            if (item != strip.lastSelectedButton()) {
+                EXPECT_TRUE(item->image().toImage() == NamedImage::imageNamed(picture, side).toImage())
+                    << name.toStdString();
+            }
+        }
+    }
+    // Every row of the advanced window's list shows its own printer's state.
+    void listIconsAreTheirOwn(TMXTreeViewController& tree)
+    {
+        TMXTableView* list = tree.mTableView();
+        const TMXTableColumn& column = *list->tableColumnWithIdentifier(TMXShell::kPrinterListColumn);
+        for (int row = 0; row < tree.mAllPrinters().size(); ++row) {
+            const QString name = tree.mAllPrinters().at(row)->printerName();
+            tree.willDisplayCellForTableColumnRow(list, column.dataCell(), column, row);
+            const QPixmap image = static_cast<TMXTreeViewCell*>(column.dataCell())->mPrinterImage();
+            EXPECT_TRUE(image.toImage()
+                        == NamedImage::imageNamed(pictureOfOwnState(name), image.size(), NamedImage::Fit::Within)
+                               .toImage())
+                << name.toStdString();
         }
     }
     // The picture a level cell of the paper table shows, by name.
@@ -440,6 +484,101 @@ TEST_F(LaunchTest, TheSwitchedOffPrinterChosenByMouseOrKeyboardShowsAtOnceInTheA
     ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(home.mIPAddressValueTextField->text(), address);
     EXPECT_EQ(home.mModelNameValueTextField->text(), "Korvane KM-1710");
+}
+
+TEST_F(LaunchTest, EveryIconShowsItsOwnPrintersStateWhicheverWasChosenBefore)
+{
+    // Colour first (the launch), then mono, switched off and colour again.
+    launch();
+    stripIconsAreTheirOwn();
+    for (const char* name : {DemoPrinters::kMonoName, DemoPrinters::kOffName, DemoPrinters::kColourName}) {
+        SCOPED_TRACE(name);
+        choose(name);
+        stripIconsAreTheirOwn();
+    }
+
+    // The same round in the advanced window's list; the basic window's strip keeps its own pictures.
+    TMXAdvanceWindowController& advanced = switchToAdvanced();
+    TMXTreeViewController& tree = *advanced.treeViewController();
+    TMXTableView* list = tree.mTableView();
+    for (const char* name : {DemoPrinters::kColourName, DemoPrinters::kMonoName, DemoPrinters::kOffName,
+                             DemoPrinters::kColourName}) {
+        SCOPED_TRACE(name);
+        int row = 0;
+        while (row < tree.mAllPrinters().size() && tree.mAllPrinters().at(row)->printerName() != name)
+            ++row;
+        ASSERT_LT(row, tree.mAllPrinters().size());
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        ASSERT_TRUE(settleWorkers());
+        listIconsAreTheirOwn(tree);
+        stripIconsAreTheirOwn();
+    }
+}
+
+TEST_F(LaunchTest, AChoiceMadeWhileASilentDevicesFetchRunsFillsWithoutWaitingForIt)
+{
+    launch();
+    SimulatedDevice& colour = s_printers->colour();
+    // Lifted however the test ends, so that the held fetch ends too.
+    const std::shared_ptr<void> lifted(nullptr, [&colour](void*) { colour.setHttpSilent(false); });
+    const auto chooseInStrip = [this](const char* name) {
+        QTest::mouseClick(window().mVerticalScrollView->itemWithTag(stripIndexOf(name)), Qt::LeftButton);
+    };
+
+    // The basic window: the colour printer's status document never comes while the mono one is chosen.
+    choose(DemoPrinters::kMonoName);
+    colour.setHttpSilent(true);
+    chooseInStrip(DemoPrinters::kColourName);
+    EXPECT_TRUE(controller().isFetching());
+    chooseInStrip(DemoPrinters::kMonoName);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller().isFetching(); }, 60000));
+    // Filled as its device told, while the colour printer's fetch still waits.
+    EXPECT_GT(WorkerTask::pendingCount(), 0);
+    EXPECT_EQ(shown()->printerName(), DemoPrinters::kMonoName);
+    EXPECT_EQ(window().mModelNameValueTextField->text(), "Korvane KM-1710");
+    EXPECT_EQ(window().mDetailStatusTextView->toPlainText(), "Ready");
+    EXPECT_EQ(window().mTonerTableView->numberOfRows(), 1);
+    // The colour printer's late answer is dropped: the mono one stays.
+    colour.setHttpSilent(false);
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(shown()->printerName(), DemoPrinters::kMonoName);
+    EXPECT_EQ(window().mModelNameValueTextField->text(), "Korvane KM-1710");
+    stripIconsAreTheirOwn();
+
+    // The advanced window's list, the same way.
+    TMXAdvanceWindowController& advanced = switchToAdvanced();
+    TMXTreeViewController& tree = *advanced.treeViewController();
+    TMXTableView* list = tree.mTableView();
+    const auto chooseInList = [&tree, list](const char* name) {
+        int row = 0;
+        while (row < tree.mAllPrinters().size() && tree.mAllPrinters().at(row)->printerName() != name)
+            ++row;
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    };
+    chooseInList(DemoPrinters::kMonoName);
+    ASSERT_TRUE(settleWorkers());
+    colour.setHttpSilent(true);
+    chooseInList(DemoPrinters::kColourName);
+    EXPECT_TRUE(tree.isFetching());
+    chooseInList(DemoPrinters::kMonoName);
+    TMXDetailInfoView& home = *advanced.mTMXDetailInfoView();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !tree.isFetching() && home.mModelNameValueTextField->text() == "Korvane KM-1710"
+                && advanced.baseDisplayView()->widget() == &home;
+        },
+        60000));
+    EXPECT_GT(WorkerTask::pendingCount(), 0);
+    ASSERT_TRUE(TMXDataModel::sharedDataModel().selectedPrinter());
+    EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kMonoName);
+    EXPECT_EQ(home.mIPAddressValueTextField->text(), QString::fromStdString(s_printers->mono().address()));
+    colour.setHttpSilent(false);
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kMonoName);
+    EXPECT_EQ(home.mModelNameValueTextField->text(), "Korvane KM-1710");
+    listIconsAreTheirOwn(tree);
 }
 
 TEST_F(LaunchTest, ARefreshOfAllPrintersWhileTheSelectionMovesShowsEachRowsOwnData)
