@@ -1037,7 +1037,22 @@ TMXAppController::TerminateReply TMXAppController::applicationShouldTerminate()
 
 void TMXAppController::terminate()
 {
-    if (m_isTerminating || applicationShouldTerminate() != TerminateReply::TerminateNow)
+    if (m_isTerminating)
+        return;
+    if (!m_isQuitting) {
+        m_isQuitting = true;
+        // Nothing is left to use while the outside services are asked, and a new start opens a window of its
+        // own rather than handing its printer to this instance.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                window->hide();
+        if (m_quitBegins)
+            m_quitBegins();
+    } else if (!TMXFeatureServices::instance().sharedDaemonManager().isQueryComplete()) {
+        // The services are being asked already; their answers or the guard end the application.
+        return;
+    }
+    if (applicationShouldTerminate() != TerminateReply::TerminateNow)
         return;
     m_isTerminating = true;
     // One queued termination; requests after it (the quit guard, a late answer) are ignored above.

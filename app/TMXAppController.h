@@ -193,10 +193,15 @@ public:
     // the latest), so the answer is later.
     enum class TerminateReply { TerminateNow, TerminateLater };
     TerminateReply applicationShouldTerminate();
-    // Decides the quit once: when the answer is now, one termination is queued on the main thread and every
-    // later request is ignored. Main thread.
+    // The quit. The first request hides the windows and runs the quit-begins handler; then, when the answer
+    // is now, one termination is queued on the main thread and every later request is ignored; when it is
+    // later, requests before the daemon-manager control's exchange is complete are ignored. Main thread.
     void terminate();
     bool isTerminating() const { return m_isTerminating; }
+    // A quit has been asked for (it may still wait for the outside services).
+    bool isQuitting() const { return m_isQuitting; }
+    // Runs when the quit is first asked for (the single-instance channel gives up its name there).
+    void setQuitBeginsHandler(std::function<void()> handler) { m_quitBegins = std::move(handler); }
     // What ends the application: QCoreApplication::exit by default; tests record it instead.
     void setExitHandler(std::function<void()> exitHandler) { m_exitHandler = std::move(exitHandler); }
 
@@ -299,6 +304,8 @@ private:
     // The services this controller answers the quit for.
     TMXShellServices* m_shellServices = nullptr;
     std::function<void()> m_exitHandler;
+    std::function<void()> m_quitBegins;
+    bool m_isQuitting = false;
     bool m_isTerminating = false;
     std::unique_ptr<TMXLogin> m_login;
 };

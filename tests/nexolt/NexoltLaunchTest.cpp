@@ -34,9 +34,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -47,7 +50,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 
 using namespace nexolt::testsupport;
 
@@ -868,30 +874,127 @@ public:
 // Waits of seconds run 10 times faster once the launch is over; the clock outlives every worker.
 ScaledClock* const gQuitClock = new ScaledClock(10);
 
+// A clock whose waits last until it is let go: on it the quit guard ends nothing before the test says so.
+class HeldClock final : public KorvaneFramework::Common::ISClock
+{
+public:
+    std::chrono::milliseconds now() const override
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    }
+    void sleepFor(std::chrono::milliseconds) override
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_held; });
+    }
+    void hold()
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = true;
+    }
+    void letGo()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held = false;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+};
+// Outlives the guard threads that wait on it.
+HeldClock* const gHeldClock = new HeldClock;
+
 class QuitTest : public LiveLaunchTest
 {
 protected:
-    // Launches with the test's own daemon-manager control, then quits as the user does and runs the main
-    // loop until the application ends (true) or a minute passes.
-    bool launchAndQuit()
+    void SetUp() override { gHeldClock->hold(); }
+    void TearDown() override
+    {
+        // A guard still held ends before the application's pieces go.
+        gHeldClock->letGo();
+        EXPECT_TRUE(settleWorkers());
+        LiveLaunchTest::TearDown();
+    }
+
+    // Launches with the test's own daemon-manager control and waits until the printers are known and the
+    // first one fetched.
+    bool launched()
     {
         m_launch = std::make_unique<NexoltLaunch>(NexoltLaunch::Options{});
         EXPECT_EQ(m_launch->start(), NexoltLaunch::Start::Running);
         TMXFeatureServices::install(&m_features);
-        if (!QTest::qWaitFor(
-                [this] { return controller().launchState() == TMXAppController::LaunchState::Running; },
-                120000))
-            return false;
-        // No worker waits on the clock while it is changed.
-        if (!settleWorkers())
-            return false;
-        ScopedClock clock(*gQuitClock);
-        m_quitAt = gQuitClock->now();
-        QTimer::singleShot(0, [this] { window().close(); }); // the last window: the quit
-        QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
+        return QTest::qWaitFor(
+                   [this] { return controller().launchState() == TMXAppController::LaunchState::Running; },
+                   120000)
+            // No worker waits on the clock while it is changed.
+            && settleWorkers();
+    }
+    // With the clock installed, quits in the main loop as `how` does (by default closing the last window),
+    // runs `meanwhile` right after, and runs the loop until the application ends (true) or two minutes
+    // pass.
+    bool quit(KorvaneFramework::Common::ISClock& clock, std::function<void()> how = {},
+              std::function<void()> meanwhile = {})
+    {
+        ScopedClock scoped(clock);
+        m_quitAt = clock.now();
+        QObject scope;
+        QTimer::singleShot(0, &scope, [&] {
+            if (how)
+                how();
+            else
+                window().close(); // the last window: the quit
+            if (meanwhile)
+                meanwhile();
+        });
+        QTimer::singleShot(120000, &scope, [] { QCoreApplication::exit(1); });
         const int code = QApplication::exec();
-        m_quitTook = gQuitClock->now() - m_quitAt;
+        m_quitTook = clock.now() - m_quitAt;
         return code == 0;
+    }
+    bool launchAndQuit() { return launched() && quit(*gQuitClock); }
+
+    // While the quit waits for the silent services, the window is gone and a new start opens its own.
+    void quitAndStartAgain(std::function<void()> how)
+    {
+        const auto services = std::make_pair(startFake(kFakeScanFaxService, {"--silent"}),
+                                             startFake(kFakeScreenPrintService, {"--silent"}));
+        const auto daemonManager
+            = startFake(kFakeDaemonManager, {"--bus-name", "com.Korvane.NXM.DaemonManager"});
+        ASSERT_TRUE(launched());
+        const QString busName
+            = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
+        QDBusConnectionInterface& bus = *QDBusConnection::sessionBus().interface();
+        const QString self = QDBusConnection::sessionBus().baseService();
+        ASSERT_EQ(bus.serviceOwner(busName).value(), self);
+        std::optional<int> secondEnded;
+        std::string secondOutput;
+        EXPECT_TRUE(quit(*gHeldClock, std::move(how), [&] {
+            EXPECT_TRUE(controller().isQuitting());
+            EXPECT_FALSE(window().isVisible());
+            EXPECT_FALSE(bus.isServiceRegistered(busName));
+            ChildProcess second({NEXOLT_PROGRAM}, offscreen());
+            // The name is the new one's, and it runs on: no hand-over.
+            const auto ownedByAnother = [&] {
+                const QString owner = bus.serviceOwner(busName).value();
+                return !owner.isEmpty() && owner != self;
+            };
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return ownedByAnother() || second.wait(std::chrono::milliseconds(0)).has_value(); },
+                60000));
+            EXPECT_TRUE(ownedByAnother());
+            secondEnded = second.wait(std::chrono::milliseconds(0));
+            secondOutput = second.output();
+            second.stop();
+            // The quit still ends, by its guard.
+            gHeldClock->letGo();
+        })) << secondOutput;
+        EXPECT_FALSE(secondEnded.has_value()) << secondOutput;
     }
 
     Features m_features;
@@ -909,12 +1012,15 @@ TEST_F(QuitTest, WithoutADaemonManagerTheApplicationEndsAtOnce)
     EXPECT_EQ(countLines(*services.first, "request ENABLE_STATE"), 0);
 }
 
-TEST_F(QuitTest, BothServicesDisabledTellTheDaemonManagerToExit)
+TEST_F(QuitTest, BothServicesDisabledTellTheDaemonManagerToExitAndItsAnswerEndsTheQuit)
 {
     const auto services = std::make_pair(startFake(kFakeScanFaxService), startFake(kFakeScreenPrintService));
-    const auto daemonManager
-        = startFake(kFakeDaemonManager, {"--bus-name", "com.Korvane.NXM.DaemonManager"});
-    ASSERT_TRUE(launchAndQuit());
+    // As the demo's world starts it: it answers as it leaves.
+    const auto daemonManager = startFake(
+        kFakeDaemonManager, {"--bus-name", "com.Korvane.NXM.DaemonManager", "--exit-answer", "EXITED"});
+    ASSERT_TRUE(launched());
+    // On the held clock the guard cannot end it: the daemon manager's answer does.
+    ASSERT_TRUE(quit(*gHeldClock));
     EXPECT_EQ(countLines(*services.first, "request ENABLE_STATE"), 1);
     EXPECT_EQ(countLines(*services.second, "request ENABLE_STATE"), 1);
     EXPECT_TRUE(daemonManager->waitForOutput("notice EXIT", std::chrono::seconds(10)));
@@ -931,6 +1037,20 @@ TEST_F(QuitTest, SilentServicesLeaveTheEndToTheEightSecondGuard)
     EXPECT_GE(m_quitTook, std::chrono::seconds(8));
     EXPECT_LT(m_quitTook, std::chrono::seconds(30)); // well before the exit exchange's 32 slices
     EXPECT_FALSE(daemonManager->waitForOutput("notice EXIT", std::chrono::milliseconds(0)));
+}
+
+TEST_F(QuitTest, ClosingTheWindowLetsASecondStartRightAfterOpenItsOwn)
+{
+    quitAndStartAgain({});
+}
+
+TEST_F(QuitTest, QuitFromTheMenuHidesTheWindowAndLetsASecondStartOpenItsOwn)
+{
+    quitAndStartAgain([this] {
+        for (QAction* action : window().appMenu->actions())
+            if (action->objectName() == "quitItem")
+                action->trigger();
+    });
 }
 
 TEST(Program, StartsAndEndsCleanlyWithoutPrinters)
