@@ -241,6 +241,17 @@ protected:
             }
         }
     }
+    // Clicks the advanced window's list row of that printer.
+    static void clickInList(TMXTreeViewController& tree, const QString& name)
+    {
+        TMXTableView* list = tree.mTableView();
+        int row = 0;
+        while (row < tree.mAllPrinters().size() && tree.mAllPrinters().at(row)->printerName() != name)
+            ++row;
+        ASSERT_LT(row, tree.mAllPrinters().size()) << name.toStdString();
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    }
     // Every row of the advanced window's list shows its own printer's state.
     void listIconsAreTheirOwn(TMXTreeViewController& tree)
     {
@@ -506,16 +517,10 @@ TEST_F(LaunchTest, EveryIconShowsItsOwnPrintersStateWhicheverWasChosenBefore)
     // The same round in the advanced window's list; the basic window's strip keeps its own pictures.
     TMXAdvanceWindowController& advanced = switchToAdvanced();
     TMXTreeViewController& tree = *advanced.treeViewController();
-    TMXTableView* list = tree.mTableView();
     for (const char* name : {DemoPrinters::kColourName, DemoPrinters::kMonoName, DemoPrinters::kOffName,
                              DemoPrinters::kColourName}) {
         SCOPED_TRACE(name);
-        int row = 0;
-        while (row < tree.mAllPrinters().size() && tree.mAllPrinters().at(row)->printerName() != name)
-            ++row;
-        ASSERT_LT(row, tree.mAllPrinters().size());
-        QTest::mouseClick(
-            list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        clickInList(tree, name);
         ASSERT_TRUE(settleWorkers());
         listIconsAreTheirOwn(tree);
         stripIconsAreTheirOwn();
@@ -555,20 +560,12 @@ TEST_F(LaunchTest, AChoiceMadeWhileASilentDevicesFetchRunsFillsWithoutWaitingFor
     // The advanced window's list, the same way.
     TMXAdvanceWindowController& advanced = switchToAdvanced();
     TMXTreeViewController& tree = *advanced.treeViewController();
-    TMXTableView* list = tree.mTableView();
-    const auto chooseInList = [&tree, list](const char* name) {
-        int row = 0;
-        while (row < tree.mAllPrinters().size() && tree.mAllPrinters().at(row)->printerName() != name)
-            ++row;
-        QTest::mouseClick(
-            list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
-    };
-    chooseInList(DemoPrinters::kMonoName);
+    clickInList(tree, DemoPrinters::kMonoName);
     ASSERT_TRUE(settleWorkers());
     colour.setHttpSilent(true);
-    chooseInList(DemoPrinters::kColourName);
+    clickInList(tree, DemoPrinters::kColourName);
     EXPECT_TRUE(tree.isFetching());
-    chooseInList(DemoPrinters::kMonoName);
+    clickInList(tree, DemoPrinters::kMonoName);
     TMXDetailInfoView& home = *advanced.mTMXDetailInfoView();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -598,12 +595,7 @@ TEST_F(LaunchTest, ARefreshOfAllPrintersWhileTheSelectionMovesShowsEachRowsOwnDa
     // Each choice is still being read when the refresh starts.
     for (const char* name : {DemoPrinters::kOffName, DemoPrinters::kMonoName}) {
         SCOPED_TRACE(name);
-        int row = 0;
-        while (row < tree.mAllPrinters().size() && tree.mAllPrinters().at(row)->printerName() != name)
-            ++row;
-        ASSERT_LT(row, tree.mAllPrinters().size());
-        QTest::mouseClick(
-            list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        clickInList(tree, name);
         EXPECT_TRUE(tree.isFetching());
         refresh->trigger();
         EXPECT_TRUE(takesInput());
