@@ -149,7 +149,7 @@ QList<std::shared_ptr<TMXPaperInfo>> paperRows(const std::shared_ptr<TMXPrinter>
 
 TMXAppController::TMXAppController(QObject* parent)
     : QObject(parent)
-    , m_fetch(this)
+    , m_fetch(this, kConcurrentFetches)
     , m_enumeration(this)
     , m_shellServices(&TMXShellServices::instance())
     , m_exitHandler([] { QCoreApplication::exit(0); })
@@ -528,9 +528,9 @@ void TMXAppController::iconScrollViewSelectionDidChange(TMXButton* item)
     if (item->tag() < 0 || item->tag() >= printers.size())
         return;
     const std::shared_ptr<TMXPrinter> printer = printers.at(item->tag());
+    const std::shared_ptr<TMXPrinter> previous = dataModelPrinter();
     // The fetch right after a switch of modes keeps the selections; it is this one, whatever comes later.
     const bool modeChanged = m_isModeChanged.exchange(false);
-    TMXPrinterFetch fetch(dataModelPrinter(), printer);
     if (!modeChanged) {
         TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
         TMXPrinterList::sharedPrinterList().markSelectedPrinter(printer);
@@ -538,16 +538,43 @@ void TMXAppController::iconScrollViewSelectionDidChange(TMXButton* item)
     // The chosen printer shows at once, with what is known of it, while its device is read.
     gIsSelectedPrinterChanged = true;
     showFetchedPrinter(printer);
+    // The printer left has its state read again for its own picture, beside the chosen one's fetch, which a
+    // silent device would otherwise hold up. One passed over before its fetch ended keeps its picture.
+    const bool again = previous && previous == printer;
+    if (previous && !again && previous == m_lastFetchedPrinter.lock())
+        readStateOfPrinterLeft(previous);
+    TMXPrinterFetch fetch(printer, TMXPrinterFetch::Taken::Everything);
     m_fetch.start(
         detailPane(),
-        [fetch, modeChanged]() mutable {
-            fetchPrinterInformation(fetch, modeChanged);
+        [fetch, modeChanged, again]() mutable {
+            fetchPrinterInformation(fetch, modeChanged, again);
             return fetch;
         },
         [this](const TMXPrinterFetch& fetched) {
             fetched.takeIn();
-            markLastSelectedItem(fetched.stripPicture());
-            showFetchedPrinter(fetched.chosen());
+            m_lastFetchedPrinter = fetched.printer();
+            showStateInStrip(fetched.printer());
+            showFetchedPrinter(fetched.printer());
+        });
+}
+
+void TMXAppController::readStateOfPrinterLeft(const std::shared_ptr<TMXPrinter>& printer)
+{
+    // A read under way brings the state in anyway.
+    if (m_stateReads.contains(printer.get()))
+        return;
+    m_stateReads.insert(printer.get());
+    TMXPrinterFetch read(printer, TMXPrinterFetch::Taken::State);
+    WorkerTask::start(
+        this, nullptr,
+        [read]() mutable {
+            read.readState();
+            return read;
+        },
+        [this](const TMXPrinterFetch& done) {
+            m_stateReads.remove(done.printer().get());
+            done.takeIn();
+            showStateInStrip(done.printer());
         });
 }
 
@@ -571,15 +598,16 @@ void TMXAppController::showFetchedPrinter(const std::shared_ptr<TMXPrinter>& pri
     updatingPrinterInformation();
 }
 
-void TMXAppController::fetchPrinterInformation(TMXPrinterFetch& fetch, bool modeChanged)
+void TMXAppController::fetchPrinterInformation(TMXPrinterFetch& fetch, bool modeChanged, bool chosenAgain)
 {
-    fetch.readPreviousState();
-    if (!fetch.chosenCopy())
+    if (!fetch.copy())
         return;
+    if (chosenAgain)
+        fetch.readState();
     // After a switch of modes the other window has just read the printer.
     if (!modeChanged)
-        TMXPrinterList::refreshPrinter(*fetch.chosenCopy());
-    checkIfScanIsPresent(*fetch.chosenCopy(), modeChanged);
+        TMXPrinterList::refreshPrinter(*fetch.copy());
+    checkIfScanIsPresent(*fetch.copy(), modeChanged);
 }
 
 void TMXAppController::checkIfScanIsPresent(TMXPrinter& printer, bool modeChanged)
@@ -1009,7 +1037,22 @@ TMXAppController::TerminateReply TMXAppController::applicationShouldTerminate()
 
 void TMXAppController::terminate()
 {
-    if (m_isTerminating || applicationShouldTerminate() != TerminateReply::TerminateNow)
+    if (m_isTerminating)
+        return;
+    if (!m_isQuitting) {
+        m_isQuitting = true;
+        // Nothing is left to use while the outside services are asked, and a new start opens a window of its
+        // own rather than handing its printer to this instance.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                window->hide();
+        if (m_quitBegins)
+            m_quitBegins();
+    } else if (!TMXFeatureServices::instance().sharedDaemonManager().isQueryComplete()) {
+        // The services are being asked already; their answers or the guard end the application.
+        return;
+    }
+    if (applicationShouldTerminate() != TerminateReply::TerminateNow)
         return;
     m_isTerminating = true;
     // One queued termination; requests after it (the quit guard, a late answer) are ignored above.
@@ -1109,27 +1152,19 @@ bool TMXAppController::isPictoraAppPresent() const
     return QFileInfo(SystemRoot::resolve(QString(TMXShell::kPictoraBundleFormat).arg(vendor))).isDir();
 }
 
-QString TMXAppController::updatePrinterStatus(TMXPrinter* printer)
+void TMXAppController::updatePrinterStatus(TMXPrinter* printer)
 {
     if (!printer || !printer->printerInfo())
-        return {};
+        return;
     const int status = isUSB(*printer) ? TMXUSBStatus::getUSBPrinterStatus(*printer)
                                        : TMXSNMPDeviceInfo::getPrinterStatus(*printer);
     printer->printerInfo()->setPrinterStatus(status);
-    return TMXPrinterExtension::getImageForPrinterState(*printer);
 }
 
-void TMXAppController::markLastSelectedItem(const QString& picture)
+void TMXAppController::showStateInStrip(const std::shared_ptr<TMXPrinter>& printer)
 {
-    if (!m_window)
-        return;
-    TMXIconVerticalScrollerView* strip = m_window->mVerticalScrollView;
-    TMXButton* item = strip->lastSelectedButton();
-    if (!item)
-        return;
-    if (!picture.isNull())
-        item->setMessage(picture);
-    strip->setSelectedState(item);
+    if (m_window)
+        m_window->mVerticalScrollView->showStateOfPrinter(printer);
 }
 
 void TMXAppController::guideButtonClicked(QObject*)

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 
@@ -44,6 +45,9 @@ class TMXAppController : public QObject, public TMXTableViewDataSource
 public:
     // The launch, in order.
     enum class LaunchState { Created, Woken, WillFinish, DidFinish, Running };
+    // Fetches of chosen printers that run at once (in each window): those dropped for a later choice still
+    // wait on their devices, and up to two silent ones hold up no new choice.
+    static constexpr int kConcurrentFetches = 3;
 
     // Registers itself as the shared instance and as the shell's quit handler.
     explicit TMXAppController(QObject* parent = nullptr);
@@ -117,10 +121,10 @@ public:
     // worker with progress on the printer's details (the strip stays usable; a later choice supersedes this
     // one), then it shows again.
     void iconScrollViewSelectionDidChange(TMXButton* item);
-    // Worker: the state of the printer chosen before and the refresh of the chosen one, in the fetch's
-    // copies; the scan check. modeChanged: the fetch right after a switch of modes, which reads no more than
-    // the scan check needs.
-    static void fetchPrinterInformation(TMXPrinterFetch& fetch, bool modeChanged);
+    // Worker: the refresh of the chosen printer in the fetch's copy (chosenAgain: the printer chosen before
+    // too, whose state is read first), and the scan check. modeChanged: the fetch right after a switch of
+    // modes, which reads no more than the scan check needs.
+    static void fetchPrinterInformation(TMXPrinterFetch& fetch, bool modeChanged, bool chosenAgain);
     // Worker: the printer's capability document decides "IsScanPresent" (modeChanged: the one it has).
     static void checkIfScanIsPresent(TMXPrinter& printer, bool modeChanged);
     void updatingPrinterInformation();
@@ -189,10 +193,15 @@ public:
     // the latest), so the answer is later.
     enum class TerminateReply { TerminateNow, TerminateLater };
     TerminateReply applicationShouldTerminate();
-    // Decides the quit once: when the answer is now, one termination is queued on the main thread and every
-    // later request is ignored. Main thread.
+    // The quit. The first request hides the windows and runs the quit-begins handler; then, when the answer
+    // is now, one termination is queued on the main thread and every later request is ignored; when it is
+    // later, requests before the daemon-manager control's exchange is complete are ignored. Main thread.
     void terminate();
     bool isTerminating() const { return m_isTerminating; }
+    // A quit has been asked for (it may still wait for the outside services).
+    bool isQuitting() const { return m_isQuitting; }
+    // Runs when the quit is first asked for (the single-instance channel gives up its name there).
+    void setQuitBeginsHandler(std::function<void()> handler) { m_quitBegins = std::move(handler); }
     // What ends the application: QCoreApplication::exit by default; tests record it instead.
     void setExitHandler(std::function<void()> exitHandler) { m_exitHandler = std::move(exitHandler); }
 
@@ -207,11 +216,10 @@ public:
     // to open or start; whether what was started then runs (a web page included) is not looked at.
     static bool openApplicationAtPath(const QString& path);
 
-    // Worker thread: reads the 8-byte state of a copy of the printer chosen before into that copy; returns
-    // the picture of that state for the strip (null without a printer), which markLastSelectedItem shows.
-    static QString updatePrinterStatus(TMXPrinter* printer);
-    // Main thread: the basic window's strip's last selected item gets the picture and is marked selected.
-    void markLastSelectedItem(const QString& picture);
+    // Worker thread: reads the 8-byte state of a copy of a printer into that copy.
+    static void updatePrinterStatus(TMXPrinter* printer);
+    // Main thread: the basic window's strip item of the printer shows the state its record holds.
+    void showStateInStrip(const std::shared_ptr<TMXPrinter>& printer);
     // Opens the selected printer's guide for its state (only when it is active).
     void guideButtonClicked(QObject* sender);
     QString getGuideButtonTitleForPrinterError() const;
@@ -266,6 +274,8 @@ private:
     // The basic window's part that shows progress while its printer is fetched.
     QWidget* detailPane() const;
     void showFetchedPrinter(const std::shared_ptr<TMXPrinter>& printer);
+    // The state of a printer just left, read on a worker of its own for its strip picture.
+    void readStateOfPrinterLeft(const std::shared_ptr<TMXPrinter>& printer);
     void resolveProxyPrinter(const QString& queueId, bool selectWhenResolved);
     void proxyPrinterResolved(const QString& queueId, const QString& deviceURI, bool select);
     void removeNoInformationView();
@@ -287,9 +297,15 @@ private:
     // The basic window's printer fetch, and the enumeration (launch and Refresh), latest request first.
     WorkerSlot m_fetch;
     WorkerSlot m_enumeration;
+    // The printer whose fetch was last taken in (whose data were shown in full), and the printers whose
+    // state is being read again.
+    std::weak_ptr<TMXPrinter> m_lastFetchedPrinter;
+    QSet<const TMXPrinter*> m_stateReads;
     // The services this controller answers the quit for.
     TMXShellServices* m_shellServices = nullptr;
     std::function<void()> m_exitHandler;
+    std::function<void()> m_quitBegins;
+    bool m_isQuitting = false;
     bool m_isTerminating = false;
     std::unique_ptr<TMXLogin> m_login;
 };

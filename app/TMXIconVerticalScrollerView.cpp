@@ -96,15 +96,11 @@ void TMXIconVerticalScrollerView::updateViewFromPreferences()
         button->setFlat(true);
         // Reached by Tab, chosen by Space, as the mouse chooses it.
         button->setFocusPolicy(Qt::TabFocus);
-        button->setMessage(TMXPrinterExtension::getImageForPrinterState(printer));
         // The queue's name is outside text: escaped, so the tool tip never takes it as markup.
         button->setToolTip(QStringLiteral("<qt>%1</qt>").arg(printer.printerName().toHtmlEscaped()));
         // A picture only: screen readers say the printer's name and its state.
         button->setAccessibleName(printer.printerName());
-        const QString state = TMXPrinterExtension::getPrinterStatusDetails(printer)
-                                  .value(QStringLiteral("Status"))
-                                  .toString();
-        button->setAccessibleDescription(state.isEmpty() ? QString() : TMXAppController::translated(state));
+        setStateOfPrinter(button, printer);
         button->setIconSize(kImageSize);
         button->setImage(plainPicture(button));
         connect(button, &TMXButton::clicked, this, [this, button] { showDetailPrinterInfo(button); });
@@ -122,6 +118,29 @@ void TMXIconVerticalScrollerView::updateViewFromPreferences()
     m_forwardNavigationButton->setEnabled(top < 0);
     // The new items take their place in Tab's way through the window.
     FocusOrder::followLayout(window());
+}
+
+void TMXIconVerticalScrollerView::setStateOfPrinter(TMXButton* button, const TMXPrinter& printer)
+{
+    button->setMessage(TMXPrinterExtension::getImageForPrinterState(printer));
+    const QString state
+        = TMXPrinterExtension::getPrinterStatusDetails(printer).value(QStringLiteral("Status")).toString();
+    button->setAccessibleDescription(state.isEmpty() ? QString() : TMXAppController::translated(state));
+}
+
+void TMXIconVerticalScrollerView::showStateOfPrinter(const std::shared_ptr<TMXPrinter>& printer)
+{
+    const qsizetype index = printer ? m_printers.indexOf(printer) : -1;
+    TMXButton* button = index < 0 ? nullptr : itemWithTag(int(index));
+    if (!button)
+        return;
+    setStateOfPrinter(button, *printer);
+    if (button == m_lastSelectedButton) {
+        setSelectedState(button);
+        return;
+    }
+    button->setIconSize(kImageSize);
+    button->setImage(plainPicture(button));
 }
 
 void TMXIconVerticalScrollerView::showDetailPrinterInfo(TMXButton* button)

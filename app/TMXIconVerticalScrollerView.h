@@ -28,6 +28,9 @@ public:
     // The item of that tag: selected as by a click, or only marked.
     void selectItemWithTag(int tag);
     void updateItemWithTag(int tag);
+    // The item of that printer shows its state as the printer's record holds it; nothing when the strip does
+    // not list it (a refresh replaced it).
+    void showStateOfPrinter(const std::shared_ptr<TMXPrinter>& printer);
     TMXButton* lastSelectedButton() const { return m_lastSelectedButton; }
     void setLastSelectedButton(TMXButton* button);
     // The tag of the item last selected; kept across rebuilds of the strip, -1 before any.
@@ -39,6 +42,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The picture and the spoken state of the printer's state.
+    static void setStateOfPrinter(TMXButton* button, const TMXPrinter& printer);
+
     TMXPrinterArray m_printers;
     QPointer<TMXButton> m_lastSelectedButton;
     int m_lastSelectedTag = -1;

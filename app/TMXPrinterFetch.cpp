@@ -2,27 +2,24 @@
 
 #include "app/TMXAppController.h"
 
-TMXPrinterFetch::TMXPrinterFetch(const std::shared_ptr<TMXPrinter>& previous,
-                                 const std::shared_ptr<TMXPrinter>& chosen)
-    : m_previous(previous)
-    , m_previousCopy(previous ? previous->copyForRefresh() : nullptr)
-    , m_chosen(chosen)
-    , m_chosenCopy(chosen ? chosen->copyForRefresh() : nullptr)
+TMXPrinterFetch::TMXPrinterFetch(const std::shared_ptr<TMXPrinter>& printer, Taken taken)
+    : m_printer(printer)
+    , m_copy(printer ? printer->copyForRefresh() : nullptr)
+    , m_taken(taken)
 {
-    // One printer chosen again: one copy, so the state read for the strip and the refresh agree.
-    if (previous == chosen)
-        m_previousCopy = m_chosenCopy;
 }
 
-void TMXPrinterFetch::readPreviousState()
+void TMXPrinterFetch::readState()
 {
-    m_stripPicture = TMXAppController::updatePrinterStatus(m_previousCopy.get());
+    TMXAppController::updatePrinterStatus(m_copy.get());
 }
 
 void TMXPrinterFetch::takeIn() const
 {
-    if (m_previous && m_previous != m_chosen)
-        m_previous->takeRefreshedFacts(*m_previousCopy);
-    if (m_chosen)
-        m_chosen->takeRefreshedFacts(*m_chosenCopy);
+    if (!m_printer)
+        return;
+    if (m_taken == Taken::State)
+        m_printer->takeState(*m_copy);
+    else
+        m_printer->takeRefreshedFacts(*m_copy);
 }

@@ -2,37 +2,34 @@
 
 #include "model/TMXPrinter.h"
 
-#include <QString>
-
 #include <memory>
 
-// The fetch that choosing a printer sets off, done in copies a worker may write: the state of the printer
-// chosen before (for its strip picture) and the refresh of the chosen one. Made and taken in on the main
-// thread; the worker touches only the copies.
+// What a choice reads of one printer, done in a copy that a worker may write: its 8-byte state and, for the
+// chosen printer, the refresh of its facts. Made and taken in on the main thread; the worker touches only
+// the copy. The listed printer takes in what was read of it, so every picture drawn from its record shows
+// its own state.
 class TMXPrinterFetch
 {
 public:
-    // Main thread: copies of both printers (either may be null).
-    TMXPrinterFetch(const std::shared_ptr<TMXPrinter>& previous, const std::shared_ptr<TMXPrinter>& chosen);
+    // What the listed printer takes in: the state alone (the printer left, read again for its picture), or
+    // everything the worker read (the chosen printer).
+    enum class Taken { State, Everything };
 
-    // The listed printers, for the main thread.
-    const std::shared_ptr<TMXPrinter>& chosen() const { return m_chosen; }
-    // The worker's copies.
-    const std::shared_ptr<TMXPrinter>& previousCopy() const { return m_previousCopy; }
-    const std::shared_ptr<TMXPrinter>& chosenCopy() const { return m_chosenCopy; }
+    // Main thread: a copy of the printer (null: nothing to read).
+    TMXPrinterFetch(const std::shared_ptr<TMXPrinter>& printer, Taken taken);
 
-    // Worker: the state of the printer chosen before, read into its copy; its strip picture is kept.
-    void readPreviousState();
-    // The strip picture of the printer chosen before (null without one).
-    const QString& stripPicture() const { return m_stripPicture; }
+    // The listed printer, for the main thread.
+    const std::shared_ptr<TMXPrinter>& printer() const { return m_printer; }
+    // The worker's copy.
+    const std::shared_ptr<TMXPrinter>& copy() const { return m_copy; }
 
-    // Main thread: what the worker read goes into the listed printers.
+    // Worker: the printer's state, read into the copy.
+    void readState();
+    // Main thread: what the worker read goes into the listed printer.
     void takeIn() const;
 
 private:
-    std::shared_ptr<TMXPrinter> m_previous;
-    std::shared_ptr<TMXPrinter> m_previousCopy;
-    std::shared_ptr<TMXPrinter> m_chosen;
-    std::shared_ptr<TMXPrinter> m_chosenCopy;
-    QString m_stripPicture;
+    std::shared_ptr<TMXPrinter> m_printer;
+    std::shared_ptr<TMXPrinter> m_copy;
+    Taken m_taken;
 };

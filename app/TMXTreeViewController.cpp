@@ -165,7 +165,8 @@ TMXTreeViewController::TMXTreeViewController(TMXAdvanceWindowController* advance
       m_inactivePrinterImageView(std::make_unique<TMXNoInformationView>()),
       m_allPrintersGroup(translated(TMXShell::kAllPrintersGroup)),
       m_activePrintersGroup(translated(TMXShell::kActivePrintersGroup)),
-      m_inactivePrintersGroup(translated(TMXShell::kInactivePrintersGroup))
+      m_inactivePrintersGroup(translated(TMXShell::kInactivePrintersGroup)),
+      m_fetch(nullptr, TMXAppController::kConcurrentFetches)
 {
     m_treeViewContainer->setObjectName(QStringLiteral("mTreeViewContainer"));
     m_directMenuView->setObjectName(QStringLiteral("mDirectMenuView"));
@@ -467,8 +468,7 @@ void TMXTreeViewController::reloadTableView(const std::shared_ptr<TMXPrinter>& p
     if (!printer || !controller || controller->isTerminating())
         return;
     const bool modeChanged = controller->isModeChanged();
-    // The state read for the strip is the chosen printer's own here.
-    TMXPrinterFetch fetch(printer, printer);
+    TMXPrinterFetch fetch(printer, TMXPrinterFetch::Taken::Everything);
     gIsSelectedPrinterChanged = true;
     TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
     if (!modeChanged)
@@ -488,7 +488,7 @@ void TMXTreeViewController::reloadTableView(const std::shared_ptr<TMXPrinter>& p
         },
         [this](const std::pair<TMXPrinterFetch, Features>& fetched) {
             fetched.first.takeIn();
-            showChosenPrinter(fetched.first.chosen(), fetched.second);
+            showChosenPrinter(fetched.first.printer(), fetched.second);
         });
 }
 
@@ -520,7 +520,8 @@ void TMXTreeViewController::showChosenPrinter(const std::shared_ptr<TMXPrinter>&
     // A refresh replaced the printer while it was read: the choice made since shows instead.
     if (!m_allPrinters.contains(printer))
         return;
-    controller->markLastSelectedItem(features.stripPicture);
+    // Its own picture in the basic window's strip too, for when that window comes back.
+    controller->showStateInStrip(printer);
     applySupportedFeatures(features);
     m_advanceWindowController->refreshToolbarItems(m_isScanPresent, m_isFaxPresent, m_isJobAccPresent,
         m_isScreenPrintPresent, m_isDeviceSettingPresent);
@@ -673,11 +674,10 @@ void TMXTreeViewController::removeProgressIndicator()
 TMXTreeViewController::Features TMXTreeViewController::updatedPrinterInformation(
     TMXPrinterFetch& fetch, bool modeChanged)
 {
-    fetch.readPreviousState();
+    fetch.readState();
     Features features;
-    features.stripPicture = fetch.stripPicture();
-    features.printer = fetch.chosen();
-    TMXPrinter* printer = fetch.chosenCopy().get();
+    features.printer = fetch.printer();
+    TMXPrinter* printer = fetch.copy().get();
     if (!printer)
         return features;
     if (!modeChanged)

@@ -62,8 +62,6 @@ public:
         std::shared_ptr<TMXPrinter> printer;
         QByteArray capXMLData;
         bool network = false;
-        // The basic window's strip picture of the printer chosen before (TMXAppController).
-        QString stripPicture;
     };
 
     // Builds its views into the advanced window (which outlives it): the list container into listParent, the

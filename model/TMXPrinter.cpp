@@ -24,6 +24,16 @@ void TMXPrinter::takeRefreshedFacts(const TMXPrinter& copy)
     m_statusByte = copy.m_statusByte;
 }
 
+void TMXPrinter::takeState(const TMXPrinter& copy)
+{
+    m_statusByte = copy.m_statusByte;
+    if (!m_printerInfo || !copy.m_printerInfo)
+        return;
+    auto info = std::make_shared<TMXPrinterInfo>(*m_printerInfo);
+    info->setPrinterStatus(copy.m_printerInfo->printerStatus());
+    m_printerInfo = std::move(info);
+}
+
 bool TMXPrinter::isTMXSupported(const QString& extendedCommand)
 {
     return !extendedCommand.isNull() && extendedCommand.contains(QLatin1String("TMX"));

@@ -52,6 +52,9 @@ public:
     // Takes in the facts and the state bytes of a copy that a worker refreshed. The facts are swapped whole:
     // a view still holding the old ones never sees them change. Main thread.
     void takeRefreshedFacts(const TMXPrinter& copy);
+    // Takes in only the state of a copy whose state a worker read again (its state bytes and printer state);
+    // the other facts stay as they are, swapped whole all the same. Main thread.
+    void takeState(const TMXPrinter& copy);
 
     // The extended-command string announces the settings document.
     static bool isTMXSupported(const QString& extendedCommand);

@@ -82,6 +82,8 @@ NexoltLaunch::~NexoltLaunch()
     if (m_window && m_controller)
         m_window->removeEventFilter(m_controller);
     delete m_window;
+    if (m_controller)
+        m_controller->setQuitBeginsHandler(nullptr);
     if (!m_keepController)
         delete m_controller;
     m_channel.reset();
@@ -135,6 +137,8 @@ NexoltLaunch::Start NexoltLaunch::start()
     m_controller->applicationWillFinishLaunching(m_options.queueId);
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, m_controller,
                      [controller = m_controller] { controller->terminate(); });
+    // An instance on its way out takes no later start's printer: that start opens its own window.
+    m_controller->setQuitBeginsHandler([this] { m_channel.reset(); });
     if (!m_options.screenshotFolder.isEmpty())
         m_tour = std::make_unique<ScreenshotTour>(*m_controller, [this] { return m_advanceWindow.get(); },
                                                   m_options.screenshotFolder,

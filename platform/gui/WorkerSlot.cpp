@@ -2,8 +2,11 @@
 
 #include "platform/gui/PaneProgress.h"
 
-WorkerSlot::WorkerSlot(QObject* parent)
+#include <algorithm>
+
+WorkerSlot::WorkerSlot(QObject* parent, int maxRunning)
     : QObject(parent)
+    , m_maxRunning(std::max(1, maxRunning))
 {
     setObjectName(QStringLiteral("workerSlot"));
 }
@@ -18,7 +21,8 @@ WorkerSlot::~WorkerSlot()
 void WorkerSlot::request(QWidget* pane, std::function<void()> launch)
 {
     showProgressOn(pane);
-    if (m_running) {
+    m_latestPending = true;
+    if (m_running >= m_maxRunning) {
         m_waiting = std::move(launch);
         return;
     }
@@ -28,16 +32,17 @@ void WorkerSlot::request(QWidget* pane, std::function<void()> launch)
 
 bool WorkerSlot::workerEnded(quint64 generation)
 {
-    m_running = false;
+    --m_running;
     if (generation != m_generation)
         return false;
+    m_latestPending = false;
     showProgressOn(nullptr);
     return true;
 }
 
 void WorkerSlot::startWaiting()
 {
-    if (m_running || !m_waiting)
+    if (m_running >= m_maxRunning || !m_waiting)
         return;
     std::function<void()> launch = std::exchange(m_waiting, nullptr);
     launch();
@@ -47,6 +52,7 @@ void WorkerSlot::cancel()
 {
     ++m_generation;
     m_waiting = nullptr;
+    m_latestPending = false;
     showProgressOn(nullptr);
 }
 

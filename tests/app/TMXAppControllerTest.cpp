@@ -234,6 +234,10 @@ TEST_F(ControllerTest, QuitAsksARunningDaemonManagerFirstAndIsDecidedOnce)
     m_controller.terminate();
     EXPECT_EQ(features.daemonManager.queries, QList<int>{TMXDaemonManagerControl::kModeQuit});
     EXPECT_FALSE(m_controller.isTerminating());
+    EXPECT_TRUE(m_controller.isQuitting());
+    // Asked again while the services are asked (a window closed after Quit): nothing is asked twice.
+    m_controller.terminate();
+    EXPECT_EQ(features.daemonManager.queries, QList<int>{TMXDaemonManagerControl::kModeQuit});
     // The daemon-manager control asks the shell to quit once its exchange is complete.
     features.daemonManager.complete = true;
     TMXShellServices::instance().terminate();

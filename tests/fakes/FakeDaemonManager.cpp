@@ -62,7 +62,7 @@ void FakeDaemonManager::handleNotice(const DistributedNotification& notification
         return;
     m_exiting = true;
     QTimer::singleShot(m_options.delayMs, this, [this] {
-        answerAndExit(m_options.fail ? QStringLiteral("FAIL") : QString(TMXFeature::kExitObject));
+        answerAndExit(m_options.fail ? QStringLiteral("FAIL") : m_options.exitAnswer);
     });
 }
 

@@ -7,7 +7,8 @@
 #include <QTimer>
 
 // The daemon manager: owns its bundle identifier as bus name and listens to the notice of that name. On
-// "EXIT" it answers "EXIT" (under --fail "FAIL", under --silent nothing) and ends. Lines on the standard
+// "EXIT" it answers "EXIT" (under --exit-answer the object given, under --fail "FAIL", under --silent
+// nothing) and ends. Lines on the standard
 // output: "ready", "notice OBJECT", "answer OBJECT".
 class FakeDaemonManager : public QObject
 {

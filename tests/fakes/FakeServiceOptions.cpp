@@ -21,6 +21,8 @@ FakeServiceOptions FakeServiceOptions::parse(const QStringList& arguments, QStri
             }
         } else if (argument == QLatin1String("--bus-name") && hasValue) {
             options.busName = arguments[++i];
+        } else if (argument == QLatin1String("--exit-answer") && hasValue) {
+            options.exitAnswer = arguments[++i];
         } else {
             *error = QStringLiteral("unknown option ") + argument;
             return {};

@@ -9,6 +9,8 @@
 //   --fail           answers "FAIL" (the daemon manager: the object "FAIL")
 //   --enabled        its feature starts switched on, so "ENABLE_STATE" answers "ENABLED"
 //   --bus-name NAME  the bus name to own (the daemon manager: its bundle identifier)
+//   --exit-answer O  the daemon manager's answer to "EXIT" as it leaves: the object O ("EXIT" by default,
+//                    which only removes its login item; any other ends the application's quit at once)
 struct FakeServiceOptions
 {
     bool silent = false;
@@ -16,6 +18,7 @@ struct FakeServiceOptions
     bool fail = false;
     bool enabled = false;
     QString busName;
+    QString exitAnswer = QStringLiteral("EXIT");
 
     // Unknown options are an error: the message, and no options.
     static FakeServiceOptions parse(const QStringList& arguments, QString* error);

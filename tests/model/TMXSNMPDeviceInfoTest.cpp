@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
+#include <thread>
+
 using namespace nexolt::testsupport;
 
 namespace {
@@ -213,6 +217,30 @@ TEST_F(SNMPDeviceInfoTest, PrinterStateFromTheStatusBytes)
     m_device.setSnmpSilent(true);
     EXPECT_EQ(TMXSNMPDeviceInfo::getPrinterStatus(*m_printer), 0);
     EXPECT_EQ(m_printer->statusByte(), TMXPrinter::StatusBytes {});
+}
+
+TEST_F(SNMPDeviceInfoTest, ADeviceThatAnswersIsNotHeldBehindAnotherThreadsSilentOne)
+{
+    SimulatedDevice silent(KorvaneDeviceProfile::mono());
+    silent.setSnmpSilent(true);
+    // Each exchange with the silent device waits 5 s, tried six times from every local address: it ends
+    // long after the other device's answer, unless its silence is lifted.
+    std::atomic<bool> silentEnded {false};
+    std::optional<TMXSNMPGet::Answer> late;
+    const quint64 before = TMXSNMPGet::requestCount();
+    std::thread held([&] {
+        late = TMXSNMPGet().request(
+            QString::fromStdString(silent.address()), {QByteArray(oids::kSysName)}, 5000);
+        silentEnded = true;
+    });
+    while (TMXSNMPGet::requestCount() == before)
+        std::this_thread::yield();
+
+    EXPECT_EQ(TMXSNMPDeviceInfo::getPrinterStatus(*m_printer), TMXPrinterInfo::kReady);
+    EXPECT_FALSE(silentEnded);
+    silent.setSnmpSilent(false);
+    held.join();
+    EXPECT_TRUE(late.has_value());
 }
 
 TEST_F(SNMPDeviceInfoTest, SingleValuesAndColumns)

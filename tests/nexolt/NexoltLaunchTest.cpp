@@ -5,6 +5,7 @@
 #include "app/TMXButton.h"
 #include "app/TMXShellConstants.h"
 #include "app/TMXDetailInfoView.h"
+#include "app/TMXTreeViewCell.h"
 #include "app/TMXTreeViewController.h"
 #include "app/TMXBasicWindow.h"
 #include "app/TMXButton.h"
@@ -35,9 +36,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -48,9 +52,12 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <mutex>
 
 using namespace nexolt::testsupport;
 
@@ -208,6 +215,60 @@ protected:
             ASSERT_TRUE(expected.contains(name)) << name.toStdString();
             EXPECT_EQ(cell("Status"), expected[name].first) << name.toStdString();
             EXPECT_EQ(cell("Port"), expected[name].second) << name.toStdString();
+        }
+    }
+    // The picture of each demo printer's own state, by its name.
+    static QString pictureOfOwnState(const QString& name)
+    {
+        if (name == DemoPrinters::kColourName)
+            return "icon54_device_single-printer_warning.png";
+        if (name == DemoPrinters::kMonoName)
+            return "icon54_device_single-printer.png";
+        return "icon54_device_single-printer_off_D.png";
+    }
+    // Every item of the basic window's strip shows its own printer's state (the selected one over the
+    // selection backdrop).
+    void stripIconsAreTheirOwn()
+    {
+        TMXIconVerticalScrollerView& strip = *window().mVerticalScrollView;
+        const TMXPrinterArray printers = controller().mAllPrinters();
+        const QSize side(TMXIconVerticalScrollerView::kImageSide, TMXIconVerticalScrollerView::kImageSide);
+        for (int tag = 0; tag < printers.size(); ++tag) {
+            const QString name = printers[tag]->printerName();
+            const QString picture = pictureOfOwnState(name);
+            const TMXButton* item = strip.itemWithTag(tag);
+            ASSERT_TRUE(item) << name.toStdString();
+            EXPECT_EQ(item->message().toStdString(), picture.toStdString()) << name.toStdString();
+            if (item != strip.lastSelectedButton()) {
+                EXPECT_TRUE(item->image().toImage() == NamedImage::imageNamed(picture, side).toImage())
+                    << name.toStdString();
+            }
+        }
+    }
+    // Clicks the advanced window's list row of that printer.
+    static void clickInList(TMXTreeViewController& tree, const QString& name)
+    {
+        TMXTableView* list = tree.mTableView();
+        int row = 0;
+        while (row < tree.mAllPrinters().size() && tree.mAllPrinters().at(row)->printerName() != name)
+            ++row;
+        ASSERT_LT(row, tree.mAllPrinters().size()) << name.toStdString();
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    }
+    // Every row of the advanced window's list shows its own printer's state.
+    void listIconsAreTheirOwn(TMXTreeViewController& tree)
+    {
+        TMXTableView* list = tree.mTableView();
+        const TMXTableColumn& column = *list->tableColumnWithIdentifier(TMXShell::kPrinterListColumn);
+        for (int row = 0; row < tree.mAllPrinters().size(); ++row) {
+            const QString name = tree.mAllPrinters().at(row)->printerName();
+            tree.willDisplayCellForTableColumnRow(list, column.dataCell(), column, row);
+            const QPixmap image = static_cast<TMXTreeViewCell*>(column.dataCell())->mPrinterImage();
+            EXPECT_TRUE(image.toImage()
+                        == NamedImage::imageNamed(pictureOfOwnState(name), image.size(), NamedImage::Fit::Within)
+                               .toImage())
+                << name.toStdString();
         }
     }
     // The picture a level cell of the paper table shows, by name.
@@ -446,6 +507,87 @@ TEST_F(LaunchTest, TheSwitchedOffPrinterChosenByMouseOrKeyboardShowsAtOnceInTheA
     EXPECT_EQ(home.mModelNameValueTextField->text(), "Korvane KM-1710");
 }
 
+TEST_F(LaunchTest, EveryIconShowsItsOwnPrintersStateWhicheverWasChosenBefore)
+{
+    // Colour first (the launch), then mono, switched off and colour again.
+    launch();
+    stripIconsAreTheirOwn();
+    for (const char* name : {DemoPrinters::kMonoName, DemoPrinters::kOffName, DemoPrinters::kColourName}) {
+        SCOPED_TRACE(name);
+        choose(name);
+        stripIconsAreTheirOwn();
+    }
+
+    // The same round in the advanced window's list; the basic window's strip keeps its own pictures.
+    TMXAdvanceWindowController& advanced = switchToAdvanced();
+    TMXTreeViewController& tree = *advanced.treeViewController();
+    for (const char* name : {DemoPrinters::kColourName, DemoPrinters::kMonoName, DemoPrinters::kOffName,
+                             DemoPrinters::kColourName}) {
+        SCOPED_TRACE(name);
+        clickInList(tree, name);
+        ASSERT_TRUE(settleWorkers());
+        listIconsAreTheirOwn(tree);
+        stripIconsAreTheirOwn();
+    }
+}
+
+TEST_F(LaunchTest, AChoiceMadeWhileASilentDevicesFetchRunsFillsWithoutWaitingForIt)
+{
+    launch();
+    SimulatedDevice& colour = s_printers->colour();
+    // Lifted however the test ends, so that the held fetch ends too.
+    const std::shared_ptr<void> lifted(nullptr, [&colour](void*) { colour.setHttpSilent(false); });
+    const auto chooseInStrip = [this](const char* name) {
+        QTest::mouseClick(window().mVerticalScrollView->itemWithTag(stripIndexOf(name)), Qt::LeftButton);
+    };
+
+    // The basic window: the colour printer's status document never comes while the mono one is chosen.
+    choose(DemoPrinters::kMonoName);
+    colour.setHttpSilent(true);
+    chooseInStrip(DemoPrinters::kColourName);
+    EXPECT_TRUE(controller().isFetching());
+    chooseInStrip(DemoPrinters::kMonoName);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller().isFetching(); }, 60000));
+    // Filled as its device told, while the colour printer's fetch still waits.
+    EXPECT_GT(WorkerTask::pendingCount(), 0);
+    EXPECT_EQ(shown()->printerName(), DemoPrinters::kMonoName);
+    EXPECT_EQ(window().mModelNameValueTextField->text(), "Korvane KM-1710");
+    EXPECT_EQ(window().mDetailStatusTextView->toPlainText(), "Ready");
+    EXPECT_EQ(window().mTonerTableView->numberOfRows(), 1);
+    // The colour printer's late answer is dropped: the mono one stays.
+    colour.setHttpSilent(false);
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(shown()->printerName(), DemoPrinters::kMonoName);
+    EXPECT_EQ(window().mModelNameValueTextField->text(), "Korvane KM-1710");
+    stripIconsAreTheirOwn();
+
+    // The advanced window's list, the same way.
+    TMXAdvanceWindowController& advanced = switchToAdvanced();
+    TMXTreeViewController& tree = *advanced.treeViewController();
+    clickInList(tree, DemoPrinters::kMonoName);
+    ASSERT_TRUE(settleWorkers());
+    colour.setHttpSilent(true);
+    clickInList(tree, DemoPrinters::kColourName);
+    EXPECT_TRUE(tree.isFetching());
+    clickInList(tree, DemoPrinters::kMonoName);
+    TMXDetailInfoView& home = *advanced.mTMXDetailInfoView();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !tree.isFetching() && home.mModelNameValueTextField->text() == "Korvane KM-1710"
+                && advanced.baseDisplayView()->widget() == &home;
+        },
+        60000));
+    EXPECT_GT(WorkerTask::pendingCount(), 0);
+    ASSERT_TRUE(TMXDataModel::sharedDataModel().selectedPrinter());
+    EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kMonoName);
+    EXPECT_EQ(home.mIPAddressValueTextField->text(), QString::fromStdString(s_printers->mono().address()));
+    colour.setHttpSilent(false);
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kMonoName);
+    EXPECT_EQ(home.mModelNameValueTextField->text(), "Korvane KM-1710");
+    listIconsAreTheirOwn(tree);
+}
+
 TEST_F(LaunchTest, ARefreshOfAllPrintersWhileTheSelectionMovesShowsEachRowsOwnData)
 {
     launch();
@@ -457,12 +599,7 @@ TEST_F(LaunchTest, ARefreshOfAllPrintersWhileTheSelectionMovesShowsEachRowsOwnDa
     // Each choice is still being read when the refresh starts.
     for (const char* name : {DemoPrinters::kOffName, DemoPrinters::kMonoName}) {
         SCOPED_TRACE(name);
-        int row = 0;
-        while (row < tree.mAllPrinters().size() && tree.mAllPrinters().at(row)->printerName() != name)
-            ++row;
-        ASSERT_LT(row, tree.mAllPrinters().size());
-        QTest::mouseClick(
-            list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        clickInList(tree, name);
         EXPECT_TRUE(tree.isFetching());
         refresh->trigger();
         EXPECT_TRUE(takesInput());
@@ -733,30 +870,127 @@ public:
 // Waits of seconds run 10 times faster once the launch is over; the clock outlives every worker.
 ScaledClock* const gQuitClock = new ScaledClock(10);
 
+// A clock whose waits last until it is let go: on it the quit guard ends nothing before the test says so.
+class HeldClock final : public KorvaneFramework::Common::ISClock
+{
+public:
+    std::chrono::milliseconds now() const override
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    }
+    void sleepFor(std::chrono::milliseconds) override
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_held; });
+    }
+    void hold()
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = true;
+    }
+    void letGo()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held = false;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+};
+// Outlives the guard threads that wait on it.
+HeldClock* const gHeldClock = new HeldClock;
+
 class QuitTest : public LiveLaunchTest
 {
 protected:
-    // Launches with the test's own daemon-manager control, then quits as the user does and runs the main
-    // loop until the application ends (true) or a minute passes.
-    bool launchAndQuit()
+    void SetUp() override { gHeldClock->hold(); }
+    void TearDown() override
+    {
+        // A guard still held ends before the application's pieces go.
+        gHeldClock->letGo();
+        EXPECT_TRUE(settleWorkers());
+        LiveLaunchTest::TearDown();
+    }
+
+    // Launches with the test's own daemon-manager control and waits until the printers are known and the
+    // first one fetched.
+    bool launched()
     {
         m_launch = std::make_unique<NexoltLaunch>(NexoltLaunch::Options{});
         EXPECT_EQ(m_launch->start(), NexoltLaunch::Start::Running);
         TMXFeatureServices::install(&m_features);
-        if (!QTest::qWaitFor(
-                [this] { return controller().launchState() == TMXAppController::LaunchState::Running; },
-                120000))
-            return false;
-        // No worker waits on the clock while it is changed.
-        if (!settleWorkers())
-            return false;
-        ScopedClock clock(*gQuitClock);
-        m_quitAt = gQuitClock->now();
-        QTimer::singleShot(0, [this] { window().close(); }); // the last window: the quit
-        QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
+        return QTest::qWaitFor(
+                   [this] { return controller().launchState() == TMXAppController::LaunchState::Running; },
+                   120000)
+            // No worker waits on the clock while it is changed.
+            && settleWorkers();
+    }
+    // With the clock installed, quits in the main loop as `how` does (by default closing the last window),
+    // runs `meanwhile` right after, and runs the loop until the application ends (true) or two minutes
+    // pass.
+    bool quit(KorvaneFramework::Common::ISClock& clock, std::function<void()> how = {},
+              std::function<void()> meanwhile = {})
+    {
+        ScopedClock scoped(clock);
+        m_quitAt = clock.now();
+        QObject scope;
+        QTimer::singleShot(0, &scope, [&] {
+            if (how)
+                how();
+            else
+                window().close(); // the last window: the quit
+            if (meanwhile)
+                meanwhile();
+        });
+        QTimer::singleShot(120000, &scope, [] { QCoreApplication::exit(1); });
         const int code = QApplication::exec();
-        m_quitTook = gQuitClock->now() - m_quitAt;
+        m_quitTook = clock.now() - m_quitAt;
         return code == 0;
+    }
+    bool launchAndQuit() { return launched() && quit(*gQuitClock); }
+
+    // While the quit waits for the silent services, the window is gone and a new start opens its own.
+    void quitAndStartAgain(std::function<void()> how)
+    {
+        const auto services = std::make_pair(startFake(kFakeScanFaxService, {"--silent"}),
+                                             startFake(kFakeScreenPrintService, {"--silent"}));
+        const auto daemonManager
+            = startFake(kFakeDaemonManager, {"--bus-name", "com.Korvane.NXM.DaemonManager"});
+        ASSERT_TRUE(launched());
+        const QString busName
+            = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
+        QDBusConnectionInterface& bus = *QDBusConnection::sessionBus().interface();
+        const QString self = QDBusConnection::sessionBus().baseService();
+        ASSERT_EQ(bus.serviceOwner(busName).value(), self);
+        std::optional<int> secondEnded;
+        std::string secondOutput;
+        EXPECT_TRUE(quit(*gHeldClock, std::move(how), [&] {
+            EXPECT_TRUE(controller().isQuitting());
+            EXPECT_FALSE(window().isVisible());
+            EXPECT_FALSE(bus.isServiceRegistered(busName));
+            ChildProcess second({NEXOLT_PROGRAM}, offscreen());
+            // The name is the new one's, and it runs on: no hand-over.
+            const auto ownedByAnother = [&] {
+                const QString owner = bus.serviceOwner(busName).value();
+                return !owner.isEmpty() && owner != self;
+            };
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return ownedByAnother() || second.wait(std::chrono::milliseconds(0)).has_value(); },
+                60000));
+            EXPECT_TRUE(ownedByAnother());
+            secondEnded = second.wait(std::chrono::milliseconds(0));
+            secondOutput = second.output();
+            second.stop();
+            // The quit still ends, by its guard.
+            gHeldClock->letGo();
+        })) << secondOutput;
+        EXPECT_FALSE(secondEnded.has_value()) << secondOutput;
     }
 
     Features m_features;
@@ -774,12 +1008,15 @@ TEST_F(QuitTest, WithoutADaemonManagerTheApplicationEndsAtOnce)
     EXPECT_EQ(countLines(*services.first, "request ENABLE_STATE"), 0);
 }
 
-TEST_F(QuitTest, BothServicesDisabledTellTheDaemonManagerToExit)
+TEST_F(QuitTest, BothServicesDisabledTellTheDaemonManagerToExitAndItsAnswerEndsTheQuit)
 {
     const auto services = std::make_pair(startFake(kFakeScanFaxService), startFake(kFakeScreenPrintService));
-    const auto daemonManager
-        = startFake(kFakeDaemonManager, {"--bus-name", "com.Korvane.NXM.DaemonManager"});
-    ASSERT_TRUE(launchAndQuit());
+    // As the demo's world starts it: it answers as it leaves.
+    const auto daemonManager = startFake(
+        kFakeDaemonManager, {"--bus-name", "com.Korvane.NXM.DaemonManager", "--exit-answer", "EXITED"});
+    ASSERT_TRUE(launched());
+    // On the held clock the guard cannot end it: the daemon manager's answer does.
+    ASSERT_TRUE(quit(*gHeldClock));
     EXPECT_EQ(countLines(*services.first, "request ENABLE_STATE"), 1);
     EXPECT_EQ(countLines(*services.second, "request ENABLE_STATE"), 1);
     EXPECT_TRUE(daemonManager->waitForOutput("notice EXIT", std::chrono::seconds(10)));
@@ -796,6 +1033,20 @@ TEST_F(QuitTest, SilentServicesLeaveTheEndToTheEightSecondGuard)
     EXPECT_GE(m_quitTook, std::chrono::seconds(8));
     EXPECT_LT(m_quitTook, std::chrono::seconds(30)); // well before the exit exchange's 32 slices
     EXPECT_FALSE(daemonManager->waitForOutput("notice EXIT", std::chrono::milliseconds(0)));
+}
+
+TEST_F(QuitTest, ClosingTheWindowLetsASecondStartRightAfterOpenItsOwn)
+{
+    quitAndStartAgain({});
+}
+
+TEST_F(QuitTest, QuitFromTheMenuHidesTheWindowAndLetsASecondStartOpenItsOwn)
+{
+    quitAndStartAgain([this] {
+        for (QAction* action : window().appMenu->actions())
+            if (action->objectName() == "quitItem")
+                action->trigger();
+    });
 }
 
 TEST(Program, StartsAndEndsCleanlyWithoutPrinters)

@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -252,6 +253,59 @@ TEST(WorkerSlot, TheLatestRequestWinsAndOneWorkerRunsAtATime)
     EXPECT_EQ(started, 2);
     EXPECT_EQ(mostAtOnce, 1);
     EXPECT_FALSE(slot.isBusy());
+    EXPECT_FALSE(PaneProgress::isShown(&pane));
+}
+
+TEST(WorkerSlot, WithRoomForMoreWorkersAHeldOneDoesNotHoldUpTheNextRequest)
+{
+    QWidget pane;
+    WorkerSlot slot(nullptr, 2);
+    std::mutex mutex;
+    QStringList ran;
+    QStringList shown;
+    std::promise<void> free;
+    const std::shared_future<void> answered = free.get_future().share();
+    free.set_value();
+    const auto request = [&](const QString& printer, const std::shared_future<void>& device) {
+        slot.start(
+            &pane,
+            [&mutex, &ran, printer, device] {
+                {
+                    std::lock_guard lock(mutex);
+                    ran.append(printer);
+                }
+                device.wait();
+                return printer;
+            },
+            [&shown](const QString& printer) { shown.append(printer); });
+    };
+    // A silent device's fetch, then the next choice: it is shown while the first still waits.
+    Gate silent;
+    request("A", silent.opened);
+    request("B", answered);
+    ASSERT_TRUE(QTest::qWaitFor([&shown] { return !shown.isEmpty(); }, 60000));
+    EXPECT_EQ(shown, QStringList{"B"});
+    EXPECT_FALSE(slot.isBusy());
+    EXPECT_EQ(slot.runningCount(), 1);
+    EXPECT_FALSE(PaneProgress::isShown(&pane));
+
+    // Both places taken: a burst waits, and only its last request runs when a place is free.
+    Gate second;
+    request("C", second.opened);
+    request("D", answered);
+    request("E", answered);
+    EXPECT_TRUE(slot.isBusy());
+    EXPECT_EQ(slot.runningCount(), 2);
+    second.open();
+    ASSERT_TRUE(QTest::qWaitFor([&shown] { return shown.size() == 2; }, 60000));
+    EXPECT_EQ(shown, (QStringList{"B", "E"}));
+    silent.open();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(shown, (QStringList{"B", "E"}));
+    // D never ran.
+    ran.sort();
+    EXPECT_EQ(ran, (QStringList{"A", "B", "C", "E"}));
+    EXPECT_EQ(slot.runningCount(), 0);
     EXPECT_FALSE(PaneProgress::isShown(&pane));
 }
 

@@ -58,9 +58,10 @@ int main(int argc, char* argv[])
         ChildProcess scanFax({NEXOLT_FAKES_BIN_DIR "/nexolt-fake-dev2pc"});
         ChildProcess screenPrint({NEXOLT_FAKES_BIN_DIR "/nexolt-fake-scrprtmon"});
         // Already running, as after a login that starts it: the screenshot tour launches nothing, and the
-        // scan and fax panes open only while it runs.
+        // scan and fax panes open only while it runs. Told to exit, it answers as it leaves, which ends
+        // nexolt's quit at once.
         ChildProcess daemonManager({NEXOLT_FAKES_BIN_DIR "/nexolt-fake-daemonmanager", "--bus-name",
-            "com." NEXOLT_EDITION ".NXM.DaemonManager"});
+            "com." NEXOLT_EDITION ".NXM.DaemonManager", "--exit-answer", "EXITED"});
         if (!scanFax.waitForOutput("ready", std::chrono::seconds(10))
             || !screenPrint.waitForOutput("ready", std::chrono::seconds(10))
             || !daemonManager.waitForOutput("ready", std::chrono::seconds(10)))
