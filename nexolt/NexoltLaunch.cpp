@@ -114,16 +114,19 @@ NexoltLaunch::Start NexoltLaunch::start()
     TMXAddressBookView::installMaker();
     TMXDeviceDataDialogs::installShared();
 
-    // A later instance hands its queue to the running one and ends.
-    const QString busName
-        = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
-    m_channel = std::make_unique<OpenApplicationChannel>(QDBusConnection::sessionBus(), busName,
-                                                         [this](const QString& queueId) {
-                                                             if (m_controller)
-                                                                 m_controller->handleAppleEvent(queueId);
-                                                         });
-    if (m_channel->openOrHandOver(m_options.queueId) == OpenApplicationChannel::Result::HandedOver)
-        return Start::HandedOver;
+    // A later instance hands its queue to the running one and ends. A screenshot run is a job of its own:
+    // handed over, it would end having saved nothing.
+    if (m_options.screenshotFolder.isEmpty()) {
+        const QString busName
+            = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
+        m_channel = std::make_unique<OpenApplicationChannel>(QDBusConnection::sessionBus(), busName,
+                                                             [this](const QString& queueId) {
+                                                                 if (m_controller)
+                                                                     m_controller->handleAppleEvent(queueId);
+                                                             });
+        if (m_channel->openOrHandOver(m_options.queueId) == OpenApplicationChannel::Result::HandedOver)
+            return Start::HandedOver;
+    }
     // The session bus's notification centre, made now on the main thread, where its observers are called.
     DistributedNotificationCenter::defaultCenter();
 

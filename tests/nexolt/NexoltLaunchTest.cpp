@@ -857,6 +857,24 @@ TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOne)
               "socket://" + QString::fromStdString(s_printers->colour().address()));
 }
 
+TEST_F(LiveLaunchTest, AScreenshotRunBesideARunningInstanceSavesItsOwnPictures)
+{
+    launch(DemoPrinters::kMonoQueue);
+    TempFolder shots("nexolt-shots");
+    ChildProcess tour({NEXOLT_PROGRAM, "--screenshots", (shots / "pictures").string()}, offscreen());
+    std::optional<int> ended;
+    // The running instance keeps its loop turning meanwhile; the tour neither hands over nor waits for it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (ended = tour.wait(std::chrono::milliseconds(0))).has_value(); },
+                                600000))
+        << tour.output();
+    EXPECT_EQ(*ended, 0) << tour.output();
+    ASSERT_TRUE(std::filesystem::is_directory(shots / "pictures")) << tour.output();
+    int basicWindows = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(shots / "pictures"))
+        basicWindows += entry.path().filename().string().starts_with("basic-window-");
+    EXPECT_GE(basicWindows, 3) << tour.output();
+}
+
 namespace {
 
 // The daemon-manager control of one test: the process's shared one keeps its quit decided.
