@@ -1,5 +1,6 @@
 #include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
+#include "tests/support/SkipClock.h"
 #include "tests/support/WaitScaledClock.h"
 
 #include <functional>
@@ -108,6 +109,18 @@ TEST(WaitScaledClock, OtherThreadsWaitOnItWhileTheFollowedOneWaits)
     device.join();
     EXPECT_GE(woken - start, 1h);
     EXPECT_GE(clock.now() - start, 1h);
+}
+
+// At real speed the sleep takes hours; the test's time-out catches a clock that does not skip it.
+TEST(SkipClock, ASleepPassesAtOnceAndForEveryThread)
+{
+    SkipClock clock;
+    const milliseconds start = clock.now();
+    std::thread([&clock] { clock.sleepFor(2h); }).join();
+    EXPECT_GE(clock.now() - start, 2h);
+    const milliseconds now = clock.now();
+    EXPECT_LE(clock.realTimeUntil(now + 1s), 1s);
+    EXPECT_EQ(clock.realTimeUntil(now - 1ms), 0ms);
 }
 
 TEST(ScaledClock, GuardRestoresTheSystemClock)
