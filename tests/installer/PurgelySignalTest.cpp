@@ -46,7 +46,7 @@ protected:
     {
         EXPECT_GE(temporaryEntries().size(), 3) << "staging folder, parameter file and job description made";
         purgely.signal(SIGTERM);
-        EXPECT_TRUE(purgely.wait(30s).has_value()) << "still running 30 s after SIGTERM";
+        EXPECT_TRUE(purgely.wait(2s).has_value()) << "still running 2 s after SIGTERM";
         EXPECT_EQ(temporaryEntries(), QStringList()) << purgely.output();
         EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Drivers/KC-2860/filter")))
             << "nothing removed";
