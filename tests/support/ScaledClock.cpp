@@ -31,9 +31,10 @@ void ScaledClock::sleepFor(std::chrono::milliseconds duration)
 
 std::chrono::milliseconds ScaledClock::realTimeUntil(std::chrono::milliseconds deadline) const
 {
-    const auto left = deadline - now();
-    return left.count() > 0 ? std::chrono::milliseconds(static_cast<int64_t>(std::ceil(left.count() / m_speedUp)))
-                            : std::chrono::milliseconds(0);
+    const std::chrono::milliseconds left = deadline - now();
+    if (left.count() <= 0)
+        return std::chrono::milliseconds(0);
+    return std::chrono::milliseconds(static_cast<int64_t>(std::ceil(left.count() / m_speedUp)));
 }
 
 } // namespace nexolt::testsupport

@@ -15,8 +15,7 @@ namespace nexolt::testsupport {
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-WaitScaledClock::WaitScaledClock(double speedUp)
-    : m_speedUp(speedUp), m_followed(std::this_thread::get_id())
+WaitScaledClock::WaitScaledClock(double speedUp) : m_speedUp(speedUp), m_followed(std::this_thread::get_id())
 {
     if (!(speedUp >= 1.0))
         throw std::invalid_argument("WaitScaledClock needs a speed-up of at least 1");
@@ -60,7 +59,8 @@ milliseconds WaitScaledClock::now() const
     const nanoseconds real = RealClock::now() - m_realStart;
     // Read after the real time, the busy time may run a little ahead of it. Should the followed thread have
     // ended too early, the clock runs on as a plain scaled one.
-    const nanoseconds busy = std::clamp(busyTime().value_or(m_busyStart) - m_busyStart, nanoseconds(0), real);
+    const nanoseconds busy
+        = std::clamp(busyTime().value_or(m_busyStart) - m_busyStart, nanoseconds(0), real);
     const double scaled = m_speedUp * double(real.count()) - (m_speedUp - 1) * double(busy.count());
     int64_t value = m_start.count() + int64_t(scaled / 1e6);
 
@@ -69,7 +69,8 @@ milliseconds WaitScaledClock::now() const
         value = std::max(value, m_followedLatest.load());
     std::atomic<int64_t>& latest = followed ? m_followedLatest : m_othersLatest;
     int64_t seen = latest.load();
-    while (seen < value && !latest.compare_exchange_weak(seen, value)) { }
+    while (seen < value && !latest.compare_exchange_weak(seen, value))
+        continue;
     return milliseconds(std::max(seen, value));
 }
 
