@@ -4,7 +4,8 @@
 
 // Waits for socket events that the clock seam bounds. A wait polls its sockets in real-time slices and
 // checks its bound on the installed clock after each, so it ends at once on an event and at its bound on the
-// system clock as on a faster test clock: the slices follow the installed clock's measured pace.
+// system clock as on a faster test clock: each slice is the real time the installed clock needs at most to
+// reach the bound.
 class TMXEventWait
 {
 public:

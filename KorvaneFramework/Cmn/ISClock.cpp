@@ -1,5 +1,6 @@
 #include "KorvaneFramework/Cmn/ISClock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -31,6 +32,11 @@ ISClock& systemClock()
 std::atomic<ISClock*> gInstalled{nullptr};
 
 } // namespace
+
+std::chrono::milliseconds ISClock::realTimeUntil(std::chrono::milliseconds deadline) const
+{
+    return std::max(deadline - now(), std::chrono::milliseconds(0));
+}
 
 ISClock& ISClock::instance()
 {

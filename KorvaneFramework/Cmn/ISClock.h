@@ -15,6 +15,10 @@ public:
     virtual std::chrono::milliseconds now() const = 0;
     // Blocks the calling thread for the duration (by this clock's measure).
     virtual void sleepFor(std::chrono::milliseconds duration) = 0;
+    // The real time, rounded up to whole milliseconds, in which this clock reaches deadline at its fastest;
+    // 0 once it has. A wait on a descriptor blocks at most this long before it looks at the clock again, so
+    // it never sleeps past its deadline by more than the rounding.
+    virtual std::chrono::milliseconds realTimeUntil(std::chrono::milliseconds deadline) const;
 
     // The installed clock: the system's monotonic clock unless a test installed another.
     static ISClock& instance();

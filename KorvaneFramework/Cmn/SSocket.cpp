@@ -33,19 +33,19 @@ const char* familyName(SNet::SSocketFamily family)
     return family == AF_INET ? "IPv4" : family == AF_INET6 ? "IPv6" : "UNDEFINED";
 }
 
-// Waits until the socket is ready for events or timeoutMs has passed on the clock seam. The wait runs in
-// short slices, each re-reading the clock, so a test clock that runs fast ends it early. 1 ready, 0
-// time-out, -1 error (errno set).
+// Waits until the socket is ready for events or timeoutMs has passed on the clock seam. Each poll lasts at
+// most the real time the clock needs to reach the bound, then the clock is read again, so a test clock that
+// runs fast ends the wait on time. 1 ready, 0 time-out, -1 error (errno set).
 int waitReady(int socket, short events, uint32_t timeoutMs)
 {
     ISClock& clock = ISClock::instance();
     const milliseconds deadline = clock.now() + milliseconds(timeoutMs);
     for (;;) {
-        const milliseconds remaining = deadline - clock.now();
-        if (remaining.count() <= 0)
+        const milliseconds real = clock.realTimeUntil(deadline);
+        if (real.count() <= 0)
             return 0;
         pollfd entry {socket, events, 0};
-        const int slice = int(std::min<long long>(remaining.count(), NetSDK::kSocketWaitSliceMs));
+        const int slice = int(std::min<long long>(real.count(), NetSDK::kSocketWaitSliceMs));
         const int result = ::poll(&entry, 1, slice);
         if (result > 0)
             return 1;

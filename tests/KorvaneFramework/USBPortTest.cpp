@@ -2,8 +2,8 @@
 #include "KorvaneFramework/Cmn/SUSBDeviceInfo.h"
 #include "KorvaneFramework/Cmn/SUSBDevicePort.h"
 #include "tests/support/FakeUSBBackend.h"
-#include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
+#include "tests/support/WaitScaledClock.h"
 
 #include <gtest/gtest.h>
 
@@ -142,15 +142,16 @@ TEST_F(USBPortTest, SynchronousReadKeepsTheRestOfAPacket)
     ASSERT_TRUE(port->read(buffer, 10, done, 1000));
     EXPECT_TRUE(port->resetReadBuffer());
     m_printer->setSilent(true);
-    ScaledClock clock(1000);
+    WaitScaledClock clock(1000);
     ScopedClock scoped(clock);
     EXPECT_FALSE(port->read(buffer, 10, done, 1000));
 }
 
 TEST_F(USBPortTest, AsynchronousTransferWaitsItsTimeOutOnTheClock)
 {
-    // Slow enough that a loaded machine's scheduling delay stays well inside the bounds below.
-    ScaledClock clock(10);
+    // The printer's wait runs on this thread, whose work this clock counts at real speed: a loaded
+    // machine's delays stay well inside the bounds below.
+    WaitScaledClock clock(10);
     ScopedClock scoped(clock);
     m_printer->setSilent(true);
     auto port = makePort(kPortModeOnlyPipes, kIOTypeAsync);

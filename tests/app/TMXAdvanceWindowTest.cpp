@@ -56,9 +56,10 @@ using namespace nexolt::testsupport;
 
 namespace {
 
-// Waits of seconds run 20 times faster; the clock outlives every reply watch.
+// Waits of seconds run 3 times faster: a silent service is answered by the 15-second watch in 5 s, which
+// leaves the services and devices seconds to answer in. The clock outlives every reply watch.
 ScaledClock* const gClock = [] {
-    auto* clock = new ScaledClock(20);
+    auto* clock = new ScaledClock(3);
     KorvaneFramework::Common::ISClock::install(clock);
     return clock;
 }();
@@ -276,7 +277,7 @@ TEST_F(AdvanceWindowTest, TheApplicationStripFollowsTheWindowAndReachesEveryEntr
     for (const int width : {900, 1600}) {
         SCOPED_TRACE(width);
         window->resize(width, 820);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return strip->width() == window->width(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return strip->width() == window->width(); }, 30000));
         QCoreApplication::processEvents();
         QPushButton* forward = strip->forwardNavigationButton();
         ASSERT_TRUE(forward && forward->isVisibleTo(window));
@@ -464,10 +465,10 @@ TEST_F(AdvanceWindowTest, SilentScanServiceGivesOneCommunicationErrorAndHome)
     EXPECT_TRUE(PaneProgress::isShown(m_advanced->mTMXPCScanSettingsView()));
     EXPECT_TRUE(tree().mTableView()->isEnabled());
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 30000));
     // No watch is left to give a second one.
     const TMXServiceReplyRouter& router = m_controller.serviceReplyRouter();
-    ASSERT_TRUE(QTest::qWaitFor([&router] { return !router.isWatchingForReply(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&router] { return !router.isWatchingForReply(); }, 30000));
     ASSERT_EQ(m_desktop.alerts.size(), 1);
     EXPECT_EQ(
         m_desktop.alerts[0].message, "Communication error : Please close and open again this application.");

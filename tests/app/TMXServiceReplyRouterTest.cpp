@@ -82,9 +82,10 @@ public:
     RecordingDaemonManager daemonManager;
 };
 
-// Waits of seconds run 20 times faster; the clock outlives every reply watch.
+// Waits of seconds run 3 times faster: a silent service is answered by the 15-second watch in 5 s, which
+// leaves the services seconds to answer in. The clock outlives every reply watch.
 ScaledClock* const gClock = [] {
-    auto* clock = new ScaledClock(20);
+    auto* clock = new ScaledClock(3);
     KorvaneFramework::Common::ISClock::install(clock);
     return clock;
 }();
@@ -207,9 +208,9 @@ TEST_F(ServiceRepliesTest, SilentServiceGivesOneCommunicationErrorAndForgetsTheP
         {{"Command", "CHANGE_IDPW"}, {"Data", QVariantMap{{"ID", "scanner"}, {"Password", "1234"}}}});
     router().startTimeOutThread();
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 30000));
     // No watch is left to give a second one.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !router().isWatchingForReply(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !router().isWatchingForReply(); }, 30000));
     EXPECT_EQ(alertMessages(),
               QStringList{"Communication error : Please close and open again this application."});
     EXPECT_EQ(m_homePaneShown, 1);
@@ -220,15 +221,15 @@ TEST_F(ServiceRepliesTest, SilentServiceGivesOneCommunicationErrorAndForgetsTheP
 
 TEST_F(ServiceRepliesTest, LateReplyComesAfterTheCommunicationError)
 {
-    // 3 s of real time is a minute by the scaled clock.
-    const auto service = startFake(kFakeScanFaxService, {"--delay-ms", "3000"});
+    // 10 s of real time is half a minute by the scaled clock.
+    const auto service = startFake(kFakeScanFaxService, {"--delay-ms", "10000"});
     router().observeReplyChannels();
     m_services.notifyDeamon("GET_SCANSETTING", QString(), QVariant());
     router().startTimeOutThread();
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 30000));
     EXPECT_TRUE(gEvents.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([] { return !gEvents.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !gEvents.isEmpty(); }, 30000));
     EXPECT_EQ(gEvents, QStringList{"scan"});
     EXPECT_EQ(m_desktop.alerts.size(), 1);
 }

@@ -1,9 +1,10 @@
 #include "tests/features/AddressBookFixture.h"
 
 #include "tests/support/FakeUSBBackend.h"
-#include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/SkipClock.h"
+#include "tests/support/WaitScaledClock.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,7 @@ protected:
 
 TEST_F(AddressBookDeviceTest, TheBookIsReadEditedAndWrittenBack)
 {
-    ScaledClock clock(100);
+    SkipClock clock;
     ScopedClock installed(clock);
     const auto model = TMXAddressBookModel::createFromElement(TMXXMLElement::parseDocument(pageXml()), {});
     ASSERT_TRUE(model);
@@ -228,7 +229,7 @@ TEST(AddressBookOverUSB, TheBookIsReadAndWrittenThroughTheBulkPipes)
 {
     constexpr int kVendor = 0x0b7a;
     constexpr int kProduct = 0x4013;
-    ScaledClock clock(1000);
+    WaitScaledClock clock(1000);
     ScopedClock installed(clock);
     FakeUSBBackend backend;
     const std::shared_ptr<FakeUSBPrinter> device = backend.attach(kVendor, kProduct, "SER-BOOK");

@@ -7,9 +7,9 @@
 #include "tests/features/AddressBookFixture.h"
 #include "tests/features/FeatureTestSupport.h"
 
-#include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/SkipClock.h"
 #include "tests/support/WorkerWait.h"
 
 #include <QPushButton>
@@ -36,7 +36,7 @@ TEST(AddressBookPage, ThePaneShowsTheBookAndSavesItToTheDevice)
 {
     ShellTestEnvironment environment;
     AlertRecorder alerts;
-    ScaledClock clock(100);
+    SkipClock clock;
     ScopedClock installed(clock);
     TMXAddressBookModel::installMaker();
     TMXAddressBookView::installMaker();

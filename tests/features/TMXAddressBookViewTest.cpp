@@ -5,9 +5,9 @@
 #include "tests/features/AddressBookFixture.h"
 #include "tests/features/FeatureTestSupport.h"
 
-#include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/SkipClock.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -172,7 +172,7 @@ TEST_F(AddressBookViewTest, DeletingInASearchResultTouchesOnlyTheRecordsShown)
     EXPECT_EQ(m_view.selectedItemsArray(), marks);
 
     // The records the result hid reach the device as they were.
-    ScaledClock clock(100);
+    SkipClock clock;
     ScopedClock installed(clock);
     ASSERT_TRUE(m_model->setUserBasedAddressBookDataToPrinter(m_view.addressBookEntries(), *m_printer));
     EXPECT_EQ(m_device.addressBook().book().substr(3 * kEntrySize, 17 * kEntrySize),
@@ -191,7 +191,7 @@ TEST_F(AddressBookViewTest, DeletingInASearchResultTouchesOnlyTheRecordsShown)
 
 TEST_F(AddressBookViewTest, EditedRecordsAreSavedToTheDevice)
 {
-    ScaledClock clock(100);
+    SkipClock clock;
     ScopedClock installed(clock);
     build();
     // Bob loses his fax number: he leaves the fax group.

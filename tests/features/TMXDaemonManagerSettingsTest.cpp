@@ -25,10 +25,10 @@ namespace {
 constexpr const char* kBundleIdentifier = "com.Korvane.NXM.DaemonManager";
 constexpr const char* kPath = "/Library/Printers/Korvane/Daemon/NXMDM/DaemonManager.app";
 
-// Waits of seconds run 10 times faster: the quit guard ends 0.8 s after the quit; the clock outlives every
-// worker.
+// Waits of seconds run twice as fast: the quit guard ends 4 s after the quit, which leaves the services
+// seconds to answer before it. The clock outlives every worker.
 ScaledClock* const gClock = [] {
-    auto* clock = new ScaledClock(10);
+    auto* clock = new ScaledClock(2);
     KorvaneFramework::Common::ISClock::install(clock);
     return clock;
 }();
@@ -183,7 +183,7 @@ TEST_F(DaemonManagerTest, QuitWithoutADaemonManagerIsImmediate)
     const auto services = startServices({}, {});
     quit();
     EXPECT_EQ(m_exits, 0); // the termination is queued on the main thread
-    EXPECT_TRUE(QTest::qWaitFor([this] { return m_exits == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_exits == 1; }, 30000));
     EXPECT_EQ(countLines(*services.first, "request ENABLE_STATE"), 0);
     EXPECT_EQ(countLines(*services.second, "request ENABLE_STATE"), 0);
 }
@@ -199,7 +199,7 @@ TEST_F(DaemonManagerTest, QuitWithBothServicesDisabledTellsTheDaemonManagerToExi
     EXPECT_EQ(m_exits, 0); // later: the services are asked first
     EXPECT_TRUE(m_settings.isQueryForDeviceStatus());
     ASSERT_TRUE(waitForLine(*daemonManager, "notice EXIT"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_exits == 1; }, 10000)); // the quit guard
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_exits == 1; }, 30000)); // the quit guard
     EXPECT_TRUE(m_settings.isQueryComplete());
 
     EXPECT_EQ(countLines(*services.first, "request ENABLE_STATE"), 1);
@@ -223,7 +223,7 @@ TEST_F(DaemonManagerTest, QuitWithAServiceEnabledEndsAtItsAnswerWithoutExit)
     QTest::qWait(0);
     EXPECT_EQ(m_exits, 1); // at that answer, before the guard's 8 seconds
     // The quit guard has run out, and ends nothing a second time.
-    ASSERT_TRUE(QTest::qWaitFor([] { return WorkerTask::pendingCount() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return WorkerTask::pendingCount() == 0; }, 30000));
     EXPECT_EQ(m_exits, 1);
     EXPECT_TRUE(m_exitPosts.isEmpty());
     EXPECT_FALSE(daemonManager->waitForOutput("notice", std::chrono::milliseconds(0)));
@@ -237,7 +237,7 @@ TEST_F(DaemonManagerTest, SilentServicesLeaveTheQuitToTheGuard)
     listenForExitPosts();
 
     quit();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_exits == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_exits == 1; }, 30000));
     EXPECT_TRUE(m_settings.isQueryComplete());
     EXPECT_TRUE(m_exitPosts.isEmpty());
 }

@@ -52,9 +52,10 @@ using namespace nexolt::testsupport;
 
 namespace {
 
-// Waits of seconds run 20 times faster: a silent service is answered by the 15-second watch in 0.75 s.
+// Waits of seconds run 3 times faster: a silent service is answered by the 15-second watch in 5 s, which
+// leaves the services seconds to answer in.
 ScaledClock* const gClock = [] {
-    auto* clock = new ScaledClock(20);
+    auto* clock = new ScaledClock(3);
     KorvaneFramework::Common::ISClock::install(clock);
     return clock;
 }();
@@ -652,7 +653,7 @@ TEST_F(FeaturePanesTest, ScanEnableRefusedOrUnanswered)
     pane.findChild<QPushButton*>("editScanIDButton")->show(); // a scan ID is already shown
     pane.saveUserSettings();
     // The 15-second watch (scaled) ends the wait with the communication error.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_desktop.alerts.isEmpty(); }, 30000));
     EXPECT_EQ(alertMessages(),
         QStringList {"Communication error : Please close and open again this application."});
     EXPECT_FALSE(PaneProgress::isShown(&pane));

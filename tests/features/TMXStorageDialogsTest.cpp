@@ -11,9 +11,9 @@
 #include "tests/features/AddressBookFixture.h"
 #include "tests/features/FeatureTestSupport.h"
 
-#include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/SkipClock.h"
 #include "tests/support/TempFolder.h"
 #include "platform/gui/PaletteColors.h"
 
@@ -84,7 +84,7 @@ std::string allJobs(const SimulatedDevice& device)
 // Waits until the device has received a job holding the text (jobs are recorded when their connection ends).
 bool waitForJobText(const SimulatedDevice& device, const std::string& text)
 {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         if (allJobs(device).find(text) != std::string::npos)
             return true;
         std::this_thread::sleep_for(10ms);
@@ -95,7 +95,7 @@ bool waitForJobText(const SimulatedDevice& device, const std::string& text)
 // The upload's worker clears the path field through the main loop once the device has the file.
 bool waitForClearedField(const QLineEdit* field)
 {
-    return QTest::qWaitFor([field] { return field->text().isEmpty(); }, 5000);
+    return QTest::qWaitFor([field] { return field->text().isEmpty(); }, 60000);
 }
 
 } // namespace
@@ -124,7 +124,7 @@ protected:
     }
     QString address() const { return QString::fromStdString(m_device.address()); }
 
-    ScaledClock m_clock {1000};
+    SkipClock m_clock;
     ScopedClock m_installed {m_clock};
     AlertRecorder m_alerts;
     TempFolder m_folder;

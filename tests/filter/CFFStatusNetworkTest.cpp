@@ -1,3 +1,4 @@
+#include "filter/CFFConstants.h"
 #include "filter/CFFStatus.h"
 #include "model/TMXEventWait.h"
 #include "tests/support/KorvaneDeviceOids.h"
@@ -175,8 +176,6 @@ TEST_F(CFFStatusNetworkTest, StatusValuesOfTheWrongShape)
 
 TEST_F(CFFStatusNetworkTest, FourFailedDownloadsGiveNoDocument)
 {
-    ScaledClock clock(100);
-    ScopedClock installed(clock);
     // A failed attempt's body is never taken for the document.
     m_device.setHttpHandler("GET", kDocumentPath, [&](const DeviceWebServer::Request&) {
         return DeviceWebServer::Reply {500, m_profile.documents().at(kDocumentPath).bytes, "text/xml", {}};
@@ -189,6 +188,8 @@ TEST_F(CFFStatusNetworkTest, FourFailedDownloadsGiveNoDocument)
     EXPECT_EQ(documentRequests(), 4u);
 
     // A silent device: each attempt ends 10 s after its request went out.
+    ScaledClock clock(100);
+    ScopedClock installed(clock);
     m_device.setHttpHandler("GET", kDocumentPath, nullptr);
     m_device.clearHttpRequests();
     m_device.setHttpSilent(true);
@@ -207,13 +208,13 @@ TEST_F(CFFStatusNetworkTest, ALaterAttemptsDocumentIsTaken)
         return DeviceWebServer::Reply {200, m_profile.documents().at(kDocumentPath).bytes, "text/xml", {}};
     });
     std::string messages;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = TMXEventWait::now();
     const auto status = read("socket://" + m_address, messages);
     ASSERT_TRUE(status) << messages;
     EXPECT_EQ(status->statusCode, "Ready");
     EXPECT_EQ(attempts.load(), 4);
-    // A new attempt starts as soon as one fails.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    // A new attempt starts as soon as one fails: waiting one out would take its whole limit.
+    EXPECT_LT(TMXEventWait::now() - start, CFF::kAttemptLimit);
 
     // A document that is not XML.
     m_device.setHttpHandler("GET", kDocumentPath, nullptr);

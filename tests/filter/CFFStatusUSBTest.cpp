@@ -2,8 +2,8 @@
 #include "filter/IOKyrUSB.h"
 #include "tests/support/FakeUSBBackend.h"
 #include "tests/support/KorvaneDeviceDocuments.h"
-#include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
+#include "tests/support/WaitScaledClock.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,9 @@ protected:
         return status;
     }
 
-    ScaledClock m_clock {5};
+    // The device's pauses and the reader's run on this thread: its waits go five times faster, its work at
+    // real speed.
+    WaitScaledClock m_clock {5};
     ScopedClock m_installed {m_clock};
     FakeUSBBackend m_backend;
 };

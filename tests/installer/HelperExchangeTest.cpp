@@ -312,7 +312,7 @@ TEST(HelperTool, ChecksTheCommandAndItsRightBeforeAnyWork)
 TEST(HelperTool, DropsBadFramesAndSilentClientsAndServesTheNext)
 {
     ScratchRoot root;
-    RunningHelper helper(5min, 1s);
+    RunningHelper helper(5min, 5s);
 
     const QByteArray hostile[] = {
         QByteArray::fromHex("00100001"),

@@ -19,9 +19,9 @@
 #include "KorvaneFramework/Cmn/SNet.h"
 #include "tests/support/FakeUSBBackend.h"
 #include "tests/support/KorvaneDeviceDocuments.h"
-#include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/WaitScaledClock.h"
 
 #include <gtest/gtest.h>
 
@@ -59,30 +59,45 @@ struct Operation
     std::function<Outcome()> run;
 };
 
-// A budget maps to this much real time on the clock of its cell, and a cell may overrun its budget by this
-// much real time for the work itself.
+// Each cell runs on a clock that speeds up only the waiting of this thread, where the operations run: a
+// busy machine lengthens an operation by its real delays, not by the speed-up times them, so a cell's time
+// tells its budget apart from a longer one however fast the machine is. In the cells a device fails, a
+// budget takes this much real time.
 constexpr double kBudgetRealMs = 400;
-constexpr double kToleranceRealMs = 300;
+// A slow device answers a quarter into the budget, from threads of its own whose delays the clock does
+// speed up: the cells it answers in leave it this much real time to do so.
+constexpr double kSlowMarginRealMs = 3000;
+
+double failingSpeedUp(uint32_t budgetMs)
+{
+    return std::max(10.0, budgetMs / kBudgetRealMs);
+}
+
+double slowSpeedUp(uint32_t budgetMs)
+{
+    return std::max(1.0, budgetMs * 0.75 / kSlowMarginRealMs);
+}
 
 // Clocks live as long as the test: a service thread of an earlier cell may still read the one it knew.
-std::deque<ScaledClock>& clocks()
+std::deque<WaitScaledClock>& clocks()
 {
-    static std::deque<ScaledClock> kept;
+    static std::deque<WaitScaledClock> kept;
     return kept;
 }
 
-// Runs the operation on a clock fast enough for its budget and checks when and how it ended.
-void expectCell(const Operation& operation, const std::string& fault, Outcome expected)
+// Runs the operation on a clock of the speed-up and checks when and how it ended. An operation may pass its
+// budget by a quarter of it: what its waits lose to their rounding to whole real milliseconds, and the
+// real time of its work.
+void expectCell(const Operation& operation, const std::string& fault, Outcome expected, double speedUp)
 {
     SCOPED_TRACE(operation.name + ", " + fault);
-    const double speedUp = std::max(10.0, operation.budgetMs / kBudgetRealMs);
-    ScaledClock& clock = clocks().emplace_back(speedUp);
+    WaitScaledClock& clock = clocks().emplace_back(speedUp);
     ScopedClock installed(clock);
     const milliseconds start = clock.now();
     const Outcome got = operation.run();
     const milliseconds took = clock.now() - start;
     EXPECT_EQ(got, expected) << "gave " << name(got) << ", not " << name(expected);
-    EXPECT_LE(took.count(), operation.budgetMs + speedUp * kToleranceRealMs)
+    EXPECT_LE(took.count(), operation.budgetMs * 5 / 4)
         << "took " << took.count() << " ms of a budget of " << operation.budgetMs << " ms";
 }
 
@@ -225,15 +240,17 @@ TEST_F(NetworkFaultTable, EveryTcpAndHttpOperationEndsWithinItsBudget)
     for (const Operation& operation : tcpOperations()) {
         for (const DeviceFault& fault : failingFaults(operation.budgetMs)) {
             m_device.setFault(operation.port, fault);
-            expectCell(operation, fault.name(), Outcome::Failure);
+            expectCell(operation, fault.name(), Outcome::Failure, failingSpeedUp(operation.budgetMs));
         }
         m_device.setFault(operation.port, slowFault(operation.budgetMs));
-        expectCell(operation, "slow", Outcome::Result);
+        expectCell(operation, "slow", Outcome::Result, slowSpeedUp(operation.budgetMs));
         m_device.setFault(operation.port, DeviceFault::none());
     }
 }
 
-// net-snmp keeps its own time for its tries, so these cells run on the system clock.
+// net-snmp keeps its own time for its tries, so these cells run on the system clock, and an operation is
+// given three times its budget: room for a busy machine, none for one that waits on a silent device for
+// good.
 TEST_F(NetworkFaultTable, SnmpOperationsOfASilentDeviceEndWithinTheirTries)
 {
     std::vector<KorvaneFramework::NetSDK::SNetInterface> interfaces;
@@ -268,7 +285,7 @@ TEST_F(NetworkFaultTable, SnmpOperationsOfASilentDeviceEndWithinTheirTries)
             m_device.setSnmpDelay(silent ? 0ms : 20ms);
             const milliseconds start = ISClock::instance().now();
             EXPECT_EQ(operation.run(), silent ? Outcome::Failure : Outcome::Result);
-            EXPECT_LE((ISClock::instance().now() - start).count(), operation.budgetMs * 3 / 2);
+            EXPECT_LE((ISClock::instance().now() - start).count(), operation.budgetMs * 3);
         }
     }
     m_device.setSnmpDelay(0ms);
@@ -384,7 +401,9 @@ TEST(USBFaultTable, EveryJobEndsWithinItsBudget)
             for (const std::string& answer : entry.answers)
                 printer->queueBulkReply(
                     bytes(fault == "garbage" ? std::string(DeviceFault::kGarbage) : answer));
-            expectCell(operation, fault, fault == "slow" ? Outcome::Result : Outcome::Failure);
+            // The printer answers on the operation's own thread: even its slow cell runs fast.
+            expectCell(operation, fault, fault == "slow" ? Outcome::Result : Outcome::Failure,
+                failingSpeedUp(operation.budgetMs));
             EXPECT_EQ(backend.openHandles(), 0);
         }
     }

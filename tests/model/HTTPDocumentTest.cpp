@@ -122,8 +122,9 @@ TEST_F(HTTPDocumentTest, HTTPDownloadFailsTenSecondsAfterItsRequestWentOut)
 {
     ScaledClock clock(100);
     ScopedClock installed(clock);
-    // 12 s by the test clock.
-    m_device.setHttpDelay(120ms);
+    // Far past the download's 10 s by the test clock, however slow the machine: a held answer ends with the
+    // device.
+    m_device.setHttpDelay(10s);
     HTTPDownload download(url(kCapabilityPath).toStdString());
     download.setGetHTTPresponse(HTTPDownload::kRunning);
     const auto start = TMXEventWait::now();

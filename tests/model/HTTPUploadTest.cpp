@@ -5,6 +5,7 @@
 #include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/SkipClock.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ TEST_F(HTTPUploadTest, ADeviceThatNeverAnswersFailsAfterTwentySecondsWithoutProg
 
 TEST_F(HTTPUploadTest, OnlyAWholeAnswerSaysTheDocumentWasTaken)
 {
-    ScaledClock clock(100);
+    SkipClock clock;
     ScopedClock installed(clock);
     const std::string statusLine = "HTTP/1.1 200 OK\r\n";
     for (const DeviceFault& cut :

@@ -1,9 +1,9 @@
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/_BookData.h"
 
-#include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/SkipClock.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ TEST_F(AddressBookTransferTest, RecordsThatDoNotFitTheirBlocksAreNotSent)
 
 TEST_F(AddressBookTransferTest, AWrittenBookRoundTripsAndTheDevicesResultDecides)
 {
-    ScaledClock clock(100);
+    SkipClock clock;
     ScopedClock installed(clock);
     m_device.addressBook().setBook(pattern(4096, 1));
     const QByteArray written = QByteArray::fromStdString(pattern(4096, 9));
@@ -111,7 +111,7 @@ TEST_F(AddressBookTransferTest, AWrittenBookRoundTripsAndTheDevicesResultDecides
 
 TEST_F(AddressBookTransferTest, OnlyTheDevicesOwnWholeReplySaysTheBookWasStored)
 {
-    ScaledClock clock(200);
+    SkipClock clock;
     ScopedClock installed(clock);
     m_device.addressBook().setBook(pattern(4096, 1));
     const QByteArray book = QByteArray::fromStdString(pattern(4096, 3));

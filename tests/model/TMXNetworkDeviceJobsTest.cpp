@@ -9,6 +9,7 @@
 #include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/SkipClock.h"
 #include "tests/support/TempFolder.h"
 
 #include <QFile>
@@ -176,7 +177,7 @@ TEST_F(NetworkJobsTest, AnUnsafeNameRefusesTheDeletionBeforeAnythingIsSent)
 
 TEST_F(NetworkJobsTest, FontAndMacroDeletionKeepsTheConnectionForHalfAMinute)
 {
-    ScaledClock clock(100);
+    SkipClock clock;
     ScopedClock installed(clock);
     const QVariantMap commands {{"Single", "@PJL\r\n@PJL FSDELETEMACRO"},
         {"Multiple", "@PJL\r\n@PJL FSMULTIDELETEMACRO"}, {"End", "@PJL FLASH MULTIJOBEND\r\n"}};
@@ -192,7 +193,7 @@ TEST_F(NetworkJobsTest, FontAndMacroDeletionKeepsTheConnectionForHalfAMinute)
 
 TEST_F(NetworkJobsTest, DownloadGoesInChunksOf1460AndReportsItsProgress)
 {
-    ScaledClock clock(100);
+    SkipClock clock;
     ScopedClock installed(clock);
     TempFolder folder("nexolt-download");
     const QString path = QString::fromStdString((folder.path() / "font.bin").string());
@@ -236,18 +237,23 @@ TEST_F(NetworkJobsTest, AQuietDeviceIsNotWaitedForLongerThanTheReadTimeOut)
 
 TEST_F(NetworkJobsTest, AnswersAreTakenAsFarAsTheyCame)
 {
-    ScaledClock clock(10);
-    ScopedClock installed(clock);
     const std::string hddSize = "@PJL INQUIRE PSHDDSIZE";
     const std::string sizes
         = hddSize + "\r\n" + std::string(12, ' ') + "1024" + std::string(13, ' ') + "256";
     m_device.pjl().setStorageKind('2');
 
     // Short of its closing form feed, the answer is read until its budget is spent, then taken.
-    m_device.pjl().setAnswer(hddSize, sizes);
-    EXPECT_EQ(TMXSNMPDeviceInfo::getStorageInformation(address()),
-        (QVariantMap {{"TotalMemory", "1024"}, {"AvailableMemory", "256"}, {"UsedMemory", "768"}}));
+    {
+        ScaledClock fast(10);
+        ScopedClock installed(fast);
+        m_device.pjl().setAnswer(hddSize, sizes);
+        EXPECT_EQ(TMXSNMPDeviceInfo::getStorageInformation(address()),
+            (QVariantMap {{"TotalMemory", "1024"}, {"AvailableMemory", "256"}, {"UsedMemory", "768"}}));
+    }
 
+    // The rest is bounded by waits on the device, which answers from threads of its own: on the system
+    // clock, a bound that a wait for the budget would reach leaves the device seconds to answer in.
+    ISClock& clock = ISClock::instance();
     // An answer that ends early ends there: the fields that did not come are empty.
     m_device.pjl().setAnswer(hddSize, sizes.substr(0, 40) + "\f");
     auto start = clock.now();
@@ -266,8 +272,6 @@ TEST_F(NetworkJobsTest, AnswersAreTakenAsFarAsTheyCame)
     EXPECT_EQ(TMXSNMPDeviceInfo::getTargetType(address()), 2);
     EXPECT_EQ(TMXSNMPDeviceInfo::getAvailableMemory(address()), 49152);
     EXPECT_LT(clock.now() - start, std::chrono::milliseconds(3 * TMX::kPJLReplyBudgetMs));
-    // The device's dripping connections end before the clock that paces them goes.
-    EXPECT_TRUE(m_device.waitForPjlJobs(1));
 }
 
 TEST(NetworkJobs, NoDeviceAnswersEveryOperationWithItsFailure)

@@ -6,9 +6,9 @@
 #include "model/TMXModelNotifications.h"
 #include "platform/core/NotificationCenter.h"
 #include "tests/support/FakeUSBBackend.h"
-#include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitScaledClock.h"
 
 #include <QFile>
 
@@ -56,7 +56,7 @@ protected:
     void answer(const std::string& reply) { m_printer->queueBulkReply(bytes(reply)); }
     std::string sent() const { return text(m_printer->bulkReceived()); }
 
-    ScaledClock m_clock {1000};
+    WaitScaledClock m_clock {1000};
     ScopedClock m_scoped {m_clock};
     FakeUSBBackend m_backend;
     std::shared_ptr<FakeUSBPrinter> m_printer = m_backend.attach(kVendor, kProduct, "SER-PJL");

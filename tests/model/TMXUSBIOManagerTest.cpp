@@ -15,6 +15,7 @@
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitScaledClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +66,7 @@ std::vector<FakeUSBPrinter::ControlRequest> vendorRequests(const FakeUSBPrinter&
 class TMXUSBIOManagerTest : public ::testing::Test
 {
 protected:
-    ScaledClock m_clock {1000};
+    WaitScaledClock m_clock {1000};
     ScopedClock m_scoped {m_clock};
     FakeUSBBackend m_backend;
     std::shared_ptr<FakeUSBPrinter> m_printer = m_backend.attach(kVendor, kProduct, "SER-1");

@@ -30,8 +30,8 @@
 #include "platform/gui/NamedImage.h"
 #include "tests/fakes/FakeProcesses.h"
 #include "tests/support/DemoPrinters.h"
-#include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
+#include "tests/support/WaitScaledClock.h"
 #include "tests/support/WorkerWait.h"
 
 #include <QApplication>
@@ -58,6 +58,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 
 using namespace nexolt::testsupport;
 
@@ -176,13 +177,15 @@ protected:
         ASSERT_TRUE(settleWorkers());
         ASSERT_EQ(shown()->printerName(), name);
     }
-    // True when an event queued now runs within 100 ms of the event loop: the window takes input.
-    static bool takesInput()
+    // True when an event queued now runs while a device is still being asked: the window takes input
+    // meanwhile. Were the main thread held until the device answered, the event would run only after it.
+    // With whileAsking false, only that the event runs.
+    static bool takesInput(bool whileAsking = true)
     {
         QObject context;
-        bool turned = false;
-        QTimer::singleShot(0, &context, [&turned] { turned = true; });
-        return QTest::qWaitFor([&turned] { return turned; }, 100);
+        std::optional<bool> asking;
+        QTimer::singleShot(0, &context, [&asking] { asking = WorkerTask::pendingCount() > 0; });
+        return QTest::qWaitFor([&asking] { return asking.has_value(); }, 60000) && (*asking || !whileAsking);
     }
     // Switches to the advanced window as the basic window's toolbar does.
     TMXAdvanceWindowController& switchToAdvanced()
@@ -417,7 +420,7 @@ TEST_F(LaunchTest, TheSwitchedOffPrinterChosenByMouseOrKeyboardShowsAtOnceInTheB
             // From the strip's first item Tab reaches the others, and Space chooses one.
             TMXButton* first = window().mVerticalScrollView->itemWithTag(0);
             first->setFocus(Qt::TabFocusReason);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return window().focusWidget() == first; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window().focusWidget() == first; }, 30000));
             for (int press = 0; press < 5 && window().focusWidget() != item; ++press)
                 QTest::keyClick(window().focusWidget(), Qt::Key_Tab);
             ASSERT_EQ(window().focusWidget(), item) << window().focusWidget()->objectName().toStdString();
@@ -466,7 +469,8 @@ TEST_F(LaunchTest, TheSwitchedOffPrinterChosenByMouseOrKeyboardShowsAtOnceInTheA
             list->setFocus(Qt::TabFocusReason);
             for (int press = 0; press < 5 && list->selectedRow() != off; ++press) {
                 QTest::keyClick(list, Qt::Key_Down);
-                EXPECT_TRUE(takesInput()) << press;
+                // Only the switched-off printer is asked for long.
+                EXPECT_TRUE(takesInput(list->selectedRow() == off)) << press;
             }
         } else {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -885,8 +889,9 @@ public:
     TMXDaemonManagerSettings m_settings;
 };
 
-// Waits of seconds run 10 times faster once the launch is over; the clock outlives every worker.
-ScaledClock* const gQuitClock = new ScaledClock(10);
+// Once the launch is over, waits run twice as fast while the main thread waits too; its own work counts at
+// real speed, so the bounds below leave a busy machine seconds. The clock outlives every worker.
+WaitScaledClock* const gQuitClock = new WaitScaledClock(2);
 
 // A clock whose waits last until it is let go: on it the quit guard ends nothing before the test says so.
 class HeldClock final : public KorvaneFramework::Common::ISClock

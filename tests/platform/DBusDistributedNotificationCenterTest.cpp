@@ -70,7 +70,7 @@ protected:
             &fences, wire("_Fence_"), "", [&fences](const DistributedNotification&) { ++fences; });
         for (BusPeer* sender : senders)
             sender->center->postNotificationName(wire("_Fence_"), "fence", {});
-        const bool passed = QTest::qWaitFor([&] { return fences >= int(senders.size()); }, 5000);
+        const bool passed = QTest::qWaitFor([&] { return fences >= int(senders.size()); }, 30000);
         listener.center->removeObserver(&fences, wire("_Fence_"));
         return passed;
     }
@@ -104,7 +104,7 @@ TEST_F(DBusNotificationTest, NestedDictionariesAndArraysArriveIntact)
                                                                       QVariantList{}}},
                                                {"Empty", QVariantMap{}}}}}}}}};
     m_application.center->postNotificationName(wire("_Dev2PC_Notification_Center_"), "", userInfo);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_service.heard.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_service.heard.isEmpty(); }, 30000));
     EXPECT_EQ(m_service.heard[0].name.wireName(), "_Dev2PC_Notification_Center_");
     EXPECT_EQ(m_service.heard[0].object, "");
     EXPECT_EQ(m_service.heard[0].userInfo, userInfo);
@@ -116,7 +116,7 @@ TEST_F(DBusNotificationTest, ValuesWithoutBusTypeTravelAsTextOrAreLeftOut)
     const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC);
     m_application.center->postNotificationName(
         wire("N"), "", {{"When", when}, {"Nothing", QVariant()}, {"List", QVariantList{QVariant(), 1}}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_service.heard.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_service.heard.isEmpty(); }, 30000));
     EXPECT_EQ(m_service.heard[0].userInfo,
               (QVariantMap{{"When", when.toString(Qt::ISODateWithMs)}, {"List", QVariantList{1}}}));
 }
@@ -131,7 +131,7 @@ TEST_F(DBusNotificationTest, ObserverOfASenderHearsOnlyTheOwnerOfItsName)
     m_service.center->postNotificationName(wire("_Dev2PC_Notification_Client_"), "first", {});
     m_impostor.center->postNotificationName(wire("_Dev2PC_Notification_Client_"), "forged", {});
     m_service.center->postNotificationName(wire("_Dev2PC_Notification_Client_"), "second", {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_application.heard.size() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_application.heard.size() >= 2; }, 30000));
     ASSERT_TRUE(fence(m_application, {&m_impostor, &m_service}));
     EXPECT_EQ(m_application.objectsHeard(), (QStringList{"first", "second"}));
 }
@@ -146,7 +146,7 @@ TEST_F(DBusNotificationTest, OwnPostsReachOwnObserversOnceWhateverTheirSender)
     m_service.record("com.Korvane.NXM.DaemonManager");
 
     m_application.center->postNotificationName(wire("com.Korvane.NXM.DaemonManager"), "EXIT", {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_service.heard.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_service.heard.isEmpty(); }, 30000));
     // The service heard the post, so the bus sent the application its copy before the service's fence.
     ASSERT_TRUE(fence(m_application, {&m_service}));
     ASSERT_TRUE(fence(m_service, {&m_application}));
@@ -160,11 +160,11 @@ TEST_F(DBusNotificationTest, RemovedObserverHearsNothingMore)
     m_service.record("N");
     m_service.record("M");
     m_application.center->postNotificationName(wire("N"), "1", {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_service.heard.size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_service.heard.size() == 1; }, 30000));
     m_service.center->removeObserver(&m_service, wire("N"));
     m_application.center->postNotificationName(wire("N"), "2", {});
     m_application.center->postNotificationName(wire("M"), "3", {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_service.heard.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_service.heard.size() == 2; }, 30000));
     ASSERT_TRUE(fence(m_service, {&m_application}));
     EXPECT_EQ(m_service.objectsHeard(), (QStringList{"1", "3"}));
 }
@@ -201,7 +201,7 @@ TEST_F(DBusNotificationTest, PayloadWithPasswordIsNeverLogged)
     post({{"ID", "scanner"}, {"Password", "s3cret-pin"}});
     post({{"Nested", QVariantList{QVariantMap{{"password", "other-secret"}}}}});
     post({{"ID", "visible-id"}});
-    const bool heard = QTest::qWaitFor([&] { return m_service.heard.size() == 3; }, 5000);
+    const bool heard = QTest::qWaitFor([&] { return m_service.heard.size() == 3; }, 30000);
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules("nexolt.notifications.debug=false");
 

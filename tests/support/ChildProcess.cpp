@@ -199,11 +199,16 @@ ChildProcess::Result ChildProcess::run(
     if (!code)
         child.stop(std::chrono::milliseconds(0));
     result.exitCode = code.value_or(-1);
-    {
-        std::unique_lock lock(child.m_mutex);
-        child.m_outputChanged.wait_for(lock, std::chrono::seconds(1), [&] { return child.m_outputClosed; });
-        result.output = child.m_output;
+    std::unique_lock lock(child.m_mutex);
+    // A grandchild may still hold the output open and write more; it gets a moment. What the child wrote is
+    // in the pipe by now: the reader takes it whole, however long it takes to get to it, and ends.
+    child.m_outputChanged.wait_for(lock, std::chrono::seconds(1), [&] { return child.m_outputClosed; });
+    if (!child.m_outputClosed) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(child.m_wakeFd, &one, sizeof one);
+        child.m_outputChanged.wait(lock, [&] { return child.m_outputClosed; });
     }
+    result.output = child.m_output;
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/ScaledClock.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -26,6 +27,14 @@ void ScaledClock::sleepFor(std::chrono::milliseconds duration)
     // Sleeping until a point of the shared time line, not for a stretch, keeps the order of wake-ups.
     const std::chrono::duration<double, std::milli> target = (now() + duration - m_start) / m_speedUp;
     std::this_thread::sleep_until(m_realStart + std::chrono::duration_cast<RealClock::duration>(target));
+}
+
+std::chrono::milliseconds ScaledClock::realTimeUntil(std::chrono::milliseconds deadline) const
+{
+    const std::chrono::milliseconds left = deadline - now();
+    if (left.count() <= 0)
+        return std::chrono::milliseconds(0);
+    return std::chrono::milliseconds(static_cast<int64_t>(std::ceil(left.count() / m_speedUp)));
 }
 
 } // namespace nexolt::testsupport

@@ -18,6 +18,7 @@ public:
     std::chrono::milliseconds now() const override;
     // Blocks the calling thread for duration / speedUp of real time.
     void sleepFor(std::chrono::milliseconds duration) override;
+    std::chrono::milliseconds realTimeUntil(std::chrono::milliseconds deadline) const override;
 
 private:
     using RealClock = std::chrono::steady_clock;
