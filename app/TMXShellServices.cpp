@@ -89,7 +89,26 @@ int TMXShellServices::runTMXAlertPanelWithTitle(const QString& title, const QStr
     alert.defaultButton = button(defaultButtonName);
     alert.alternateButton = button(alternateButtonName);
     alert.otherButton = button(otherButtonName);
+    alert.escapeButton = safeButton(defaultButtonName, alternateButtonName, otherButtonName);
     return DesktopServices::instance().runAlert(alert);
+}
+
+int TMXShellServices::safeButton(
+    const QString& defaultButtonName, const QString& alternateButtonName, const QString& otherButtonName)
+{
+    // Named by their keys, before translation: a question that would lose or delete something offers
+    // "No" or "Cancel", whichever button it is; any other alert's safe answer is its default button.
+    const auto declines = [](const QString& name) {
+        return name.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("Cancel"), Qt::CaseInsensitive) == 0;
+    };
+    if (declines(defaultButtonName))
+        return DesktopServices::kDefaultButton;
+    if (declines(alternateButtonName))
+        return DesktopServices::kAlternateButton;
+    if (declines(otherButtonName))
+        return DesktopServices::kOtherButton;
+    return DesktopServices::kDefaultButton;
 }
 
 QVariant TMXShellServices::getValueFromPreferencesforKey(const QString& key) const

@@ -210,6 +210,34 @@ TEST_F(ControllerTest, TheAlertPanelAnswersWithTheChosenButton)
     EXPECT_EQ(answer, DesktopServices::kAlternateButton);
 }
 
+TEST_F(ControllerTest, EscapeOnAQuestionGivesTheAnswerThatLosesNothing)
+{
+    struct Case
+    {
+        QString defaultButton, alternateButton, otherButton;
+        int escape;
+    };
+    const Case cases[] = {{"No", "Yes", {}, DesktopServices::kDefaultButton},
+        {"Yes", "No", {}, DesktopServices::kAlternateButton},
+        {"Yes", "Cancel", "No", DesktopServices::kAlternateButton},
+        {"Ok", "Cancel", {}, DesktopServices::kAlternateButton},
+        {"No", "Use this device", {}, DesktopServices::kDefaultButton},
+        {"OK", {}, {}, DesktopServices::kDefaultButton}};
+    DesktopServices::install(nullptr); // the real alert panel
+    for (const Case& question : cases) {
+        QTimer::singleShot(0, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(qobject_cast<QMessageBox*>(box), nullptr);
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(TMXAppController::runTMXAlertPanelWithTitle(QString(), "Status", question.defaultButton,
+                      question.alternateButton, question.otherButton, QString()),
+            question.escape)
+            << question.defaultButton.toStdString() << "/" << question.alternateButton.toStdString();
+    }
+    DesktopServices::install(&m_desktop);
+}
+
 TEST_F(ControllerTest, QuitAsksARunningDaemonManagerFirstAndIsDecidedOnce)
 {
     class DaemonManager : public TMXDaemonManagerControl
