@@ -1,5 +1,6 @@
 #include "app/TMXRestrictedTextField.h"
 #include "features/TMXFeatureTableView.h"
+#include "features/storage/TMXDeviceDataDialogs.h"
 #include "features/storage/TMXFileSender.h"
 #include "features/storage/TMXFontAndFormController.h"
 #include "features/storage/TMXFontAndMacroController.h"
@@ -8,15 +9,19 @@
 #include "model/TMXConstants.h"
 #include "model/TMXSNMPDeviceInfo.h"
 #include "platform/gui/ModalRun.h"
+#include "settings/TMXDeviceSettingsView.h"
 #include "tests/features/AddressBookFixture.h"
 #include "tests/features/FeatureTestSupport.h"
 
+#include "platform/gui/PaletteColors.h"
+#include "tests/support/DemoPrinters.h"
 #include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
 #include "tests/support/TempFolder.h"
-#include "platform/gui/PaletteColors.h"
+#include "tests/support/WorkerWait.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -24,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -353,4 +359,51 @@ TEST_F(StorageDialogsTest, TheMemoryWindowShowsFiguresAndErasesOnlyWhenConfirmed
     details.showDetailWindow(&figures);
     ASSERT_TRUE(m_device.waitForPjlJobs(1));
     EXPECT_EQ(m_device.pjlJobs(), std::vector<std::string> {kUEL + "@PJL FLASH FORMAT\r\n" + kUEL});
+}
+
+TEST(MemoryOnTheDemoDevice, TheDetailsWindowAgreesWithTheInformationPage)
+{
+    AlertRecorder alerts;
+    const std::unique_ptr<SimulatedDevice> device = DemoPrinters::startColourDevice({});
+    TMXDataModel::sharedDataModel().setSelectedPrinter(
+        addressbookfixture::networkPrinter(QString::fromStdString(device->address())));
+    TMXDeviceDataDialogs dialogs;
+    TMXStorageDialogs::install(&dialogs);
+    TMXDeviceSettingsView page;
+    page.updatePage();
+    ASSERT_TRUE(settleWorkers());
+    QTabBar* tabs = page.settingsTabView();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (tabs->tabText(tab) == "Information")
+            tabs->setCurrentIndex(tab);
+    }
+    // What the Information tab shows of the memory.
+    QString information;
+    for (const QLabel* label : page.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&page) && label->text().endsWith(" MB"))
+            information = label->text();
+    }
+
+    // The window shows once the page's wait for the device has ended.
+    QStringList details;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window || window->objectName() != "detailsWindow")
+            return;
+        for (const char* name :
+            {"totalMemory", "totalMemoryValue", "usedMemoryValue", "availableMemoryValue"})
+            details << window->findChild<QLabel*>(name)->text();
+        window->close();
+    });
+    poll.start(10);
+    page.handleStorageInformationButton();
+    poll.stop();
+    TMXStorageDialogs::install(nullptr);
+    TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
+
+    // The device answers in kilobytes, and the window says so.
+    EXPECT_EQ(information, "512 MB");
+    EXPECT_EQ(details, (QStringList {"Total Memory (KB):", "524,288", "4,096", "520,192"}));
+    EXPECT_TRUE(alerts.alerts.isEmpty());
 }

@@ -32,6 +32,9 @@ public:
     // pictures "KC-2860.png" and "KM-1710.png" (without them the devices show none).
     DemoPrinters(CupsScheduler& scheduler, const std::string& picturesFolder);
 
+    // The colour device alone, as the demo runs it.
+    static std::unique_ptr<SimulatedDevice> startColourDevice(const std::string& picturesFolder);
+
     // The maker's manual of the colour model and the help index beside the application, as an installation
     // of the maker's printer software puts them under the system root: the guide button then has pages to
     // open, and Help its start page.
