@@ -129,6 +129,10 @@ std::unique_ptr<SimulatedDevice> DemoPrinters::startColourDevice(const std::stri
     device->pjl().setPclFonts(
         {{1, 10, "Univers", "8U"}, {2, 11, "Univers Bold", "10U"}, {3, 12, "Dutch", "8U"}});
     device->pjl().setMacros(3, {3, 5});
+    // Colour copy, mono copy, colour print, mono print, scan, fax: mono printing is unlimited, faxing is
+    // not permitted.
+    device->pjl().addJobAccount(kJobAccountID, kJobAccountPassword,
+        {{{500, 120}, {2000, 845}, {1000, 310}, {0, 0, true, false}, {300, 12}, {0, 0, false}}});
     return device;
 }
 
