@@ -119,6 +119,8 @@ void TMXAdvanceWindowController::buildWindow()
     m_baseDisplayView->setWidgetResizable(false);
     m_baseDisplayView->setFrameShape(QFrame::NoFrame);
     m_baseDisplayView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab goes to the pane's controls, and the area scrolls to the one that takes it.
+    m_baseDisplayView->setFocusPolicy(Qt::NoFocus);
 
     auto* listParent = new QWidget(m_contentView);
     listParent->setObjectName(QStringLiteral("listArea"));

@@ -110,6 +110,8 @@ void TMXBasicWindow::buildInformation()
     detailInfoView->setGeometry(0, 116, 380, 76);
     mDetailStatusTextView = outlet(new QPlainTextEdit(detailInfoView), "mDetailStatusTextView");
     mDetailStatusTextView->setReadOnly(true);
+    // Read only, it shows no caret: no stop of Tab's.
+    mDetailStatusTextView->setFocusPolicy(Qt::NoFocus);
     mDetailStatusTextView->setFrameShape(QFrame::NoFrame);
     mDetailStatusTextView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mDetailStatusTextView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

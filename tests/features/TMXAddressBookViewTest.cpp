@@ -82,6 +82,7 @@ TEST_F(AddressBookViewTest, ShowsEachKindOfRecord)
     EXPECT_EQ(table()->shownValue(2, "Email").toString(), "carol@example.org");
     EXPECT_EQ(table()->headerImage("Select"), "checkbox_offState.png");
     saveScreenshot(&m_view, "address-book-view");
+    m_view.show();
     WindowReview::reviewWidgets(&m_view);
 
     showKind(1);

@@ -211,6 +211,7 @@ TEST_F(StorageDialogsTest, PostScriptListsAreReadUploadedToAndDeleted)
     EXPECT_EQ(table->shownValue(2, "1").toString(), "Font");
     EXPECT_TRUE(controller.deleteButton->isEnabled());
     saveScreenshot(controller.fontAndFormWindow(), "postscript-fonts-and-forms");
+    controller.fontAndFormWindow()->show();
     WindowReview::reviewWidgets(controller.fontAndFormWindow());
 
     // Checking both forms in the "Form" view turns the header on, though a font is checked too.
@@ -271,6 +272,7 @@ TEST_F(StorageDialogsTest, PclListsAreReadAndMacrosEnabledUploadedAndDeleted)
     EXPECT_EQ(table->shownValue(0, "2").toString(), "Univers");
     EXPECT_TRUE(controller.enableButton->isHidden());
     saveScreenshot(controller.window(), "pcl-fonts-and-macros");
+    controller.window()->show();
     WindowReview::reviewWidgets(controller.window());
 
     // Two fonts sharing a typeface: only the checked one goes.

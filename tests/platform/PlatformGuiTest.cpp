@@ -6,7 +6,7 @@
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/PaneProgress.h"
 #include "platform/gui/QtDesktopServices.h"
-#include "platform/gui/ToolbarIconStyle.h"
+#include "platform/gui/ApplicationStyle.h"
 #include "platform/gui/WorkerSlot.h"
 #include "platform/gui/WorkerTask.h"
 
@@ -442,9 +442,9 @@ TEST(NamedImage, ReadsAPictureWhoseNameMisleads)
 }
 
 // The extension button's icon comes from its pictures at each size, not from the base style's file names.
-TEST(ToolbarIconStyle, GivesTheToolbarExtensionIconsAtEverySize)
+TEST(ApplicationStyle, GivesTheToolbarExtensionIconsAtEverySize)
 {
-    ToolbarIconStyle style;
+    ApplicationStyle style;
     const QList<QSize> horizontal = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).availableSizes();
     EXPECT_EQ(horizontal.size(), 3);
     const QIcon vertical = style.standardIcon(QStyle::SP_ToolBarVerticalExtensionButton);

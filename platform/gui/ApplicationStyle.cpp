@@ -1,4 +1,4 @@
-#include "platform/gui/ToolbarIconStyle.h"
+#include "platform/gui/ApplicationStyle.h"
 
 #include "platform/gui/NamedImage.h"
 
@@ -25,10 +25,10 @@ QIcon extensionIcon(const QString& name, std::initializer_list<int> sides)
 
 } // namespace
 
-ToolbarIconStyle::ToolbarIconStyle(QStyle* base) : QProxyStyle(base)
+ApplicationStyle::ApplicationStyle(QStyle* base) : QProxyStyle(base)
 { }
 
-QIcon ToolbarIconStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+QIcon ApplicationStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
 {
     QIcon drawn;
     if (icon == SP_ToolBarHorizontalExtensionButton) {
@@ -43,4 +43,18 @@ QIcon ToolbarIconStyle::standardIcon(StandardPixmap icon, const QStyleOption* op
     }
     // A Qt without those pictures draws its own.
     return drawn.isNull() ? QProxyStyle::standardIcon(icon, option, widget) : drawn;
+}
+
+void ApplicationStyle::drawControl(
+    ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element != CE_PushButton || !button || !(button->state & State_HasFocus)
+        || !(button->features & (QStyleOptionButton::Flat | QStyleOptionButton::DefaultButton)))
+        return;
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(*button);
+    focus.rect = subElementRect(SE_PushButtonFocusRect, button, widget);
+    drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
 }
