@@ -9,6 +9,7 @@
 #include "app/TMXTableView.h"
 #include "app/TMXTonerIDCell.h"
 #include "app/TMXVerticalScrollerView.h"
+#include "platform/gui/ContentScrollArea.h"
 #include "platform/gui/FocusOrder.h"
 
 #include <QLabel>
@@ -64,8 +65,10 @@ TMXBasicWindow::TMXBasicWindow(QWidget* parent)
     setFont(TMXSystemFont::systemFontOfSize(TMXSystemFont::kDefaultSize));
     m_contentView->setObjectName(QStringLiteral("contentView"));
     m_contentView->setAutoFillBackground(true);
+    // Everything stands at a fixed place: the window keeps the content's size, and scrolls or centres it
+    // should it be made smaller or larger all the same.
     m_contentView->setFixedSize(kContentWidth, kContentHeight);
-    setCentralWidget(m_contentView);
+    setCentralWidget(new ContentScrollArea(m_contentView));
 
     basicModetoolbar = outlet(new QToolBar(this), "basicModetoolbar");
     basicModetoolbar->setMovable(false);
