@@ -13,9 +13,9 @@
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/OpenApplicationChannel.h"
 #include "platform/core/ProgramCommandLine.h"
+#include "platform/gui/ApplicationStyle.h"
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/PaletteColors.h"
-#include "platform/gui/ApplicationStyle.h"
 #include "settings/TMXSettingXML.h"
 
 #include <QApplication>

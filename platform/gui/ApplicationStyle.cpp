@@ -14,8 +14,8 @@ QIcon extensionIcon(const QString& name, std::initializer_list<int> sides)
     QIcon icon;
     for (const int side : sides) {
         const QPixmap picture = NamedImage::readPicture(
-            QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(name).arg(side), QSize(),
-            NamedImage::Fit::Fill);
+            QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png").arg(name).arg(side),
+            QSize(), NamedImage::Fit::Fill);
         if (picture.isNull())
             return {};
         icon.addPixmap(picture);
@@ -28,7 +28,8 @@ QIcon extensionIcon(const QString& name, std::initializer_list<int> sides)
 ApplicationStyle::ApplicationStyle(QStyle* base) : QProxyStyle(base)
 { }
 
-QIcon ApplicationStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+QIcon ApplicationStyle::standardIcon(
+    StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
 {
     QIcon drawn;
     if (icon == SP_ToolBarHorizontalExtensionButton) {

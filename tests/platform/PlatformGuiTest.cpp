@@ -1,4 +1,6 @@
 #include "platform/core/NotificationCenter.h"
+#include "platform/gui/ApplicationStyle.h"
+#include "platform/gui/ContentScrollArea.h"
 #include "platform/gui/LowerLeftFrame.h"
 #include "platform/gui/MainThread.h"
 #include "platform/gui/PaletteColors.h"
@@ -6,8 +8,6 @@
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/PaneProgress.h"
 #include "platform/gui/QtDesktopServices.h"
-#include "platform/gui/ApplicationStyle.h"
-#include "platform/gui/ContentScrollArea.h"
 #include "platform/gui/WorkerSlot.h"
 #include "platform/gui/WorkerTask.h"
 
