@@ -32,6 +32,9 @@ constexpr int kFieldHeight = 20;
 constexpr int kCompanionX = 634;
 constexpr int kCompanionWidth = 146;
 constexpr int kPaperRowHeight = 28;
+// The state's line: its word right of its picture.
+constexpr int kStatusY = 12;
+constexpr int kStatusTextX = 94;
 
 template <typename T>
 T* outlet(T* object, const char* name)
@@ -83,6 +86,13 @@ TMXBasicWindow::TMXBasicWindow(QWidget* parent)
     FocusOrder::followLayout(this);
 }
 
+void TMXBasicWindow::setStatus(const QString& word, const QPixmap& picture)
+{
+    statusImageView->setPixmap(picture);
+    mStatusErrorTextField->setText(word);
+    mStatusErrorTextField->move(picture.isNull() ? statusImageView->x() : kStatusTextX, kStatusY);
+}
+
 void TMXBasicWindow::buildInformation()
 {
     // One pane for the printer's details, so they can wait for a fetch while the strips stay usable.
@@ -90,12 +100,12 @@ void TMXBasicWindow::buildInformation()
     printerInformationView->setGeometry(kInfoX, 0, kInfoWidth, kContentHeight);
     QWidget* content = printerInformationView;
     statusLabel = textField(content, "statusLabel", QStringLiteral("Status :"));
-    statusLabel->setGeometry(0, 12, 60, kFieldHeight);
+    statusLabel->setGeometry(0, kStatusY, 60, kFieldHeight);
     statusImageView = outlet(new QLabel(content), "statusImageView");
-    statusImageView->setGeometry(64, 10, 24, 24);
+    statusImageView->setGeometry(64, kStatusY - 2, 24, 24);
     statusImageView->setScaledContents(true);
     mStatusErrorTextField = textField(content, "mStatusErrorTextField");
-    mStatusErrorTextField->setGeometry(94, 12, 280, kFieldHeight);
+    mStatusErrorTextField->setGeometry(kStatusTextX, kStatusY, 280, kFieldHeight);
 
     mModelNameValueTextField = textField(content, "mModelNameValueTextField");
     mModelNameValueTextField->setFont(TMXSystemFont::boldSystemFontOfSize(15));

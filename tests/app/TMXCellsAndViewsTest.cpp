@@ -180,6 +180,8 @@ TEST_F(DetailPaneTest, FactsStateAndGuide)
     EXPECT_EQ(m_pane.mIPAddressValueTextField->text(), "Not Available"); // a USB printer
     EXPECT_EQ(m_pane.mStatusTextField->text(), "Information");
     EXPECT_TRUE(m_pane.mStatusImage->pixmap().isNull());
+    // No icon: the word takes its place rather than leaving a gap.
+    EXPECT_EQ(m_pane.mStatusTextField->x(), m_pane.mStatusImage->x());
     EXPECT_EQ(m_pane.modelNameLabel->text(), "Model Name :");
     // No manual folder: the large detail text and no guide button.
     EXPECT_FALSE(m_pane.guideButton->isVisible());
@@ -192,6 +194,7 @@ TEST_F(DetailPaneTest, FactsStateAndGuide)
     m_pane.updatedPrinterInformation(printer);
     EXPECT_EQ(m_pane.mStatusTextField->text(), "Warning");
     EXPECT_FALSE(m_pane.mStatusImage->pixmap().isNull());
+    EXPECT_GT(m_pane.mStatusTextField->x(), m_pane.mStatusImage->geometry().right());
     EXPECT_TRUE(m_pane.guideButton->isVisible());
     EXPECT_EQ(m_pane.guideButton->text(), "Troubleshooting Guide");
     EXPECT_FALSE(m_pane.mDetailStatusTextField->isVisible());
