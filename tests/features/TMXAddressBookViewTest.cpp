@@ -84,6 +84,13 @@ TEST_F(AddressBookViewTest, ShowsEachKindOfRecord)
     saveScreenshot(&m_view, "address-book-view");
     m_view.show();
     WindowReview::reviewWidgets(&m_view);
+    // Beside the e-mail addresses, a full fax number shows whole, and the columns fit the table.
+    int columns = 0;
+    for (const char* column : {"Select", "Index", "Name", "Fax Number", "Email"})
+        columns += table()->columnWidthOf(column);
+    EXPECT_LE(columns, table()->viewport()->width());
+    EXPECT_GT(
+        table()->columnWidthOf("Fax Number"), table()->fontMetrics().horizontalAdvance("+49 201 555 0140"));
 
     showKind(1);
     EXPECT_EQ(table()->numberOfRows(), 6);
