@@ -383,6 +383,7 @@ void TMXAddressBookView::editGroup(int position, int kind)
     if (kind == 1)
         dialog->setIsSingleGroup(m_isSingleGroup);
     dialog->setIndex(entry->entryNumber() - startOfKind(kind));
+    dialog->setEditsExistingRecord(!entry->name().isEmpty());
     dialog->setName(entry->name());
     const char* title = m_isSingleGroup ? "Add Group" : kind == 1 ? "Add Fax Group" : "Add Email Group";
     dialog->setWindowTitle(TMXShellServices::translated(QLatin1String(title)));
@@ -408,6 +409,8 @@ void TMXAddressBookView::editIndividual(int position)
     TMXAddAddressWindow* dialog = addAddressWindow;
     dialog->resetAllTextFields();
     dialog->setIndex(entry->entryNumber() - startOfKind(0));
+    dialog->setEditsExistingRecord(
+        !entry->name().isEmpty() || !entry->phoneNumber().isEmpty() || !entry->emailAddress().isEmpty());
     dialog->setName(entry->name());
     dialog->setFaxNumber(entry->phoneNumber());
     if (withEmail)

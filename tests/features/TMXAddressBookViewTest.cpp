@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -205,6 +206,8 @@ TEST_F(AddressBookViewTest, EditedRecordsAreSavedToTheDevice)
     // Bob loses his fax number: he leaves the fax group.
     whenShown(m_view.addAddressWindow, [this] {
         EXPECT_EQ(m_view.addAddressWindow->name(), "Bob");
+        // Bob is changed, not added.
+        EXPECT_EQ(m_view.addAddressWindow->addButton->text(), "OK");
         saveScreenshot(m_view.addAddressWindow, "address-entry-dialog");
         WindowReview::reviewWidgets(m_view.addAddressWindow);
         m_view.addAddressWindow->setName("Bob   Smith");
@@ -218,6 +221,7 @@ TEST_F(AddressBookViewTest, EditedRecordsAreSavedToTheDevice)
     // A new e-mail group with Alice.
     showKind(2);
     whenShown(m_view.addAddressGroupWindow, [this] {
+        EXPECT_EQ(m_view.addAddressGroupWindow->addButton->text(), "Add");
         m_view.addAddressGroupWindow->setName("Night  Shift");
         m_view.addAddressGroupWindow->groupTableView->clickCheckBox(0, "Select");
         m_view.addAddressGroupWindow->addButtonClicked();
