@@ -271,6 +271,7 @@ TEST_F(StorageDialogsTest, PclListsAreReadAndMacrosEnabledUploadedAndDeleted)
     ASSERT_EQ(table->numberOfRows(), 3);
     EXPECT_EQ(table->shownValue(0, "2").toString(), "Univers");
     EXPECT_TRUE(controller.enableButton->isHidden());
+    EXPECT_TRUE(controller.enabledMacroNote->isHidden());
     saveScreenshot(controller.window(), "pcl-fonts-and-macros");
     controller.window()->show();
     WindowReview::reviewWidgets(controller.window());
@@ -288,6 +289,9 @@ TEST_F(StorageDialogsTest, PclListsAreReadAndMacrosEnabledUploadedAndDeleted)
     controller.typePopupSelectionDidChange();
     EXPECT_EQ(table->columnCount(), 2);
     EXPECT_FALSE(controller.enableButton->isHidden());
+    // The red ID is explained beneath the list.
+    EXPECT_FALSE(controller.enabledMacroNote->isHidden());
+    EXPECT_EQ(controller.enabledMacroNote->text(), "The ID of the enabled macro is shown in red.");
     ASSERT_EQ(table->numberOfRows(), 2);
     table->clickCheckBox(1, "0");
     controller.enable(true);
