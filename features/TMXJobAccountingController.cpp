@@ -146,8 +146,8 @@ void TMXJobAccountingController::createView()
 
 void TMXJobAccountingController::initializeLocalization()
 {
-    m_idLabel->setText(TMXShellServices::translated("Job Accounting ID", " :"));
-    m_passswordLabel->setText(TMXShellServices::translated("Password", " :"));
+    m_idLabel->setText(TMXShellServices::translated("Job Accounting ID", ":"));
+    m_passswordLabel->setText(TMXShellServices::translated("Password", ":"));
     m_quotaInfoLabel->setText(TMXShellServices::translated("Quota Information"));
     m_getQuotaInfoButton->setText(TMXShellServices::translated("Get Quota Information"));
     m_quotaTableView->setHeaderTitle(0, TMXShellServices::translated("Mode"));
