@@ -3,6 +3,7 @@
 #include "platform/gui/NamedImage.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QStyleOption>
 #include <QWidget>
 
@@ -22,6 +23,9 @@ QIcon extensionIcon(const QString& name, std::initializer_list<int> sides)
     }
     return icon;
 }
+
+// The width of the focus ring, in points.
+constexpr int kFocusRingWidth = 2;
 
 } // namespace
 
@@ -58,4 +62,23 @@ void ApplicationStyle::drawControl(
     focus.QStyleOption::operator=(*button);
     focus.rect = subElementRect(SE_PushButtonFocusRect, button, widget);
     drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+}
+
+void ApplicationStyle::drawPrimitive(
+    PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    if (element != PE_FrameFocusRect) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // Only for a focus the keyboard moved, as the base style does.
+    if (!(option->state & State_KeyboardFocusChange))
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(option->palette.color(QPalette::Highlight), kFocusRingWidth));
+    painter->setBrush(Qt::NoBrush);
+    const qreal inset = kFocusRingWidth / 2.0;
+    painter->drawRoundedRect(QRectF(option->rect).adjusted(inset, inset, -inset, -inset), 3, 3);
+    painter->restore();
 }
