@@ -57,9 +57,10 @@ QString TMXShellServices::fetchLocalizedString(const QString& key, const QString
     if (character.isNull() && trimmed.endsWith(QLatin1Char(':')))
         character = QStringLiteral(":");
     QString text = m_languageTranslator.getLocalizedString(trimmed);
+    // After one blank: an appended text that begins with its own (" :") gets no second.
     if (!character.isNull() && !text.isEmpty() && !text.endsWith(QLatin1Char(':'))
         && !text.endsWith(kFullWidthColon))
-        text += QLatin1Char(' ') + character;
+        text += (character.startsWith(QLatin1Char(' ')) ? QString() : QStringLiteral(" ")) + character;
     return StringReplaceExtension::trimStartAndEndWhiteSpaces(text);
 }
 

@@ -33,7 +33,8 @@ public:
     static TMXShellServices* install(TMXShellServices* services);
 
     // Texts: the language tables, then the bundle's strings, then the key; an appended character after a
-    // blank (a key ending in a colon gets its colon back). Any thread once the tables are loaded.
+    // blank, which an appended text beginning with a blank brings itself (a key ending in a colon gets its
+    // colon back). Any thread once the tables are loaded.
     TMXLanguageTranslator& languageTranslator() { return m_languageTranslator; }
     const TMXLanguageTranslator& languageTranslator() const { return m_languageTranslator; }
     QString fetchLocalizedString(const QString& key, const QString& appendCharacter = {}) const;

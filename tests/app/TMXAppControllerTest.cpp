@@ -64,6 +64,8 @@ TEST_F(ControllerTest, FetchLocalizedStringTrimsAndAppends)
     EXPECT_EQ(m_controller.fetchLocalizedString("Location:"), QString("Lieu\uFF1A")); // nothing appended
     EXPECT_EQ(m_controller.fetchLocalizedString("Host :"), "Hote :"); // the lost colon comes back
     EXPECT_EQ(m_controller.fetchLocalizedString("Printer", "*"), "Drucker *");
+    // An appended text that brings its own blank gets no second one.
+    EXPECT_EQ(m_controller.fetchLocalizedString("Printer", " :"), "Drucker :");
     EXPECT_EQ(m_controller.fetchLocalizedString(QString()), "");
     EXPECT_EQ(m_controller.fetchLocalizedString(""), "");
 }
