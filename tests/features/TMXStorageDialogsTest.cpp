@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -378,11 +377,7 @@ TEST(MemoryOnTheDemoDevice, TheDetailsWindowAgreesWithTheInformationPage)
     TMXDeviceSettingsView page;
     page.updatePage();
     ASSERT_TRUE(settleWorkers());
-    QTabBar* tabs = page.settingsTabView();
-    for (int tab = 0; tab < tabs->count(); ++tab) {
-        if (tabs->tabText(tab) == "Information")
-            tabs->setCurrentIndex(tab);
-    }
+    showTab(page, "Information");
     // What the Information tab shows of the memory.
     QString information;
     for (const QLabel* label : page.findChildren<QLabel*>()) {
