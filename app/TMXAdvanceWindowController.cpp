@@ -28,6 +28,7 @@
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/gui/ContentScrollArea.h"
 #include "platform/gui/FocusOrder.h"
 #include "platform/gui/PaletteColors.h"
 
@@ -109,8 +110,9 @@ void TMXAdvanceWindowController::buildWindow()
     m_window->setObjectName(QStringLiteral("mWindow"));
     m_window->setFont(TMXSystemFont::systemFontOfSize(TMXSystemFont::kDefaultSize));
     m_contentView->setObjectName(QStringLiteral("contentView"));
-    m_window->setCentralWidget(m_contentView);
-    m_contentView->setMinimumSize(kPaneAreaX + 400, kPaneAreaY + 300);
+    // Below its minimum the content scrolls rather than being cut off; above it the panes grow.
+    m_contentView->setMinimumSize(kPaneAreaX + kPaneAreaMinimumWidth, kPaneAreaY + kPaneAreaMinimumHeight);
+    m_window->setCentralWidget(new ContentScrollArea(m_contentView));
     m_window->resize(kContentWidth, kContentHeight);
 
     m_paneShelf->setObjectName(QStringLiteral("paneShelf"));
@@ -119,6 +121,8 @@ void TMXAdvanceWindowController::buildWindow()
     m_baseDisplayView->setWidgetResizable(false);
     m_baseDisplayView->setFrameShape(QFrame::NoFrame);
     m_baseDisplayView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab goes to the pane's controls, and the area scrolls to the one that takes it.
+    m_baseDisplayView->setFocusPolicy(Qt::NoFocus);
 
     auto* listParent = new QWidget(m_contentView);
     listParent->setObjectName(QStringLiteral("listArea"));
@@ -190,6 +194,9 @@ void TMXAdvanceWindowController::awakeFromNib()
     m_baseDisplayView->viewport()->setAutoFillBackground(true);
     m_treeViewController->initializeTreeView();
     m_treeViewController->mDirectMenuView()->awakeFromNib();
+    // Its companion buttons show whole, whatever their titles in the user's language.
+    m_contentView->setMinimumWidth(
+        std::max(m_contentView->minimumWidth(), m_treeViewController->mDirectMenuView()->minimumWidth()));
     m_iconScrollView->awakeFromNib();
     checkForPrinterInactive();
     NotificationCenter& center = NotificationCenter::defaultCenter();

@@ -50,6 +50,9 @@ public:
     // size of the panes that keep their bounds.
     static constexpr int kPaneAreaX = 242;
     static constexpr int kPaneAreaY = 90;
+    // The smallest pane area that shows every pane whole (the larger ones scroll in it).
+    static constexpr int kPaneAreaMinimumWidth = 400;
+    static constexpr int kPaneAreaMinimumHeight = 300;
     static constexpr int kFixedPaneMinimumWidth = 934;
     static constexpr int kFixedPaneMinimumHeight = 622;
 

@@ -655,9 +655,8 @@ void TMXAppController::updatingPrinterInformation()
     const TMXPrinterInfo& info = *printer->printerInfo();
 
     const QVariantMap details = TMXPrinterExtension::getPrinterStatusDetails(*printer);
-    window->mStatusErrorTextField->setText(
-        fetchLocalizedString(details.value(QStringLiteral("Status")).toString()));
-    window->statusImageView->setPixmap(details.value(QStringLiteral("StatusImage")).value<QPixmap>());
+    window->setStatus(fetchLocalizedString(details.value(QStringLiteral("Status")).toString()),
+        details.value(QStringLiteral("StatusImage")).value<QPixmap>());
 
     setValueForTextFieldWithLabel(info.modelName(), window->mModelNameValueTextField, QStringLiteral(""));
     const QString address = info.primaryIPAddress();

@@ -9,6 +9,7 @@
 #include "app/TMXTableView.h"
 #include "app/TMXTonerIDCell.h"
 #include "app/TMXVerticalScrollerView.h"
+#include "platform/gui/ContentScrollArea.h"
 #include "platform/gui/FocusOrder.h"
 
 #include <QLabel>
@@ -31,6 +32,9 @@ constexpr int kFieldHeight = 20;
 constexpr int kCompanionX = 634;
 constexpr int kCompanionWidth = 146;
 constexpr int kPaperRowHeight = 28;
+// The state's line: its word right of its picture.
+constexpr int kStatusY = 12;
+constexpr int kStatusTextX = 94;
 
 template <typename T>
 T* outlet(T* object, const char* name)
@@ -64,8 +68,10 @@ TMXBasicWindow::TMXBasicWindow(QWidget* parent)
     setFont(TMXSystemFont::systemFontOfSize(TMXSystemFont::kDefaultSize));
     m_contentView->setObjectName(QStringLiteral("contentView"));
     m_contentView->setAutoFillBackground(true);
+    // Everything stands at a fixed place: the window keeps the content's size, and scrolls or centres it
+    // should it be made smaller or larger all the same.
     m_contentView->setFixedSize(kContentWidth, kContentHeight);
-    setCentralWidget(m_contentView);
+    setCentralWidget(new ContentScrollArea(m_contentView));
 
     basicModetoolbar = outlet(new QToolBar(this), "basicModetoolbar");
     basicModetoolbar->setMovable(false);
@@ -80,6 +86,13 @@ TMXBasicWindow::TMXBasicWindow(QWidget* parent)
     FocusOrder::followLayout(this);
 }
 
+void TMXBasicWindow::setStatus(const QString& word, const QPixmap& picture)
+{
+    statusImageView->setPixmap(picture);
+    mStatusErrorTextField->setText(word);
+    mStatusErrorTextField->move(picture.isNull() ? statusImageView->x() : kStatusTextX, kStatusY);
+}
+
 void TMXBasicWindow::buildInformation()
 {
     // One pane for the printer's details, so they can wait for a fetch while the strips stay usable.
@@ -87,12 +100,12 @@ void TMXBasicWindow::buildInformation()
     printerInformationView->setGeometry(kInfoX, 0, kInfoWidth, kContentHeight);
     QWidget* content = printerInformationView;
     statusLabel = textField(content, "statusLabel", QStringLiteral("Status :"));
-    statusLabel->setGeometry(0, 12, 60, kFieldHeight);
+    statusLabel->setGeometry(0, kStatusY, 60, kFieldHeight);
     statusImageView = outlet(new QLabel(content), "statusImageView");
-    statusImageView->setGeometry(64, 10, 24, 24);
+    statusImageView->setGeometry(64, kStatusY - 2, 24, 24);
     statusImageView->setScaledContents(true);
     mStatusErrorTextField = textField(content, "mStatusErrorTextField");
-    mStatusErrorTextField->setGeometry(94, 12, 280, kFieldHeight);
+    mStatusErrorTextField->setGeometry(kStatusTextX, kStatusY, 280, kFieldHeight);
 
     mModelNameValueTextField = textField(content, "mModelNameValueTextField");
     mModelNameValueTextField->setFont(TMXSystemFont::boldSystemFontOfSize(15));
@@ -110,6 +123,8 @@ void TMXBasicWindow::buildInformation()
     detailInfoView->setGeometry(0, 116, 380, 76);
     mDetailStatusTextView = outlet(new QPlainTextEdit(detailInfoView), "mDetailStatusTextView");
     mDetailStatusTextView->setReadOnly(true);
+    // Read only, it shows no caret: no stop of Tab's.
+    mDetailStatusTextView->setFocusPolicy(Qt::NoFocus);
     mDetailStatusTextView->setFrameShape(QFrame::NoFrame);
     mDetailStatusTextView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mDetailStatusTextView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -6,6 +6,7 @@
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QPixmap;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
@@ -26,6 +27,8 @@ public:
 
     // The content view, where the no-information view is added.
     QWidget* contentView() const { return m_contentView; }
+    // The state's word beside its picture, or in the picture's place when the state has none.
+    void setStatus(const QString& word, const QPixmap& picture);
 
     // Holds the printer's details (status to paper tabs), right of the printer strip.
     QWidget* printerInformationView;

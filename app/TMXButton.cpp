@@ -49,14 +49,14 @@ void TMXButton::paintEvent(QPaintEvent* event)
         QPushButton::paintEvent(event);
         return;
     }
-    // The bezel as the style draws it, then the picture and the title where the position says.
+    // The bezel and the focus as the style draws them, then the picture and the title where the position
+    // says.
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
     option.icon = QIcon();
     option.text.clear();
-    if (!isFlat() || isDown() || isChecked())
-        painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    painter.drawControl(QStyle::CE_PushButton, option);
     const QSize imageSize = m_image.isNull() ? QSize() : iconSize().boundedTo(rect().size());
     QRect textRect = rect();
     if (m_imagePosition == ImagePosition::ImageLeft) {

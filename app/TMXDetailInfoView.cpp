@@ -27,6 +27,8 @@ namespace {
 constexpr int kCaptionX = 20;
 constexpr int kCaptionWidth = 150;
 constexpr int kValueX = 180;
+// The state's word, right of its icon.
+constexpr int kStatusTextX = kValueX + 30;
 constexpr int kValueWidth = 420;
 constexpr int kRowHeight = 20;
 constexpr int kPictureX = 660;
@@ -79,7 +81,7 @@ TMXDetailInfoView::TMXDetailInfoView(QWidget* parent)
     mStatusImage->setScaledContents(true);
     mStatusImage->setGeometry(kValueX, 194, 24, 24);
     mStatusTextField = value("mStatusTextField", 196);
-    mStatusTextField->move(kValueX + 30, 196);
+    mStatusTextField->move(kStatusTextX, 196);
     mDetailStatusTextField = value("mDetailStatusTextField", 224);
     mDetailStatusTextField->setGeometry(kValueX, 224, 680, 40);
     mDetailStatusTextField->setFont(TMXSystemFont::systemFontOfSize(15));
@@ -240,9 +242,12 @@ void TMXDetailInfoView::updatePrinterStatus(const std::shared_ptr<TMXPrinter>& p
         return;
     const TMXPrinterInfo& info = *printer->printerInfo();
     const int status = info.printerStatus();
+    // The word stands right of the icon, or in its place when the state has none.
+    const auto showWithout = [this] { mStatusTextField->move(kValueX, mStatusTextField->y()); };
     if (!info.isPrinterActive()) {
         mStatusTextField->setText(translated(QStringLiteral("Inactive")));
         mStatusImage->clear();
+        showWithout();
         return;
     }
     const QVariantMap details = TMXPrinterExtension::getPrinterStatusDetails(*printer);
@@ -252,10 +257,13 @@ void TMXDetailInfoView::updatePrinterStatus(const std::shared_ptr<TMXPrinter>& p
         return;
     mStatusTextField->setText(translated(word));
     const QString image = TMXPrinterExtension::statusImageName(status);
-    if (image.isEmpty())
+    if (image.isEmpty()) {
         mStatusImage->clear();
-    else
+        showWithout();
+    } else {
         mStatusImage->setPixmap(NamedImage::imageNamed(image));
+        mStatusTextField->move(kStatusTextX, mStatusTextField->y());
+    }
 }
 
 void TMXDetailInfoView::updateTonerInformation(const std::shared_ptr<TMXPrinter>&)

@@ -2,6 +2,7 @@
 
 #include "app/TMXTableColumn.h"
 #include "app/TMXTextFieldCell.h"
+#include "platform/gui/FocusFrame.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -326,6 +327,12 @@ QItemSelectionModel::SelectionFlags TMXOutlineView::selectionCommand(
         && !m_dataSource->shouldSelectItem(const_cast<TMXOutlineView*>(this), m_model->nodeOf(index)->item))
         return QItemSelectionModel::NoUpdate;
     return QTreeView::selectionCommand(index, event);
+}
+
+void TMXOutlineView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    FocusFrame::paintInViewport(this);
 }
 
 void TMXOutlineView::mousePressEvent(QMouseEvent* event)

@@ -57,9 +57,10 @@ QString TMXShellServices::fetchLocalizedString(const QString& key, const QString
     if (character.isNull() && trimmed.endsWith(QLatin1Char(':')))
         character = QStringLiteral(":");
     QString text = m_languageTranslator.getLocalizedString(trimmed);
+    // After one blank: an appended text that begins with its own (" :") gets no second.
     if (!character.isNull() && !text.isEmpty() && !text.endsWith(QLatin1Char(':'))
         && !text.endsWith(kFullWidthColon))
-        text += QLatin1Char(' ') + character;
+        text += (character.startsWith(QLatin1Char(' ')) ? QString() : QStringLiteral(" ")) + character;
     return StringReplaceExtension::trimStartAndEndWhiteSpaces(text);
 }
 
@@ -89,7 +90,26 @@ int TMXShellServices::runTMXAlertPanelWithTitle(const QString& title, const QStr
     alert.defaultButton = button(defaultButtonName);
     alert.alternateButton = button(alternateButtonName);
     alert.otherButton = button(otherButtonName);
+    alert.escapeButton = safeButton(defaultButtonName, alternateButtonName, otherButtonName);
     return DesktopServices::instance().runAlert(alert);
+}
+
+int TMXShellServices::safeButton(
+    const QString& defaultButtonName, const QString& alternateButtonName, const QString& otherButtonName)
+{
+    // Named by their keys, before translation: a question that would lose or delete something offers
+    // "No" or "Cancel", whichever button it is; any other alert's safe answer is its default button.
+    const auto declines = [](const QString& name) {
+        return name.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("Cancel"), Qt::CaseInsensitive) == 0;
+    };
+    if (declines(defaultButtonName))
+        return DesktopServices::kDefaultButton;
+    if (declines(alternateButtonName))
+        return DesktopServices::kAlternateButton;
+    if (declines(otherButtonName))
+        return DesktopServices::kOtherButton;
+    return DesktopServices::kDefaultButton;
 }
 
 QVariant TMXShellServices::getValueFromPreferencesforKey(const QString& key) const

@@ -33,7 +33,8 @@ public:
     static TMXShellServices* install(TMXShellServices* services);
 
     // Texts: the language tables, then the bundle's strings, then the key; an appended character after a
-    // blank (a key ending in a colon gets its colon back). Any thread once the tables are loaded.
+    // blank, which an appended text beginning with a blank brings itself (a key ending in a colon gets its
+    // colon back). Any thread once the tables are loaded.
     TMXLanguageTranslator& languageTranslator() { return m_languageTranslator; }
     const TMXLanguageTranslator& languageTranslator() const { return m_languageTranslator; }
     QString fetchLocalizedString(const QString& key, const QString& appendCharacter = {}) const;
@@ -41,11 +42,15 @@ public:
     static QString translated(const QString& key, const QString& appendCharacter = {});
 
     // Alerts: application-modal, plain text, translated first, titled with the application name; the codes
-    // of DesktopServices (1, 0, -1).
+    // of DesktopServices (1, 0, -1). Escape gives the safe answer (safeButton).
     static int runTMXAlertPanelWithMessage(const QString& message);
     static int runTMXAlertPanelWithTitle(const QString& title, const QString& message,
                                          const QString& defaultButtonName, const QString& alternateButtonName,
                                          const QString& otherButtonName, const QString& appendCharacters);
+    // The code of the button that loses nothing, by the buttons' untranslated names: the first of them
+    // that is "No" or "Cancel", else the default button.
+    static int safeButton(const QString& defaultButtonName, const QString& alternateButtonName,
+        const QString& otherButtonName);
 
     // The per-user preference file, read and written whole. A save that could not be written answers
     // false and leaves the file as it was.

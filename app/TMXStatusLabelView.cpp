@@ -20,6 +20,9 @@ QLabel* makeField(QWidget* parent, const QString& name, const QFont& font, const
     field->setFrameShape(QFrame::NoFrame);
     field->setAutoFillBackground(false);
     field->setTextInteractionFlags(Qt::NoTextInteraction);
+    // A text field's cell keeps its text off its edges: the right-aligned title and the value beside it
+    // stand apart ("Scanner Status : Scanner ready"), each still fitting the 10 points its frame adds.
+    field->setContentsMargins(TMXStatusLabelView::kTextInset, 0, TMXStatusLabelView::kTextInset, 0);
     return field;
 }
 

@@ -12,6 +12,8 @@ public:
     static constexpr int kEmptyValueWidth = 95;
     static constexpr int kGap = 10;
     static constexpr int kFieldHeight = 18;
+    // How far each field keeps its text from its left and right edges.
+    static constexpr int kTextInset = 2;
 
     explicit TMXStatusLabelView(QWidget* parent = nullptr);
 

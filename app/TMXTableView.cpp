@@ -2,6 +2,7 @@
 
 #include "app/TMXTableColumn.h"
 #include "app/TMXTableViewDataSource.h"
+#include "platform/gui/FocusFrame.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -241,6 +242,12 @@ void TMXTableView::selectRowIndexes(int row, bool)
 void TMXTableView::deselectAll()
 {
     m_selection->clear();
+}
+
+void TMXTableView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    FocusFrame::paintInViewport(this);
 }
 
 void TMXTableView::mousePressEvent(QMouseEvent* event)

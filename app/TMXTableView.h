@@ -59,6 +59,8 @@ public:
     void setAction(std::function<void()> action) { m_action = std::move(action); }
 
 protected:
+    // With the keyboard's focus, a frame inside the view: its cells draw none.
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

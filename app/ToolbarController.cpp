@@ -255,7 +255,8 @@ void TMXAdvanceWindowController::rebuildToolbar(const QStringList& identifiers)
     for (const QString& identifier : identifiers)
         if (QAction* item = itemForItemIdentifier(m_mainWindowToolbar, identifier, true)) {
             m_mainWindowToolbar->addAction(item);
-            QWidget* button = m_mainWindowToolbar->widgetForAction(item);
+            // A space is no stop of Tab's.
+            auto* button = qobject_cast<QToolButton*>(m_mainWindowToolbar->widgetForAction(item));
             if (!button)
                 continue;
             // The panes are chosen here only: Tab reaches every item.

@@ -51,6 +51,7 @@ inline constexpr int kJobAccountingUSBReplySize = 8;
 inline constexpr QLatin1String kDeviceNotRespondingMessage(
     "Device is not responding. Please check that it is turned on and it's "
     "connection status.");
+inline constexpr QLatin1String kJobAccountingIDMissingMessage("Please enter the Job Accounting ID.");
 
 // Capability document paths of scanning and faxing to the computer.
 inline constexpr QLatin1String kScan2PCPath("root/DeviceCapability/SoftwareInterfaceInfo/Scan2PC");

@@ -146,8 +146,8 @@ void TMXJobAccountingController::createView()
 
 void TMXJobAccountingController::initializeLocalization()
 {
-    m_idLabel->setText(TMXShellServices::translated("Job Accounting ID", " :"));
-    m_passswordLabel->setText(TMXShellServices::translated("Password", " :"));
+    m_idLabel->setText(TMXShellServices::translated("Job Accounting ID", ":"));
+    m_passswordLabel->setText(TMXShellServices::translated("Password", ":"));
     m_quotaInfoLabel->setText(TMXShellServices::translated("Quota Information"));
     m_getQuotaInfoButton->setText(TMXShellServices::translated("Get Quota Information"));
     m_quotaTableView->setHeaderTitle(0, TMXShellServices::translated("Mode"));
@@ -304,8 +304,13 @@ void TMXJobAccountingController::getQuotaInformation()
     const std::shared_ptr<TMXPrinter> printer = TMXPrinterList::sharedPrinterList().selectedPrinter();
     if (!printer || !printer->printerInfo() || !m_jobAccountingView)
         return;
-    const QByteArray request = getBuffer(m_jobAccountIDField ? m_jobAccountIDField->text() : QString(),
-        m_jobAccountPasswordField ? m_jobAccountPasswordField->text() : QString());
+    // A device knows no account without an ID: asking would only show every mode as not available.
+    if (m_jobAccountIDField->text().trimmed().isEmpty()) {
+        TMXShellServices::runTMXAlertPanelWithMessage(kJobAccountingIDMissingMessage);
+        m_jobAccountIDField->setFocus();
+        return;
+    }
+    const QByteArray request = getBuffer(m_jobAccountIDField->text(), m_jobAccountPasswordField->text());
     const QString address = printer->printerInfo()->primaryIPAddress();
     const int vendorID = printer->printerInfo()->VID();
     const int productID = printer->printerInfo()->PID();

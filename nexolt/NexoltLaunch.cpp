@@ -13,9 +13,9 @@
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/OpenApplicationChannel.h"
 #include "platform/core/ProgramCommandLine.h"
+#include "platform/gui/ApplicationStyle.h"
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/PaletteColors.h"
-#include "platform/gui/ToolbarIconStyle.h"
 #include "settings/TMXSettingXML.h"
 
 #include <QApplication>
@@ -99,7 +99,7 @@ NexoltLaunch::Start NexoltLaunch::start()
         // Fusion draws every control from the palette.
         PaletteColors::applyDarkPalette();
     } else {
-        QApplication::setStyle(new ToolbarIconStyle);
+        QApplication::setStyle(new ApplicationStyle);
     }
     // Kept at the largest size a desktop shows it (a task switcher), not the file's.
     QApplication::setWindowIcon(QIcon(NamedImage::imageNamed(

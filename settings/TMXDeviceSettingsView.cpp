@@ -337,12 +337,19 @@ void TMXDeviceSettingsView::tabSelected(int index)
 {
     if (m_selectingTab)
         return;
-    if (index != m_selectedTab && m_selectedTab >= 0 && index >= 0 && !pageChangeShowAlert()) {
-        // The user stays on the page; the tab bar shows it again.
-        m_selectingTab = true;
-        m_settingsTabView->setCurrentIndex(m_selectedTab);
-        m_selectingTab = false;
-        return;
+    if (index != m_selectedTab && m_selectedTab >= 0 && index >= 0) {
+        // The tab bar keeps showing the page the user is on until the move is accepted.
+        const auto showTab = [this](int tab) {
+            m_selectingTab = true;
+            m_settingsTabView->setCurrentIndex(tab);
+            m_selectingTab = false;
+        };
+        const int shown = m_selectedTab;
+        showTab(shown);
+        // The question runs the event loop: a page rebuilt meanwhile has tabs of its own.
+        if (!pageChangeShowAlert() || m_selectedTab != shown || index >= m_settingsTabView->count())
+            return;
+        showTab(index);
     }
     m_selectedTab = index;
     createChildren();

@@ -86,6 +86,12 @@ void TMXAddAddressGroupWindow::reInitialize()
     groupTableView->setHeaderImage(kSelect, kCheckboxOffState);
 }
 
+void TMXAddAddressGroupWindow::setEditsExistingRecord(bool existing)
+{
+    addButton->setText(
+        TMXShellServices::translated(existing ? QStringLiteral("OK") : QStringLiteral("Add")));
+}
+
 void TMXAddAddressGroupWindow::setIndex(int index)
 {
     indexLabel->setText(QString::number(index));

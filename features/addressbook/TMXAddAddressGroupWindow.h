@@ -20,6 +20,8 @@ public:
 
     void reInitialize();
     void setIndex(int index);
+    // The confirm button reads "Add" for an empty slot and "OK" for a record that is being changed.
+    void setEditsExistingRecord(bool existing);
     QString name() const;
     void setName(const QString& name);
     void resetNameTextField();

@@ -87,6 +87,12 @@ void TMXAddAddressWindow::reInitialize()
     faxNoTextField->setAllowedCharacters(faxCharacters());
 }
 
+void TMXAddAddressWindow::setEditsExistingRecord(bool existing)
+{
+    addButton->setText(
+        TMXShellServices::translated(existing ? QStringLiteral("OK") : QStringLiteral("Add")));
+}
+
 void TMXAddAddressWindow::setIndex(int index)
 {
     indexLabel->setText(QString::number(index));

@@ -17,6 +17,8 @@ public:
     // Before each run: focus and the fields' character sets.
     void reInitialize();
     void setIndex(int index);
+    // The confirm button reads "Add" for an empty slot and "OK" for a record that is being changed.
+    void setEditsExistingRecord(bool existing);
     QString name() const;
     void setName(const QString& name);
     QString faxNumber() const;

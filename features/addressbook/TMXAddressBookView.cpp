@@ -41,6 +41,10 @@ const QString kHiddenMarksNote
 
 constexpr int kEmailWidth = 225;
 constexpr int kEmailMaximumWidth = 500;
+// Narrowed beside the e-mail column, a fax number still shows whole (16 characters, "+49 201 555 0140"):
+// together they take the table's width.
+constexpr int kFaxNumberMinimumWidth = 145;
+constexpr int kFaxNumberMaximumWidth = 600;
 
 // The search options by their place in the pop-up, whatever the language of their titles.
 enum SearchOption { kOptionNone = 0, kOptionName = 1, kOptionNumber = 2, kOptionEmail = 3 };
@@ -99,7 +103,7 @@ TMXAddressBookView::TMXAddressBookView(QWidget* parent)
     addressBookTable->addColumn(kIndex, kIndex, 60);
     addressBookTable->addColumn(kNameColumn, kNameColumn, 200);
     addressBookTable->addColumn(kFaxNumber, kFaxNumber, 160);
-    addressBookTable->setColumnLimits(kFaxNumber, 100, 600);
+    addressBookTable->setColumnLimits(kFaxNumber, kFaxNumberMinimumWidth, kFaxNumberMaximumWidth);
     addressBookTable->setDataSource(this);
 
     auto* buttons = new QHBoxLayout;
@@ -379,6 +383,7 @@ void TMXAddressBookView::editGroup(int position, int kind)
     if (kind == 1)
         dialog->setIsSingleGroup(m_isSingleGroup);
     dialog->setIndex(entry->entryNumber() - startOfKind(kind));
+    dialog->setEditsExistingRecord(!entry->name().isEmpty());
     dialog->setName(entry->name());
     const char* title = m_isSingleGroup ? "Add Group" : kind == 1 ? "Add Fax Group" : "Add Email Group";
     dialog->setWindowTitle(TMXShellServices::translated(QLatin1String(title)));
@@ -404,6 +409,8 @@ void TMXAddressBookView::editIndividual(int position)
     TMXAddAddressWindow* dialog = addAddressWindow;
     dialog->resetAllTextFields();
     dialog->setIndex(entry->entryNumber() - startOfKind(0));
+    dialog->setEditsExistingRecord(
+        !entry->name().isEmpty() || !entry->phoneNumber().isEmpty() || !entry->emailAddress().isEmpty());
     dialog->setName(entry->name());
     dialog->setFaxNumber(entry->phoneNumber());
     if (withEmail)

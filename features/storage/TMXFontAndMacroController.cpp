@@ -60,6 +60,8 @@ TMXFontAndMacroController::TMXFontAndMacroController(TMXStoragePage* page)
     deleteButton = named(new QPushButton(QStringLiteral("Delete"), w), "deleteButton");
     okButton = named(new QPushButton(QStringLiteral("OK"), w), "okButton");
     refreshButton = named(new QPushButton(QStringLiteral("Refresh"), w), "refreshButton");
+    enabledMacroNote = named(
+        new QLabel(QStringLiteral("The ID of the enabled macro is shown in red."), w), "enabledMacroNote");
     fontMacroTable->addColumn(kCheckColumn, QString(), 30, true);
     fontMacroTable->addColumn(kIDColumn, QStringLiteral("ID"), 80);
     addFontColumns();
@@ -73,13 +75,14 @@ TMXFontAndMacroController::TMXFontAndMacroController(TMXStoragePage* page)
     top->addWidget(typePopupButton);
     grid->addLayout(top, 0, 0);
     grid->addWidget(fontMacroTable, 1, 0);
+    grid->addWidget(enabledMacroNote, 2, 0);
     auto* bottom = new QHBoxLayout;
     for (QPushButton* button :
         {addButton, deleteButton, enableButton, disableButton, printListButton, refreshButton})
         bottom->addWidget(button);
     bottom->addStretch();
     bottom->addWidget(okButton);
-    grid->addLayout(bottom, 2, 0);
+    grid->addLayout(bottom, 3, 0);
 
     fileSelectWindow = named(new QDialog(w), "fileSelectWindow");
     fileSelectWindow->setWindowTitle(QStringLiteral("Add File"));
@@ -164,6 +167,7 @@ void TMXFontAndMacroController::setHidden(bool hidden)
 {
     enableButton->setHidden(hidden);
     disableButton->setHidden(hidden);
+    enabledMacroNote->setHidden(hidden);
 }
 
 void TMXFontAndMacroController::showFontAndMacroInfo(const QVariantMap& info)

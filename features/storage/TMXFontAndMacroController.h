@@ -61,6 +61,8 @@ public:
     QPushButton* refreshButton = nullptr;
     QLabel* titletextField = nullptr;
     QLabel* typePopupTextField = nullptr;
+    // Under the macros: what their one red ID means.
+    QLabel* enabledMacroNote = nullptr;
     QDialog* fileSelectWindow = nullptr;
     QLabel* fileNameLabel = nullptr;
     QLineEdit* fileBrowser = nullptr;

@@ -17,7 +17,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 
@@ -48,9 +47,7 @@ void TMXMemoryDetails::loadWindow()
     m_detailsWindow = std::make_unique<QDialog>();
     QDialog* window = m_detailsWindow.get();
     window->setObjectName(QStringLiteral("detailsWindow"));
-    title = named(new QLineEdit(window), "title");
-    title->setReadOnly(true);
-    title->setFrame(false);
+    title = named(new QLabel(window), "title");
     totalMemory = named(new QLabel(window), "totalMemory");
     totalMemoryValue = named(new QLabel(window), "totalMemoryValue");
     usedMemory = named(new QLabel(window), "usedMemory");

@@ -6,7 +6,6 @@
 
 class QDialog;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class TMXStoragePage;
 
@@ -31,7 +30,7 @@ public:
     void reset();
 
     QDialog* detailsWindow() const { return m_detailsWindow.get(); }
-    QLineEdit* title = nullptr;
+    QLabel* title = nullptr;
     QLabel* totalMemory = nullptr;
     QLabel* totalMemoryValue = nullptr;
     QLabel* usedMemory = nullptr;

@@ -187,6 +187,7 @@ int32_t runTool(
         alert.message = localized(Installer::kQuitApplicationsText);
         alert.defaultButton = localized(Installer::kContinueText);
         alert.alternateButton = localized(Installer::kCancelText);
+        alert.escapeButton = DesktopServices::kAlternateButton;
         // A request to quit ends the alert without an answer: that is no Continue either.
         if (DesktopServices::instance().runAlert(alert) != DesktopServices::kDefaultButton
             || delegate->isTerminating()) {

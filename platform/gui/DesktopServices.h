@@ -24,6 +24,8 @@ public:
         QString defaultButton;
         QString alternateButton;
         QString otherButton;
+        // The code Escape (and closing the panel) answers: the safe answer, the one that loses nothing.
+        int escapeButton = kDefaultButton;
     };
 
     virtual ~DesktopServices() = default;

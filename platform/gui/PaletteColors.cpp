@@ -1,6 +1,6 @@
 #include "platform/gui/PaletteColors.h"
 
-#include "platform/gui/ToolbarIconStyle.h"
+#include "platform/gui/ApplicationStyle.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -114,16 +114,16 @@ namespace {
 // Fusion outlines check boxes and radio buttons in a shade of the window colour, which on a dark window
 // is as dark as the box itself: an unchecked box would not show. The indicators are outlined in a grey
 // readable on the box instead.
-class DarkIndicatorStyle : public ToolbarIconStyle
+class DarkIndicatorStyle : public ApplicationStyle
 {
 public:
-    DarkIndicatorStyle() : ToolbarIconStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    DarkIndicatorStyle() : ApplicationStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
         if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
-            ToolbarIconStyle::drawPrimitive(element, option, painter, widget);
+            ApplicationStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
         // Fusion takes the outline as the window colour darkened by 40 to 50 %: give it a window colour
@@ -133,12 +133,12 @@ public:
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
             QStyleOptionButton outlined(*button);
             outlined.palette.setColor(QPalette::Window, edge.lighter(150));
-            ToolbarIconStyle::drawPrimitive(element, &outlined, painter, widget);
+            ApplicationStyle::drawPrimitive(element, &outlined, painter, widget);
             return;
         }
         QStyleOption outlined(*option);
         outlined.palette.setColor(QPalette::Window, edge.lighter(150));
-        ToolbarIconStyle::drawPrimitive(element, &outlined, painter, widget);
+        ApplicationStyle::drawPrimitive(element, &outlined, painter, widget);
     }
 };
 

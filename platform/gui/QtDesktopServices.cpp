@@ -49,8 +49,12 @@ int QtDesktopServices::runAlert(const Alert& alert)
     if (!alert.otherButton.isNull())
         otherButton = box.addButton(alert.otherButton, QMessageBox::ActionRole);
     box.setDefaultButton(defaultButton);
-    QPushButton* escapeButton = otherButton ? otherButton : defaultButton;
-    box.setEscapeButton(alternateButton ? alternateButton : escapeButton);
+    QPushButton* escapeButton = defaultButton;
+    if (alert.escapeButton == kAlternateButton && alternateButton)
+        escapeButton = alternateButton;
+    else if (alert.escapeButton == kOtherButton && otherButton)
+        escapeButton = otherButton;
+    box.setEscapeButton(escapeButton);
 
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();

@@ -1,5 +1,6 @@
 #include "PrinterFixtures.h"
 #include "ShellTestEnvironment.h"
+#include "app/DirectMenuView.h"
 #include "app/TMXAdvanceWindowController.h"
 #include "app/TMXAppController.h"
 #include "app/TMXAppLauncherController.h"
@@ -418,6 +419,26 @@ TEST_F(AdvanceWindowTest, PanesSurviveRepeatedSwapsAndKeepTheirBounds)
         EXPECT_GE(m_advanced->mTMXDetailInfoView()->width(), 934);
         EXPECT_GE(m_advanced->mTMXDetailInfoView()->height(), 622);
     }
+}
+
+TEST_F(AdvanceWindowTest, AtItsSmallestTheWindowShowsItsBarsWhole)
+{
+    // The window asks for no less than its content needs: the companion buttons whole, and a pane area
+    // that holds the settings page with its buttons (the larger panes scroll in it).
+    QMainWindow* window = m_advanced->window();
+    window->show();
+    window->resize(1, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), window->minimumSize());
+    for (const TMXButton* button : tree().mDirectMenuView()->findChildren<TMXButton*>()) {
+        if (button->isVisibleTo(window)) {
+            EXPECT_LE(button->mapTo(window, QPoint(button->width(), 0)).x(), window->width())
+                << button->text().toStdString();
+        }
+    }
+    const QSize paneArea = m_advanced->baseDisplayView()->maximumViewportSize();
+    EXPECT_GE(paneArea.width(), TMXAdvanceWindowController::kPaneAreaMinimumWidth);
+    EXPECT_GE(paneArea.height(), TMXAdvanceWindowController::kPaneAreaMinimumHeight);
 }
 
 TEST_F(AdvanceWindowTest, ChoosingASilentPrinterLeavesTheWindowResponsiveAndTheLatestChoiceShows)

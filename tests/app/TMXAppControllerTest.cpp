@@ -64,6 +64,8 @@ TEST_F(ControllerTest, FetchLocalizedStringTrimsAndAppends)
     EXPECT_EQ(m_controller.fetchLocalizedString("Location:"), QString("Lieu\uFF1A")); // nothing appended
     EXPECT_EQ(m_controller.fetchLocalizedString("Host :"), "Hote :"); // the lost colon comes back
     EXPECT_EQ(m_controller.fetchLocalizedString("Printer", "*"), "Drucker *");
+    // An appended text that brings its own blank gets no second one.
+    EXPECT_EQ(m_controller.fetchLocalizedString("Printer", " :"), "Drucker :");
     EXPECT_EQ(m_controller.fetchLocalizedString(QString()), "");
     EXPECT_EQ(m_controller.fetchLocalizedString(""), "");
 }
@@ -208,6 +210,34 @@ TEST_F(ControllerTest, TheAlertPanelAnswersWithTheChosenButton)
         = TMXAppController::runTMXAlertPanelWithTitle(QString(), "Status", "No", "Yes", QString(), QString());
     DesktopServices::install(&m_desktop);
     EXPECT_EQ(answer, DesktopServices::kAlternateButton);
+}
+
+TEST_F(ControllerTest, EscapeOnAQuestionGivesTheAnswerThatLosesNothing)
+{
+    struct Case
+    {
+        QString defaultButton, alternateButton, otherButton;
+        int escape;
+    };
+    const Case cases[] = {{"No", "Yes", {}, DesktopServices::kDefaultButton},
+        {"Yes", "No", {}, DesktopServices::kAlternateButton},
+        {"Yes", "Cancel", "No", DesktopServices::kAlternateButton},
+        {"Ok", "Cancel", {}, DesktopServices::kAlternateButton},
+        {"No", "Use this device", {}, DesktopServices::kDefaultButton},
+        {"OK", {}, {}, DesktopServices::kDefaultButton}};
+    DesktopServices::install(nullptr); // the real alert panel
+    for (const Case& question : cases) {
+        QTimer::singleShot(0, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(qobject_cast<QMessageBox*>(box), nullptr);
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(TMXAppController::runTMXAlertPanelWithTitle(QString(), "Status", question.defaultButton,
+                      question.alternateButton, question.otherButton, QString()),
+            question.escape)
+            << question.defaultButton.toStdString() << "/" << question.alternateButton.toStdString();
+    }
+    DesktopServices::install(&m_desktop);
 }
 
 TEST_F(ControllerTest, QuitAsksARunningDaemonManagerFirstAndIsDecidedOnce)

@@ -169,6 +169,7 @@ TEST_F(BasicWindowTest, ShownPrinterGuideAndPaperTab)
     m_controller.setShouldResetViewIfPrinterInActive(false);
     m_controller.updatingPrinterInformation();
     EXPECT_EQ(m_window.mStatusErrorTextField->text(), "Information");
+    EXPECT_EQ(m_window.mStatusErrorTextField->x(), m_window.statusImageView->x()); // no gap for an icon
     EXPECT_EQ(m_window.mModelNameValueTextField->text(), "KC-2860 MFP");
     EXPECT_EQ(m_window.mIPAddressValueTextField->text(), "IP: 127.0.0.9");
     EXPECT_EQ(m_window.locationTextField->text(), "Location : Copy room");

@@ -11,6 +11,7 @@
 #include "app/TMXTreeViewCell.h"
 #include "model/TMXDataModel.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -61,6 +62,29 @@ TEST(StatusLabelView, ValueAtTheRightEdgeAndTitleLeftOfIt)
     EXPECT_EQ(title.x() + title.width(), value.x()); // its width + 10, ending where the value starts
     EXPECT_TRUE(view.titleField()->font().bold());
     EXPECT_EQ(view.titleField()->text(), "Scan");
+
+    // The title's last stroke and the value's first stand apart, as words do: "Scanner Status : Scanner
+    // ready".
+    view.createTextWithTwoTitle("Scanner Status :", "Scanner ready", 12);
+    const auto inkColumns = [](QLabel* field) {
+        const QImage picture = field->grab().toImage();
+        const QRgb background = picture.pixel(0, 0);
+        QList<int> columns;
+        for (int x = 0; x < picture.width(); ++x) {
+            for (int y = 0; y < picture.height(); ++y) {
+                if (picture.pixel(x, y) != background) {
+                    columns << field->x() + x;
+                    break;
+                }
+            }
+        }
+        return columns;
+    };
+    const QList<int> titleInk = inkColumns(view.titleField());
+    const QList<int> valueInk = inkColumns(view.valueField());
+    ASSERT_FALSE(titleInk.isEmpty());
+    ASSERT_FALSE(valueInk.isEmpty());
+    EXPECT_GE(valueInk.first() - titleInk.last() - 1, 3);
 }
 
 TEST(TonerIDCell, SeveralCodesRollInTurnAndOneStays)
@@ -156,6 +180,8 @@ TEST_F(DetailPaneTest, FactsStateAndGuide)
     EXPECT_EQ(m_pane.mIPAddressValueTextField->text(), "Not Available"); // a USB printer
     EXPECT_EQ(m_pane.mStatusTextField->text(), "Information");
     EXPECT_TRUE(m_pane.mStatusImage->pixmap().isNull());
+    // No icon: the word takes its place rather than leaving a gap.
+    EXPECT_EQ(m_pane.mStatusTextField->x(), m_pane.mStatusImage->x());
     EXPECT_EQ(m_pane.modelNameLabel->text(), "Model Name :");
     // No manual folder: the large detail text and no guide button.
     EXPECT_FALSE(m_pane.guideButton->isVisible());
@@ -168,6 +194,7 @@ TEST_F(DetailPaneTest, FactsStateAndGuide)
     m_pane.updatedPrinterInformation(printer);
     EXPECT_EQ(m_pane.mStatusTextField->text(), "Warning");
     EXPECT_FALSE(m_pane.mStatusImage->pixmap().isNull());
+    EXPECT_GT(m_pane.mStatusTextField->x(), m_pane.mStatusImage->geometry().right());
     EXPECT_TRUE(m_pane.guideButton->isVisible());
     EXPECT_EQ(m_pane.guideButton->text(), "Troubleshooting Guide");
     EXPECT_FALSE(m_pane.mDetailStatusTextField->isVisible());

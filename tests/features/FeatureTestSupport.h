@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <QTabBar>
 #include <QWidget>
 
 #include <deque>
@@ -43,6 +44,16 @@ public:
     QList<Alert> alerts;
     std::deque<int> answers;
 };
+
+// Chooses the tab of that label on a settings page (or anything with its tab bar), as a click does.
+template <typename Page> void showTab(Page& page, const QString& label)
+{
+    QTabBar* tabs = page.settingsTabView();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (tabs->tabText(tab) == label)
+            tabs->setCurrentIndex(tab);
+    }
+}
 
 // Saves a picture of the widget for review under the build tree's screenshots folder.
 inline void saveScreenshot(QWidget* widget, const QString& name, bool fitToContents = true)

@@ -13,7 +13,6 @@
 #include "tests/support/WorkerWait.h"
 
 #include <QPushButton>
-#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -51,11 +50,7 @@ TEST(AddressBookPage, ThePaneShowsTheBookAndSavesItToTheDevice)
         pane.resize(960, 640);
         pane.updatePage();
         ASSERT_TRUE(settleWorkers());
-        QTabBar* tabs = pane.settingsTabView();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (tabs->tabText(i) == "Directory")
-                tabs->setCurrentIndex(i);
-        }
+        showTab(pane, "Directory");
         auto* view = dynamic_cast<TMXAddressBookView*>(pane.findChild<QWidget*>("TMXAddressBookView"));
         ASSERT_TRUE(view);
         EXPECT_EQ(view->addressBookTable->shownValue(1, "Name").toString(), "Bob");

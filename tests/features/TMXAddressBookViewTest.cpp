@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -82,7 +83,15 @@ TEST_F(AddressBookViewTest, ShowsEachKindOfRecord)
     EXPECT_EQ(table()->shownValue(2, "Email").toString(), "carol@example.org");
     EXPECT_EQ(table()->headerImage("Select"), "checkbox_offState.png");
     saveScreenshot(&m_view, "address-book-view");
+    m_view.show();
     WindowReview::reviewWidgets(&m_view);
+    // Beside the e-mail addresses, a full fax number shows whole, and the columns fit the table.
+    int columns = 0;
+    for (const char* column : {"Select", "Index", "Name", "Fax Number", "Email"})
+        columns += table()->columnWidthOf(column);
+    EXPECT_LE(columns, table()->viewport()->width());
+    EXPECT_GT(
+        table()->columnWidthOf("Fax Number"), table()->fontMetrics().horizontalAdvance("+49 201 555 0140"));
 
     showKind(1);
     EXPECT_EQ(table()->numberOfRows(), 6);
@@ -197,6 +206,8 @@ TEST_F(AddressBookViewTest, EditedRecordsAreSavedToTheDevice)
     // Bob loses his fax number: he leaves the fax group.
     whenShown(m_view.addAddressWindow, [this] {
         EXPECT_EQ(m_view.addAddressWindow->name(), "Bob");
+        // Bob is changed, not added.
+        EXPECT_EQ(m_view.addAddressWindow->addButton->text(), "OK");
         saveScreenshot(m_view.addAddressWindow, "address-entry-dialog");
         WindowReview::reviewWidgets(m_view.addAddressWindow);
         m_view.addAddressWindow->setName("Bob   Smith");
@@ -210,6 +221,7 @@ TEST_F(AddressBookViewTest, EditedRecordsAreSavedToTheDevice)
     // A new e-mail group with Alice.
     showKind(2);
     whenShown(m_view.addAddressGroupWindow, [this] {
+        EXPECT_EQ(m_view.addAddressGroupWindow->addButton->text(), "Add");
         m_view.addAddressGroupWindow->setName("Night  Shift");
         m_view.addAddressGroupWindow->groupTableView->clickCheckBox(0, "Select");
         m_view.addAddressGroupWindow->addButtonClicked();

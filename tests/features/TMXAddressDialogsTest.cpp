@@ -147,6 +147,7 @@ TEST_F(AddAddressGroupWindowTest, ListsOnlyIndividualsThatTheGroupCanReachAndKee
     ASSERT_EQ(m_dialog.groupTableView->numberOfRows(), 2);
     EXPECT_EQ(m_dialog.groupTableView->shownValue(1, "Email Address").toString(), "carol@example.org");
     saveScreenshot(&m_dialog, "address-group-dialog");
+    m_dialog.show();
     WindowReview::reviewWidgets(&m_dialog);
 }
 

@@ -7,6 +7,7 @@
 #include "model/TMXPrinterList.h"
 #include "platform/gui/PaneProgress.h"
 #include "tests/app/ShellTestEnvironment.h"
+#include "tests/support/DemoPrinters.h"
 #include "tests/support/SimulatedDevice.h"
 #include "tests/support/WorkerWait.h"
 
@@ -21,45 +22,18 @@ namespace {
 
 constexpr const char* kJobAccountingOID = "1.3.6.1.4.1.236.11.5.11.81.3.2.14.0";
 
-void putBigEndian(std::string& bytes, size_t offset, int32_t value)
-{
-    const auto v = static_cast<uint32_t>(value);
-    bytes[offset] = char(v >> 24);
-    bytes[offset + 1] = char(v >> 16);
-    bytes[offset + 2] = char(v >> 8);
-    bytes[offset + 3] = char(v);
-}
+using Quota = PjlResponder::JobAccountingQuota;
 
 // A quota payload: per entry (colour copy, mono copy, colour print, mono print, scan, fax) total, used,
-// permission and limit flag; the flags are laid out in the device's own order.
-struct Quota
+// permission and limit flag.
+std::string payload(const PjlResponder::JobAccountingQuotas& entries, size_t size = 80)
 {
-    int32_t total = 0;
-    int32_t used = 0;
-    char permission = 1;
-    char limit = 1;
-};
-std::string payload(const std::array<Quota, 6>& entries, size_t size = 80)
-{
-    std::string bytes(std::max<size_t>(size, 80), '\0');
-    const int flagIndex[] = {0, 2, 1, 3, 4, 5};
-    for (size_t i = 0; i < entries.size(); ++i) {
-        putBigEndian(bytes, 4 + 8 * i, entries[i].total);
-        putBigEndian(bytes, 8 + 8 * i, entries[i].used);
-        bytes[68 + size_t(flagIndex[i])] = entries[i].permission;
-        bytes[74 + size_t(flagIndex[i])] = entries[i].limit;
-    }
-    bytes.resize(size);
-    return bytes;
+    return PjlResponder::jobAccountingPayload(entries, size);
 }
 
 std::string reply(const std::string& body, int32_t declared = -1)
 {
-    std::string header(16, '\0');
-    header[0] = '\x1B';
-    header[1] = '\x91';
-    putBigEndian(header, 12, declared < 0 ? int32_t(body.size()) : declared);
-    return header + body;
+    return PjlResponder::jobAccountingFrame(body, declared);
 }
 
 QByteArray bytes(const std::string& text)
@@ -114,8 +88,8 @@ TEST_F(JobAccountingTest, QuotaTextsFollowPermissionAndLimit)
     EXPECT_EQ(controller.quotaArray(), QStringList(6, notAvailable));
 
     // Colour copy, mono copy, colour print, mono print, scan, fax.
-    controller.storeAccountInfo(bytes(payload({Quota {50, 20}, Quota {0, 0, 0}, Quota {100, 0, 1, 0},
-        Quota {7, 9}, Quota {1, 1}, Quota {0, 0, 0}})));
+    controller.storeAccountInfo(bytes(payload({Quota {50, 20}, Quota {0, 0, false},
+        Quota {100, 0, true, false}, Quota {7, 9}, Quota {1, 1}, Quota {0, 0, false}})));
     const QStringList expected {"- / Unlimited", "-2 / 7", "30 / 50", notAvailable, "0 / 1", notAvailable};
     EXPECT_EQ(controller.quotaArray(), expected);
     EXPECT_EQ(controller.quotaInformation().value("ColorCopy"), "30 / 50");
@@ -123,12 +97,12 @@ TEST_F(JobAccountingTest, QuotaTextsFollowPermissionAndLimit)
     EXPECT_FALSE(controller.quotaInformation().contains("MonoCopy"));
 
     // A row without permission keeps its text; no permission at all resets every row.
-    controller.storeAccountInfo(bytes(payload({Quota {5, 1}, Quota {0, 0, 0}, Quota {0, 0, 0},
-        Quota {0, 0, 0}, Quota {0, 0, 0}, Quota {0, 0, 0}})));
+    controller.storeAccountInfo(bytes(payload({Quota {5, 1}, Quota {0, 0, false}, Quota {0, 0, false},
+        Quota {0, 0, false}, Quota {0, 0, false}, Quota {0, 0, false}})));
     EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorCopy), "4 / 5");
     EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorPrint), "- / Unlimited");
-    controller.storeAccountInfo(bytes(payload({Quota {0, 0, 0}, Quota {0, 0, 0}, Quota {0, 0, 0},
-        Quota {0, 0, 0}, Quota {0, 0, 0}, Quota {0, 0, 0}})));
+    controller.storeAccountInfo(bytes(payload({Quota {0, 0, false}, Quota {0, 0, false}, Quota {0, 0, false},
+        Quota {0, 0, false}, Quota {0, 0, false}, Quota {0, 0, false}})));
     EXPECT_EQ(controller.quotaArray(), QStringList(6, notAvailable));
 
     // A payload too short for its flags reads them as zero.
@@ -138,7 +112,7 @@ TEST_F(JobAccountingTest, QuotaTextsFollowPermissionAndLimit)
 
 TEST_F(JobAccountingTest, NetworkExchangeWithTheDevice)
 {
-    const std::string body = payload({Quota {50, 20}, Quota {10, 0}, Quota {0, 0, 1, 0}, {}, {}, {}});
+    const std::string body = payload({Quota {50, 20}, Quota {10, 0}, Quota {0, 0, true, false}, {}, {}, {}});
     m_device.pjl().setJobAccountingReply(reply(body));
     const QByteArray request = TMXJobAccountingController::getBuffer("jdoe", "1234");
     const auto exchange = TMXJobAccountingController::getJobAccountInfoNW(address(), request);
@@ -207,4 +181,46 @@ TEST_F(JobAccountingTest, PresenceIsTheDeviceFlagByte)
             m_device.removeSnmpValue(kJobAccountingOID);
         EXPECT_EQ(TMXJobAccountingController::isJACEnabledNwDevice(address()), present);
     }
+}
+
+TEST(JobAccountingOnTheDemoDevice, ItsAccountGetsItsQuotaRowsAndAnEmptyIDIsCaught)
+{
+    ShellTestEnvironment environment;
+    RecordingDesktopServices desktop;
+    const std::unique_ptr<SimulatedDevice> device = DemoPrinters::startColourDevice({});
+    const QString address = QString::fromStdString(device->address());
+    ASSERT_TRUE(TMXJobAccountingController::isJACEnabledNwDevice(address));
+    auto printer = std::make_shared<TMXPrinter>();
+    auto info = std::make_shared<TMXPrinterInfo>();
+    info->setIpAddressArray({address});
+    printer->setPrinterInfo(info);
+    TMXPrinterList::sharedPrinterList().setSelectedPrinter(printer);
+    TMXJobAccountingController controller;
+    QWidget* view = controller.jobAccountingView();
+    auto* id = view->findChild<QLineEdit*>("jobAccountIDField");
+    auto* password = view->findChild<QLineEdit*>("jobAccountPasswordField");
+    const auto ask = [&](const QString& typedID, const QString& typedPassword) {
+        id->setText(typedID);
+        password->setText(typedPassword);
+        controller.getQuotaInformation();
+        return settleWorkers();
+    };
+    const QString notAvailable = "Not Available / Not Available";
+
+    // No ID: said so, and nothing goes to the device.
+    ASSERT_TRUE(ask("  ", DemoPrinters::kJobAccountPassword));
+    ASSERT_EQ(desktop.alerts.size(), 1);
+    EXPECT_EQ(desktop.alerts.at(0).message, "Please enter the Job Accounting ID.");
+    EXPECT_TRUE(device->pjlJobs().empty());
+
+    ASSERT_TRUE(ask(DemoPrinters::kJobAccountID, DemoPrinters::kJobAccountPassword));
+    EXPECT_EQ(controller.quotaArray(),
+        (QStringList {
+            "690 / 1000", "- / Unlimited", "380 / 500", "1155 / 2000", "288 / 300", notAvailable}));
+    // Another password names no account: no mode is permitted, every row is reset, and nothing is wrong
+    // with the device.
+    ASSERT_TRUE(ask(DemoPrinters::kJobAccountID, "0000"));
+    EXPECT_EQ(controller.quotaArray(), QStringList(6, notAvailable));
+    EXPECT_EQ(desktop.alerts.size(), 1);
+    TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
 }

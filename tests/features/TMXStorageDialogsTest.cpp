@@ -1,5 +1,6 @@
 #include "app/TMXRestrictedTextField.h"
 #include "features/TMXFeatureTableView.h"
+#include "features/storage/TMXDeviceDataDialogs.h"
 #include "features/storage/TMXFileSender.h"
 #include "features/storage/TMXFontAndFormController.h"
 #include "features/storage/TMXFontAndMacroController.h"
@@ -8,15 +9,18 @@
 #include "model/TMXConstants.h"
 #include "model/TMXSNMPDeviceInfo.h"
 #include "platform/gui/ModalRun.h"
+#include "platform/gui/PaletteColors.h"
+#include "settings/TMXDeviceSettingsView.h"
 #include "tests/features/AddressBookFixture.h"
 #include "tests/features/FeatureTestSupport.h"
-
+#include "tests/support/DemoPrinters.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
 #include "tests/support/SkipClock.h"
 #include "tests/support/TempFolder.h"
-#include "platform/gui/PaletteColors.h"
+#include "tests/support/WorkerWait.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -205,6 +209,7 @@ TEST_F(StorageDialogsTest, PostScriptListsAreReadUploadedToAndDeleted)
     EXPECT_EQ(table->shownValue(2, "1").toString(), "Font");
     EXPECT_TRUE(controller.deleteButton->isEnabled());
     saveScreenshot(controller.fontAndFormWindow(), "postscript-fonts-and-forms");
+    controller.fontAndFormWindow()->show();
     WindowReview::reviewWidgets(controller.fontAndFormWindow());
 
     // Checking both forms in the "Form" view turns the header on, though a font is checked too.
@@ -264,7 +269,9 @@ TEST_F(StorageDialogsTest, PclListsAreReadAndMacrosEnabledUploadedAndDeleted)
     ASSERT_EQ(table->numberOfRows(), 3);
     EXPECT_EQ(table->shownValue(0, "2").toString(), "Univers");
     EXPECT_TRUE(controller.enableButton->isHidden());
+    EXPECT_TRUE(controller.enabledMacroNote->isHidden());
     saveScreenshot(controller.window(), "pcl-fonts-and-macros");
+    controller.window()->show();
     WindowReview::reviewWidgets(controller.window());
 
     // Two fonts sharing a typeface: only the checked one goes.
@@ -280,6 +287,9 @@ TEST_F(StorageDialogsTest, PclListsAreReadAndMacrosEnabledUploadedAndDeleted)
     controller.typePopupSelectionDidChange();
     EXPECT_EQ(table->columnCount(), 2);
     EXPECT_FALSE(controller.enableButton->isHidden());
+    // The red ID is explained beneath the list.
+    EXPECT_FALSE(controller.enabledMacroNote->isHidden());
+    EXPECT_EQ(controller.enabledMacroNote->text(), "The ID of the enabled macro is shown in red.");
     ASSERT_EQ(table->numberOfRows(), 2);
     table->clickCheckBox(1, "0");
     controller.enable(true);
@@ -353,4 +363,47 @@ TEST_F(StorageDialogsTest, TheMemoryWindowShowsFiguresAndErasesOnlyWhenConfirmed
     details.showDetailWindow(&figures);
     ASSERT_TRUE(m_device.waitForPjlJobs(1));
     EXPECT_EQ(m_device.pjlJobs(), std::vector<std::string> {kUEL + "@PJL FLASH FORMAT\r\n" + kUEL});
+}
+
+TEST(MemoryOnTheDemoDevice, TheDetailsWindowAgreesWithTheInformationPage)
+{
+    AlertRecorder alerts;
+    const std::unique_ptr<SimulatedDevice> device = DemoPrinters::startColourDevice({});
+    TMXDataModel::sharedDataModel().setSelectedPrinter(
+        addressbookfixture::networkPrinter(QString::fromStdString(device->address())));
+    TMXDeviceDataDialogs dialogs;
+    TMXStorageDialogs::install(&dialogs);
+    TMXDeviceSettingsView page;
+    page.updatePage();
+    ASSERT_TRUE(settleWorkers());
+    showTab(page, "Information");
+    // What the Information tab shows of the memory.
+    QString information;
+    for (const QLabel* label : page.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&page) && label->text().endsWith(" MB"))
+            information = label->text();
+    }
+
+    // The window shows once the page's wait for the device has ended.
+    QStringList details;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window || window->objectName() != "detailsWindow")
+            return;
+        for (const char* name :
+            {"totalMemory", "totalMemoryValue", "usedMemoryValue", "availableMemoryValue"})
+            details << window->findChild<QLabel*>(name)->text();
+        window->close();
+    });
+    poll.start(10);
+    page.handleStorageInformationButton();
+    poll.stop();
+    TMXStorageDialogs::install(nullptr);
+    TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
+
+    // The device answers in kilobytes, and the window says so.
+    EXPECT_EQ(information, "512 MB");
+    EXPECT_EQ(details, (QStringList {"Total Memory (KB):", "524,288", "4,096", "520,192"}));
+    EXPECT_TRUE(alerts.alerts.isEmpty());
 }

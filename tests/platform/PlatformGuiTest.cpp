@@ -1,4 +1,6 @@
 #include "platform/core/NotificationCenter.h"
+#include "platform/gui/ApplicationStyle.h"
+#include "platform/gui/ContentScrollArea.h"
 #include "platform/gui/LowerLeftFrame.h"
 #include "platform/gui/MainThread.h"
 #include "platform/gui/PaletteColors.h"
@@ -6,7 +8,6 @@
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/PaneProgress.h"
 #include "platform/gui/QtDesktopServices.h"
-#include "platform/gui/ToolbarIconStyle.h"
 #include "platform/gui/WorkerSlot.h"
 #include "platform/gui/WorkerTask.h"
 
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +122,36 @@ TEST(LowerLeftFrame, FlipsInsideTheParentHeight)
     LowerLeftFrame::setFrame(&child, QRectF(5, 13, 30, 18));
     EXPECT_EQ(child.geometry(), QRect(5, 69, 30, 18));
     EXPECT_EQ(LowerLeftFrame::frame(&child), QRectF(5, 13, 30, 18));
+}
+
+TEST(ContentScrollArea, AsksNoLessThanTheContentAndScrollsOrCentresItOtherwise)
+{
+    auto* content = new QWidget;
+    content->setFixedSize(300, 200);
+    ContentScrollArea area(content);
+    EXPECT_EQ(area.minimumSizeHint(), QSize(300, 200));
+    EXPECT_EQ(area.sizeHint(), QSize(300, 200));
+    EXPECT_EQ(area.focusPolicy(), Qt::NoFocus);
+    area.show();
+    // Made smaller all the same: the content keeps its size and scrolls.
+    area.resize(120, 90);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(content->size(), QSize(300, 200));
+    EXPECT_TRUE(area.horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(area.verticalScrollBar()->isVisible());
+    // Larger: no scrollers, the content in the middle.
+    area.resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(area.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(content->geometry().center(), area.viewport()->rect().center());
+    // Content that can grow follows the area.
+    auto* growing = new QWidget;
+    growing->setMinimumSize(300, 200);
+    ContentScrollArea following(growing);
+    following.show();
+    following.resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(growing->size(), QSize(700, 500));
 }
 
 TEST(DesktopServices, ForwardingPageKeepsTheAnchorAndEscapesThePath)
@@ -496,9 +528,9 @@ TEST(NamedImage, ReadsAPictureWhoseNameMisleads)
 }
 
 // The extension button's icon comes from its pictures at each size, not from the base style's file names.
-TEST(ToolbarIconStyle, GivesTheToolbarExtensionIconsAtEverySize)
+TEST(ApplicationStyle, GivesTheToolbarExtensionIconsAtEverySize)
 {
-    ToolbarIconStyle style;
+    ApplicationStyle style;
     const QList<QSize> horizontal = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).availableSizes();
     EXPECT_EQ(horizontal.size(), 3);
     const QIcon vertical = style.standardIcon(QStyle::SP_ToolBarVerticalExtensionButton);

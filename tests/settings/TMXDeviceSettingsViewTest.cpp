@@ -1,8 +1,8 @@
+#include "settings/TMXDeviceSettingsView.h"
 #include "settings/TMXButtonControl.h"
 #include "settings/TMXCheckBoxControl.h"
 #include "settings/TMXComboBoxControl.h"
 #include "settings/TMXDateTimeControl.h"
-#include "settings/TMXDeviceSettingsView.h"
 #include "settings/TMXDialogButtonControl.h"
 #include "settings/TMXDialogControl.h"
 #include "settings/TMXEditBoxControl.h"
@@ -15,6 +15,8 @@
 #include "settings/TMXPopupViewControl.h"
 #include "settings/TMXPopupWindow.h"
 #include "settings/TMXSettingXML.h"
+#include "settings/TMXStepper.h"
+#include "settings/TMXStepperControl.h"
 #include "settings/TMXStorageDialogs.h"
 #include "settings/document/TMXControlFactory.h"
 
@@ -43,6 +45,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
@@ -264,6 +267,52 @@ TEST_F(TMXDeviceSettingsViewTest, ChangesRunTheDependencyEngineAndDriveSave)
     showTab(QStringLiteral("Network"));
     EXPECT_EQ(m_view.settingsTabView()->currentIndex(), general);
     EXPECT_EQ(m_desktop.alerts.size(), 1);
+}
+
+TEST_F(TMXDeviceSettingsViewTest, EscapeOnTheUnsavedChangesQuestionKeepsTheChangeAndThePage)
+{
+    m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
+    m_view.show();
+    showTab(QStringLiteral("General"));
+    QTabBar* tabBar = m_view.settingsTabView();
+    const int general = tabBar->currentIndex();
+    auto* density = dynamic_cast<TMXStepperControl*>(viewNamed(QStringLiteral("Density")));
+    ASSERT_TRUE(density);
+    density->stepper()->stepUp();
+    ASSERT_EQ(density->currentValue(), "4");
+    ASSERT_TRUE(m_view.saveSettingsButton()->isEnabled());
+
+    // The real question, answered with Escape; the tab bar shows the new tab only once the move is accepted.
+    DesktopServices::install(nullptr);
+    int shownWhileAsked = -1;
+    QString question;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        question = box->text();
+        shownWhileAsked = tabBar->currentIndex();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    int network = -1;
+    for (int i = 0; i < tabBar->count(); ++i)
+        network = tabBar->tabText(i) == QLatin1String("Network") ? i : network;
+    QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(network).center());
+    DesktopServices::install(&m_desktop);
+
+    EXPECT_EQ(
+        question, "There are some changes on this page which have not been saved. Do you want to continue?");
+    EXPECT_EQ(shownWhileAsked, general);
+    EXPECT_EQ(tabBar->currentIndex(), general);
+    EXPECT_EQ(viewNamed(QStringLiteral("Density")), density);
+    EXPECT_EQ(density->currentValue(), "4");
+    EXPECT_TRUE(m_view.saveSettingsButton()->isEnabled());
+
+    // Yes moves on, and only then does the tab bar show the new tab.
+    m_desktop.answer = DesktopServices::kAlternateButton;
+    QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(network).center());
+    EXPECT_EQ(tabBar->currentIndex(), network);
+    EXPECT_FALSE(viewNamed(QStringLiteral("Density")));
 }
 
 TEST_F(TMXDeviceSettingsViewTest, SaveSendsThePageAndReportsSuccess)

@@ -116,8 +116,28 @@ void DemoPrinters::writeSampleManuals(const std::filesystem::path& systemRoot, c
             "<p>Choose a printer on the left to see its state, toner and paper.</p>"));
 }
 
+std::unique_ptr<SimulatedDevice> DemoPrinters::startColourDevice(const std::string& picturesFolder)
+{
+    auto device = std::make_unique<SimulatedDevice>(colourProfile(picturesFolder));
+    device->addressBook().setBook(colourAddressBook());
+    // In kilobytes, as the device answers: all the memory its Information page names, 4 MB of it taken by
+    // what was downloaded.
+    const uint64_t memory = uint64_t(KorvaneDeviceDocuments::kMemoryMegabytes) * 1024;
+    device->pjl().setMemory(memory, memory - 4096);
+    device->pjl().setPSForms({"Letterhead", "Invoice", "Delivery-Note"});
+    device->pjl().setPSFonts({"Garamond-Book", "Optima-Regular"});
+    device->pjl().setPclFonts(
+        {{1, 10, "Univers", "8U"}, {2, 11, "Univers Bold", "10U"}, {3, 12, "Dutch", "8U"}});
+    device->pjl().setMacros(3, {3, 5});
+    // Colour copy, mono copy, colour print, mono print, scan, fax: mono printing is unlimited, faxing is
+    // not permitted.
+    device->pjl().addJobAccount(kJobAccountID, kJobAccountPassword,
+        {{{500, 120}, {2000, 845}, {1000, 310}, {0, 0, true, false}, {300, 12}, {0, 0, false}}});
+    return device;
+}
+
 DemoPrinters::DemoPrinters(CupsScheduler& scheduler, const std::string& picturesFolder)
-    : m_colour(std::make_unique<SimulatedDevice>(colourProfile(picturesFolder))),
+    : m_colour(startColourDevice(picturesFolder)),
       m_mono(std::make_unique<SimulatedDevice>(monoProfile(picturesFolder))),
       m_off(LoopbackAddress::leaseIPv4())
 {
@@ -128,13 +148,6 @@ DemoPrinters::DemoPrinters(CupsScheduler& scheduler, const std::string& pictures
     writePpd(colourPpd, description);
     description.model = "KM-1710";
     writePpd(monoPpd, description);
-    m_colour->addressBook().setBook(colourAddressBook());
-    m_colour->pjl().setMemory(uint64_t(256) << 20, uint64_t(192) << 20);
-    m_colour->pjl().setPSForms({"Letterhead", "Invoice", "Delivery-Note"});
-    m_colour->pjl().setPSFonts({"Garamond-Book", "Optima-Regular"});
-    m_colour->pjl().setPclFonts(
-        {{1, 10, "Univers", "8U"}, {2, 11, "Univers Bold", "10U"}, {3, 12, "Dutch", "8U"}});
-    m_colour->pjl().setMacros(3, {3, 5});
     scheduler.addQueue({kColourQueue, "socket://" + m_colour->address(), colourPpd, kColourName});
     scheduler.addQueue({kMonoQueue, "socket://" + m_mono->address(), monoPpd, kMonoName});
     // A print server's queue named after the printer: the URI names the maker, so the queue is kept while

@@ -27,10 +27,16 @@ public:
     static constexpr const char* kColourName = "Office KC-2860 MFP";
     static constexpr const char* kMonoName = "Reception KM-1710";
     static constexpr const char* kOffName = "Annex KM-1710";
+    // The colour device's job-accounting account; any other ID or password has no quota there.
+    static constexpr const char* kJobAccountID = "1234";
+    static constexpr const char* kJobAccountPassword = "5678";
 
     // Starts both devices and adds the three queues to the scheduler; picturesFolder holds the devices'
     // pictures "KC-2860.png" and "KM-1710.png" (without them the devices show none).
     DemoPrinters(CupsScheduler& scheduler, const std::string& picturesFolder);
+
+    // The colour device alone, as the demo runs it.
+    static std::unique_ptr<SimulatedDevice> startColourDevice(const std::string& picturesFolder);
 
     // The maker's manual of the colour model and the help index beside the application, as an installation
     // of the maker's printer software puts them under the system root: the guide button then has pages to

@@ -122,7 +122,7 @@ std::string KorvaneDeviceDocuments::settingsDocument(const std::string& model)
         <ModelName TYPE="STATICTEXT" STRING="Model Name" CURRENT="Korvane )" + model + R"("/>
         <Firmware TYPE="STATICTEXT" STRING="Firmware Version" CURRENT="2.14.0"/>
         <Engine TYPE="STATICTEXT" STRING="Engine Version" CURRENT="1.30.08"/>
-        <Memory TYPE="STATICTEXT" STRING="Memory" CURRENT="512 MB"/>
+        <Memory TYPE="STATICTEXT" STRING="Memory" CURRENT=")" + std::to_string(kMemoryMegabytes) + R"( MB"/>
       </Device>
       <Counters TYPE="GROUP" STRING="Counters">
         <TotalPages TYPE="STATICTEXT" STRING="Total Pages" CURRENT="18342"/>

@@ -20,6 +20,8 @@ public:
     // "/TMX/TMX.xml" of a multifunction device: its settings pages (information, general, network, paper,
     // emulation, fax) and the rules between them.
     static std::string settingsDocument(const std::string& model);
+    // The memory its Information page names ("Memory": "512 MB").
+    static constexpr int kMemoryMegabytes = 512;
     // The address-book page of a settings document ("Directory"): a book of 32 records of 128 bytes (20
     // individuals, then 6 fax groups and 6 e-mail groups), read and written with AddressBookStore's
     // requests. bookAttributes go on the book's element, descriptionExtra on the description of its records.

@@ -10,6 +10,8 @@ constexpr std::string_view kUEL = "\x1B%-12345X";
 // A job-accounting request: its first two bytes and its size.
 constexpr std::string_view kJobAccountingSignature = "\x1B\x91";
 constexpr size_t kJobAccountingRequestSize = 193;
+// The payload of the device's reply: the counters, then the permission and limit bytes at 68 and 74.
+constexpr size_t kJobAccountingPayloadSize = 80;
 // Bytes of a download that hold no line end are dropped beyond this.
 constexpr size_t kLineCap = 1 << 20;
 
@@ -24,6 +26,14 @@ void appendBigEndian16(std::string& bytes, uint16_t value)
 {
     bytes += static_cast<char>(value >> 8);
     bytes += static_cast<char>(value & 0xFF);
+}
+
+// Writes value big-endian into bytes at offset.
+void putBigEndian32(std::string& bytes, size_t offset, int32_t value)
+{
+    const auto v = static_cast<uint32_t>(value);
+    for (size_t i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<char>(v >> (24 - 8 * i));
 }
 
 // The text padded with zero bytes (or cut) to size.
@@ -48,15 +58,10 @@ void PjlResponder::serve(TcpConnection& connection)
         if (pending.starts_with(kJobAccountingSignature)) {
             if (pending.size() < kJobAccountingRequestSize)
                 continue;
+            const std::string reply
+                = jobAccountingAnswer(std::string_view(pending).substr(0, kJobAccountingRequestSize));
             pending.erase(0, kJobAccountingRequestSize);
-            std::string reply;
-            DeviceFault fault;
-            {
-                std::lock_guard lock(m_mutex);
-                reply = m_silent ? std::string() : m_jobAccountingReply;
-                fault = m_fault;
-            }
-            if (!reply.empty() && !sendWithFault(connection.channel(), reply, fault))
+            if (!reply.empty() && !sendWithFault(connection.channel(), reply, fault()))
                 return;
             continue;
         }
@@ -81,6 +86,63 @@ void PjlResponder::setJobAccountingReply(std::string bytes)
 {
     std::lock_guard lock(m_mutex);
     m_jobAccountingReply = std::move(bytes);
+}
+
+void PjlResponder::addJobAccount(
+    const std::string& id, const std::string& password, const JobAccountingQuotas& quotas)
+{
+    std::lock_guard lock(m_mutex);
+    m_jobAccounts.push_back({id, password, quotas});
+}
+
+std::string PjlResponder::jobAccountingPayload(const JobAccountingQuotas& quotas, size_t size)
+{
+    std::string bytes(kJobAccountingPayloadSize, '\0');
+    // The permission and limit bytes list colour print before mono copy.
+    constexpr size_t kFlagIndex[] = {0, 2, 1, 3, 4, 5};
+    for (size_t mode = 0; mode < quotas.size(); ++mode) {
+        putBigEndian32(bytes, 4 + 8 * mode, quotas[mode].total);
+        putBigEndian32(bytes, 8 + 8 * mode, quotas[mode].used);
+        bytes[68 + kFlagIndex[mode]] = quotas[mode].permitted ? 1 : 0;
+        bytes[74 + kFlagIndex[mode]] = quotas[mode].limited ? 1 : 0;
+    }
+    bytes.resize(size, '\0');
+    return bytes;
+}
+
+std::string PjlResponder::jobAccountingFrame(const std::string& payload, int32_t declared)
+{
+    std::string frame(16, '\0');
+    frame[0] = kJobAccountingSignature[0];
+    frame[1] = kJobAccountingSignature[1];
+    putBigEndian32(frame, 12, declared < 0 ? int32_t(payload.size()) : declared);
+    return frame + payload;
+}
+
+std::string PjlResponder::jobAccountingAnswer(std::string_view request) const
+{
+    // The ID and the password, each up to its first zero byte.
+    const auto text = [request](size_t offset, size_t size) {
+        const std::string_view field = request.substr(offset, size);
+        return std::string(field.substr(0, field.find('\0')));
+    };
+    const std::string id = text(16, 32);
+    const std::string password = text(48, 128);
+    std::lock_guard lock(m_mutex);
+    if (m_silent)
+        return {};
+    if (!m_jobAccountingReply.empty())
+        return m_jobAccountingReply;
+    if (m_jobAccounts.empty())
+        return {};
+    JobAccountingQuotas quotas;
+    for (JobAccountingQuota& quota : quotas)
+        quota.permitted = false;
+    for (const JobAccount& account : m_jobAccounts) {
+        if (account.id == id && account.password == password)
+            quotas = account.quotas;
+    }
+    return jobAccountingFrame(jobAccountingPayload(quotas));
 }
 
 std::optional<std::string> PjlResponder::answer(std::string_view line) const

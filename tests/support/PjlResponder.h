@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -41,7 +42,7 @@ public:
     void setAnswer(const std::string& line, std::optional<std::string> bytes);
     // The PSFILESYS digit: '0' none, '1' a memory module, '2' a hard disk, '3' and '4' other kinds.
     void setStorageKind(char kind);
-    // Sizes of the storage, as the 16-character fields show them.
+    // Sizes of the storage in kilobytes, as the 16-character fields show them.
     void setMemory(uint64_t total, uint64_t available);
     // The PostScript forms and fonts of the directory listings.
     void setPSForms(std::vector<std::string> names);
@@ -51,8 +52,28 @@ public:
     void setMacros(uint16_t enabled, std::vector<uint16_t> ids);
     // The FSFONTINFO answer: the count, then the records.
     void setPclFonts(std::vector<PclFont> fonts);
-    // The reply to a job-accounting request (a 193-byte frame that starts with 1B 91): the 16-byte header
-    // and payload, sent as given. Empty: such a request gets no answer.
+    // One mode's quota of a job-accounting account. Not permitted: the user has no quota for the mode;
+    // not limited: his quota is unlimited.
+    struct JobAccountingQuota
+    {
+        int32_t total = 0;
+        int32_t used = 0;
+        bool permitted = true;
+        bool limited = true;
+    };
+    // Per mode, in the payload's order: colour copy, mono copy, colour print, mono print, scan, fax.
+    using JobAccountingQuotas = std::array<JobAccountingQuota, 6>;
+    // The payload that carries these quotas (80 bytes, or `size`: cut, or padded with zeros).
+    static std::string jobAccountingPayload(const JobAccountingQuotas& quotas, size_t size = 80);
+    // The 16-byte header (1B 91, the length at 12 big-endian: the payload's unless declared) and payload.
+    static std::string jobAccountingFrame(const std::string& payload, int32_t declared = -1);
+
+    // A job-accounting request (a 193-byte frame that starts with 1B 91) is answered as the device does:
+    // with the quotas of the account whose ID and password it names, and with no mode permitted for any
+    // other. Without accounts the device keeps no job accounting and does not answer.
+    void addJobAccount(
+        const std::string& id, const std::string& password, const JobAccountingQuotas& quotas);
+    // Replaces that answer by these bytes, sent as given; empty: back to the accounts.
     void setJobAccountingReply(std::string bytes);
     // Silent: jobs are received and recorded, queries are not answered.
     void setSilent(bool silent);
@@ -81,7 +102,17 @@ private:
     uint16_t m_enabledMacro = 0;
     std::vector<uint16_t> m_macros;
     std::vector<PclFont> m_pclFonts;
+    struct JobAccount
+    {
+        std::string id;
+        std::string password;
+        JobAccountingQuotas quotas;
+    };
+    // The answer to one job-accounting request, empty for none.
+    std::string jobAccountingAnswer(std::string_view request) const;
+
     std::string m_jobAccountingReply;
+    std::vector<JobAccount> m_jobAccounts;
     bool m_silent = false;
     DeviceFault m_fault;
 };

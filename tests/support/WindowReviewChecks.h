@@ -8,6 +8,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QHash>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
@@ -145,6 +147,18 @@ inline QList<QWidget*> tabChain(QWidget* window)
     return chain;
 }
 
+// Exclusive radio buttons of one group (a button group, or auto-exclusive under one parent).
+inline bool inOneRadioGroup(const QWidget* first, const QWidget* second)
+{
+    const auto* a = qobject_cast<const QRadioButton*>(first);
+    const auto* b = qobject_cast<const QRadioButton*>(second);
+    if (!a || !b)
+        return false;
+    if (a->group() || b->group())
+        return a->group() == b->group() && a->group()->exclusive();
+    return a->autoExclusive() && b->autoExclusive() && a->parentWidget() == b->parentWidget();
+}
+
 // What Tab must leave as it is: the selection of every list, the current entry of every choice and tab bar,
 // every check box.
 inline QStringList choices(const QWidget* window)
@@ -174,7 +188,8 @@ inline QStringList choices(const QWidget* window)
     return state;
 }
 
-// Tab reaches every control a user can operate, once each, in reading order, and chooses nothing on its way.
+// Tab reaches every control a user can operate, once each, in reading order, shows where it is, and chooses
+// nothing on its way.
 inline void tabFollowsLayout(QWidget* window)
 {
     const QList<QWidget*> chain = tabChain(window);
@@ -195,6 +210,12 @@ inline void tabFollowsLayout(QWidget* window)
     if (chain.isEmpty())
         return;
 
+    // Tab stops at one button of a radio group; the arrows move within it.
+    QList<QWidget*> pressed;
+    for (QWidget* widget : chain)
+        if (pressed.isEmpty() || !inOneRadioGroup(pressed.last(), widget))
+            pressed << widget;
+
     // As a user would: Tab pressed from the first control, with the window active so that every focus
     // handler runs.
     if (window->isVisible() && !window->isActiveWindow()) {
@@ -203,17 +224,32 @@ inline void tabFollowsLayout(QWidget* window)
     }
     QWidget* const focused = window->focusWidget();
     const QStringList before = choices(window);
+    // Styles show a focus that the keyboard moved.
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
     chain.first()->setFocus(Qt::TabFocusReason);
-    // A label's links take a press each before Tab leaves it.
+    // A label's links take a press each before Tab leaves it. Each control shows that it has the focus (as
+    // far as a window on screen shows it): its picture once Tab has left it differs from its last one with
+    // the focus.
     QList<QWidget*> visited {window->focusWidget()};
-    for (qsizetype press = 1; visited.size() < chain.size() && press < 3 * chain.size(); ++press) {
+    QImage withFocus = visited.last()->grab().toImage();
+    for (qsizetype press = 1; visited.size() <= pressed.size() && press < 3 * chain.size(); ++press) {
         if (!window->focusWidget())
             break;
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
-        if (window->focusWidget() != visited.last())
-            visited << window->focusWidget();
+        QWidget* left = visited.last();
+        if (window->focusWidget() == left) {
+            withFocus = left->grab().toImage();
+            continue;
+        }
+        if (window->isActiveWindow()) {
+            EXPECT_NE(left->grab().toImage(), withFocus) << nameOf(left).toStdString() << " shows no focus";
+        }
+        if (visited.size() == pressed.size())
+            break;
+        visited << window->focusWidget();
+        withFocus = visited.last()->grab().toImage();
     }
-    EXPECT_EQ(namesOf(visited), namesOf(chain)) << "Tab pressed from the first control";
+    EXPECT_EQ(namesOf(visited), namesOf(pressed)) << "Tab pressed from the first control";
     EXPECT_EQ(choices(window).join('\n').toStdString(), before.join('\n').toStdString()) << "Tab chose";
     if (focused)
         focused->setFocus(Qt::OtherFocusReason);
