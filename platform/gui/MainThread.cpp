@@ -1,7 +1,7 @@
 #include "platform/gui/MainThread.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QEvent>
 #include <QThread>
 
 #include <deque>
@@ -9,12 +9,44 @@
 
 namespace {
 
-// The calls wait in a queue of our own, under a lock that a thread checker sees: what a worker wrote before
-// posting is then ordered before what the call reads on the main thread. Qt's event only says "run one".
-struct PostedCalls
+const QEvent::Type kRunPostedCall = QEvent::Type(QEvent::User + 1);
+
+// The calls wait in a queue of our own, under a lock that a thread checker sees. Qt's own locking is
+// invisible to it, so the event that says "run one" is posted under that lock and looked at only once the
+// main thread holds it: what a worker wrote before posting, the event included, is then ordered before what
+// the main thread reads.
+class PostedCalls final : public QObject
 {
-    std::mutex mutex;
-    std::deque<std::function<void()>> calls;
+public:
+    PostedCalls() { moveToThread(QCoreApplication::instance()->thread()); }
+
+    void post(std::function<void()> call)
+    {
+        std::lock_guard lock(m_mutex);
+        m_calls.push_back(std::move(call));
+        QCoreApplication::postEvent(this, new QEvent(kRunPostedCall));
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        std::unique_lock lock(m_mutex);
+        if (event->type() != kRunPostedCall) {
+            lock.unlock();
+            return QObject::event(event);
+        }
+        if (m_calls.empty())
+            return true;
+        const std::function<void()> call = std::move(m_calls.front());
+        m_calls.pop_front();
+        lock.unlock();
+        call();
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<std::function<void()>> m_calls;
 };
 
 PostedCalls& postedCalls()
@@ -24,30 +56,14 @@ PostedCalls& postedCalls()
     return *posted;
 }
 
-void runOnePostedCall()
-{
-    PostedCalls& posted = postedCalls();
-    std::function<void()> call;
-    {
-        std::lock_guard lock(posted.mutex);
-        if (posted.calls.empty())
-            return;
-        call = std::move(posted.calls.front());
-        posted.calls.pop_front();
-    }
-    call();
-}
-
 } // namespace
 
 void MainThread::postToApplication(std::function<void()> call)
 {
-    PostedCalls& posted = postedCalls();
-    {
-        std::lock_guard lock(posted.mutex);
-        posted.calls.push_back(std::move(call));
-    }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &runOnePostedCall, Qt::QueuedConnection);
+    // A worker that ends after the application has gone has nobody left to run its call.
+    if (!QCoreApplication::instance())
+        return;
+    postedCalls().post(std::move(call));
 }
 
 bool MainThread::isCurrent()

@@ -26,6 +26,6 @@ public:
     static bool isCurrent();
 
 private:
-    // Queued on the application object, which outlives every receiver.
+    // Queued on an object of its own in the main thread, never destroyed.
     static void postToApplication(std::function<void()> call);
 };
