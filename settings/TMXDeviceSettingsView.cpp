@@ -88,6 +88,13 @@ std::shared_ptr<TMXPrinter> selectedPrinter()
     return TMXDataModel::sharedDataModel().selectedPrinter();
 }
 
+// The selected printer's settings document; null without one.
+std::shared_ptr<TMXDeviceSetting> selectedDeviceSetting()
+{
+    const std::shared_ptr<TMXPrinter> printer = selectedPrinter();
+    return printer ? printer->deviceSetting<TMXDeviceSetting>() : nullptr;
+}
+
 bool isUSBPrinter(const std::shared_ptr<TMXPrinter>& printer)
 {
     return printer && printer->deviceConfig() && printer->deviceConfig()->isUSB();
@@ -358,13 +365,13 @@ void TMXDeviceSettingsView::tabSelected(int index)
 
 std::shared_ptr<TMXPage> TMXDeviceSettingsView::selectedPage() const
 {
-    const auto printer = selectedPrinter();
+    const auto setting = selectedDeviceSetting();
     const int index = m_settingsTabView->currentIndex();
-    if (!printer || !printer->deviceSetting() || index < 0)
+    if (!setting || index < 0)
         return nullptr;
     bool known = false;
     const int page = m_settingsTabView->tabData(index).toInt(&known);
-    const auto& pages = printer->deviceSetting()->pageArray();
+    const auto& pages = setting->pageArray();
     return known && page >= 0 && page < pages.size() ? pages[page] : nullptr;
 }
 
@@ -382,9 +389,9 @@ bool TMXDeviceSettingsView::isAddressBookPage(const std::shared_ptr<TMXPage>& pa
 
 void TMXDeviceSettingsView::createChildren()
 {
-    const auto printer = selectedPrinter();
+    const auto setting = selectedDeviceSetting();
     const auto page = selectedPage();
-    if (printer && printer->deviceSetting()) {
+    if (setting) {
         // Views of the previous page go with it; the model keeps what they stored.
         for (TMXView* view : std::as_const(m_childViews))
             view->deleteLater();
@@ -394,7 +401,7 @@ void TMXDeviceSettingsView::createChildren()
         m_addressBookView = nullptr;
         childViewsChanged();
     }
-    if (printer && printer->deviceSetting() && page) {
+    if (setting && page) {
         int height = 0;
         int width = 0;
         for (const auto& control : page->childControls()) {
@@ -447,11 +454,11 @@ void TMXDeviceSettingsView::createChildren()
     m_registerdControls.clear();
     m_firmwareValues.clear();
     m_evaluatedValues.clear();
-    if (printer && printer->deviceSetting()) {
+    if (setting) {
         // The device's values never change after reading: gathered once per build.
-        printer->deviceSetting()->fillControlFirmwareValue(m_firmwareValues);
-        if (printer->deviceSetting()->dependencyManager())
-            printer->deviceSetting()->dependencyManager()->registerForEvents(m_registerdControls);
+        setting->fillControlFirmwareValue(m_firmwareValues);
+        if (setting->dependencyManager())
+            setting->dependencyManager()->registerForEvents(m_registerdControls);
     }
     preserveCurrentControlValues();
 }
@@ -683,9 +690,8 @@ void TMXDeviceSettingsView::resetIsModified()
 void TMXDeviceSettingsView::currentValues(
     TMXValueMap& values, const QString& senderName, const QString& event) const
 {
-    const auto printer = selectedPrinter();
-    if (printer && printer->deviceSetting())
-        printer->deviceSetting()->fillControlCurrentValue(values);
+    if (const auto setting = selectedDeviceSetting())
+        setting->fillControlCurrentValue(values);
     updateControlCurrentValues(values);
     if (!event.isNull() && !senderName.isNull())
         values.insert(senderName, event);
@@ -701,9 +707,8 @@ void TMXDeviceSettingsView::updateDependentControlsForSender(
         if (dateTime && timeFormat)
             dateTime->setTwelveHourFormat(timeFormat->currentValue() == kTimeFormat12Hour);
     }
-    const auto printer = selectedPrinter();
-    const auto manager
-        = printer && printer->deviceSetting() ? printer->deviceSetting()->dependencyManager() : nullptr;
+    const auto setting = selectedDeviceSetting();
+    const auto manager = setting ? setting->dependencyManager() : nullptr;
     if (manager) {
         TMXValueMap current;
         currentValues(current);

@@ -657,11 +657,11 @@ void TMXAddressBookView::refreshButtonClicked()
     refreshSearchField();
     const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
     std::shared_ptr<TMXPage> page;
-    if (printer && printer->deviceSetting()) {
+    if (const auto setting = printer ? printer->deviceSetting<TMXDeviceSetting>() : nullptr) {
         const TMXTranslation translate = [](const QString& key) { return TMXShellServices::translated(key); };
-        page = printer->deviceSetting()->getPageForLabel(kDirectoryPage, translate);
+        page = setting->getPageForLabel(kDirectoryPage, translate);
         if (!page)
-            page = printer->deviceSetting()->getPageForLabel(kAddressBookPage, translate);
+            page = setting->getPageForLabel(kAddressBookPage, translate);
     }
     const auto model = page && !page->childControls().isEmpty()
         ? std::dynamic_pointer_cast<TMXAddressBookModel>(page->childControls().first())

@@ -209,6 +209,6 @@ TEST_F(UnsupportedVersionTest, AnUnsupportedVersionShowsTheMessagePane)
             "Current version of Nexolt you installed does not support device setting of this device "
             "properly. Please install Nexolt of this device."));
     // The model was stored in the printer all the same.
-    EXPECT_TRUE(m_printers[0]->deviceSetting());
+    EXPECT_TRUE(m_printers[0]->deviceSetting<TMXDeviceSetting>());
     EXPECT_EQ(page()->settingsTabView()->count(), 0);
 }

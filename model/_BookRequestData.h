@@ -1,16 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 
 #include <cstdint>
-#include <memory>
 
-// The records of an address-book exchange with a device. The address-book model fills them from the device's
-// own description of its book; the transports move the bytes.
-
-class TMXAddressbookEntry;
-struct _EntryMetaData;
+// The request templates of an address-book exchange with a device. The address-book model fills them from
+// the device's own description of its book (its _BookData adds the record layout and the entries); the
+// transports move the bytes.
 
 struct _RawBinaryData
 {
@@ -32,11 +28,8 @@ struct _PrinterRequestData
     int32_t timeOutValue = 0;
 };
 
-struct _BookData
+struct _BookRequestData
 {
     _PrinterRequestData getData;
     _PrinterRequestData setData;
-    // The record layout and the decoded entries, used by the address-book model only.
-    std::shared_ptr<_EntryMetaData> setMetaData;
-    QList<std::shared_ptr<TMXAddressbookEntry>> entries;
 };
