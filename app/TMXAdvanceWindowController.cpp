@@ -312,6 +312,15 @@ void TMXAdvanceWindowController::removeShownPane()
         keepPane(shown);
 }
 
+void TMXAdvanceWindowController::addTMXNotSupportedView(bool skip, const std::shared_ptr<TMXPrinter>& printer,
+    const QString& buttonImageName, const QString& buttonMessage, const QString& messageToUser,
+    const QString& programLinkMessage, QWidget* parentView)
+{
+    if (m_treeViewController)
+        m_treeViewController->addTMXNotSupportedView(
+            skip, printer, buttonImageName, buttonMessage, messageToUser, programLinkMessage, parentView);
+}
+
 void TMXAdvanceWindowController::removeFromWindow(QWidget* view)
 {
     if (!view)

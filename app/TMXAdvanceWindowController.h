@@ -106,8 +106,11 @@ public:
     void updateWithCurrentScanSettings(const QVariantMap& settings);
     void upDateDeviceSettingView();
     void validateAllToolbarItems();
-    // Shows the view as the pane, from its top; the pane shown before is kept.
-    void displayView(QWidget* view);
+    void displayView(QWidget* view) override;
+    // Through the printer list's controller.
+    void addTMXNotSupportedView(bool skip, const std::shared_ptr<TMXPrinter>& printer,
+        const QString& buttonImageName, const QString& buttonMessage, const QString& messageToUser,
+        const QString& programLinkMessage, QWidget* parentView) override;
     // Takes the view out of the window when it is shown there; it is kept, not destroyed.
     void removeFromWindow(QWidget* view);
     QRect getBaseDisplayViewFrame() const;

@@ -24,13 +24,11 @@
 
 #include "app/StringReplaceExtension.h"
 #include "app/TMXAdvanceWindowControl.h"
-#include "app/TMXAdvanceWindowController.h"
 #include "app/TMXIPv4Validation.h"
 #include "app/TMXLimitNumberTextField.h"
 #include "app/TMXShellConstants.h"
 #include "app/TMXShellNotifications.h"
 #include "app/TMXShellServices.h"
-#include "app/TMXTreeViewController.h"
 #include "model/TMXApplicationData.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
@@ -290,8 +288,8 @@ void TMXDeviceSettingsView::updatePageInformation(
         return;
     }
 
-    if (TMXAdvanceWindowController* advanced = TMXAdvanceWindowController::existingAdvanceWindowController())
-        advanced->displayView(this);
+    if (TMXAdvanceWindowControl* window = TMXShellServices::instance().advanceWindow())
+        window->displayView(this);
     removeAllTabs();
     m_selectingTab = true;
     if (setting) {
@@ -311,11 +309,9 @@ void TMXDeviceSettingsView::updatePageInformation(
 
 void TMXDeviceSettingsView::showMessage(const QString& message)
 {
-    TMXAdvanceWindowController* advanced = TMXAdvanceWindowController::existingAdvanceWindowController();
-    if (!advanced || !advanced->treeViewController())
-        return;
-    advanced->treeViewController()->addTMXNotSupportedView(false, selectedPrinter(),
-        TMXShell::kLinkToProgramImage, QString(), TMXShellServices::translated(message), QString(), nullptr);
+    if (TMXAdvanceWindowControl* window = TMXShellServices::instance().advanceWindow())
+        window->addTMXNotSupportedView(false, selectedPrinter(), TMXShell::kLinkToProgramImage, QString(),
+            TMXShellServices::translated(message), QString(), nullptr);
 }
 
 bool TMXDeviceSettingsView::isTMXVersionSupported(const TMXDeviceSetting& setting) const
