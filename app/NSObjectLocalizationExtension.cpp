@@ -1,6 +1,6 @@
 #include "app/NSObjectLocalizationExtension.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXHoverButton.h"
 #include "app/TMXSystemFont.h"
 #include "app/TMXTableView.h"
@@ -43,7 +43,7 @@ constexpr int kWrappedLabelPointSize = 12;
 
 QString tr(const QString& text)
 {
-    return TMXAppController::translated(text);
+    return TMXShellServices::translated(text);
 }
 
 template <typename T>

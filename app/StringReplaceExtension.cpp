@@ -1,6 +1,6 @@
 #include "app/StringReplaceExtension.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 
 #include <QStringList>
 
@@ -53,7 +53,7 @@ QString removeWhiteSpaces(const QString& text)
 
 bool isEqualToLocalizedString(const QString& text, const QString& key)
 {
-    return text == TMXAppController::translated(key);
+    return text == TMXShellServices::translated(key);
 }
 
 } // namespace StringReplaceExtension

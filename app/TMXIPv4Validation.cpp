@@ -1,6 +1,6 @@
 #include "app/TMXIPv4Validation.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 
 #include <QStringList>
 
@@ -31,7 +31,7 @@ QString typedPartAt(const QString& address, qsizetype index)
 
 QString tr(const QString& key)
 {
-    return TMXAppController::translated(key);
+    return TMXShellServices::translated(key);
 }
 
 QString fill(QString form, const QString& name)

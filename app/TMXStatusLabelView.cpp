@@ -1,7 +1,7 @@
 #include "app/TMXStatusLabelView.h"
 
 #include "app/NSViewExtension.h"
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXSystemFont.h"
 #include "app/TMXTextMetrics.h"
 #include "platform/gui/LowerLeftFrame.h"
@@ -40,7 +40,7 @@ void TMXStatusLabelView::createTextWithTwoTitle(const QString& title, const QStr
     m_valueField = makeField(this, QStringLiteral("valueField"), valueFont, value);
     const int valueWidth = value.isEmpty()
         ? kEmptyValueWidth
-        : TMXTextMetrics::getRequiredWidthOf(TMXAppController::translated(value), valueFont);
+        : TMXTextMetrics::getRequiredWidthOf(TMXShellServices::translated(value), valueFont);
     const int valueX = int(width() - (valueWidth + kGap));
     LowerLeftFrame::setFrame(m_valueField, QRectF(valueX, 0, valueWidth + kGap, kFieldHeight));
 
@@ -51,7 +51,7 @@ void TMXStatusLabelView::createTextWithTwoTitle(const QString& title, const QStr
     if (!title.isEmpty()) {
         m_titleField->setText(title);
         m_titleField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        titleWidth = TMXTextMetrics::getRequiredWidthOf(TMXAppController::translated(title), titleFont);
+        titleWidth = TMXTextMetrics::getRequiredWidthOf(TMXShellServices::translated(title), titleFont);
         titleX = valueX - titleWidth - kGap;
     }
     LowerLeftFrame::setFrame(m_titleField, QRectF(titleX, 0, titleWidth + kGap, kFieldHeight));

@@ -1,6 +1,6 @@
 #include "app/TMXTextView.h"
 
-#include "app/TMXAppController.h"
+#include "app/TMXShellServices.h"
 #include "app/TMXRestrictedTextField.h"
 #include "app/TMXShellNotifications.h"
 #include "app/TMXSystemFont.h"
@@ -68,7 +68,7 @@ bool TMXTextView::shouldChangeTextInRange(qsizetype, qsizetype, const QString& r
         return false;
     if (m_shouldHandleInputSource) {
         if (!TMXApplicationData::shouldAllowInputSource()) {
-            TMXAppController::runTMXAlertPanelWithMessage(QStringLiteral(
+            TMXShellServices::runTMXAlertPanelWithMessage(QStringLiteral(
                 "Current input language cannot be accepted for device. Please change input language"));
             return false;
         }
