@@ -1,9 +1,9 @@
 #include "features/TMXJobAccountingController.h"
 
-#include "app/TMXShellServices.h"
-#include "app/TMXTableColumn.h"
-#include "app/TMXTableView.h"
-#include "app/TMXTreeViewCell.h"
+#include "app/shell/TMXShellServices.h"
+#include "app/shell/TMXTableColumn.h"
+#include "app/shell/TMXTableView.h"
+#include "app/shell/TMXTreeViewCell.h"
 #include "features/TMXFeatureConstants.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"

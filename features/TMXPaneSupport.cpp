@@ -1,6 +1,6 @@
 #include "features/TMXPaneSupport.h"
 
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXPaneSupport.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "nexolt/NexoltLaunch.h"
 
-#include "app/TMXAdvanceWindowController.h"
-#include "app/TMXAppController.h"
-#include "app/TMXBasicWindow.h"
-#include "app/TMXSystemFont.h"
+#include "app/shell/TMXSystemFont.h"
+#include "app/windows/TMXAdvanceWindowController.h"
+#include "app/windows/TMXAppController.h"
+#include "app/windows/TMXBasicWindow.h"
 #include "features/TMXDaemonManagerSettings.h"
 #include "features/addressbook/TMXAddressBookModel.h"
 #include "features/addressbook/TMXAddressBookView.h"

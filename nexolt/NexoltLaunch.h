@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/TMXAdvanceWindowControl.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXAdvanceWindowControl.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/FeatureServices.h"
 
 #include <QString>

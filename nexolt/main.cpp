@@ -1,5 +1,5 @@
 // nexolt: the printer utility for the maker's printers.
-#include "app/TMXPreferenceFile.h"
+#include "app/shell/TMXPreferenceFile.h"
 #include "nexolt/NexoltLaunch.h"
 #include "nexolt/ScratchConfiguration.h"
 #include "platform/core/Bundle.h"

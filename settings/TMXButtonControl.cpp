@@ -6,8 +6,8 @@
 #include "settings/TMXSettingXML.h"
 #include "settings/document/TMXSettingsConstants.h"
 
-#include "app/TMXShellServices.h"
-#include "app/TMXTextMetrics.h"
+#include "app/shell/TMXShellServices.h"
+#include "app/shell/TMXTextMetrics.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
 #include "model/TMXModelInfo.h"

@@ -2,8 +2,8 @@
 
 #include "settings/document/TMXSettingsConstants.h"
 
-#include "app/TMXAdvanceWindowControl.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXAdvanceWindowControl.h"
+#include "app/shell/TMXShellServices.h"
 #include "model/HTTPUpload.h"
 #include "model/TMXApplicationData.h"
 #include "model/TMXDataModel.h"

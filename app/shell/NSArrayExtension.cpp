@@ -1,4 +1,4 @@
-#include "app/NSArrayExtension.h"
+#include "app/shell/NSArrayExtension.h"
 
 namespace NSArrayExtension {
 

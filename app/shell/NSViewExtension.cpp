@@ -1,4 +1,4 @@
-#include "app/NSViewExtension.h"
+#include "app/shell/NSViewExtension.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "app/StringReplaceExtension.h"
+#include "app/shell/StringReplaceExtension.h"
 
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellServices.h"
 
 #include <QStringList>
 

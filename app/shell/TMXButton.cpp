@@ -1,4 +1,4 @@
-#include "app/TMXButton.h"
+#include "app/shell/TMXButton.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

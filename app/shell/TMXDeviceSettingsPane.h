@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXSettingsPane.h"
+#include "app/shell/TMXSettingsPane.h"
 
 class QScrollArea;
 

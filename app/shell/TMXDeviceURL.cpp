@@ -1,4 +1,4 @@
-#include "app/TMXDeviceURL.h"
+#include "app/shell/TMXDeviceURL.h"
 
 #include "model/TMXConstants.h"
 

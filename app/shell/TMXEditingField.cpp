@@ -1,4 +1,4 @@
-#include "app/TMXEditingField.h"
+#include "app/shell/TMXEditingField.h"
 
 TMXEditingField::TMXEditingField(QWidget* parent)
     : QLineEdit(parent)

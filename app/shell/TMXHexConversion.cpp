@@ -1,4 +1,4 @@
-#include "app/TMXHexConversion.h"
+#include "app/shell/TMXHexConversion.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "app/TMXHoverButton.h"
+#include "app/shell/TMXHoverButton.h"
 
-#include "app/TMXShellNotifications.h"
+#include "app/shell/TMXShellNotifications.h"
 #include "platform/core/NotificationCenter.h"
 
 #include <QEvent>

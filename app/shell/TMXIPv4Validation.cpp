@@ -1,6 +1,6 @@
-#include "app/TMXIPv4Validation.h"
+#include "app/shell/TMXIPv4Validation.h"
 
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellServices.h"
 
 #include <QStringList>
 

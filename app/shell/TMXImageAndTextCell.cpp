@@ -1,4 +1,4 @@
-#include "app/TMXImageAndTextCell.h"
+#include "app/shell/TMXImageAndTextCell.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "app/TMXInterceptCheckBox.h"
+#include "app/shell/TMXInterceptCheckBox.h"
 
 #include <QAccessibleWidget>
 

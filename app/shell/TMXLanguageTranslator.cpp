@@ -1,4 +1,4 @@
-#include "app/TMXLanguageTranslator.h"
+#include "app/shell/TMXLanguageTranslator.h"
 
 #include "model/TMXConstants.h"
 #include "platform/core/Bundle.h"

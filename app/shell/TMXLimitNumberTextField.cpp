@@ -1,7 +1,7 @@
-#include "app/TMXLimitNumberTextField.h"
+#include "app/shell/TMXLimitNumberTextField.h"
 
-#include "app/StringReplaceExtension.h"
-#include "app/TMXShellNotifications.h"
+#include "app/shell/StringReplaceExtension.h"
+#include "app/shell/TMXShellNotifications.h"
 #include "model/TMXUtilityMethods.h"
 #include "platform/core/NotificationCenter.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXEditingField.h"
+#include "app/shell/TMXEditingField.h"
 
 #include <QVariant>
 

@@ -1,4 +1,4 @@
-#include "app/TMXLimitTextField.h"
+#include "app/shell/TMXLimitTextField.h"
 
 void TMXLimitTextField::setLengthLimit(int limit)
 {

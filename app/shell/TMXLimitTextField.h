@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXEditingField.h"
+#include "app/shell/TMXEditingField.h"
 
 // A text field with a length limit in characters (16-bit units). Once the limit is set the field is its own
 // delegate: a change beyond the limit is undone by showing the last accepted text again.

@@ -1,4 +1,4 @@
-#include "app/TMXPopUpButton.h"
+#include "app/shell/TMXPopUpButton.h"
 
 TMXPopUpButton::TMXPopUpButton(QWidget* parent)
     : QComboBox(parent)

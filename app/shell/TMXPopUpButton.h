@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXPopUpButtonEntry.h"
+#include "app/shell/TMXPopUpButtonEntry.h"
 
 #include <QComboBox>
 #include <QList>

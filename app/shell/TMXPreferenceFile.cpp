@@ -1,4 +1,4 @@
-#include "app/TMXPreferenceFile.h"
+#include "app/shell/TMXPreferenceFile.h"
 
 #include "model/TMXApplicationData.h"
 #include "platform/core/PropertyList.h"

@@ -1,4 +1,4 @@
-#include "app/TMXPrinterExtension.h"
+#include "app/shell/TMXPrinterExtension.h"
 
 #include "model/TMXPrinterInfo.h"
 #include "platform/gui/NamedImage.h"

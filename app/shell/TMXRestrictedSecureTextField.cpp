@@ -1,6 +1,6 @@
-#include "app/TMXRestrictedSecureTextField.h"
+#include "app/shell/TMXRestrictedSecureTextField.h"
 
-#include "app/TMXRestrictedTextField.h"
+#include "app/shell/TMXRestrictedTextField.h"
 
 bool TMXRestrictedSecureTextField::isViolation(const QString& text) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXSecureTextField.h"
+#include "app/shell/TMXSecureTextField.h"
 
 // A password field with the restricted fields' character rule; its length is counted in characters.
 class TMXRestrictedSecureTextField : public TMXSecureTextField

@@ -1,4 +1,4 @@
-#include "app/TMXRestrictedTextField.h"
+#include "app/shell/TMXRestrictedTextField.h"
 
 bool TMXRestrictedTextField::violates(const QString& text, const QString& allowed, const QString& unallowed)
 {

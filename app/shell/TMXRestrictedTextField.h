@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXLimitTextField.h"
+#include "app/shell/TMXLimitTextField.h"
 
 // A text field limited in UTF-8 bytes and in its characters: only those of allowedCharacters when that is
 // set, else none of unallowedCharacters. A refused change shows the last accepted text again.

@@ -1,4 +1,4 @@
-#include "app/TMXRowSelection.h"
+#include "app/shell/TMXRowSelection.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/TMXScanIdentity.h"
-#include "app/TMXSettingsPane.h"
+#include "app/shell/TMXScanIdentity.h"
+#include "app/shell/TMXSettingsPane.h"
 
 #include <QByteArray>
 #include <QVariantMap>

@@ -1,7 +1,7 @@
-#include "app/TMXScreenPrintPane.h"
+#include "app/shell/TMXScreenPrintPane.h"
 
-#include "app/TMXServiceReplyRouter.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXServiceReplyRouter.h"
+#include "app/shell/TMXShellServices.h"
 
 void TMXScreenPrintPane::notifyScreenPrintMonitor(const QString& command, const QString& settingName,
                                                   const QVariant& infoDict)

@@ -1,4 +1,4 @@
-#include "app/TMXScrollView.h"
+#include "app/shell/TMXScrollView.h"
 
 #include <QPaintEvent>
 #include <QPainter>

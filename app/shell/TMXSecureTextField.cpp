@@ -1,4 +1,4 @@
-#include "app/TMXSecureTextField.h"
+#include "app/shell/TMXSecureTextField.h"
 
 TMXSecureTextField::TMXSecureTextField(QWidget* parent)
     : TMXLimitTextField(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXLimitTextField.h"
+#include "app/shell/TMXLimitTextField.h"
 
 // A password field with a length limit in characters; it behaves as TMXLimitTextField and hides its text.
 class TMXSecureTextField : public TMXLimitTextField

@@ -1,6 +1,6 @@
-#include "app/TMXServiceRequest.h"
+#include "app/shell/TMXServiceRequest.h"
 
-#include "app/TMXShellConstants.h"
+#include "app/shell/TMXShellConstants.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXPrinterList.h"
 #include "platform/core/DistributedNotificationCenter.h"

@@ -1,11 +1,11 @@
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellServices.h"
 
-#include "app/StringReplaceExtension.h"
-#include "app/TMXPreferenceFile.h"
-#include "app/TMXServiceReplyRouter.h"
-#include "app/TMXServiceRequest.h"
-#include "app/TMXShellConstants.h"
-#include "app/TMXShellNotifications.h"
+#include "app/shell/StringReplaceExtension.h"
+#include "app/shell/TMXPreferenceFile.h"
+#include "app/shell/TMXServiceReplyRouter.h"
+#include "app/shell/TMXServiceRequest.h"
+#include "app/shell/TMXShellConstants.h"
+#include "app/shell/TMXShellNotifications.h"
 #include "model/TMXApplicationData.h"
 #include "platform/gui/DesktopServices.h"
 

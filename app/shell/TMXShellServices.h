@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXLanguageTranslator.h"
+#include "app/shell/TMXLanguageTranslator.h"
 #include "platform/gui/WorkerTask.h"
 
 #include <QString>

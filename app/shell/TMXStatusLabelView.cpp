@@ -1,9 +1,9 @@
-#include "app/TMXStatusLabelView.h"
+#include "app/shell/TMXStatusLabelView.h"
 
-#include "app/NSViewExtension.h"
-#include "app/TMXShellServices.h"
-#include "app/TMXSystemFont.h"
-#include "app/TMXTextMetrics.h"
+#include "app/shell/NSViewExtension.h"
+#include "app/shell/TMXShellServices.h"
+#include "app/shell/TMXSystemFont.h"
+#include "app/shell/TMXTextMetrics.h"
 #include "platform/gui/LowerLeftFrame.h"
 
 #include <QLabel>

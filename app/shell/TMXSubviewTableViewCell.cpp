@@ -1,4 +1,4 @@
-#include "app/TMXSubviewTableViewCell.h"
+#include "app/shell/TMXSubviewTableViewCell.h"
 
 #include <QWidget>
 

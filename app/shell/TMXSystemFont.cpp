@@ -1,4 +1,4 @@
-#include "app/TMXSystemFont.h"
+#include "app/shell/TMXSystemFont.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "app/TMXTableColumn.h"
+#include "app/shell/TMXTableColumn.h"
 
 TMXTableColumn::TMXTableColumn(const QString& identifier, const QString& headerTitle, int width,
                                std::unique_ptr<TMXTextFieldCell> dataCell)

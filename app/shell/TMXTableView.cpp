@@ -1,7 +1,7 @@
-#include "app/TMXTableView.h"
+#include "app/shell/TMXTableView.h"
 
-#include "app/TMXTableColumn.h"
-#include "app/TMXTableViewDataSource.h"
+#include "app/shell/TMXTableColumn.h"
+#include "app/shell/TMXTableViewDataSource.h"
 #include "platform/gui/FocusFrame.h"
 
 #include <QAbstractTableModel>

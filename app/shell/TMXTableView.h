@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXRowSelection.h"
+#include "app/shell/TMXRowSelection.h"
 
 #include <QTableView>
 

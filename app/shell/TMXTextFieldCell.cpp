@@ -1,6 +1,6 @@
-#include "app/TMXTextFieldCell.h"
+#include "app/shell/TMXTextFieldCell.h"
 
-#include "app/TMXSystemFont.h"
+#include "app/shell/TMXSystemFont.h"
 
 #include <QApplication>
 #include <QFontMetrics>

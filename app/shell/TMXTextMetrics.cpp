@@ -1,4 +1,4 @@
-#include "app/TMXTextMetrics.h"
+#include "app/shell/TMXTextMetrics.h"
 
 #include <QTextLayout>
 

@@ -1,9 +1,9 @@
-#include "app/TMXTextView.h"
+#include "app/shell/TMXTextView.h"
 
-#include "app/TMXShellServices.h"
-#include "app/TMXRestrictedTextField.h"
-#include "app/TMXShellNotifications.h"
-#include "app/TMXSystemFont.h"
+#include "app/shell/TMXRestrictedTextField.h"
+#include "app/shell/TMXShellNotifications.h"
+#include "app/shell/TMXShellServices.h"
+#include "app/shell/TMXSystemFont.h"
 #include "model/TMXApplicationData.h"
 #include "platform/core/NotificationCenter.h"
 

@@ -1,4 +1,4 @@
-#include "app/TMXTransparentWindow.h"
+#include "app/shell/TMXTransparentWindow.h"
 
 TMXTransparentWindow::TMXTransparentWindow(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, (flags & ~Qt::WindowType_Mask) | Qt::Window | Qt::FramelessWindowHint)

@@ -1,7 +1,7 @@
-#include "app/TMXTreeViewCell.h"
+#include "app/shell/TMXTreeViewCell.h"
 
-#include "app/TMXImageAndTextCell.h"
-#include "app/TMXSystemFont.h"
+#include "app/shell/TMXImageAndTextCell.h"
+#include "app/shell/TMXSystemFont.h"
 #include "platform/gui/PaletteColors.h"
 
 #include <QApplication>

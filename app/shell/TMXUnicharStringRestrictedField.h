@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXRestrictedTextField.h"
+#include "app/shell/TMXRestrictedTextField.h"
 
 // A restricted field that compares its UTF-8 length with the limit as signed numbers (a negative limit
 // refuses everything).

@@ -1,4 +1,4 @@
-#include "app/TMXUserResources.h"
+#include "app/shell/TMXUserResources.h"
 
 #include "model/TMXApplicationData.h"
 #include "platform/core/Bundle.h"

@@ -1,4 +1,4 @@
-#include "app/TableViewExtension.h"
+#include "app/shell/TableViewExtension.h"
 
 namespace TableViewExtension {
 

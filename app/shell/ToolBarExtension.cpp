@@ -1,4 +1,4 @@
-#include "app/ToolBarExtension.h"
+#include "app/shell/ToolBarExtension.h"
 
 #include <QAction>
 #include <QToolBar>

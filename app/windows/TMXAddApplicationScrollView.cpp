@@ -1,7 +1,7 @@
-#include "app/TMXAddApplicationScrollView.h"
+#include "app/windows/TMXAddApplicationScrollView.h"
 
-#include "app/TMXApplicationManagementController.h"
-#include "app/TMXButton.h"
+#include "app/shell/TMXButton.h"
+#include "app/windows/TMXApplicationManagementController.h"
 #include "platform/gui/ClipView.h"
 
 #include <QApplication>

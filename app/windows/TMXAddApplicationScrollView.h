@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXClipView.h"
+#include "app/windows/TMXClipView.h"
 
 class TMXButton;
 

@@ -1,4 +1,4 @@
-#include "app/TMXAlertSettingsView.h"
+#include "app/windows/TMXAlertSettingsView.h"
 #include "platform/gui/PaletteColors.h"
 
 #include <QPainter>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/TMXBasicWindow.h"
-#include "app/TMXShellServices.h"
-#include "app/TMXTableViewDataSource.h"
-#include "app/TMXTonerInformationView.h"
+#include "app/shell/TMXShellServices.h"
+#include "app/shell/TMXTableViewDataSource.h"
+#include "app/windows/TMXBasicWindow.h"
+#include "app/windows/TMXTonerInformationView.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXUserDirectMenuAppInfo.h"
 #include "platform/gui/WorkerSlot.h"

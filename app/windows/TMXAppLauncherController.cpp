@@ -1,6 +1,6 @@
-#include "app/TMXAppLauncherController.h"
+#include "app/windows/TMXAppLauncherController.h"
 
-#include "app/TMXIconScrollerView.h"
+#include "app/windows/TMXIconScrollerView.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/TMXAppController.h"
-#include "app/TMXTableViewDataSource.h"
+#include "app/shell/TMXTableViewDataSource.h"
+#include "app/windows/TMXAppController.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "app/TMXClipView.h"
+#include "app/windows/TMXClipView.h"
 
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellServices.h"
 #include "platform/gui/ClipView.h"
 #include "platform/gui/LowerLeftFrame.h"
 #include "platform/gui/NamedImage.h"

@@ -1,6 +1,6 @@
-#include "app/TMXHelpXmlParser.h"
+#include "app/windows/TMXHelpXmlParser.h"
 
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellServices.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXGxXMLParser.h"
 #include "model/TMXModelInfo.h"

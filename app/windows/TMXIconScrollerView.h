@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/TMXAppController.h"
-#include "app/TMXClipView.h"
+#include "app/windows/TMXAppController.h"
+#include "app/windows/TMXClipView.h"
 
 class TMXButton;
 

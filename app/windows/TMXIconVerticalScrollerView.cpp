@@ -1,8 +1,8 @@
-#include "app/TMXIconVerticalScrollerView.h"
+#include "app/windows/TMXIconVerticalScrollerView.h"
 
-#include "app/TMXAppController.h"
-#include "app/TMXButton.h"
-#include "app/TMXPrinterExtension.h"
+#include "app/shell/TMXButton.h"
+#include "app/shell/TMXPrinterExtension.h"
+#include "app/windows/TMXAppController.h"
 #include "platform/gui/ClipView.h"
 #include "platform/gui/FocusOrder.h"
 #include "platform/gui/NamedImage.h"

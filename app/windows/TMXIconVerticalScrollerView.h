@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/TMXButton.h"
-#include "app/TMXClipView.h"
+#include "app/shell/TMXButton.h"
+#include "app/windows/TMXClipView.h"
 #include "model/TMXPrinter.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/TMXNoInformationView.h"
+#include "app/windows/TMXNoInformationView.h"
 #include "platform/gui/PaletteColors.h"
 
 #include <QPainter>

@@ -1,12 +1,12 @@
-#include "app/TMXOrderSupplyWindow.h"
+#include "app/windows/TMXOrderSupplyWindow.h"
 
-#include "app/TMXImageAndTextCell.h"
-#include "app/TMXShellConstants.h"
-#include "app/TMXSubviewTableViewCell.h"
-#include "app/TMXSystemFont.h"
-#include "app/TMXTableColumn.h"
-#include "app/TMXTableView.h"
-#include "app/TMXTonerIDCell.h"
+#include "app/shell/TMXImageAndTextCell.h"
+#include "app/shell/TMXShellConstants.h"
+#include "app/shell/TMXSubviewTableViewCell.h"
+#include "app/shell/TMXSystemFont.h"
+#include "app/shell/TMXTableColumn.h"
+#include "app/shell/TMXTableView.h"
+#include "app/windows/TMXTonerIDCell.h"
 #include "platform/gui/FocusOrder.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "app/TMXOutlineView.h"
+#include "app/windows/TMXOutlineView.h"
 
-#include "app/TMXTableColumn.h"
-#include "app/TMXTextFieldCell.h"
+#include "app/shell/TMXTableColumn.h"
+#include "app/shell/TMXTextFieldCell.h"
 #include "platform/gui/FocusFrame.h"
 
 #include <QAbstractItemModel>

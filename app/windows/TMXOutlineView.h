@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/TMXOutlineViewDataSource.h"
-#include "app/TMXRowSelection.h"
+#include "app/shell/TMXRowSelection.h"
+#include "app/windows/TMXOutlineViewDataSource.h"
 
 #include <QTreeView>
 

@@ -1,9 +1,9 @@
-#include "app/TMXPreferenceWindowController.h"
+#include "app/windows/TMXPreferenceWindowController.h"
 
-#include "app/NSObjectLocalizationExtension.h"
-#include "app/TMXAppController.h"
-#include "app/TMXShellConstants.h"
-#include "app/TMXSystemFont.h"
+#include "app/shell/NSObjectLocalizationExtension.h"
+#include "app/shell/TMXShellConstants.h"
+#include "app/shell/TMXSystemFont.h"
+#include "app/windows/TMXAppController.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

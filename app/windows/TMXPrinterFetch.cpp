@@ -1,6 +1,6 @@
-#include "app/TMXPrinterFetch.h"
+#include "app/windows/TMXPrinterFetch.h"
 
-#include "app/TMXAppController.h"
+#include "app/windows/TMXAppController.h"
 
 TMXPrinterFetch::TMXPrinterFetch(const std::shared_ptr<TMXPrinter>& printer, Taken taken)
     : m_printer(printer)

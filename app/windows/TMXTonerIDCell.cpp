@@ -1,6 +1,6 @@
-#include "app/TMXTonerIDCell.h"
+#include "app/windows/TMXTonerIDCell.h"
 
-#include "app/TMXSystemFont.h"
+#include "app/shell/TMXSystemFont.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXTextFieldCell.h"
+#include "app/shell/TMXTextFieldCell.h"
 
 #include <QColor>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "app/TMXTonerInformationView.h"
+#include "app/windows/TMXTonerInformationView.h"
 
-#include "app/TMXSystemFont.h"
-#include "app/TMXTonerLevelView.h"
+#include "app/shell/TMXSystemFont.h"
+#include "app/windows/TMXTonerLevelView.h"
 #include "model/TMXTonerInfo.h"
 #include "platform/gui/LowerLeftFrame.h"
 #include "platform/gui/NamedImage.h"

@@ -1,6 +1,6 @@
-#include "app/TMXTonerLevelView.h"
+#include "app/windows/TMXTonerLevelView.h"
 
-#include "app/NSViewExtension.h"
+#include "app/shell/NSViewExtension.h"
 #include "platform/gui/NamedImage.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "app/TMXTonerOrderLink.h"
+#include "app/windows/TMXTonerOrderLink.h"
 
-#include "app/TMXShellConstants.h"
+#include "app/shell/TMXShellConstants.h"
 #include "model/TMXXmlParser.h"
 #include "platform/gui/DesktopServices.h"
 

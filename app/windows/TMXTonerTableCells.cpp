@@ -1,10 +1,10 @@
-#include "app/TMXTonerTableCells.h"
+#include "app/windows/TMXTonerTableCells.h"
 
-#include "app/TMXShellConstants.h"
-#include "app/TMXShellServices.h"
-#include "app/TMXSubviewTableViewCell.h"
-#include "app/TMXTonerIDCell.h"
-#include "app/TMXTonerInformationView.h"
+#include "app/shell/TMXShellConstants.h"
+#include "app/shell/TMXShellServices.h"
+#include "app/shell/TMXSubviewTableViewCell.h"
+#include "app/windows/TMXTonerIDCell.h"
+#include "app/windows/TMXTonerInformationView.h"
 #include "model/TMXTonerInfo.h"
 #include "platform/gui/PaletteColors.h"
 

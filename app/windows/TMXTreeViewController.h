@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/TMXOutlineViewDataSource.h"
-#include "app/TMXTableViewDataSource.h"
+#include "app/shell/TMXTableViewDataSource.h"
+#include "app/windows/TMXOutlineViewDataSource.h"
 #include "model/TMXPrinter.h"
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/gui/ClipView.h"

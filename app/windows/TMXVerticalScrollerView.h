@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/TMXAppController.h"
-#include "app/TMXButton.h"
-#include "app/TMXClipView.h"
+#include "app/shell/TMXButton.h"
+#include "app/windows/TMXAppController.h"
+#include "app/windows/TMXClipView.h"
 
 #include <QPointer>
 

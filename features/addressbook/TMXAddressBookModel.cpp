@@ -1,7 +1,7 @@
 #include "features/addressbook/TMXAddressBookModel.h"
 
-#include "app/TMXHexConversion.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXHexConversion.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"

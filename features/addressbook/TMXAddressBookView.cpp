@@ -1,8 +1,8 @@
 #include "features/addressbook/TMXAddressBookView.h"
 
-#include "app/NSObjectLocalizationExtension.h"
-#include "app/StringReplaceExtension.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/NSObjectLocalizationExtension.h"
+#include "app/shell/StringReplaceExtension.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXFeatureTableView.h"
 #include "features/addressbook/TMXAddAddressGroupWindow.h"

@@ -1,7 +1,7 @@
 #include "features/storage/TMXFontAndFormController.h"
 
-#include "app/NSObjectLocalizationExtension.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/NSObjectLocalizationExtension.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXFeatureTableView.h"
 #include "features/storage/TMXStoragePage.h"

@@ -1,8 +1,8 @@
 #include "features/storage/TMXFontAndMacroController.h"
 
-#include "app/NSObjectLocalizationExtension.h"
-#include "app/TMXRestrictedTextField.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/NSObjectLocalizationExtension.h"
+#include "app/shell/TMXRestrictedTextField.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXFeatureTableView.h"
 #include "features/storage/TMXStoragePage.h"

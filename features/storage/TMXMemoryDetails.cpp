@@ -1,7 +1,7 @@
 #include "features/storage/TMXMemoryDetails.h"
 
-#include "app/NSObjectLocalizationExtension.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/NSObjectLocalizationExtension.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/storage/TMXStoragePage.h"
 #include "model/TMXApplicationData.h"
