@@ -5,10 +5,10 @@
 class QWidget;
 class TMXHoverButton;
 class TMXTextView;
-class TMXTreeViewController;
 
 // The shell's notices: in-process ones, by the type of the object that posts them, and the distributed ones
-// that the outside services speak, whose wire names never change.
+// that the outside services speak, whose wire names never change. The printer list's notices to the
+// advanced window are the windows' own (TMXTreeViewController.h).
 namespace TMXShell {
 
 // A setting view or number field ended a change: the settings page re-evaluates its rules.
@@ -16,11 +16,6 @@ inline constexpr NotificationName<QWidget> kControlValueChangedNotification("TMX
 inline constexpr NotificationName<TMXTextView> kTextViewDidChangeNotification("TMXTextViewDidChange");
 // The pointer entered one of the few buttons with a hover area.
 inline constexpr NotificationName<TMXHoverButton> kButtonHoverNotification("ButtonHoverNotification");
-// The advanced window brings its Home pane and its all-printers overview; the toolbar's refresh posts the
-// first with no object.
-inline constexpr NotificationName<TMXTreeViewController> TMXLoadHomeViewNotification("SelectedOnePrinter");
-inline constexpr NotificationName<TMXTreeViewController> TMXLoadAllPrintersViewNotification(
-    "SelectedAllPrinters");
 
 // The outside services' channels, one per direction and service.
 inline const DistributedNotificationName kDev2PCNotificationCenter{

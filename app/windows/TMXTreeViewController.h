@@ -4,6 +4,7 @@
 #include "app/windows/TMXOutlineViewDataSource.h"
 #include "model/TMXPrinter.h"
 #include "platform/core/DistributedNotificationCenter.h"
+#include "platform/core/NotificationName.h"
 #include "platform/gui/ClipView.h"
 #include "platform/gui/WorkerSlot.h"
 
@@ -25,6 +26,17 @@ class TMXNoInformationView;
 class TMXOutlineView;
 class TMXPrinterFetch;
 class TMXTableView;
+class TMXTreeViewController;
+
+namespace TMXShell {
+
+// The advanced window brings its Home pane and its all-printers overview; the toolbar's refresh posts the
+// first with no object.
+inline constexpr NotificationName<TMXTreeViewController> TMXLoadHomeViewNotification("SelectedOnePrinter");
+inline constexpr NotificationName<TMXTreeViewController> TMXLoadAllPrintersViewNotification(
+    "SelectedAllPrinters");
+
+} // namespace TMXShell
 
 // The printer list on the left of the advanced window, and what choosing a printer there sets off. One
 // array of printers (the shared printer list's, active ones first) feeds three presentations: the tree (all,
