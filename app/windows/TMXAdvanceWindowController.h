@@ -41,8 +41,8 @@ extern std::atomic<bool> gDaemon;
 // buttons and the user's applications along the bottom, and, on the right, one pane at a time in a scroll
 // area: the printer's details, its device settings, scan and fax to the computer, screen print, job
 // accounting, a message or the no-information pane. A pane that is swapped out is kept for its next turn.
-// The toolbar (its items, tags 0 to 12, and the choice of the pane) is in
-// TMXAdvanceWindowControllerToolbar.cpp. One instance for the process, which registers itself with the
+// The toolbar (its items, tags 0 to 12, and the choice of the pane) is the class's ToolbarController part,
+// in TMXAdvanceWindowControllerToolbar.cpp. One instance for the process, which registers itself with the
 // application controller. Main thread.
 class TMXAdvanceWindowController : public QObject, public TMXAdvanceWindowControl
 {
@@ -122,7 +122,7 @@ public:
     // Whether the login just typed suits the shown pane; an unsuitable one is forgotten.
     bool isLoginValid();
 
-    // The toolbar (TMXAdvanceWindowControllerToolbar.cpp).
+    // The toolbar: the ToolbarController part (TMXAdvanceWindowControllerToolbar.cpp).
 
     void setupToolbar();
     static QStringList toolbarDefaultItemIdentifiers(QToolBar* toolbar);

@@ -1,4 +1,5 @@
-// The advanced window's toolbar: its items, the choice of the pane and the window's commands.
+// The advanced window's ToolbarController part: the toolbar's items, the choice of the pane and the window's
+// commands.
 #include "app/windows/TMXAdvanceWindowController.h"
 
 #include "app/shell/TMXDaemonManagerControl.h"
