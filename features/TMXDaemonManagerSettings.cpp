@@ -53,7 +53,7 @@ QString TMXDaemonManagerSettings::daemonManagerBundleIdentifier()
     const QString vendor = TMXApplicationData::getVendorName();
     if (vendor.isEmpty())
         return {};
-    return QString(TMXFeature::kDaemonManagerBundleIdentifierFormat).arg(vendor);
+    return QString(TMXShell::kDaemonManagerBundleIDFormat).arg(vendor);
 }
 
 QString TMXDaemonManagerSettings::daemonManagerPath()

@@ -12,6 +12,7 @@
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXPaneSupport.h"
 #include "features/TMXScanFaxTexts.h"
+#include "model/TMXConstants.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXUSBIOManager.h"
@@ -432,14 +433,14 @@ void TMXPCFaxSettingsView::startFaxStatusWorker()
         this,
         [address, vendorID, productID] {
             QString status;
-            if (address == TMXFeature::kUSBAddress) {
+            if (address == TMX::kUSBPortAddress) {
                 if (vendorID != -1 && productID != -1)
                     status = TMXUSBIOManager::getScanAndFaxStatus(vendorID, productID, {}, false);
             } else {
                 status = TMXUSBIOManager::getScanAndFaxStatus(0, 0, address, false);
             }
             if (isBlank(status))
-                status = "Status unknown";
+                status = TMX::kStatusUnknown;
             return status;
         },
         [this](const QString& status) {

@@ -811,7 +811,7 @@ void TMXDeviceSettingsView::tmxUpdateDependentControlValue(
         if (data.value(QStringLiteral("SenderName")).toString() == kNetworkSettingClear) {
             if (auto* button = dynamic_cast<TMXButtonControl*>(views.value(kNetworkSettingClear))) {
                 button->showAlertAndSave(data);
-                button->setButtonState(QLatin1String(TMXButtonControl::kNotClicked));
+                button->setButtonState(kNotClicked);
             }
             return;
         }
@@ -1131,7 +1131,7 @@ void TMXDeviceSettingsView::handleFontAndMacroInformationButton(const QString& s
     TMXStorageDialogs* dialogs = TMXStorageDialogs::instance();
     if (!dialogs || !data)
         return;
-    if (sender == QLatin1String("Refresh"))
+    if (sender == kRefreshSender)
         dialogs->updateFontAndMacroDataSource(*data);
     else
         dialogs->showFontAndMacroInfo(*data);
@@ -1153,7 +1153,7 @@ void TMXDeviceSettingsView::handleFontAndFormInformationButton(const QString& se
     TMXStorageDialogs* dialogs = TMXStorageDialogs::instance();
     if (!dialogs || !lists)
         return;
-    if (sender == QLatin1String("Refresh"))
+    if (sender == kRefreshSender)
         dialogs->updateFormArray(lists->first, lists->second);
     else
         dialogs->loadTableWithFormArray(lists->first, lists->second);
@@ -1330,8 +1330,8 @@ void TMXDeviceSettingsView::downloadingOK()
 {
     const QString emulation = getCurrentValueOfControl(kEmulationControl);
     if (emulation == kEmulationPCL)
-        handleFontAndMacroInformationButton(QStringLiteral("Refresh"));
+        handleFontAndMacroInformationButton(kRefreshSender);
     else if (emulation == kEmulationPostScript)
-        handleFontAndFormInformationButton(QStringLiteral("Refresh"));
+        handleFontAndFormInformationButton(kRefreshSender);
     static_cast<QDialog*>(m_downloadingWindow)->accept();
 }

@@ -165,7 +165,7 @@ QString TMXLanguageTranslator::getExpandedLauguage() const
 
 QString TMXLanguageTranslator::getExpandedLanguageName(const QString& vendorName) const
 {
-    if (vendorName != QLatin1String("Pellion"))
+    if (vendorName != TMX::kVendorPellion)
         return {};
     return BundleStrings::localizedStringForKey(Bundle::main(),
                                                 QStringLiteral("Expanded Language Name Pellion"));

@@ -147,7 +147,8 @@ inline constexpr QLatin1String kAboutToolbarIcon("topmenu_icon_about.png");
 inline constexpr QLatin1String kApplicationModeToolbarIcon("icon_mode.png");
 inline constexpr QLatin1String kHelpToolbarIcon("topmenu_icon_help.png");
 inline constexpr QLatin1String kViewsToolbarIcon("topmenu_icon_view.png");
-// The daemon manager by the edition's vendor, as the toolbar looks for it among the running processes.
+// The daemon manager's bundle identifier by the edition's vendor: also its bus name and the name of the
+// notice of its exit exchange; the toolbar looks for it among the running processes.
 inline constexpr QLatin1String kDaemonManagerBundleIDFormat("com.%1.NXM.DaemonManager");
 // The user default of the printer list's look.
 inline constexpr int kViewTypeTree = 1;
@@ -211,14 +212,11 @@ inline constexpr QLatin1String
 inline constexpr QLatin1String
     kOrdalisExecutableFormat("/Applications/%1/ordalis.app/Contents/MacOS/ordalis");
 inline constexpr QLatin1String kOrdalisPortArgument("-port");
-inline constexpr QLatin1String kOrdalisPortUSB("USB");
-inline constexpr QLatin1String kOrdalisPortNetwork("Network");
 inline constexpr QLatin1String kOrdalisVendorIDArgument("-vendorID");
 inline constexpr QLatin1String kOrdalisProductIDArgument("-productID");
 inline constexpr QLatin1String kOrdalisIPAddressArgument("-ipAddress");
 inline constexpr QLatin1String kOrdalisModelNameArgument("-modelName");
 inline constexpr QLatin1String kTonerOrderPath("URL/TonerOrder");
-inline constexpr QLatin1String kStatusTonerOrderPath("StatusMonitorInfo/URL/TonerOrder");
 inline constexpr QLatin1String kOEMAttribute("OEM");
 inline constexpr QLatin1String kOEMVorn("VORN");
 inline constexpr QLatin1String kLanguageCodePlaceholder("[LANGUAGE_CODE]");
@@ -269,7 +267,8 @@ inline constexpr int kHelpTag = 12;
 inline constexpr QLatin1String kDefaultPrinterImage("printerImage.png");
 inline constexpr QLatin1String kNoInformationImage("icon_noinformation.png");
 
-// The capability of scanning to the computer; the cache folder's files that stay at start.
+// The capability document's element of scanning to the computer (the scan pane reads below it); the cache
+// folder's files that stay at start.
 inline constexpr QLatin1String kScan2PCCapabilityPath("root/DeviceCapability/SoftwareInterfaceInfo/Scan2PC");
 inline constexpr QLatin1String kNoCapabilityLogLine("capXMlData is nil");
 

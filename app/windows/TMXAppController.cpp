@@ -1284,14 +1284,14 @@ void TMXAppController::openOrderSupplyForVorn()
         const TMXPrinterInfo* info = printer ? printer->printerInfo().get() : nullptr;
         if (!info) {
             // The program then chooses a printer from the queues itself.
-            arguments << TMXShell::kOrdalisPortNetwork << TMXShell::kOrdalisIPAddressArgument;
+            arguments << TMX::kConnectionNetwork << TMXShell::kOrdalisIPAddressArgument;
         } else if (printer->deviceConfig() && printer->deviceConfig()->isUSB()) {
-            arguments << TMXShell::kOrdalisPortUSB << TMXShell::kOrdalisVendorIDArgument
+            arguments << TMX::kConnectionUSB << TMXShell::kOrdalisVendorIDArgument
                       << QString::number(info->VID()) << TMXShell::kOrdalisProductIDArgument
                       << QString::number(info->PID()) << TMXShell::kOrdalisModelNameArgument
                       << info->modelName();
         } else {
-            arguments << TMXShell::kOrdalisPortNetwork << TMXShell::kOrdalisIPAddressArgument
+            arguments << TMX::kConnectionNetwork << TMXShell::kOrdalisIPAddressArgument
                       << info->primaryIPAddress() << TMXShell::kOrdalisModelNameArgument
                       << info->modelName();
         }
@@ -1312,7 +1312,7 @@ QString TMXAppController::getURLStringForVorn() const
     TMXXmlParser parser;
     parser.setXMLData(document);
     const std::optional<TMXXmlAttributes> order
-        = parser.getDictionaryForPath(TMXShell::kStatusTonerOrderPath);
+        = parser.getDictionaryForPath(TMX::kStatusTonerOrderPath);
     if (order && order->value(TMXShell::kOEMAttribute) == TMXShell::kOEMVorn) {
         const QString link = TMXTonerOrderLink::tonerOrderText(document);
         return link.isNull() ? QStringLiteral(" ") : link;

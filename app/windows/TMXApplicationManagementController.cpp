@@ -635,7 +635,7 @@ QString TMXApplicationManagementController::getApplicationIconName(const QString
         return icon.isEmpty() ? QString(TMXShell::kDefaultAppIcon) : icon;
     }
     const Bundle bundle(applicationPath);
-    const QString icon = bundle.objectForInfoDictionaryKey(QStringLiteral("CFBundleIconFile")).toString();
+    const QString icon = bundle.objectForInfoDictionaryKey(Bundle::kIconFileKey).toString();
     // The name comes from the chosen bundle: it may only name a file of its resources.
     if (icon.isEmpty() || icon.contains(QLatin1Char('/')) || icon == QLatin1String("..")
         || icon == QLatin1String("."))

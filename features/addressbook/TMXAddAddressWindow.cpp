@@ -7,6 +7,7 @@
 #include "features/TMXFeatureConstants.h"
 #include "features/addressbook/TMXAddressBookModel.h"
 #include "model/TMXApplicationData.h"
+#include "model/TMXConstants.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ namespace {
 
 QString faxCharacters()
 {
-    return TMXApplicationData::getVendorName() == kPellionVendor ? QString(kFaxCharactersPellion)
+    return TMXApplicationData::getVendorName() == TMX::kVendorPellion ? QString(kFaxCharactersPellion)
                                                                  : QString(kFaxCharacters);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/gui/FocusOrder.h"
 #include "settings/document/TMXDeviceSetting.h"
 #include "settings/document/TMXPage.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -659,9 +660,9 @@ void TMXAddressBookView::refreshButtonClicked()
     std::shared_ptr<TMXPage> page;
     if (const auto setting = printer ? printer->deviceSetting<TMXDeviceSetting>() : nullptr) {
         const TMXTranslation translate = [](const QString& key) { return TMXShellServices::translated(key); };
-        page = setting->getPageForLabel(kDirectoryPage, translate);
+        page = setting->getPageForLabel(TMXSettings::kDirectory, translate);
         if (!page)
-            page = setting->getPageForLabel(kAddressBookPage, translate);
+            page = setting->getPageForLabel(TMXSettings::kAddressBook, translate);
     }
     const auto model = page && !page->childControls().isEmpty()
         ? std::dynamic_pointer_cast<TMXAddressBookModel>(page->childControls().first())

@@ -10,6 +10,7 @@
 #include "model/TMXUSBIOManager.h"
 #include "platform/gui/DesktopServices.h"
 #include "platform/gui/FocusOrder.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -391,11 +392,11 @@ void TMXFontAndFormController::updateTable()
 void TMXFontAndFormController::printList()
 {
     if (m_page)
-        m_page->printList(kPSFont);
+        m_page->printList(TMXSettings::kListPSFont);
 }
 
 void TMXFontAndFormController::refreshList()
 {
     if (m_page)
-        m_page->handleFontAndFormInformationButton(kRefresh);
+        m_page->handleFontAndFormInformationButton(TMXSettings::kRefreshSender);
 }
