@@ -10,7 +10,7 @@
 #include "settings/TMXDeviceSettingsView.h"
 #include "settings/document/TMXDeviceSetting.h"
 
-#include "app/TMXPopUpButton.h"
+#include "app/shell/TMXPopUpButton.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
 #include "model/TMXPrinter.h"

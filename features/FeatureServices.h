@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXFeatureServices.h"
+#include "app/shell/TMXFeatureServices.h"
 
 // The features' answers to the shell (TMXFeatureServices), installed once at start.
 class FeatureServices : public TMXFeatureServices

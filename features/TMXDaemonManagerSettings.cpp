@@ -1,10 +1,10 @@
 #include "features/TMXDaemonManagerSettings.h"
 
 #include "KorvaneFramework/Cmn/ISClock.h"
-#include "app/TMXPreferenceFile.h"
-#include "app/TMXShellConstants.h"
-#include "app/TMXShellNotifications.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXPreferenceFile.h"
+#include "app/shell/TMXShellConstants.h"
+#include "app/shell/TMXShellNotifications.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/loginitems/LoginItemAPI.h"
 #include "features/TMXFeatureConstants.h"
 #include "model/TMXApplicationData.h"
@@ -53,7 +53,7 @@ QString TMXDaemonManagerSettings::daemonManagerBundleIdentifier()
     const QString vendor = TMXApplicationData::getVendorName();
     if (vendor.isEmpty())
         return {};
-    return QString(TMXFeature::kDaemonManagerBundleIdentifierFormat).arg(vendor);
+    return QString(TMXShell::kDaemonManagerBundleIDFormat).arg(vendor);
 }
 
 QString TMXDaemonManagerSettings::daemonManagerPath()

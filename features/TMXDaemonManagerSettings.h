@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXDaemonManagerControl.h"
+#include "app/shell/TMXDaemonManagerControl.h"
 #include "platform/core/DistributedNotificationCenter.h"
 
 #include <QString>

@@ -7,12 +7,11 @@
 #include <cstdint>
 
 // Names, paths and waits of the scan, fax and device-data features. The outside services' message protocol
-// (channels, keys, commands) is shared with the shell and lives in app/TMXShellConstants.h.
+// (channels, keys, commands) is shared with the shell and lives in app/shell/TMXShellConstants.h.
 namespace TMXFeature {
 
-// The daemon manager, by the edition's vendor: its bundle identifier is also its bus name and the name of
-// the notice of the exit exchange; its path is resolved under the system root.
-inline constexpr QLatin1String kDaemonManagerBundleIdentifierFormat("com.%1.NXM.DaemonManager");
+// The daemon manager, by the edition's vendor (its bundle identifier is the shell's,
+// TMXShell::kDaemonManagerBundleIDFormat): its path, resolved under the system root.
 inline constexpr QLatin1String kDaemonManagerPathFormat(
     "/Library/Printers/%1/Daemon/NXMDM/DaemonManager.app");
 inline constexpr QLatin1String kExitObject("EXIT");
@@ -53,8 +52,8 @@ inline constexpr QLatin1String kDeviceNotRespondingMessage(
     "connection status.");
 inline constexpr QLatin1String kJobAccountingIDMissingMessage("Please enter the Job Accounting ID.");
 
-// Capability document paths of scanning and faxing to the computer.
-inline constexpr QLatin1String kScan2PCPath("root/DeviceCapability/SoftwareInterfaceInfo/Scan2PC");
+// Capability document paths of scanning and faxing to the computer; the Scan2PC element itself is the
+// shell's (TMXShell::kScan2PCCapabilityPath), which decides whether the toolbar offers scanning.
 inline constexpr QLatin1String kScan2PCInfoPath(
     "root/DeviceCapability/SoftwareInterfaceInfo/Scan2PC/Scan2PCInfo");
 inline constexpr QLatin1String kScanSupportedPortPath(
@@ -67,25 +66,19 @@ inline constexpr QLatin1String kMultiForwardSupportPath(
 inline constexpr QLatin1String kInterfaceVersionKey("InterfaceVersion");
 inline constexpr QLatin1String kScan2PCSupportedVersionsKey("SCAN2PC_SUPPORTED_VERSIONS");
 inline constexpr QLatin1String kFax2PCSupportedVersionsKey("FAX2PC_SUPPORTED_VERSIONS");
-inline constexpr QLatin1String kNetworkPort("Network");
-inline constexpr QLatin1String kUSBPort("USB");
-inline constexpr QLatin1String kUSBAddress("PORT:USB");
 
 // The user defaults that the scan and fax panes touch.
 inline constexpr QLatin1String kPrefixDefault("Prefix");
-inline constexpr QLatin1String kCustomSizeDefault("CustomSize");
 inline constexpr QLatin1String kSelectedWatermarkTextIndexDefault("SeletedWatermarkTextIndex");
 
-// The address book's description on the settings page.
+// The address book's description on the settings page (the attributes it shares with every setting, TYPE,
+// MIN, MAX and the TRUE and FALSE values, are the settings document's: TMXSettingsConstants.h).
 inline constexpr QLatin1String kUserbasedaddressbook("Userbasedaddressbook");
 inline constexpr QLatin1String kPhonebook("Phonebook");
 inline constexpr QLatin1String kEmailbook("Emailbook");
-inline constexpr QLatin1String kTYPE("TYPE");
 inline constexpr QLatin1String kUSERBASEDADDRESSBOOK("USERBASEDADDRESSBOOK");
 inline constexpr QLatin1String kSINGLEGROUP("SINGLEGROUP");
 inline constexpr QLatin1String kEmailBookAttribute("EmailBook");
-inline constexpr QLatin1String kTRUE("TRUE");
-inline constexpr QLatin1String kFALSE("FALSE");
 inline constexpr QLatin1String kGet("Get");
 inline constexpr QLatin1String kSet("Set");
 inline constexpr QLatin1String kTimeoutValue("TimeoutValue");
@@ -94,8 +87,6 @@ inline constexpr QLatin1String kPrinterToHost("PrinterToHost");
 inline constexpr QLatin1String kHEADERSIZE("HEADERSIZE");
 inline constexpr QLatin1String kSIZE("SIZE");
 inline constexpr QLatin1String kDATA("DATA");
-inline constexpr QLatin1String kMIN("MIN");
-inline constexpr QLatin1String kMAX("MAX");
 inline constexpr QLatin1String kDataSuffix("Data");
 inline constexpr QLatin1String kEntryNumber("EntryNumber");
 inline constexpr QLatin1String kGroupFlag("GroupFlag");
@@ -111,9 +102,6 @@ inline constexpr QLatin1String kBUSYDATA("BUSYDATA");
 inline constexpr QLatin1String kNOBUSYDATA("NOBUSYDATA");
 inline constexpr QLatin1String kEMAILGROUPMEMBERS("EMAILGROUPMEMBERS");
 inline constexpr QLatin1String kSINGLEGROUPMEMBERS("SINGLEGROUPMEMBERS");
-// Address-book pages by label, as the page's Refresh finds them.
-inline constexpr QLatin1String kDirectoryPage("Directory");
-inline constexpr QLatin1String kAddressBookPage("Address Book");
 
 // The largest book and the largest record field a description may declare: a book is held in memory whole.
 inline constexpr uint32_t kMaximumBookSize = uint32_t(TMX::kMaximumDocumentSize);
@@ -128,16 +116,10 @@ inline constexpr char kFSDeleteMacro[] = "@PJL\r\n@PJL FSDELETEMACRO";
 inline constexpr char kFSMultiDeleteMacro[] = "@PJL\r\n@PJL FSMULTIDELETEMACRO";
 inline constexpr char kFSDeleteFont[] = "@PJL\r\n@PJL FSDELETEFONT";
 inline constexpr char kFSMultiDeleteFont[] = "@PJL\r\n@PJL FSMULTIDELETEFONT";
-inline constexpr char kFlashMultiJobEnd[] = "@PJL FLASH MULTIJOBEND\r\n";
-inline constexpr QLatin1String kSingle("Single");
-inline constexpr QLatin1String kMultiple("Multiple");
-inline constexpr QLatin1String kEnd("End");
 inline constexpr QLatin1String kFont("Font");
 inline constexpr QLatin1String kForm("Form");
 inline constexpr QLatin1String kMacro("Macro");
 inline constexpr QLatin1String kAll("All");
-inline constexpr QLatin1String kPSFont("PSFont");
-inline constexpr QLatin1String kRefresh("Refresh");
 // What marks an ASCII Type 1 font file.
 inline constexpr char kAdobeFontMark[] = "%!PS-AdobeFont";
 inline constexpr char kFontNameMark[] = "/FontName";
@@ -145,10 +127,6 @@ inline constexpr int kFontNameMaximumLength = 999;
 // The PCL ID field: digits only, at most five.
 inline constexpr QLatin1String kIDCharacters("0123456789");
 inline constexpr int kIDLengthLimit = 5;
-// The storage figures of the memory window.
-inline constexpr QLatin1String kTotalMemory("TotalMemory");
-inline constexpr QLatin1String kUsedMemory("UsedMemory");
-inline constexpr QLatin1String kAvailableMemory("AvailableMemory");
 
 // The address dialogs' name fields accept only these; the refused set counts only without them.
 inline constexpr QLatin1String kNameAllowedCharacters(
@@ -156,7 +134,6 @@ inline constexpr QLatin1String kNameAllowedCharacters(
 inline constexpr QLatin1String kNameUnallowedCharacters("\"<>\\");
 inline constexpr QLatin1String kFaxCharactersPellion("1234567890#*-,");
 inline constexpr QLatin1String kFaxCharacters("1234567890#*-");
-inline constexpr QLatin1String kPellionVendor("Pellion");
 
 // Header images of the check-box columns.
 inline constexpr QLatin1String kCheckboxOffState("checkbox_offState.png");

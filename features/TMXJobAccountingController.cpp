@@ -1,10 +1,11 @@
 #include "features/TMXJobAccountingController.h"
 
-#include "app/TMXShellServices.h"
-#include "app/TMXTableColumn.h"
-#include "app/TMXTableView.h"
-#include "app/TMXTreeViewCell.h"
+#include "app/shell/TMXShellServices.h"
+#include "app/shell/TMXTableColumn.h"
+#include "app/shell/TMXTableView.h"
+#include "app/shell/TMXTreeViewCell.h"
 #include "features/TMXFeatureConstants.h"
+#include "model/TMXConstants.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
@@ -314,7 +315,7 @@ void TMXJobAccountingController::getQuotaInformation()
     const QString address = printer->printerInfo()->primaryIPAddress();
     const int vendorID = printer->printerInfo()->VID();
     const int productID = printer->printerInfo()->PID();
-    const bool isUSB = address == kUSBAddress;
+    const bool isUSB = address == TMX::kUSBPortAddress;
     if (isUSB && (vendorID == -1 || productID == -1))
         return;
     WorkerTask::start(

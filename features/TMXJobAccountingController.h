@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/TMXJobAccountingPane.h"
-#include "app/TMXTableViewDataSource.h"
+#include "app/shell/TMXJobAccountingPane.h"
+#include "app/shell/TMXTableViewDataSource.h"
 
 #include <QByteArray>
 #include <QPointer>

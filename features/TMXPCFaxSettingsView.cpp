@@ -1,17 +1,18 @@
 #include "features/TMXPCFaxSettingsView.h"
 
-#include "app/TMXDaemonManagerControl.h"
-#include "app/TMXFeatureServices.h"
-#include "app/TMXPopUpButton.h"
-#include "app/TMXServiceReplyRouter.h"
-#include "app/TMXShellConstants.h"
-#include "app/TMXShellNotifications.h"
-#include "app/TMXShellServices.h"
-#include "app/TMXStatusLabelView.h"
-#include "app/TMXTextView.h"
+#include "app/shell/TMXDaemonManagerControl.h"
+#include "app/shell/TMXFeatureServices.h"
+#include "app/shell/TMXPopUpButton.h"
+#include "app/shell/TMXServiceReplyRouter.h"
+#include "app/shell/TMXShellConstants.h"
+#include "app/shell/TMXShellNotifications.h"
+#include "app/shell/TMXShellServices.h"
+#include "app/shell/TMXStatusLabelView.h"
+#include "app/shell/TMXTextView.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXPaneSupport.h"
 #include "features/TMXScanFaxTexts.h"
+#include "model/TMXConstants.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXUSBIOManager.h"
@@ -432,14 +433,14 @@ void TMXPCFaxSettingsView::startFaxStatusWorker()
         this,
         [address, vendorID, productID] {
             QString status;
-            if (address == TMXFeature::kUSBAddress) {
+            if (address == TMX::kUSBPortAddress) {
                 if (vendorID != -1 && productID != -1)
                     status = TMXUSBIOManager::getScanAndFaxStatus(vendorID, productID, {}, false);
             } else {
                 status = TMXUSBIOManager::getScanAndFaxStatus(0, 0, address, false);
             }
             if (isBlank(status))
-                status = "Status unknown";
+                status = TMX::kStatusUnknown;
             return status;
         },
         [this](const QString& status) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXFaxPane.h"
+#include "app/shell/TMXFaxPane.h"
 #include "platform/gui/WorkerSlot.h"
 
 #include <QDateTime>

@@ -1,11 +1,11 @@
 #include "features/TMXPCScanSettingsView.h"
 
-#include "app/TMXFeatureServices.h"
-#include "app/TMXHoverButton.h"
-#include "app/TMXPopUpButton.h"
-#include "app/TMXShellConstants.h"
-#include "app/TMXShellNotifications.h"
-#include "app/TMXUserResources.h"
+#include "app/shell/TMXFeatureServices.h"
+#include "app/shell/TMXHoverButton.h"
+#include "app/shell/TMXPopUpButton.h"
+#include "app/shell/TMXShellConstants.h"
+#include "app/shell/TMXShellNotifications.h"
+#include "app/shell/TMXUserResources.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXPCScanSettingsViewControls.h"
 #include "features/TMXScanFaxTexts.h"
@@ -17,6 +17,7 @@
 #include "features/TMXScanSupport.h"
 #include "features/TMXScanWatermark.h"
 #include "features/TMXStringConstants.h"
+#include "model/TMXConstants.h"
 #include "settings/TMXStepper.h"
 #include "model/TMXXmlParser.h"
 #include "platform/core/NotificationCenter.h"
@@ -136,14 +137,14 @@ std::optional<QVariantMap> TMXPCScanSettingsView::getXMLDictionaryForPath(
 
 bool TMXPCScanSettingsView::isScanPresent(const QByteArray& capXMLData, bool withIP)
 {
-    return TMXPaneSupport::isFeaturePresent(capXMLData, TMXFeature::kScan2PCPath,
+    return TMXPaneSupport::isFeaturePresent(capXMLData, TMXShell::kScan2PCCapabilityPath,
         TMXFeature::kScan2PCSupportedVersionsKey, TMXFeature::kScanSupportedPortPath, withIP);
 }
 
 bool TMXPCScanSettingsView::shouldShowGuideScreen()
 {
     return TMXPaneSupport::shouldShowGuideScreen(
-        m_capXMLData, TMXFeature::kScan2PCPath, TMXFeature::kScan2PCSupportedVersionsKey);
+        m_capXMLData, TMXShell::kScan2PCCapabilityPath, TMXFeature::kScan2PCSupportedVersionsKey);
 }
 
 void TMXPCScanSettingsView::setCapXMLData(const QByteArray& capXMLData)
@@ -190,7 +191,7 @@ QStringList TMXPCScanSettingsView::fillPopUp(
     parser.setXMLData(m_capXMLData);
     const TMXXmlAttributes choices = parser.getContentsForPath(infoPath(path)).value_or(TMXXmlAttributes());
     // The parser keeps the document order of the IDs in the user default it fills.
-    QStringList order = UserDefaults::standard().objectForKey("PopupItemSequence").toStringList();
+    QStringList order = UserDefaults::standard().objectForKey(TMX::kPopupItemSequenceKey).toStringList();
     order.erase(
         std::remove_if(order.begin(), order.end(), [&](const QString& id) { return !choices.contains(id); }),
         order.end());
@@ -218,7 +219,7 @@ void TMXPCScanSettingsView::loadAllScanSettings()
     m_serviceExchange->clearScanID();
     m_popUpInfoDict.clear();
     fillPopUp(c.scanSizeTypePopUpButton, "ScanSize/Size", "ScanSize", false);
-    UserDefaults::standard().removeObjectForKey(TMXFeature::kCustomSizeDefault);
+    UserDefaults::standard().removeObjectForKey(TMX::kCustomSizeKey);
     checkIfCustomSizePresent();
     fillPopUp(c.imageTypePopUpButton, "ScanColor/Color", "Color", true);
     fillPopUp(c.resolutionTypePopUpButton, "ScanResolution/Resolution", "Resolution", false);
@@ -253,7 +254,7 @@ void TMXPCScanSettingsView::checkIfCustomSizePresent()
     TMXXmlParser parser;
     parser.setXMLData(m_capXMLData);
     parser.getContentsForPath(infoPath("ScanSize/Size"));
-    const QVariantMap custom = UserDefaults::standard().objectForKey(TMXFeature::kCustomSizeDefault).toMap();
+    const QVariantMap custom = UserDefaults::standard().objectForKey(TMX::kCustomSizeKey).toMap();
     if (custom.isEmpty()) {
         m_isCustomSizePresent = false;
         return;
@@ -674,7 +675,7 @@ void TMXPCScanSettingsView::updateDefaultValues()
     }
     if (isCustomSizePresent()) {
         const QVariantMap custom
-            = UserDefaults::standard().objectForKey(TMXFeature::kCustomSizeDefault).toMap();
+            = UserDefaults::standard().objectForKey(TMX::kCustomSizeKey).toMap();
         if (custom.contains("DefaultWidth"))
             record.insert("CustomSizeWidth", custom.value("DefaultWidth").toInt());
         if (custom.contains("DefaultHeight"))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXScanPane.h"
+#include "app/shell/TMXScanPane.h"
 
 #include <QByteArray>
 #include <QStringList>

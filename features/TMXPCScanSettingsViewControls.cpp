@@ -1,7 +1,7 @@
 #include "features/TMXPCScanSettingsViewControls.h"
 
-#include "app/TMXHoverButton.h"
-#include "app/TMXPopUpButton.h"
+#include "app/shell/TMXHoverButton.h"
+#include "app/shell/TMXPopUpButton.h"
 #include "settings/TMXStepper.h"
 
 #include <QLabel>

@@ -1,7 +1,8 @@
 #include "features/TMXPaneSupport.h"
 
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
+#include "model/TMXConstants.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
@@ -61,7 +62,7 @@ bool TMXPaneSupport::isUSBPrinter()
 {
     const auto printer = selectedPrinter();
     return printer && printer->printerInfo()
-        && printer->printerInfo()->primaryIPAddress() == TMXFeature::kUSBAddress;
+        && printer->printerInfo()->primaryIPAddress() == TMX::kUSBPortAddress;
 }
 
 std::optional<QVariantMap> TMXPaneSupport::getXMLDictionaryForPath(
@@ -128,5 +129,5 @@ bool TMXPaneSupport::isFeaturePresent(const QByteArray& capXMLData, const QStrin
     const std::optional<QVariantMap> ports = getXMLDictionaryForPath(portPath, capXMLData);
     if (!ports)
         return true;
-    return ports->contains(withIP ? TMXFeature::kNetworkPort : TMXFeature::kUSBPort);
+    return ports->contains(withIP ? TMX::kConnectionNetwork : TMX::kConnectionUSB);
 }

@@ -1,7 +1,7 @@
 #include "features/TMXScanFileSettingsController.h"
 
-#include "app/TMXLimitTextField.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXLimitTextField.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXPCScanSettingsView.h"
 #include "features/TMXPaneSupport.h"
 #include "features/TMXStringConstants.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXScanIdentity.h"
+#include "app/shell/TMXScanIdentity.h"
 
 #include <QByteArray>
 #include <QPointer>

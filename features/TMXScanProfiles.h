@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXTableViewDataSource.h"
+#include "app/shell/TMXTableViewDataSource.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,18 +1,19 @@
 #include "features/TMXScanServiceExchange.h"
 
-#include "app/TMXDaemonManagerControl.h"
-#include "app/TMXFeatureServices.h"
-#include "app/TMXServiceReplyRouter.h"
-#include "app/TMXServiceRequest.h"
-#include "app/TMXShellConstants.h"
-#include "app/TMXShellNotifications.h"
-#include "app/TMXStatusLabelView.h"
+#include "app/shell/TMXDaemonManagerControl.h"
+#include "app/shell/TMXFeatureServices.h"
+#include "app/shell/TMXServiceReplyRouter.h"
+#include "app/shell/TMXServiceRequest.h"
+#include "app/shell/TMXShellConstants.h"
+#include "app/shell/TMXShellNotifications.h"
+#include "app/shell/TMXStatusLabelView.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXPCScanSettingsView.h"
 #include "features/TMXScanFaxTexts.h"
 #include "features/TMXScanIDController.h"
 #include "features/TMXScanProfiles.h"
 #include "features/TMXScanSupport.h"
+#include "model/TMXConstants.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXUSBIOManager.h"
@@ -281,14 +282,14 @@ void TMXScanServiceExchange::updateScanIDText(const QVariantMap& settings)
         &m_pane,
         [address, vendorID, productID] {
             QString status;
-            if (address == TMXFeature::kUSBAddress) {
+            if (address == TMX::kUSBPortAddress) {
                 if (vendorID != -1 && productID != -1)
                     status = TMXUSBIOManager::getScanAndFaxStatus(vendorID, productID, {}, true);
             } else if (!address.isEmpty()) {
                 status = TMXUSBIOManager::getScanAndFaxStatus(0, 0, address, true);
             }
             if (status.trimmed().isEmpty())
-                status = "Status unknown";
+                status = TMX::kStatusUnknown;
             return status;
         },
         [this](const QString& status) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellServices.h"
+#include "features/TMXFeatureConstants.h"
 #include "features/TMXPaneSupport.h"
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ inline constexpr char kPicturesFolder[] = "_PICTURES_";
 // An element below the capability document's Scan2PCInfo.
 inline QString infoPath(const QString& element)
 {
-    return QStringLiteral("root/DeviceCapability/SoftwareInterfaceInfo/Scan2PC/Scan2PCInfo/") + element;
+    return TMXFeature::kScan2PCInfoPath + QLatin1Char('/') + element;
 }
 
 inline QString tx(const QString& key, const QString& append = {})

@@ -1,7 +1,7 @@
 #include "features/TMXScanWatermark.h"
 
-#include "app/TMXPopUpButton.h"
-#include "app/TMXShellConstants.h"
+#include "app/shell/TMXPopUpButton.h"
+#include "app/shell/TMXShellConstants.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXScanFaxTexts.h"
 #include "features/TMXScanSupport.h"

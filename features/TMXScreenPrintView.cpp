@@ -1,7 +1,7 @@
 #include "features/TMXScreenPrintView.h"
 
-#include "app/TMXShellConstants.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellConstants.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXPaneSupport.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXScreenPrintPane.h"
+#include "app/shell/TMXScreenPrintPane.h"
 
 class QButtonGroup;
 class QLabel;

@@ -19,7 +19,6 @@ inline constexpr uint8_t kNetworkFailStatus[kStatusLength]
     = {0x14, 0x00, 0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // SNMP.
-inline constexpr const char* kCommunity = "public";
 inline constexpr const char* kStatusOID = "1.3.6.1.4.1.236.11.5.1.1.9.15.0";
 
 // The status document over HTTP: four attempts at most, each ending by itself after 10 s without progress

@@ -5,6 +5,7 @@
 #include "filter/IOKyrUSB.h"
 
 #include "KorvaneFramework/Cmn/ISClock.h"
+#include "KorvaneFramework/Cmn/KFConstants.h"
 #include "model/HTTPDownload.h"
 #include "model/TMXDeviceURL.h"
 #include "model/TMXEventWait.h"
@@ -419,7 +420,7 @@ int CFFStatus::getNetworkStatusWithAddress(const char* host, uint8_t* buffer, si
     // The transport is named, so a host text is only ever a host; an IPv6 literal needs its brackets.
     std::string peer
         = TMXDeviceURL::isIPv6(host) ? "udp6:[" + std::string(host) + "]" : "udp:" + std::string(host);
-    std::string community = CFF::kCommunity;
+    std::string community = KorvaneFramework::SNMPSDK::kDefaultCommunity;
     session.peername = peer.data();
     session.version = SNMP_VERSION_1;
     session.community = reinterpret_cast<u_char*>(community.data());

@@ -2,7 +2,7 @@
 
 #include "model/TMXXmlDocument.h"
 
-#include "KorvaneFramework/Linux/KFSystemLog.h"
+#include "KorvaneFramework/Cmn/KFSystemLog.h"
 
 #include <pugixml.hpp>
 

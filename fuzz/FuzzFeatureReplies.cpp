@@ -1,4 +1,5 @@
 // A device's job-accounting payload and capability document, as the feature panes read them.
+#include "app/shell/TMXShellConstants.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXJobAccountingController.h"
 #include "features/TMXPaneSupport.h"
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size <= TMXFeature::kJobAccountingMaxPayload)
         controller.storeAccountInfo(bytes);
     TMXPaneSupport::getXMLDictionaryForPath(TMXFeature::kScanSupportedPortPath, bytes);
-    TMXPaneSupport::isFeaturePresent(bytes, TMXFeature::kScan2PCPath,
+    TMXPaneSupport::isFeaturePresent(bytes, TMXShell::kScan2PCCapabilityPath,
         TMXFeature::kScan2PCSupportedVersionsKey, TMXFeature::kScanSupportedPortPath, true);
     return 0;
 }

@@ -2,8 +2,8 @@
 // divide them): the status-panel table (LANG/GX, lines "key=text"), the application table (LANG/APP, XML
 // elements with "en" and "local" attributes), the device-text table (LANG/PSU, "\r\n" lines), the help index
 // "HELP.xml" and the status-entry name to look up in it. Every key that a table gave must translate.
-#include "app/TMXHelpXmlParser.h"
-#include "app/TMXLanguageTranslator.h"
+#include "app/shell/TMXLanguageTranslator.h"
+#include "app/windows/TMXHelpXmlParser.h"
 #include "fuzz/support/FuzzCheck.h"
 #include "fuzz/support/FuzzFiles.h"
 #include "fuzz/support/FuzzInput.h"

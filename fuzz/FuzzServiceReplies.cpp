@@ -12,12 +12,12 @@
 //   ( values )               a structure
 //   a y|s|v|{                an array of bytes, texts, variants or dictionary entries: a count byte first
 // Any other byte stands for the code it selects in that list.
-#include "app/TMXDaemonManagerControl.h"
-#include "app/TMXFeatureServices.h"
-#include "app/TMXServiceReplyRouter.h"
-#include "app/TMXServiceRequest.h"
-#include "app/TMXShellConstants.h"
-#include "app/TMXShellNotifications.h"
+#include "app/shell/TMXDaemonManagerControl.h"
+#include "app/shell/TMXFeatureServices.h"
+#include "app/shell/TMXServiceReplyRouter.h"
+#include "app/shell/TMXServiceRequest.h"
+#include "app/shell/TMXShellConstants.h"
+#include "app/shell/TMXShellNotifications.h"
 #include "features/TMXPCFaxSettingsView.h"
 #include "features/TMXPCScanSettingsView.h"
 #include "features/TMXScreenPrintView.h"

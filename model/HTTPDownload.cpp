@@ -3,7 +3,7 @@
 #include "model/TMXEventWait.h"
 #include "model/TMXHTTPTransfer.h"
 
-#include "KorvaneFramework/Linux/KFSystemLog.h"
+#include "KorvaneFramework/Cmn/KFSystemLog.h"
 
 HTTPDownload::HTTPDownload(std::string serverURL) : m_serverURL(std::move(serverURL))
 { }

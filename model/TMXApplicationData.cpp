@@ -32,13 +32,13 @@ QVariantMap readTableDictionary(bool* ok)
 
 QString TMXApplicationData::getVendorName()
 {
-    const QString vendor = infoString(TMX::kInfoVendor);
+    const QString vendor = infoString(Bundle::kVendorKey);
     return vendor.isEmpty() ? QString() : vendor;
 }
 
 QString TMXApplicationData::getApplicationName()
 {
-    return infoString(TMX::kInfoBundleName);
+    return infoString(Bundle::kNameKey);
 }
 
 QString TMXApplicationData::getApplicationDataFilePath()
@@ -120,8 +120,8 @@ QString TMXApplicationData::getCurrentInputSource()
 bool TMXApplicationData::shouldAllowInputSource()
 {
     const QString layout = getCurrentInputSource();
-    return layout == QLatin1String("U.S.") || layout == QLatin1String("Australian")
-        || layout == QLatin1String("British");
+    return layout == SystemInfo::kUSLayout || layout == SystemInfo::kAustralianLayout
+        || layout == SystemInfo::kBritishLayout;
 }
 
 std::optional<QVariantList> TMXApplicationData::readAddressTable()

@@ -18,8 +18,6 @@ inline constexpr QLatin1String kVendorVorn("Vorn");
 inline constexpr QLatin1String kVendorPellion("Pellion");
 
 // Info.plist keys.
-inline constexpr QLatin1String kInfoVendor("Vendor");
-inline constexpr QLatin1String kInfoBundleName("CFBundleName");
 inline constexpr QLatin1String kInfoPrinterSite("PrinterSite");
 inline constexpr QLatin1String kInfoPrinterApplicationName("PrinterApplicationName");
 inline constexpr QLatin1String kInfoPrinterApplication("Printer Application");
@@ -88,8 +86,8 @@ inline constexpr QLatin1String kStatusUnknown("Status unknown");
 // Debug copies.
 inline constexpr QLatin1String kGXXMLFileName("GX.xml");
 
-// SNMP objects of the maker's devices and of the standard MIBs, read with this community.
-inline constexpr char kSNMPCommunity[] = "public";
+// SNMP objects of the maker's devices and of the standard MIBs, read with the framework's community
+// (KorvaneFramework::SNMPSDK::kDefaultCommunity).
 inline constexpr char kDeviceIDOID[] = "1.3.6.1.4.1.236.11.5.1.1.1.26.0";
 inline constexpr char kStatusOID[] = "1.3.6.1.4.1.236.11.5.1.1.9.15.0";
 inline constexpr char kSerialNumberOID[] = "1.3.6.1.2.1.43.5.1.1.17.1";
@@ -134,12 +132,15 @@ inline constexpr QLatin1String kCapXMLPath("/tmx/CAP.xml");
 inline constexpr QLatin1String kTMXXMLPath("/TMX/TMX.xml");
 inline constexpr QLatin1String kScanXMLPath("/scan/scan.xml");
 inline constexpr QLatin1String kImagesPath("/images/");
+// The status document's order links (their OEM attribute names the edition that sells the toner).
+inline constexpr QLatin1String kStatusTonerOrderPath("StatusMonitorInfo/URL/TonerOrder");
 
 // The cached printer picture, below the application-support folder.
 inline constexpr QLatin1String kPrinterImageBaseName("printerImage");
 inline constexpr QLatin1String kDefaultImageExtension("gif");
 
-// The connection types of the toner read.
+// A printer's connection types: how the toner read asks the device, the value of the "-port" argument by
+// which nexolt names a printer to ordalis, and the supported ports that the capability document lists.
 inline constexpr QLatin1String kConnectionUSB("USB");
 inline constexpr QLatin1String kConnectionNetwork("Network");
 

@@ -7,7 +7,7 @@
 #include "model/TMXModelNotifications.h"
 #include "model/TMXPJLJob.h"
 #include "model/TMXUtilityMethods.h"
-#include "model/_BookData.h"
+#include "model/_BookRequestData.h"
 
 #include "KorvaneFramework/Cmn/ISClock.h"
 #include "KorvaneFramework/Cmn/SDeadline.h"
@@ -215,7 +215,7 @@ bool TMXDeviceJobs::writeToDevice(const QString& filePath, const QByteArray& hea
     return written;
 }
 
-QByteArray TMXDeviceJobs::getDirectoryData(const _BookData& bookData)
+QByteArray TMXDeviceJobs::getDirectoryData(const _BookRequestData& bookData)
 {
     const _PrinterRequestData& request = bookData.getData;
     const uint32_t headerSize = request.printerToHost.length;
@@ -237,7 +237,7 @@ QByteArray TMXDeviceJobs::getDirectoryData(const _BookData& bookData)
     return book;
 }
 
-bool TMXDeviceJobs::setDirectoryData(const _BookData& bookData, const QByteArray& data)
+bool TMXDeviceJobs::setDirectoryData(const _BookRequestData& bookData, const QByteArray& data)
 {
     const _PrinterRequestData& request = bookData.setData;
     const uint32_t headerSize = request.printerToHost.length;

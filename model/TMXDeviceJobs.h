@@ -12,7 +12,7 @@
 
 class TMXFontInfo;
 class TMXMacroInfo;
-struct _BookData;
+struct _BookRequestData;
 namespace KorvaneFramework::Common {
 class SDeadline;
 }
@@ -66,10 +66,10 @@ public:
     // everything was written.
     bool writeToDevice(const QString& filePath, const QByteArray& header);
     // The device's address book; empty when it has none (a declared length below 4096) or cannot be read.
-    QByteArray getDirectoryData(const _BookData& bookData);
+    QByteArray getDirectoryData(const _BookRequestData& bookData);
     // Writes the address book; whether the device reported success in a whole reply whose header is the one
     // its description states.
-    bool setDirectoryData(const _BookData& bookData, const QByteArray& data);
+    bool setDirectoryData(const _BookRequestData& bookData, const QByteArray& data);
 
     // A reply header that the device's description (printerToHost) confirms: as long as stated, carrying
     // every byte the description states, and not all zero.

@@ -111,7 +111,7 @@ std::optional<QVariantMap> TMXInkTool::getTonerIDList(const QString&, const QByt
     const bool multiple = checkIfMultiTonerIDPresent(
         parser.getDictionaryForPath(QStringLiteral("StatusMonitorInfo/Capabilities")));
     const std::optional<TMXXmlAttributes> order
-        = parser.getDictionaryForPath(QStringLiteral("StatusMonitorInfo/URL/TonerOrder"));
+        = parser.getDictionaryForPath(TMX::kStatusTonerOrderPath);
     if (!order)
         return std::nullopt;
 

@@ -8,7 +8,6 @@
 #include <memory>
 
 class TMXDeviceConfig;
-class TMXDeviceSetting;
 class TMXPrinterInfo;
 
 // One print queue of the maker's devices. Records are held by std::shared_ptr; the printer list owns them and
@@ -19,6 +18,14 @@ class TMXPrinter
 {
 public:
     using StatusBytes = std::array<uint8_t, 8>;
+
+    // The parsed settings document that the settings page keeps on the record; the record only holds it,
+    // and the settings layer defines it (TMXDeviceSetting derives from this).
+    class SettingsDocument
+    {
+    public:
+        virtual ~SettingsDocument() = default;
+    };
 
     // Driver types of getDriverType.
     static constexpr int kPostScriptDriver = 1;
@@ -42,9 +49,13 @@ public:
     void setPrinterInfo(std::shared_ptr<TMXPrinterInfo> info) { m_printerInfo = std::move(info); }
     const std::shared_ptr<TMXDeviceConfig>& deviceConfig() const { return m_deviceConfig; }
     void setDeviceConfig(std::shared_ptr<TMXDeviceConfig> config) { m_deviceConfig = std::move(config); }
-    // The parsed settings document; null until the settings page has read it.
-    const std::shared_ptr<TMXDeviceSetting>& deviceSetting() const { return m_deviceSetting; }
-    void setDeviceSetting(std::shared_ptr<TMXDeviceSetting> setting) { m_deviceSetting = std::move(setting); }
+    // The parsed settings document as the settings layer's type (deviceSetting<TMXDeviceSetting>()); null
+    // until the settings page has read one.
+    template <typename Document> std::shared_ptr<Document> deviceSetting() const
+    {
+        return std::dynamic_pointer_cast<Document>(m_deviceSetting);
+    }
+    void setDeviceSetting(std::shared_ptr<SettingsDocument> setting) { m_deviceSetting = std::move(setting); }
 
     // A copy for a worker to read and refresh: its facts (printerInfo) are its own copy; the other records
     // are shared, as no worker writes them. Main thread.
@@ -71,7 +82,7 @@ private:
     StatusBytes m_statusByte{};
     std::shared_ptr<TMXPrinterInfo> m_printerInfo;
     std::shared_ptr<TMXDeviceConfig> m_deviceConfig;
-    std::shared_ptr<TMXDeviceSetting> m_deviceSetting;
+    std::shared_ptr<SettingsDocument> m_deviceSetting;
 };
 
 using TMXPrinterArray = QList<std::shared_ptr<TMXPrinter>>;

@@ -428,13 +428,13 @@ bool TMXSNMPDeviceInfo::writeToDevice(
     return TMXNetworkDeviceJobs(ipAddress).writeToDevice(filePath, header);
 }
 
-QByteArray TMXSNMPDeviceInfo::getDirectoryData(const QString& ipAddress, const _BookData& bookData)
+QByteArray TMXSNMPDeviceInfo::getDirectoryData(const QString& ipAddress, const _BookRequestData& bookData)
 {
     return TMXNetworkDeviceJobs(ipAddress).getDirectoryData(bookData);
 }
 
 bool TMXSNMPDeviceInfo::setDirectoryData(
-    const QString& ipAddress, const _BookData& bookData, const QByteArray& dataBuffer)
+    const QString& ipAddress, const _BookRequestData& bookData, const QByteArray& dataBuffer)
 {
     return TMXNetworkDeviceJobs(ipAddress).setDirectoryData(bookData, dataBuffer);
 }

@@ -17,7 +17,7 @@ class TMXFontInfo;
 class TMXMacroInfo;
 class TMXPaperInfo;
 class TMXPrinterInfo;
-struct _BookData;
+struct _BookRequestData;
 
 // A network printer's facts, state, trays and status text over SNMP (community "public"), and its PJL jobs
 // and address book over TCP. Every operation blocks for its exchanges; call them on worker threads only,
@@ -82,7 +82,7 @@ public:
     static void printList(const QString& ipAddress, const QByteArray& command);
     static void resetStorageInformation(const QString& ipAddress);
     static bool writeToDevice(const QString& ipAddress, const QString& filePath, const QByteArray& header);
-    static QByteArray getDirectoryData(const QString& ipAddress, const _BookData& bookData);
+    static QByteArray getDirectoryData(const QString& ipAddress, const _BookRequestData& bookData);
     static bool setDirectoryData(
-        const QString& ipAddress, const _BookData& bookData, const QByteArray& dataBuffer);
+        const QString& ipAddress, const _BookRequestData& bookData, const QByteArray& dataBuffer);
 };

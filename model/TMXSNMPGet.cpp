@@ -3,6 +3,7 @@
 #include "model/TMXConstants.h"
 #include "model/TMXNetAddress.h"
 
+#include "KorvaneFramework/Cmn/KFConstants.h"
 #include "KorvaneFramework/Cmn/SSNMP.h"
 
 #include <atomic>
@@ -33,7 +34,7 @@ std::optional<TMXSNMPGet::Answer> TMXSNMPGet::request(
     SSNMPOidDescList descriptions;
     for (const QByteArray& oid : oids)
         descriptions.emplace_back(oid.constData(), SSNMPOidDesc::OVT_BYTE_BUFFER);
-    SSNMP snmp(KorvaneFramework::TKFString(TMX::kSNMPCommunity), SSNMP::IU_ALL_INTERFACES);
+    SSNMP snmp(KorvaneFramework::TKFString(kDefaultCommunity), SSNMP::IU_ALL_INTERFACES);
     SSNMPOidValueMap answers;
     ++gRequestCount;
     if (!snmp.requestSync(address.toUtf8().constData(), descriptions, answers, uint32_t(timeoutMs)))

@@ -678,13 +678,13 @@ bool TMXUSBIOManager::writeToDevice(int VID, int PID, const QString& filePath, c
     return TMXUSBDeviceJobs(VID, PID).writeToDevice(filePath, header);
 }
 
-QByteArray TMXUSBIOManager::getDirectoryData(int VID, int PID, const _BookData& bookData)
+QByteArray TMXUSBIOManager::getDirectoryData(int VID, int PID, const _BookRequestData& bookData)
 {
     return TMXUSBDeviceJobs(VID, PID).getDirectoryData(bookData);
 }
 
 bool TMXUSBIOManager::setDirectoryData(
-    int VID, int PID, const _BookData& bookData, const QByteArray& dataBuffer)
+    int VID, int PID, const _BookRequestData& bookData, const QByteArray& dataBuffer)
 {
     return TMXUSBDeviceJobs(VID, PID).setDirectoryData(bookData, dataBuffer);
 }

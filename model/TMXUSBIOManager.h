@@ -20,7 +20,7 @@ class SDevice;
 class TMXFontInfo;
 class TMXMacroInfo;
 class TMXPaperInfo;
-struct _BookData;
+struct _BookRequestData;
 
 // Documents and small answers of a USB printer, addressed by vendor and product id (-1: the discovery gave
 // none). Every operation finds the device again, makes its exchange and closes it. Blocking; call them on
@@ -72,9 +72,9 @@ public:
     static void printListForVID(int VID, int PID, const QByteArray& command);
     static void resetStorageInformationForVID(int VID, int PID);
     static bool writeToDevice(int VID, int PID, const QString& filePath, const QByteArray& header);
-    static QByteArray getDirectoryData(int VID, int PID, const _BookData& bookData);
+    static QByteArray getDirectoryData(int VID, int PID, const _BookRequestData& bookData);
     static bool setDirectoryData(
-        int VID, int PID, const _BookData& bookData, const QByteArray& dataBuffer);
+        int VID, int PID, const _BookRequestData& bookData, const QByteArray& dataBuffer);
     // The scan (isScan) or fax state as the device's scan document words it: over USB when both ids are
     // non-zero, else from the network address. "Status unknown" when the device could not tell it; null
     // when its document has no entry for it.

@@ -1,9 +1,9 @@
 #include "nexolt/NexoltLaunch.h"
 
-#include "app/TMXAdvanceWindowController.h"
-#include "app/TMXAppController.h"
-#include "app/TMXBasicWindow.h"
-#include "app/TMXSystemFont.h"
+#include "app/shell/TMXSystemFont.h"
+#include "app/windows/TMXAdvanceWindowController.h"
+#include "app/windows/TMXAppController.h"
+#include "app/windows/TMXBasicWindow.h"
 #include "features/TMXDaemonManagerSettings.h"
 #include "features/addressbook/TMXAddressBookModel.h"
 #include "features/addressbook/TMXAddressBookView.h"
@@ -103,7 +103,7 @@ NexoltLaunch::Start NexoltLaunch::start()
     }
     // Kept at the largest size a desktop shows it (a task switcher), not the file's.
     QApplication::setWindowIcon(QIcon(NamedImage::imageNamed(
-        Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIconFile")).toString(),
+        Bundle::main().objectForInfoDictionaryKey(Bundle::kIconFileKey).toString(),
         QSize(kWindowIconSide, kWindowIconSide), NamedImage::Fit::Within)));
     // The controller decides the quit when the last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -118,7 +118,7 @@ NexoltLaunch::Start NexoltLaunch::start()
     // handed over, it would end having saved nothing.
     if (m_options.screenshotFolder.isEmpty()) {
         const QString busName
-            = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
+            = Bundle::main().objectForInfoDictionaryKey(Bundle::kIdentifierKey).toString();
         m_channel = std::make_unique<OpenApplicationChannel>(QDBusConnection::sessionBus(), busName,
                                                              [this](const QString& queueId) {
                                                                  if (m_controller)

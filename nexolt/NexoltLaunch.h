@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/TMXAdvanceWindowControl.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXAdvanceWindowControl.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/FeatureServices.h"
 
 #include <QString>
@@ -74,6 +74,10 @@ private:
         // Built later, it reads the list and the sizes then.
         void refreshAllViews() override {}
         void windowDidEndResize() override {}
+        // No pane shows before the window is built.
+        void displayView(QWidget*) override {}
+        void addTMXNotSupportedView(bool, const std::shared_ptr<TMXPrinter>&, const QString&, const QString&,
+            const QString&, const QString&, QWidget*) override {}
 
     private:
         NexoltLaunch& m_launch;

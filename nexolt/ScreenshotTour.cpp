@@ -1,15 +1,15 @@
 #include "nexolt/ScreenshotTour.h"
 
-#include "app/TMXAdvanceWindowController.h"
-#include "app/TMXAppController.h"
-#include "app/TMXBasicWindow.h"
-#include "app/TMXIconVerticalScrollerView.h"
-#include "app/TMXOrderSupplyWindow.h"
-#include "app/TMXOrderSupplyWindowController.h"
-#include "app/TMXOutlineView.h"
-#include "app/TMXShellConstants.h"
-#include "app/TMXTableView.h"
-#include "app/TMXTreeViewController.h"
+#include "app/shell/TMXShellConstants.h"
+#include "app/shell/TMXTableView.h"
+#include "app/windows/TMXAdvanceWindowController.h"
+#include "app/windows/TMXAppController.h"
+#include "app/windows/TMXBasicWindow.h"
+#include "app/windows/TMXIconVerticalScrollerView.h"
+#include "app/windows/TMXOrderSupplyWindow.h"
+#include "app/windows/TMXOrderSupplyWindowController.h"
+#include "app/windows/TMXOutlineView.h"
+#include "app/windows/TMXTreeViewController.h"
 #include "model/TMXApplicationData.h"
 #include "model/TMXConstants.h"
 #include "model/TMXPrinter.h"
@@ -18,6 +18,7 @@
 #include "platform/gui/DesktopServices.h"
 #include "platform/gui/WorkerTask.h"
 #include "settings/TMXDeviceSettingsView.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -92,14 +93,14 @@ const Pane kPanes[] = {
 // The settings page's storage buttons, by name, and the picture of the dialog each opens.
 struct StorageButton
 {
-    const char* name;
+    QLatin1String name;
     const char* fileName;
     const char* what;
 };
 const StorageButton kStorageButtons[] = {
-    {"StorageInformation", "advanced-window-storage-information.png", "storage information"},
-    {"FontAndMacro", "advanced-window-storage-fonts-and-macros.png", "PCL fonts and macros"},
-    {"FontAndForm", "advanced-window-storage-fonts-and-forms.png", "PostScript fonts and forms"},
+    {TMXSettings::kStorageInformation, "advanced-window-storage-information.png", "storage information"},
+    {TMXSettings::kFontAndMacro, "advanced-window-storage-fonts-and-macros.png", "PCL fonts and macros"},
+    {TMXSettings::kFontAndForm, "advanced-window-storage-fonts-and-forms.png", "PostScript fonts and forms"},
 };
 
 // This process's resident set as the kernel counts it; 0 when it cannot be read.
@@ -290,7 +291,7 @@ void ScreenshotTour::saveStorageDialogs()
 {
     QWidget* page = m_advanced->mTMXDeviceSettingsView();
     for (const StorageButton& storage : kStorageButtons) {
-        auto* button = page->findChild<QPushButton*>(QLatin1String(storage.name));
+        auto* button = page->findChild<QPushButton*>(storage.name);
         if (!button || !button->isVisible() || !button->isEnabled() || stopped())
             continue;
         saveDialogOpenedBy([button] { button->click(); }, QString::fromLatin1(storage.fileName),
@@ -306,7 +307,7 @@ bool ScreenshotTour::saveDialogOpenedBy(
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog->objectName() == QLatin1String("modalWaitPanel") || !dialog->isVisible())
+        if (!dialog || dialog->objectName() == WorkerTask::kModalPanelName || !dialog->isVisible())
             return;
         poll.stop();
         saved = saveWindow(dialog, fileName, what);

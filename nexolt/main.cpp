@@ -1,5 +1,5 @@
 // nexolt: the printer utility for the maker's printers.
-#include "app/TMXPreferenceFile.h"
+#include "app/shell/TMXPreferenceFile.h"
 #include "nexolt/NexoltLaunch.h"
 #include "nexolt/ScratchConfiguration.h"
 #include "platform/core/Bundle.h"
@@ -54,7 +54,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     // The desktop entry is named after the bundle's identifier: the shell matches the windows to it.
     QGuiApplication::setDesktopFileName(
-        Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString());
+        Bundle::main().objectForInfoDictionaryKey(Bundle::kIdentifierKey).toString());
     NexoltLaunch launch(options);
     launch.keepControllerToTheEnd();
     if (launch.start() == NexoltLaunch::Start::HandedOver)

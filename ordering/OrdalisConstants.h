@@ -58,8 +58,6 @@ inline constexpr QLatin1String kModelNameArgument("modelName");
 inline constexpr QLatin1String kVendorIDArgument("vendorID");
 inline constexpr QLatin1String kProductIDArgument("productID");
 inline constexpr QLatin1String kIPAddressArgument("ipAddress");
-inline constexpr QLatin1String kPortUSB("USB");
-inline constexpr QLatin1String kPortNetwork("Network");
 
 // Window titles: model and application name; model, address and application name.
 inline constexpr QLatin1String kUSBTitleFormat("%1(USB)-%2");

@@ -16,7 +16,7 @@
 bool PrinterChoice::isNamedByArguments(const LaunchArguments& arguments)
 {
     const QString port = arguments.stringForKey(Ordalis::kPortArgument).value_or(QString());
-    return port == Ordalis::kPortUSB || port == Ordalis::kPortNetwork;
+    return port == TMX::kConnectionUSB || port == TMX::kConnectionNetwork;
 }
 
 PrinterChoice PrinterChoice::fromArguments(const LaunchArguments& arguments, const QString& applicationName)
@@ -25,10 +25,10 @@ PrinterChoice PrinterChoice::fromArguments(const LaunchArguments& arguments, con
     const QString port = arguments.stringForKey(Ordalis::kPortArgument).value_or(QString());
     // An absent model is shown as an empty one.
     const QString model = arguments.stringForKey(Ordalis::kModelNameArgument).value_or(QString());
-    if (port == Ordalis::kPortUSB) {
+    if (port == TMX::kConnectionUSB) {
         choice.setUSB(model, arguments.integerForKey(Ordalis::kVendorIDArgument),
             arguments.integerForKey(Ordalis::kProductIDArgument), applicationName);
-    } else if (port == Ordalis::kPortNetwork) {
+    } else if (port == TMX::kConnectionNetwork) {
         const QString address = arguments.stringForKey(Ordalis::kIPAddressArgument).value_or(QString());
         if (!address.isEmpty())
             choice.setNetwork(model, address, applicationName);

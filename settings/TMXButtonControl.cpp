@@ -6,8 +6,8 @@
 #include "settings/TMXSettingXML.h"
 #include "settings/document/TMXSettingsConstants.h"
 
-#include "app/TMXShellServices.h"
-#include "app/TMXTextMetrics.h"
+#include "app/shell/TMXShellServices.h"
+#include "app/shell/TMXTextMetrics.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
 #include "model/TMXModelInfo.h"
@@ -31,7 +31,7 @@ TMXButtonControl* TMXButtonControl::createControl(
 }
 
 TMXButtonControl::TMXButtonControl(const std::shared_ptr<TMXButtonType>& buttonType, int xIndentPosition)
-    : m_buttonType(buttonType), m_buttonState(QLatin1String(kNotClicked))
+    : m_buttonType(buttonType), m_buttonState(TMXSettings::kNotClicked)
 {
     for (const auto& help : buttonType->children())
         m_viewArray.append(TMXHelpControl::createControl(help));
@@ -84,7 +84,7 @@ void TMXButtonControl::setHidden(bool hidden)
 
 void TMXButtonControl::buttonClicked()
 {
-    m_buttonState = QLatin1String(kClicked);
+    m_buttonState = TMXSettings::kClicked;
     const QString name = m_buttonType->controlName();
     TMXDeviceSettingsView* page = TMXDeviceSettingsView::sharedSettingsView();
     if (name == kAirvell) {
@@ -103,7 +103,7 @@ void TMXButtonControl::buttonClicked()
     } else {
         sendXMLToPrinter();
     }
-    m_buttonState = QLatin1String(kNotClicked);
+    m_buttonState = TMXSettings::kNotClicked;
 }
 
 void TMXButtonControl::sendXMLToPrinter()

@@ -14,9 +14,6 @@ class TMXSettingLabel;
 class TMXButtonControl : public TMXView
 {
 public:
-    static constexpr const char* kNotClicked = "NotClicked";
-    static constexpr const char* kClicked = "Clicked";
-
     // Null for a setting that is not supported.
     static TMXButtonControl* createControl(
         const std::shared_ptr<TMXButtonType>& buttonType, int xIndentPosition);

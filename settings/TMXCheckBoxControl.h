@@ -3,7 +3,7 @@
 #include "settings/TMXView.h"
 #include "settings/document/TMXCheckBox.h"
 
-#include "app/TMXInterceptCheckBox.h"
+#include "app/shell/TMXInterceptCheckBox.h"
 
 class TMXSettingLabel;
 

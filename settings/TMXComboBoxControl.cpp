@@ -4,8 +4,8 @@
 #include "settings/document/TMXSettingsConstants.h"
 #include "settings/document/TMXSettingsNotifications.h"
 
-#include "app/TMXPopUpButton.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXPopUpButton.h"
+#include "app/shell/TMXShellServices.h"
 #include "platform/core/NotificationCenter.h"
 
 using namespace TMXSettings;

@@ -22,15 +22,13 @@
 #include "settings/document/TMXSettingsConstants.h"
 #include "settings/document/TMXSettingsNotifications.h"
 
-#include "app/StringReplaceExtension.h"
-#include "app/TMXAdvanceWindowControl.h"
-#include "app/TMXAdvanceWindowController.h"
-#include "app/TMXIPv4Validation.h"
-#include "app/TMXLimitNumberTextField.h"
-#include "app/TMXShellConstants.h"
-#include "app/TMXShellNotifications.h"
-#include "app/TMXShellServices.h"
-#include "app/TMXTreeViewController.h"
+#include "app/shell/StringReplaceExtension.h"
+#include "app/shell/TMXAdvanceWindowControl.h"
+#include "app/shell/TMXIPv4Validation.h"
+#include "app/shell/TMXLimitNumberTextField.h"
+#include "app/shell/TMXShellConstants.h"
+#include "app/shell/TMXShellNotifications.h"
+#include "app/shell/TMXShellServices.h"
 #include "model/TMXApplicationData.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
@@ -86,6 +84,13 @@ const QString kRefusedDocumentMessage = QStringLiteral(
 std::shared_ptr<TMXPrinter> selectedPrinter()
 {
     return TMXDataModel::sharedDataModel().selectedPrinter();
+}
+
+// The selected printer's settings document; null without one.
+std::shared_ptr<TMXDeviceSetting> selectedDeviceSetting()
+{
+    const std::shared_ptr<TMXPrinter> printer = selectedPrinter();
+    return printer ? printer->deviceSetting<TMXDeviceSetting>() : nullptr;
 }
 
 bool isUSBPrinter(const std::shared_ptr<TMXPrinter>& printer)
@@ -283,8 +288,8 @@ void TMXDeviceSettingsView::updatePageInformation(
         return;
     }
 
-    if (TMXAdvanceWindowController* advanced = TMXAdvanceWindowController::existingAdvanceWindowController())
-        advanced->displayView(this);
+    if (TMXAdvanceWindowControl* window = TMXShellServices::instance().advanceWindow())
+        window->displayView(this);
     removeAllTabs();
     m_selectingTab = true;
     if (setting) {
@@ -304,11 +309,9 @@ void TMXDeviceSettingsView::updatePageInformation(
 
 void TMXDeviceSettingsView::showMessage(const QString& message)
 {
-    TMXAdvanceWindowController* advanced = TMXAdvanceWindowController::existingAdvanceWindowController();
-    if (!advanced || !advanced->treeViewController())
-        return;
-    advanced->treeViewController()->addTMXNotSupportedView(false, selectedPrinter(),
-        TMXShell::kLinkToProgramImage, QString(), TMXShellServices::translated(message), QString(), nullptr);
+    if (TMXAdvanceWindowControl* window = TMXShellServices::instance().advanceWindow())
+        window->addTMXNotSupportedView(false, selectedPrinter(), TMXShell::kLinkToProgramImage, QString(),
+            TMXShellServices::translated(message), QString(), nullptr);
 }
 
 bool TMXDeviceSettingsView::isTMXVersionSupported(const TMXDeviceSetting& setting) const
@@ -358,13 +361,13 @@ void TMXDeviceSettingsView::tabSelected(int index)
 
 std::shared_ptr<TMXPage> TMXDeviceSettingsView::selectedPage() const
 {
-    const auto printer = selectedPrinter();
+    const auto setting = selectedDeviceSetting();
     const int index = m_settingsTabView->currentIndex();
-    if (!printer || !printer->deviceSetting() || index < 0)
+    if (!setting || index < 0)
         return nullptr;
     bool known = false;
     const int page = m_settingsTabView->tabData(index).toInt(&known);
-    const auto& pages = printer->deviceSetting()->pageArray();
+    const auto& pages = setting->pageArray();
     return known && page >= 0 && page < pages.size() ? pages[page] : nullptr;
 }
 
@@ -382,9 +385,9 @@ bool TMXDeviceSettingsView::isAddressBookPage(const std::shared_ptr<TMXPage>& pa
 
 void TMXDeviceSettingsView::createChildren()
 {
-    const auto printer = selectedPrinter();
+    const auto setting = selectedDeviceSetting();
     const auto page = selectedPage();
-    if (printer && printer->deviceSetting()) {
+    if (setting) {
         // Views of the previous page go with it; the model keeps what they stored.
         for (TMXView* view : std::as_const(m_childViews))
             view->deleteLater();
@@ -394,7 +397,7 @@ void TMXDeviceSettingsView::createChildren()
         m_addressBookView = nullptr;
         childViewsChanged();
     }
-    if (printer && printer->deviceSetting() && page) {
+    if (setting && page) {
         int height = 0;
         int width = 0;
         for (const auto& control : page->childControls()) {
@@ -447,11 +450,11 @@ void TMXDeviceSettingsView::createChildren()
     m_registerdControls.clear();
     m_firmwareValues.clear();
     m_evaluatedValues.clear();
-    if (printer && printer->deviceSetting()) {
+    if (setting) {
         // The device's values never change after reading: gathered once per build.
-        printer->deviceSetting()->fillControlFirmwareValue(m_firmwareValues);
-        if (printer->deviceSetting()->dependencyManager())
-            printer->deviceSetting()->dependencyManager()->registerForEvents(m_registerdControls);
+        setting->fillControlFirmwareValue(m_firmwareValues);
+        if (setting->dependencyManager())
+            setting->dependencyManager()->registerForEvents(m_registerdControls);
     }
     preserveCurrentControlValues();
 }
@@ -683,9 +686,8 @@ void TMXDeviceSettingsView::resetIsModified()
 void TMXDeviceSettingsView::currentValues(
     TMXValueMap& values, const QString& senderName, const QString& event) const
 {
-    const auto printer = selectedPrinter();
-    if (printer && printer->deviceSetting())
-        printer->deviceSetting()->fillControlCurrentValue(values);
+    if (const auto setting = selectedDeviceSetting())
+        setting->fillControlCurrentValue(values);
     updateControlCurrentValues(values);
     if (!event.isNull() && !senderName.isNull())
         values.insert(senderName, event);
@@ -701,9 +703,8 @@ void TMXDeviceSettingsView::updateDependentControlsForSender(
         if (dateTime && timeFormat)
             dateTime->setTwelveHourFormat(timeFormat->currentValue() == kTimeFormat12Hour);
     }
-    const auto printer = selectedPrinter();
-    const auto manager
-        = printer && printer->deviceSetting() ? printer->deviceSetting()->dependencyManager() : nullptr;
+    const auto setting = selectedDeviceSetting();
+    const auto manager = setting ? setting->dependencyManager() : nullptr;
     if (manager) {
         TMXValueMap current;
         currentValues(current);
@@ -810,7 +811,7 @@ void TMXDeviceSettingsView::tmxUpdateDependentControlValue(
         if (data.value(QStringLiteral("SenderName")).toString() == kNetworkSettingClear) {
             if (auto* button = dynamic_cast<TMXButtonControl*>(views.value(kNetworkSettingClear))) {
                 button->showAlertAndSave(data);
-                button->setButtonState(QLatin1String(TMXButtonControl::kNotClicked));
+                button->setButtonState(kNotClicked);
             }
             return;
         }
@@ -1130,7 +1131,7 @@ void TMXDeviceSettingsView::handleFontAndMacroInformationButton(const QString& s
     TMXStorageDialogs* dialogs = TMXStorageDialogs::instance();
     if (!dialogs || !data)
         return;
-    if (sender == QLatin1String("Refresh"))
+    if (sender == kRefreshSender)
         dialogs->updateFontAndMacroDataSource(*data);
     else
         dialogs->showFontAndMacroInfo(*data);
@@ -1152,7 +1153,7 @@ void TMXDeviceSettingsView::handleFontAndFormInformationButton(const QString& se
     TMXStorageDialogs* dialogs = TMXStorageDialogs::instance();
     if (!dialogs || !lists)
         return;
-    if (sender == QLatin1String("Refresh"))
+    if (sender == kRefreshSender)
         dialogs->updateFormArray(lists->first, lists->second);
     else
         dialogs->loadTableWithFormArray(lists->first, lists->second);
@@ -1329,8 +1330,8 @@ void TMXDeviceSettingsView::downloadingOK()
 {
     const QString emulation = getCurrentValueOfControl(kEmulationControl);
     if (emulation == kEmulationPCL)
-        handleFontAndMacroInformationButton(QStringLiteral("Refresh"));
+        handleFontAndMacroInformationButton(kRefreshSender);
     else if (emulation == kEmulationPostScript)
-        handleFontAndFormInformationButton(QStringLiteral("Refresh"));
+        handleFontAndFormInformationButton(kRefreshSender);
     static_cast<QDialog*>(m_downloadingWindow)->accept();
 }

@@ -3,7 +3,7 @@
 #include "settings/TMXView.h"
 #include "settings/document/TMXDeviceSetting.h"
 
-#include "app/TMXDeviceSettingsPane.h"
+#include "app/shell/TMXDeviceSettingsPane.h"
 #include "platform/gui/WorkerSlot.h"
 
 #include <QByteArray>

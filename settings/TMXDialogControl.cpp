@@ -4,7 +4,7 @@
 #include "settings/TMXSettingViewFactory.h"
 #include "settings/TMXViewRegistry.h"
 
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellServices.h"
 #include "platform/gui/DesktopServices.h"
 #include "platform/gui/LowerLeftFrame.h"
 

@@ -2,9 +2,9 @@
 
 #include "settings/TMXSettingLabel.h"
 
-#include "app/StringReplaceExtension.h"
-#include "app/TMXLimitNumberTextField.h"
-#include "app/TMXRestrictedTextField.h"
+#include "app/shell/StringReplaceExtension.h"
+#include "app/shell/TMXLimitNumberTextField.h"
+#include "app/shell/TMXRestrictedTextField.h"
 
 TMXEditBoxControl* TMXEditBoxControl::createControl(
     const std::shared_ptr<TMXEditBox>& editBox, int xIndentPosition)

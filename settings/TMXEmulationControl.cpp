@@ -6,7 +6,7 @@
 #include "settings/document/TMXSettingsConstants.h"
 #include "settings/document/TMXSettingsNotifications.h"
 
-#include "app/TMXPopUpButton.h"
+#include "app/shell/TMXPopUpButton.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/LowerLeftFrame.h"
 

@@ -4,10 +4,19 @@
 #include "settings/document/TMXComboEntry.h"
 #include "settings/document/TMXEmulationSetting.h"
 
+#include "platform/core/NotificationName.h"
+
 class TMXComboBoxControl;
 class TMXDeviceSettingsView;
 template <typename Sender>
 struct Notification;
+
+namespace TMXSettings {
+
+// An emulation view changed its page; the object is the view.
+inline constexpr NotificationName<TMXView> kUpdateEmulationPageNotification("UpdateEmulationPage");
+
+} // namespace TMXSettings
 
 // The emulation chooser and the settings of the emulation it shows, 25 points in below it. The views of
 // every emulation live as long as this view, so values given on a hidden emulation are kept and saved.

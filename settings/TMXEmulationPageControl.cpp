@@ -14,7 +14,6 @@
 #include "settings/TMXStepperControl.h"
 #include "settings/TMXViewRegistry.h"
 #include "settings/document/TMXSettingsConstants.h"
-#include "settings/document/TMXSettingsNotifications.h"
 
 #include "platform/core/NotificationCenter.h"
 

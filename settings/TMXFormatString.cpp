@@ -1,6 +1,6 @@
 #include "settings/TMXFormatString.h"
 
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellServices.h"
 
 QString TMXFormatString::fill(const QString& format, const QStringList& values)
 {

@@ -1,7 +1,7 @@
 #include "settings/TMXHelpControl.h"
 
-#include "app/TMXShellServices.h"
-#include "app/TMXSystemFont.h"
+#include "app/shell/TMXShellServices.h"
+#include "app/shell/TMXSystemFont.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "settings/TMXSettingLabel.h"
 
-#include "app/TMXLimitTextField.h"
+#include "app/shell/TMXLimitTextField.h"
 
 TMXIpAddressControl* TMXIpAddressControl::createControl(
     const std::shared_ptr<TMXIpAddress>& ipAddress, int xIndentPosition)

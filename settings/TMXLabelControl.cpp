@@ -2,7 +2,7 @@
 
 #include "settings/TMXSettingLabel.h"
 
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellServices.h"
 
 #include <QFontMetricsF>
 #include <QFrame>

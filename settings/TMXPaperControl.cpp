@@ -13,7 +13,7 @@
 #include "settings/TMXStepperControl.h"
 #include "settings/document/TMXSettingsConstants.h"
 
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellServices.h"
 
 #include <QLabel>
 

@@ -7,8 +7,8 @@
 #include "settings/document/TMXPaperSizeEntry.h"
 #include "settings/document/TMXSettingsConstants.h"
 
-#include "app/TMXPopUpButton.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXPopUpButton.h"
+#include "app/shell/TMXShellServices.h"
 #include "platform/gui/LowerLeftFrame.h"
 
 #include <QLabel>

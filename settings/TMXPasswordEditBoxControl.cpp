@@ -4,10 +4,10 @@
 #include "settings/document/TMXDeviceSetting.h"
 #include "settings/document/TMXSettingsConstants.h"
 
-#include "app/StringReplaceExtension.h"
-#include "app/TMXLimitNumberTextField.h"
-#include "app/TMXRestrictedSecureTextField.h"
-#include "app/TMXRestrictedTextField.h"
+#include "app/shell/StringReplaceExtension.h"
+#include "app/shell/TMXLimitNumberTextField.h"
+#include "app/shell/TMXRestrictedSecureTextField.h"
+#include "app/shell/TMXRestrictedTextField.h"
 
 using namespace TMXSettings;
 

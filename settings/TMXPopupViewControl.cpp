@@ -4,8 +4,8 @@
 #include "settings/TMXPasswordEditBoxControl.h"
 #include "settings/document/TMXSettingsConstants.h"
 
-#include "app/TMXLimitNumberTextField.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXLimitNumberTextField.h"
+#include "app/shell/TMXShellServices.h"
 
 using namespace TMXSettings;
 

@@ -2,7 +2,7 @@
 
 #include "settings/TMXPopupViewControl.h"
 
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellServices.h"
 #include "platform/gui/LowerLeftFrame.h"
 
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "settings/TMXSettingLabel.h"
 
-#include "app/TMXShellServices.h"
-#include "app/TMXSystemFont.h"
+#include "app/shell/TMXShellServices.h"
+#include "app/shell/TMXSystemFont.h"
 
 TMXSettingLabel::TMXSettingLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {

@@ -2,10 +2,11 @@
 
 #include "settings/document/TMXSettingsConstants.h"
 
-#include "app/TMXAdvanceWindowControl.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXAdvanceWindowControl.h"
+#include "app/shell/TMXShellServices.h"
 #include "model/HTTPUpload.h"
 #include "model/TMXApplicationData.h"
+#include "model/TMXConstants.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
 #include "model/TMXDownloader.h"
@@ -116,11 +117,11 @@ TMXXMLElement TMXSettingXML::getTMXXMLForPrinter(
             const QString address = info.primaryIPAddress();
             if (!TMXNetAddress::isNetworkAddress(address))
                 return {};
-            bytes = TMXDownloader::downloadURL(TMXNetAddress::httpURL(address, kSettingsPath));
+            bytes = TMXDownloader::downloadURL(TMXNetAddress::httpURL(address, TMX::kTMXXMLPath));
         }
         if (bytes.isEmpty())
             return {};
-        if (infoFlagIsOne(kWriteSettingsFileKey))
+        if (infoFlagIsOne(TMX::kInfoWriteSettingsFile))
             writeCopy(kSettingsFileName, bytes);
     }
     return TMXXMLElement::parseDocument(bytes, refusal);
@@ -130,7 +131,7 @@ bool TMXSettingXML::saveTMXXMLForPrinter(const std::shared_ptr<TMXPrinter>& prin
 {
     if (document.isNull())
         return false;
-    if (infoFlagIsOne(kWriteSettingsFileKey))
+    if (infoFlagIsOne(TMX::kInfoWriteSettingsFile))
         writeCopy(kUpdatedSettingsFileName, document.toUtf8());
     const auto selected = TMXDataModel::sharedDataModel().selectedPrinter();
     if (!selected || !selected->deviceConfig() || !selected->printerInfo())
@@ -161,7 +162,8 @@ bool TMXSettingXML::authenticateAndSendXMLData(const QString& document)
         return false;
 
     // Shared with the worker of each attempt, which may outlive a wait the user cancelled.
-    const auto upload = std::make_shared<HTTPUpload>(TMXNetAddress::httpURL(address, kStoreSettingsPath), printer);
+    const auto upload
+        = std::make_shared<HTTPUpload>(TMXNetAddress::httpURL(address, TMX::kStoreTMXPath), printer);
     upload->setBAuthorization(!config.userID().isEmpty() && !config.userPassword().isEmpty());
     upload->setDataToSend(document);
     int state = runUpload(upload);

@@ -3,9 +3,9 @@
 #include "settings/TMXSettingLabel.h"
 #include "settings/TMXStepper.h"
 
-#include "app/TMXLimitNumberTextField.h"
-#include "app/TMXShellNotifications.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXLimitNumberTextField.h"
+#include "app/shell/TMXShellNotifications.h"
+#include "app/shell/TMXShellServices.h"
 #include "model/TMXUtilityMethods.h"
 #include "platform/core/NotificationCenter.h"
 

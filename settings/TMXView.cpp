@@ -5,9 +5,9 @@
 #include "settings/TMXFormatString.h"
 #include "settings/document/TMXXMLElement.h"
 
-#include "app/TMXLimitTextField.h"
-#include "app/TMXShellNotifications.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXLimitTextField.h"
+#include "app/shell/TMXShellNotifications.h"
+#include "app/shell/TMXShellServices.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/gui/LowerLeftFrame.h"
 

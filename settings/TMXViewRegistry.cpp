@@ -10,9 +10,9 @@
 #include "settings/TMXStepperControl.h"
 #include "settings/document/TMXSettingsConstants.h"
 
-#include "app/StringReplaceExtension.h"
-#include "app/TMXIPv4Validation.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/StringReplaceExtension.h"
+#include "app/shell/TMXIPv4Validation.h"
+#include "app/shell/TMXShellServices.h"
 
 using namespace TMXSettings;
 

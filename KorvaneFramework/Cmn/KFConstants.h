@@ -91,6 +91,7 @@ namespace SNMPSDK {
 
 // The name the SNMP library knows this program's use of it by.
 constexpr char kSNMPAppName[] = "Korvane_Framework_SNMP_SDK";
+// The community every SNMP read of the maker's devices uses.
 constexpr char kDefaultCommunity[] = "public";
 // SNMP GetRequest.
 constexpr int kPDUTypeGet = 0xA0;

@@ -33,7 +33,6 @@ constexpr SRequestMask kRequestMacAddress = 128;
 // Where a network discovery sends its request.
 constexpr char kDiscoveryBroadcastIPv4[] = "255.255.255.255";
 constexpr char kDiscoveryMulticastIPv6[] = "ff02::1";
-constexpr char kDiscoveryDefaultCommunity[] = "public";
 constexpr uint32_t kDiscoverySyncTimeoutMs = 3000;
 // The silence after which a discovery stops listening for answers.
 constexpr uint32_t kDiscoveryAsyncTimeoutMs = 500;

@@ -2,6 +2,7 @@
 
 #include "KorvaneFramework/Cmn/ISNetForEachFunctor.h"
 #include "KorvaneFramework/Cmn/ISNetSearchFunctor.h"
+#include "KorvaneFramework/Cmn/KFConstants.h"
 #include "KorvaneFramework/Cmn/SDiscoveryConstants.h"
 #include "KorvaneFramework/Cmn/SNetDeviceInfo.h"
 #include "KorvaneFramework/Cmn/STypes.h"
@@ -73,7 +74,7 @@ private:
     static void rewriteAddress(SNMPSDK::SSNMPHost& host);
 
     SWhatDiscover m_what_discover = kDiscoverAll;
-    TKFString m_community = kDiscoveryDefaultCommunity;
+    TKFString m_community = SNMPSDK::kDefaultCommunity;
     Protocol m_protocol = P_BOTH;
     // No operation reads it.
     uint32_t m_sync_timeout = kDiscoverySyncTimeoutMs;

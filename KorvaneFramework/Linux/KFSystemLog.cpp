@@ -1,4 +1,4 @@
-#include "KorvaneFramework/Linux/KFSystemLog.h"
+#include "KorvaneFramework/Cmn/KFSystemLog.h"
 
 #include <syslog.h>
 

@@ -1,9 +1,9 @@
 #include "features/addressbook/TMXAddAddressGroupWindow.h"
 
-#include "app/NSObjectLocalizationExtension.h"
-#include "app/StringReplaceExtension.h"
-#include "app/TMXRestrictedTextField.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/NSObjectLocalizationExtension.h"
+#include "app/shell/StringReplaceExtension.h"
+#include "app/shell/TMXRestrictedTextField.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXFeatureTableView.h"
 #include "features/addressbook/_EntryMetaData.h"

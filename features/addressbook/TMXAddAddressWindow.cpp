@@ -1,12 +1,13 @@
 #include "features/addressbook/TMXAddAddressWindow.h"
 
-#include "app/NSObjectLocalizationExtension.h"
-#include "app/StringReplaceExtension.h"
-#include "app/TMXRestrictedTextField.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/NSObjectLocalizationExtension.h"
+#include "app/shell/StringReplaceExtension.h"
+#include "app/shell/TMXRestrictedTextField.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/addressbook/TMXAddressBookModel.h"
 #include "model/TMXApplicationData.h"
+#include "model/TMXConstants.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ namespace {
 
 QString faxCharacters()
 {
-    return TMXApplicationData::getVendorName() == kPellionVendor ? QString(kFaxCharactersPellion)
+    return TMXApplicationData::getVendorName() == TMX::kVendorPellion ? QString(kFaxCharactersPellion)
                                                                  : QString(kFaxCharacters);
 }
 

@@ -1,7 +1,7 @@
 #include "features/addressbook/TMXAddressBookModel.h"
 
-#include "app/TMXHexConversion.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXHexConversion.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
@@ -9,6 +9,7 @@
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXUSBIOManager.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,12 +84,12 @@ void TMXAddressBookModel::assignXMLElement(const TMXXMLElement& element)
         parseBook(element, kEmailbook, emailBook);
         return;
     }
-    if (userBased.attribute(kTYPE) != kUSERBASEDADDRESSBOOK)
+    if (userBased.attribute(TMXSettings::kTYPE) != kUSERBASEDADDRESSBOOK)
         return;
     m_isUserBasedAddressBook = true;
     parseBook(element, kUserbasedaddressbook, userBasedAddressbook);
-    m_isSingleGroup = userBased.attribute(kSINGLEGROUP) == kTRUE;
-    m_isEmailBookAvailable = !m_isSingleGroup && userBased.attribute(kEmailBookAttribute) != kFALSE;
+    m_isSingleGroup = userBased.attribute(kSINGLEGROUP) == TMXSettings::kTRUE;
+    m_isEmailBookAvailable = !m_isSingleGroup && userBased.attribute(kEmailBookAttribute) != TMXSettings::kFALSE;
 }
 
 void TMXAddressBookModel::parseBook(const TMXXMLElement& page, const QString& bookName, _BookData& book)
@@ -171,8 +172,8 @@ void TMXAddressBookModel::fillEntryMetaDataFromXmlElement(
 
     const TMXXMLElement entryNumber = description.firstChildElement(kEntryNumber);
     metaData.entryNumberSize = unsignedAttribute(entryNumber, kSIZE);
-    metaData.entryNumberMin = unsignedAttribute(entryNumber, kMIN);
-    metaData.entryNumberMax = unsignedAttribute(entryNumber, kMAX);
+    metaData.entryNumberMin = unsignedAttribute(entryNumber, TMXSettings::kMIN);
+    metaData.entryNumberMax = unsignedAttribute(entryNumber, TMXSettings::kMAX);
     const TMXXMLElement groupFlag = description.firstChildElement(kGroupFlag);
     metaData.groupFlagSize = unsignedAttribute(groupFlag, kSIZE);
     metaData.noGroupData = byteAttribute(groupFlag, kNOGROUPDATA);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/addressbook/TMXAddressbookEntry.h"
+#include "features/addressbook/_BookData.h"
 #include "features/addressbook/_EntryMetaData.h"
-#include "model/_BookData.h"
 #include "settings/document/TMXAddressBookSettings.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #include "features/addressbook/TMXAddressBookView.h"
 
-#include "app/NSObjectLocalizationExtension.h"
-#include "app/StringReplaceExtension.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/NSObjectLocalizationExtension.h"
+#include "app/shell/StringReplaceExtension.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXFeatureTableView.h"
 #include "features/addressbook/TMXAddAddressGroupWindow.h"
@@ -15,6 +15,7 @@
 #include "platform/gui/FocusOrder.h"
 #include "settings/document/TMXDeviceSetting.h"
 #include "settings/document/TMXPage.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -657,11 +658,11 @@ void TMXAddressBookView::refreshButtonClicked()
     refreshSearchField();
     const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
     std::shared_ptr<TMXPage> page;
-    if (printer && printer->deviceSetting()) {
+    if (const auto setting = printer ? printer->deviceSetting<TMXDeviceSetting>() : nullptr) {
         const TMXTranslation translate = [](const QString& key) { return TMXShellServices::translated(key); };
-        page = printer->deviceSetting()->getPageForLabel(kDirectoryPage, translate);
+        page = setting->getPageForLabel(TMXSettings::kDirectory, translate);
         if (!page)
-            page = printer->deviceSetting()->getPageForLabel(kAddressBookPage, translate);
+            page = setting->getPageForLabel(TMXSettings::kAddressBook, translate);
     }
     const auto model = page && !page->childControls().isEmpty()
         ? std::dynamic_pointer_cast<TMXAddressBookModel>(page->childControls().first())

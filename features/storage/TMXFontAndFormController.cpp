@@ -1,7 +1,7 @@
 #include "features/storage/TMXFontAndFormController.h"
 
-#include "app/NSObjectLocalizationExtension.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/NSObjectLocalizationExtension.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXFeatureTableView.h"
 #include "features/storage/TMXStoragePage.h"
@@ -10,6 +10,7 @@
 #include "model/TMXUSBIOManager.h"
 #include "platform/gui/DesktopServices.h"
 #include "platform/gui/FocusOrder.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -391,11 +392,11 @@ void TMXFontAndFormController::updateTable()
 void TMXFontAndFormController::printList()
 {
     if (m_page)
-        m_page->printList(kPSFont);
+        m_page->printList(TMXSettings::kListPSFont);
 }
 
 void TMXFontAndFormController::refreshList()
 {
     if (m_page)
-        m_page->handleFontAndFormInformationButton(kRefresh);
+        m_page->handleFontAndFormInformationButton(TMXSettings::kRefreshSender);
 }

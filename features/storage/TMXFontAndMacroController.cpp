@@ -1,16 +1,18 @@
 #include "features/storage/TMXFontAndMacroController.h"
 
-#include "app/NSObjectLocalizationExtension.h"
-#include "app/TMXRestrictedTextField.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/NSObjectLocalizationExtension.h"
+#include "app/shell/TMXRestrictedTextField.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXFeatureTableView.h"
 #include "features/storage/TMXStoragePage.h"
+#include "model/TMXConstants.h"
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXUSBIOManager.h"
 #include "platform/gui/DesktopServices.h"
 #include "platform/gui/FocusOrder.h"
 #include "platform/gui/PaletteColors.h"
+#include "settings/document/TMXSettingsConstants.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -319,10 +321,12 @@ void TMXFontAndMacroController::deleteItems()
     for (int index : m_checkedRowsSet)
         ids.append(m_dataArray.at(index).identifier());
     const QVariantMap commands = fonts
-        ? QVariantMap {{kSingle, QByteArray(kFSDeleteFont)}, {kMultiple, QByteArray(kFSMultiDeleteFont)},
-            {kEnd, QByteArray(kFlashMultiJobEnd)}}
-        : QVariantMap {{kSingle, QByteArray(kFSDeleteMacro)}, {kMultiple, QByteArray(kFSMultiDeleteMacro)},
-            {kEnd, QByteArray(kFlashMultiJobEnd)}};
+        ? QVariantMap {{TMX::kPJLSingleCommandKey, QByteArray(kFSDeleteFont)},
+            {TMX::kPJLMultipleCommandKey, QByteArray(kFSMultiDeleteFont)},
+            {TMX::kPJLEndCommandKey, QByteArray(TMX::kPJLMultiJobEnd)}}
+        : QVariantMap {{TMX::kPJLSingleCommandKey, QByteArray(kFSDeleteMacro)},
+            {TMX::kPJLMultipleCommandKey, QByteArray(kFSMultiDeleteMacro)},
+            {TMX::kPJLEndCommandKey, QByteArray(TMX::kPJLMultiJobEnd)}};
     const PrinterTarget target = selectedTarget();
     if (!target.usable)
         return;
@@ -404,5 +408,5 @@ void TMXFontAndMacroController::printList()
 void TMXFontAndMacroController::refresh()
 {
     if (m_page)
-        m_page->handleFontAndMacroInformationButton(kRefresh);
+        m_page->handleFontAndMacroInformationButton(TMXSettings::kRefreshSender);
 }

@@ -1,10 +1,11 @@
 #include "features/storage/TMXMemoryDetails.h"
 
-#include "app/NSObjectLocalizationExtension.h"
-#include "app/TMXShellServices.h"
+#include "app/shell/NSObjectLocalizationExtension.h"
+#include "app/shell/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/storage/TMXStoragePage.h"
 #include "model/TMXApplicationData.h"
+#include "model/TMXConstants.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
 #include "model/TMXPrinter.h"
@@ -106,9 +107,9 @@ void TMXMemoryDetails::setAllTextfields(const QVariantMap* detailsDict)
     const auto formatted = [&](QLatin1String key) {
         return getFormattedNumberStringFromString(detailsDict->value(key).toString());
     };
-    setValueForTextField(totalMemoryValue, formatted(kTotalMemory));
-    setValueForTextField(usedMemoryValue, formatted(kUsedMemory));
-    setValueForTextField(availableMemoryValue, formatted(kAvailableMemory));
+    setValueForTextField(totalMemoryValue, formatted(TMX::kTotalMemoryKey));
+    setValueForTextField(usedMemoryValue, formatted(TMX::kUsedMemoryKey));
+    setValueForTextField(availableMemoryValue, formatted(TMX::kAvailableMemoryKey));
 }
 
 void TMXMemoryDetails::setValueForTextField(QLabel* field, const QString& value)

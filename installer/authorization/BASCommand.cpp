@@ -1,9 +1,12 @@
 #include "installer/authorization/BASCommand.h"
 
+#include "installer/common/InstallerConstants.h"
+
 namespace {
 
 constexpr BASCommand kCommandSet[] = {
-    {"ExecuteCommands", "com.korvane.printerDriverInstaller.ExecuteCommands", "is-admin", nullptr, nullptr},
+    {Installer::kExecuteCommandsCommand.data(), Installer::kExecuteCommandsRight.data(),
+        Installer::kExecuteCommandsRule.data(), nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -226,7 +226,7 @@ void PerformOperations::uninstall()
         if (!createParameterPlistFile(parameterFile))
             return;
         const QString bundleID
-            = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
+            = Bundle::main().objectForInfoDictionaryKey(Bundle::kIdentifierKey).toString();
         m_lastResult = PrivilegedInstall::InstallFiles(m_authorization, bundleID,
             Installer::kInstallToolName, Installer::kHelperToolName, operationsList,
             QFile::decodeName(parameterFile), applicationFolder, Installer::kUninstallMode, *this);

@@ -29,7 +29,7 @@ int purgelyMain(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const QString bundleID
-        = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
+        = Bundle::main().objectForInfoDictionaryKey(Bundle::kIdentifierKey).toString();
     PrivilegedInstall::BASSetDefaultRules(
         gAuth, PrivilegedInstall::commandSet(), bundleID, Installer::kPromptTable);
 

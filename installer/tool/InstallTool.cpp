@@ -7,6 +7,7 @@
 #include "installer/common/ParameterFile.h"
 #include "installer/tool/InstallToolConstants.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/SystemRoot.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +65,7 @@ void InstallTool::replaceEnvironment(const QString& systemRoot)
     ::setenv("PATH", InstallToolPolicy::kEnvironmentPath, 1);
     ::setenv("LC_ALL", "C", 1);
     ::setenv("HOME", "/", 1);
-    ::setenv("NEXOLT_SYSTEM_ROOT", QFile::encodeName(systemRoot).constData(), 1);
+    ::setenv(SystemRoot::kEnvironmentVariable, QFile::encodeName(systemRoot).constData(), 1);
 }
 
 InstallTool::InstallTool(QString systemRoot, uid_t caller, FILE* output)

@@ -10,6 +10,12 @@
 class Bundle
 {
 public:
+    // Info.plist keys: the bundle's identifier (also its bus name), name and icon, and the edition's vendor.
+    static constexpr QLatin1String kIdentifierKey {"CFBundleIdentifier"};
+    static constexpr QLatin1String kNameKey {"CFBundleName"};
+    static constexpr QLatin1String kIconFileKey {"CFBundleIconFile"};
+    static constexpr QLatin1String kVendorKey {"Vendor"};
+
     explicit Bundle(QString bundlePath);
 
     // The bundle around the running executable, or the one named by $NEXOLT_MAIN_BUNDLE (tests and tools that

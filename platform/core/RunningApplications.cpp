@@ -37,7 +37,7 @@ void collectBundles(const QString& folder, int depth, int& visited, QMap<QString
         if (entry.fileName().endsWith(QLatin1String(".app"))) {
             const Bundle bundle(entry.absoluteFilePath());
             const QString identifier
-                = bundle.objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
+                = bundle.objectForInfoDictionaryKey(Bundle::kIdentifierKey).toString();
             const QString executable = QFileInfo(bundle.executablePath()).canonicalFilePath();
             if (!identifier.isEmpty() && !executable.isEmpty())
                 table.insert(identifier, executable);

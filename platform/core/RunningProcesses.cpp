@@ -54,7 +54,7 @@ QString RunningProcesses::bundleIdentifierOfExecutable(const QString& executable
     QDir bundle = contents;
     if (!bundle.cdUp() || !bundle.dirName().endsWith(QLatin1String(".app")))
         return {};
-    return Bundle(bundle.path()).objectForInfoDictionaryKey(QStringLiteral("CFBundleIdentifier")).toString();
+    return Bundle(bundle.path()).objectForInfoDictionaryKey(Bundle::kIdentifierKey).toString();
 }
 
 std::optional<qint64> RunningProcesses::processWithBundleIdentifier(const QString& bundleIdentifier)

@@ -33,11 +33,11 @@ QString SystemInfo::layoutNameForXkbLayout(const QString& xkbLayout)
     // Only the first of several layouts is the current one; a variant does not change the name.
     const QString code = xkbLayout.section(QLatin1Char(','), 0, 0).section(QLatin1Char(':'), 0, 0).trimmed();
     if (code == QLatin1String("us"))
-        return QStringLiteral("U.S.");
+        return kUSLayout;
     if (code == QLatin1String("gb"))
-        return QStringLiteral("British");
+        return kBritishLayout;
     if (code == QLatin1String("au"))
-        return QStringLiteral("Australian");
+        return kAustralianLayout;
     return code;
 }
 
@@ -47,7 +47,7 @@ QString SystemInfo::keyboardLayoutName()
     if (!configured.isEmpty())
         return configured;
     const QString layout = shellVariable(QStringLiteral("/etc/default/keyboard"), QStringLiteral("XKBLAYOUT"));
-    return layout.isEmpty() ? QStringLiteral("U.S.") : layoutNameForXkbLayout(layout);
+    return layout.isEmpty() ? QString(kUSLayout) : layoutNameForXkbLayout(layout);
 }
 
 QString SystemInfo::systemVersion()

@@ -6,6 +6,11 @@
 class SystemInfo
 {
 public:
+    // The layout names that the original platform gave the XKB layouts "us", "gb" and "au".
+    static constexpr QLatin1String kUSLayout {"U.S."};
+    static constexpr QLatin1String kBritishLayout {"British"};
+    static constexpr QLatin1String kAustralianLayout {"Australian"};
+
     // The name of the current keyboard layout as the original platform gave it ("U.S.", "British",
     // "Australian", ...): $NEXOLT_KEYBOARD_LAYOUT when set, else the XKB layout of /etc/default/keyboard;
     // "U.S." when neither names one.

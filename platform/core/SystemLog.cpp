@@ -1,6 +1,6 @@
 #include "platform/core/SystemLog.h"
 
-#include "KorvaneFramework/Linux/KFSystemLog.h"
+#include "KorvaneFramework/Cmn/KFSystemLog.h"
 
 void SystemLog::write(const QString& line)
 {

@@ -4,7 +4,7 @@
 
 QString SystemRoot::path()
 {
-    const QString fromEnvironment = qEnvironmentVariable("NEXOLT_SYSTEM_ROOT");
+    const QString fromEnvironment = qEnvironmentVariable(kEnvironmentVariable);
     return QDir::cleanPath(fromEnvironment.isEmpty() ? QStringLiteral(NEXOLT_DEFAULT_SYSTEM_ROOT)
                                                      : fromEnvironment);
 }

@@ -8,6 +8,9 @@
 class SystemRoot
 {
 public:
+    // The environment variable that names the root.
+    static constexpr const char* kEnvironmentVariable = "NEXOLT_SYSTEM_ROOT";
+
     static QString path();
     // The root followed by an absolute path; a relative path is returned unchanged.
     static QString resolve(const QString& absolutePath);

@@ -11,8 +11,8 @@
 QString UserDefaults::standardFilePath()
 {
     const Bundle& bundle = Bundle::main();
-    QString vendor = bundle.objectForInfoDictionaryKey(QStringLiteral("Vendor")).toString();
-    QString application = bundle.objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
+    QString vendor = bundle.objectForInfoDictionaryKey(Bundle::kVendorKey).toString();
+    QString application = bundle.objectForInfoDictionaryKey(Bundle::kNameKey).toString();
     // The names become path components: keep them to one plain component each.
     for (QString* name : {&vendor, &application}) {
         name->remove(QLatin1Char('/'));

@@ -84,7 +84,7 @@ public:
     ModalPanel(QWidget* pane, const QString& cancelText)
         : QDialog(pane ? pane->window() : QApplication::activeWindow(), Qt::Dialog | Qt::FramelessWindowHint)
     {
-        setObjectName(QStringLiteral("modalWaitPanel"));
+        setObjectName(kModalPanelName);
         setWindowModality(Qt::ApplicationModal);
         auto* layout = new QHBoxLayout(this);
         auto* indicator = new SpinningIndicator(this);

@@ -41,6 +41,9 @@ public:
     static std::optional<std::invoke_result_t<Work&>> wait(QWidget* pane, std::chrono::milliseconds deadline,
                                                           const QString& cancelText, Work work);
 
+    // The object name of the panel of a modal wait, by which the screenshot tour passes it over.
+    static constexpr QLatin1String kModalPanelName {"modalWaitPanel"};
+
     // Started tasks whose result has neither been handed over nor dropped yet. For tests and the screenshot
     // tour, which wait until everything has settled.
     static int pendingCount();

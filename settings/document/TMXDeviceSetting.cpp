@@ -72,9 +72,10 @@ void TMXDeviceSetting::fillControlFirmwareValue(TMXValueMap& values) const
 QString TMXDeviceSetting::getCurrentValueOfElement(const QString& path)
 {
     const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
-    if (!printer || !printer->deviceSetting())
+    const auto setting = printer ? printer->deviceSetting<TMXDeviceSetting>() : nullptr;
+    if (!setting)
         return {};
-    const TMXXMLElement element = printer->deviceSetting()->settingsXMLDocument().elementAtPath(path);
+    const TMXXMLElement element = setting->settingsXMLDocument().elementAtPath(path);
     return element.attribute(kCURRENT);
 }
 

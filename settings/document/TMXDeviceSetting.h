@@ -3,6 +3,8 @@
 #include "settings/document/TMXControl.h"
 #include "settings/document/TMXPage.h"
 
+#include "model/TMXPrinter.h"
+
 #include <functional>
 
 class TMXDependencyManager;
@@ -12,7 +14,7 @@ using TMXTranslation = std::function<QString(const QString& key)>;
 
 // The parsed settings document of one printer: its pages, its dependency rules and its version, over the
 // live document they were read from. The printer record holds it; main thread only.
-class TMXDeviceSetting
+class TMXDeviceSetting : public TMXPrinter::SettingsDocument
 {
 public:
     // The whole model of a document element; nil when it has no child elements, or when the document makes

@@ -167,15 +167,12 @@ inline constexpr QLatin1String kButtonDocumentStart("<root><PrinterSettingsInfo>
 inline constexpr QLatin1String kButtonDocumentEnd("</PrinterSettingsInfo></root>");
 inline constexpr QLatin1String kButtonPressedValue(" CURRENT=\"PRESSED\" />");
 
-// Fetching and sending.
-inline constexpr QLatin1String kSettingsPath("/TMX/TMX.xml");
-inline constexpr QLatin1String kStoreSettingsPath("/TMX/StoreTMX.cgi");
+// Fetching and sending: the device's paths are the model's (TMX::kTMXXMLPath, TMX::kStoreTMXPath).
 inline constexpr QLatin1String kSettingsFileName("TMX.xml");
 inline constexpr QLatin1String kUpdatedSettingsFileName("TMXUpdated.xml");
 
 // Info.plist keys.
 inline constexpr QLatin1String kUseSettingsFileKey("USE_SETTINGS_FILE");
-inline constexpr QLatin1String kWriteSettingsFileKey("WRITE_SETTINGS_FILE");
 inline constexpr QLatin1String kCheckTMXXMLVersionKey("CHECK_TMX_XML_VERSION");
 inline constexpr QLatin1String kTMXXMLVersionsSupportedKey("TMX_XML_VERSIONS_SUPPORTED");
 
@@ -184,6 +181,8 @@ inline constexpr int kPrintListCommandSize = 50;
 inline constexpr QLatin1String kListFont("Font");
 inline constexpr QLatin1String kListMacro("Macro");
 inline constexpr QLatin1String kListPSFont("PSFont");
+// The sender by which the storage dialogs ask the page to read its lists again.
+inline constexpr QLatin1String kRefreshSender("Refresh");
 inline constexpr char kPCLFSFONT[] = "PCLFSFONT";
 inline constexpr char kPCLMACRO[] = "PCLMACRO";
 inline constexpr char kPSFSFONT[] = "PSFSFONT";

@@ -1,9 +1,9 @@
 #include "ShellTestEnvironment.h"
-#include "app/NSArrayExtension.h"
-#include "app/StringReplaceExtension.h"
-#include "app/TMXDeviceURL.h"
-#include "app/TMXHexConversion.h"
-#include "app/TMXPrinterExtension.h"
+#include "app/shell/NSArrayExtension.h"
+#include "app/shell/StringReplaceExtension.h"
+#include "app/shell/TMXDeviceURL.h"
+#include "app/shell/TMXHexConversion.h"
+#include "app/shell/TMXPrinterExtension.h"
 #include "model/TMXPrinterInfo.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TMXShellServices.h"
+#include "app/shell/TMXShellServices.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
 #include "platform/gui/DesktopServices.h"

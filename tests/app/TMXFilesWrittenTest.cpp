@@ -1,6 +1,6 @@
 #include "PrinterFixtures.h"
 #include "ShellTestEnvironment.h"
-#include "app/TMXPreferenceFile.h"
+#include "app/shell/TMXPreferenceFile.h"
 #include "model/TMXApplicationData.h"
 #include "model/TMXDebugLog.h"
 #include "platform/core/LoginItemList.h"

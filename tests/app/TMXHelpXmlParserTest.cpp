@@ -1,7 +1,7 @@
-#include "app/TMXHelpXmlParser.h"
+#include "app/windows/TMXAppController.h"
 #include "PrinterFixtures.h"
 #include "ShellTestEnvironment.h"
-#include "app/TMXAppController.h"
+#include "app/windows/TMXHelpXmlParser.h"
 #include "model/TMXDataModel.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/TMXIPv4Validation.h"
+#include "app/shell/TMXIPv4Validation.h"
 
 #include <gtest/gtest.h>
 

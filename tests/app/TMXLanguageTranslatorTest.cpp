@@ -1,5 +1,5 @@
 #include "ShellTestEnvironment.h"
-#include "app/TMXLanguageTranslator.h"
+#include "app/shell/TMXLanguageTranslator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ShellTestEnvironment.h"
-#include "app/TMXAppController.h"
-#include "app/TMXPreferenceFile.h"
-#include "app/TMXPreferenceWindowController.h"
+#include "app/shell/TMXPreferenceFile.h"
+#include "app/windows/TMXAppController.h"
+#include "app/windows/TMXPreferenceWindowController.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "ShellTestEnvironment.h"
-#include "app/TMXAppController.h"
-#include "app/TMXPreferenceFile.h"
+#include "app/shell/TMXPreferenceFile.h"
+#include "app/windows/TMXAppController.h"
 #include "platform/core/UserFolders.h"
 
 #include <gtest/gtest.h>

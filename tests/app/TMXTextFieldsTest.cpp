@@ -1,10 +1,10 @@
 #include "ShellTestEnvironment.h"
-#include "app/TMXLimitNumberTextField.h"
-#include "app/TMXRestrictedSecureTextField.h"
-#include "app/TMXRestrictedTextField.h"
-#include "app/TMXShellNotifications.h"
-#include "app/TMXTextView.h"
-#include "app/TMXUnicharStringRestrictedField.h"
+#include "app/shell/TMXLimitNumberTextField.h"
+#include "app/shell/TMXRestrictedSecureTextField.h"
+#include "app/shell/TMXRestrictedTextField.h"
+#include "app/shell/TMXShellNotifications.h"
+#include "app/shell/TMXTextView.h"
+#include "app/shell/TMXUnicharStringRestrictedField.h"
 #include "platform/core/NotificationCenter.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "ShellTestEnvironment.h"
-#include "app/NSObjectLocalizationExtension.h"
-#include "app/TMXAppController.h"
-#include "app/TMXHoverButton.h"
-#include "app/TMXInterceptCheckBox.h"
-#include "app/TMXPopUpButton.h"
-#include "app/TMXShellNotifications.h"
-#include "app/TMXTransparentWindow.h"
+#include "app/shell/NSObjectLocalizationExtension.h"
+#include "app/shell/TMXHoverButton.h"
+#include "app/shell/TMXInterceptCheckBox.h"
+#include "app/shell/TMXPopUpButton.h"
+#include "app/shell/TMXShellNotifications.h"
+#include "app/shell/TMXTransparentWindow.h"
+#include "app/windows/TMXAppController.h"
 #include "platform/core/NotificationCenter.h"
 
 #include <QAccessible>

@@ -1,5 +1,6 @@
 #include "tests/fakes/FakeDaemonManager.h"
 
+#include "app/shell/TMXShellConstants.h"
 #include "features/TMXFeatureConstants.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,7 @@ QString busNameFor(const QString& startedAs)
 {
     static const QRegularExpression vendorInPath(QStringLiteral("/Library/Printers/([^/]+)/Daemon/"));
     const QRegularExpressionMatch match = vendorInPath.match(startedAs);
-    return QString(TMXFeature::kDaemonManagerBundleIdentifierFormat)
+    return QString(TMXShell::kDaemonManagerBundleIDFormat)
         .arg(match.hasMatch() ? match.captured(1) : QStringLiteral("Korvane"));
 }
 

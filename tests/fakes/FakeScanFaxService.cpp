@@ -1,6 +1,6 @@
 #include "tests/fakes/FakeScanFaxService.h"
 
-#include "app/TMXShellConstants.h"
+#include "app/shell/TMXShellConstants.h"
 
 using namespace TMXShell;
 

@@ -1,6 +1,6 @@
 #include "tests/fakes/FakeScreenPrintService.h"
 
-#include "app/TMXShellConstants.h"
+#include "app/shell/TMXShellConstants.h"
 
 using namespace TMXShell;
 

@@ -1,6 +1,6 @@
 #include "tests/fakes/FakeService.h"
 
-#include "app/TMXShellConstants.h"
+#include "app/shell/TMXShellConstants.h"
 
 #include <QCoreApplication>
 

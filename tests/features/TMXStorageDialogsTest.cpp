@@ -1,4 +1,4 @@
-#include "app/TMXRestrictedTextField.h"
+#include "app/shell/TMXRestrictedTextField.h"
 #include "features/TMXFeatureTableView.h"
 #include "features/storage/TMXDeviceDataDialogs.h"
 #include "features/storage/TMXFileSender.h"

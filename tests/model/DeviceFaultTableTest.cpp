@@ -13,7 +13,7 @@
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXUSBIOManager.h"
-#include "model/_BookData.h"
+#include "model/_BookRequestData.h"
 
 #include "KorvaneFramework/Cmn/KFConstants.h"
 #include "KorvaneFramework/Cmn/SNet.h"
@@ -131,13 +131,13 @@ _RawBinaryData block(const std::string& bytes)
 }
 
 // The exchange records as the device describes its book: its reply headers begin with its mark.
-_BookData bookData()
+_BookRequestData bookData()
 {
     _RawBinaryData reply;
     reply.length = AddressBookStore::kReplyHeaderSize;
     reply.dataPtr = QByteArray(AddressBookStore::kReplyMark).leftJustified(int(reply.length), '\0');
     reply.described = QByteArray(int(strlen(AddressBookStore::kReplyMark)), '\1');
-    _BookData book;
+    _BookRequestData book;
     book.getData.hostToPrinter = block(AddressBookStore::readRequest());
     book.getData.printerToHost = reply;
     book.setData.hostToPrinter = block(AddressBookStore::writeRequest());

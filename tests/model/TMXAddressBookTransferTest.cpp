@@ -1,5 +1,5 @@
 #include "model/TMXSNMPDeviceInfo.h"
-#include "model/_BookData.h"
+#include "model/_BookRequestData.h"
 
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
@@ -19,14 +19,14 @@ _RawBinaryData block(const std::string& bytes)
 
 // The exchange records as the device's settings document describes its book: reply headers that begin
 // with the device's mark, or, with stateMark false, of which it says nothing but their length.
-_BookData bookData(bool stateMark = true)
+_BookRequestData bookData(bool stateMark = true)
 {
     _RawBinaryData reply;
     reply.length = AddressBookStore::kReplyHeaderSize;
     reply.dataPtr = QByteArray(AddressBookStore::kReplyMark).leftJustified(int(reply.length), '\0');
     if (stateMark)
         reply.described = QByteArray(int(strlen(AddressBookStore::kReplyMark)), '\1');
-    _BookData book;
+    _BookRequestData book;
     book.getData.hostToPrinter = block(AddressBookStore::readRequest());
     book.getData.printerToHost = reply;
     book.setData.hostToPrinter = block(AddressBookStore::writeRequest());
@@ -78,9 +78,9 @@ TEST_F(AddressBookTransferTest, ABookDeclaredShorterThan4096BytesIsNoBook)
 TEST_F(AddressBookTransferTest, RecordsThatDoNotFitTheirBlocksAreNotSent)
 {
     m_device.addressBook().setBook(pattern(4096, 1));
-    _BookData tooLong = bookData();
+    _BookRequestData tooLong = bookData();
     tooLong.getData.hostToPrinter.length = 17;
-    _BookData shortHeader = bookData();
+    _BookRequestData shortHeader = bookData();
     shortHeader.getData.printerToHost.length = 12;
 
     EXPECT_TRUE(TMXSNMPDeviceInfo::getDirectoryData(address(), tooLong).isNull());
@@ -140,7 +140,7 @@ TEST_F(AddressBookTransferTest, OnlyTheDevicesOwnWholeReplySaysTheBookWasStored)
 
     // A read whose header is not the device's is no book either.
     m_device.addressBook().setBook(pattern(4096, 1));
-    _BookData other = bookData();
+    _BookRequestData other = bookData();
     other.getData.printerToHost.dataPtr[0] = 'X';
     EXPECT_TRUE(TMXSNMPDeviceInfo::getDirectoryData(address(), other).isNull());
     EXPECT_EQ(TMXSNMPDeviceInfo::getDirectoryData(address(), bookData()).toStdString(), pattern(4096, 1));

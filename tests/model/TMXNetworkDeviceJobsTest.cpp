@@ -2,7 +2,7 @@
 #include "model/TMXFontInfo.h"
 #include "model/TMXMacroInfo.h"
 #include "model/TMXSNMPDeviceInfo.h"
-#include "model/_BookData.h"
+#include "model/_BookRequestData.h"
 
 #include "model/TMXModelNotifications.h"
 #include "platform/core/NotificationCenter.h"
@@ -278,7 +278,7 @@ TEST(NetworkJobs, NoDeviceAnswersEveryOperationWithItsFailure)
 {
     const LoopbackAddress lease = LoopbackAddress::leaseIPv4();
     const QString nobody = QString::fromStdString(lease.text());
-    _BookData book;
+    _BookRequestData book;
     book.getData.printerToHost.length = 16;
     book.setData.printerToHost.length = 16;
 

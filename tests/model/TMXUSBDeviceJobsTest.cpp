@@ -1,7 +1,7 @@
 #include "model/TMXFontInfo.h"
 #include "model/TMXMacroInfo.h"
 #include "model/TMXUSBIOManager.h"
-#include "model/_BookData.h"
+#include "model/_BookRequestData.h"
 
 #include "model/TMXModelNotifications.h"
 #include "platform/core/NotificationCenter.h"
@@ -169,7 +169,7 @@ TEST_F(USBJobsTest, DownloadGoesInChunksOf4096)
 
 TEST_F(USBJobsTest, AddressBookOfAtLeast4096BytesRoundTrips)
 {
-    _BookData book;
+    _BookRequestData book;
     book.getData.hostToPrinter = {"GET-BOOK", 8, {}};
     book.getData.printerToHost.length = 16;
     book.setData.hostToPrinter = {"SET-BOOK", 8, {}};
@@ -195,7 +195,7 @@ TEST_F(USBJobsTest, AddressBookOfAtLeast4096BytesRoundTrips)
 
 TEST_F(USBJobsTest, APrinterThatIsNotAttachedIsSentNothing)
 {
-    _BookData book;
+    _BookRequestData book;
     book.getData.printerToHost.length = 16;
     for (const auto& [vendor, product] : {std::pair {-1, -1}, std::pair {kVendor, kProduct + 1}}) {
         EXPECT_EQ(TMXUSBIOManager::getPJLStatusForVID(vendor, product), 0);

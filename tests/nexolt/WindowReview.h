@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/TMXButton.h"
-#include "app/TMXTableColumn.h"
-#include "app/TMXTableView.h"
-#include "app/TMXTableViewDataSource.h"
-#include "app/TMXTonerIDCell.h"
+#include "app/shell/TMXButton.h"
+#include "app/shell/TMXTableColumn.h"
+#include "app/shell/TMXTableView.h"
+#include "app/shell/TMXTableViewDataSource.h"
+#include "app/windows/TMXTonerIDCell.h"
 #include "tests/support/WindowReviewChecks.h"
 
 #include <QHeaderView>

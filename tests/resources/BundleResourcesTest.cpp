@@ -1,5 +1,5 @@
-#include "app/TMXLanguageTranslator.h"
-#include "app/TMXPrinterExtension.h"
+#include "app/shell/TMXLanguageTranslator.h"
+#include "app/shell/TMXPrinterExtension.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/PropertyList.h"
 #include "platform/gui/NamedImage.h"

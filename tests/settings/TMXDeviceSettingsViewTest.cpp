@@ -20,10 +20,10 @@
 #include "settings/TMXStorageDialogs.h"
 #include "settings/document/TMXControlFactory.h"
 
-#include "app/TMXLimitTextField.h"
-#include "app/TMXPopUpButton.h"
-#include "app/TMXRestrictedSecureTextField.h"
-#include "app/TMXRestrictedTextField.h"
+#include "app/shell/TMXLimitTextField.h"
+#include "app/shell/TMXPopUpButton.h"
+#include "app/shell/TMXRestrictedSecureTextField.h"
+#include "app/shell/TMXRestrictedTextField.h"
 #include "model/TMXApplicationData.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
@@ -214,7 +214,7 @@ TEST_F(TMXDeviceSettingsViewTest, LoadsTheDocumentAsTabsOfViews)
     m_view.updatePage();
     ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(tabs(), QStringList({"Information", "General", "Network"}));
-    ASSERT_TRUE(m_printer->deviceSetting());
+    ASSERT_TRUE(m_printer->deviceSetting<TMXDeviceSetting>());
     EXPECT_TRUE(m_view.saveSettingsButton()->isHidden());
 
     showTab(QStringLiteral("General"));
@@ -459,7 +459,7 @@ TEST_F(TMXDeviceSettingsViewTest, NoDocumentMeansNoTabs)
     m_view.updatePage();
     ASSERT_TRUE(settleWorkers());
     EXPECT_TRUE(tabs().isEmpty());
-    EXPECT_FALSE(m_printer->deviceSetting());
+    EXPECT_FALSE(m_printer->deviceSetting<TMXDeviceSetting>());
 }
 
 namespace {
@@ -488,7 +488,7 @@ TEST_F(SettingsFileTest, CopiesTheDocumentAndRefusesAnUnsupportedVersion)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), fixture());
     EXPECT_TRUE(tabs().isEmpty());
-    EXPECT_TRUE(m_printer->deviceSetting());
+    EXPECT_TRUE(m_printer->deviceSetting<TMXDeviceSetting>());
 }
 
 TEST(TMXDeviceSettingsViewUSBTest, ReadsAndWritesOverUSB)
@@ -519,9 +519,9 @@ TEST(TMXDeviceSettingsViewUSBTest, ReadsAndWritesOverUSB)
     view.settingsTabView()->setCurrentIndex(1);
     view.saveSetting();
     const auto written = device->writtenSettings();
+    const auto page = printer->deviceSetting<TMXDeviceSetting>()->pageArray().at(1);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(written.data()), qsizetype(written.size())),
-        TMXSettingXML::saveDocument(printer->deviceSetting()->pageArray().at(1)->getUpdatedStringValue())
-            .toUtf8());
+        TMXSettingXML::saveDocument(page->getUpdatedStringValue()).toUtf8());
     ASSERT_EQ(desktop.alerts.size(), 1);
     EXPECT_EQ(
         desktop.alerts[0].message, QStringLiteral("Changed settings are saved to device successfully"));

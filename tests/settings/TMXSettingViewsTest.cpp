@@ -9,14 +9,14 @@
 #include "settings/document/TMXPasswordEditBox.h"
 #include "settings/document/TMXSettingsConstants.h"
 
-#include "app/TMXLimitNumberTextField.h"
-#include "app/TMXRestrictedSecureTextField.h"
-#include "app/TMXRestrictedTextField.h"
+#include "app/shell/TMXLimitNumberTextField.h"
+#include "app/shell/TMXRestrictedSecureTextField.h"
+#include "app/shell/TMXRestrictedTextField.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXPrinter.h"
 #include "platform/core/NotificationCenter.h"
 
-#include "app/TMXShellNotifications.h"
+#include "app/shell/TMXShellNotifications.h"
 #include "tests/app/ShellTestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 #include "settings/TMXComboBoxControl.h"
 #include "settings/TMXDeviceSettingsView.h"
 
-#include "app/TMXAdvanceWindowController.h"
-#include "app/TMXAppController.h"
-#include "app/TMXDaemonManagerControl.h"
-#include "app/TMXFeatureServices.h"
-#include "app/TMXPopUpButton.h"
-#include "app/TMXTableView.h"
-#include "app/TMXTreeViewController.h"
+#include "app/shell/TMXDaemonManagerControl.h"
+#include "app/shell/TMXFeatureServices.h"
+#include "app/shell/TMXPopUpButton.h"
+#include "app/shell/TMXTableView.h"
+#include "app/windows/TMXAdvanceWindowController.h"
+#include "app/windows/TMXAppController.h"
+#include "app/windows/TMXTreeViewController.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXPrinterList.h"
 
@@ -209,6 +209,6 @@ TEST_F(UnsupportedVersionTest, AnUnsupportedVersionShowsTheMessagePane)
             "Current version of Nexolt you installed does not support device setting of this device "
             "properly. Please install Nexolt of this device."));
     // The model was stored in the printer all the same.
-    EXPECT_TRUE(m_printers[0]->deviceSetting());
+    EXPECT_TRUE(m_printers[0]->deviceSetting<TMXDeviceSetting>());
     EXPECT_EQ(page()->settingsTabView()->count(), 0);
 }

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace KorvaneFramework {
-
-// Writes one line to the system log (syslog, facility user), the line never taken as a format.
-void WriteSystemLogLine(const char* line);
-
-} // namespace KorvaneFramework

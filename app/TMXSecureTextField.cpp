@@ -1,7 +1,0 @@
-#include "app/TMXSecureTextField.h"
-
-TMXSecureTextField::TMXSecureTextField(QWidget* parent)
-    : TMXLimitTextField(parent)
-{
-    setEchoMode(QLineEdit::Password);
-}

@@ -1,0 +1,7 @@
+#include "app/shell/TMXSecureTextField.h"
+
+TMXSecureTextField::TMXSecureTextField(QWidget* parent)
+    : TMXLimitTextField(parent)
+{
+    setEchoMode(QLineEdit::Password);
+}

@@ -1,0 +1,25 @@
+#include "app/windows/TMXPrinterFetch.h"
+
+#include "app/windows/TMXAppController.h"
+
+TMXPrinterFetch::TMXPrinterFetch(const std::shared_ptr<TMXPrinter>& printer, Taken taken)
+    : m_printer(printer)
+    , m_copy(printer ? printer->copyForRefresh() : nullptr)
+    , m_taken(taken)
+{
+}
+
+void TMXPrinterFetch::readState()
+{
+    TMXAppController::updatePrinterStatus(m_copy.get());
+}
+
+void TMXPrinterFetch::takeIn() const
+{
+    if (!m_printer)
+        return;
+    if (m_taken == Taken::State)
+        m_printer->takeState(*m_copy);
+    else
+        m_printer->takeRefreshedFacts(*m_copy);
+}
