@@ -51,6 +51,10 @@ public:
     void setCapXMLData(const QByteArray& data) { m_capXMLData = data; }
     bool traySensorAvailable() const { return m_traySensorAvailable; }
     void setTraySensorAvailable(bool available) { m_traySensorAvailable = available; }
+    // The facts were refreshed and the capability document read for a choice of the printer: the window
+    // switched to right after shows them without asking the device again.
+    bool isReadForChoice() const { return m_isReadForChoice; }
+    void setReadForChoice(bool read) { m_isReadForChoice = read; }
     bool isJobAccountPresent() const { return m_isJobAccountPresent; }
     void setJobAccountPresent(bool present) { m_isJobAccountPresent = present; }
     // USB vendor and product id: -1 when the discovery gave none, 0 before any USB identity refresh.
@@ -79,6 +83,7 @@ private:
     QByteArray m_gxXMLData;
     QByteArray m_capXMLData;
     bool m_traySensorAvailable = false;
+    bool m_isReadForChoice = false;
     bool m_isJobAccountPresent = false;
     int m_VID = 0;
     int m_PID = 0;

@@ -396,6 +396,8 @@ void TMXAdvanceWindowController::toolbarSelectionDidChange(QAction* item)
         image = TMXShell::kAlertToolbarIcon;
         break;
     case TMXShell::kSwitchModeTag: {
+        // The closing window's fetch, taken in late, would replace what the basic window reads.
+        m_treeViewController->cancelFetch();
         if (controller)
             controller->setIsModeChanged(true);
         showBasicMode();
@@ -518,11 +520,14 @@ void TMXAdvanceWindowController::showBasicMode()
     m_window->close();
     if (!basic || !controller)
         return;
-    if (!TMXPrinterList::sharedPrinterList().printerList().isEmpty())
+    if (!TMXPrinterList::sharedPrinterList().printerList().isEmpty()) {
         basic->mVerticalScrollView->selectItemWithTag(int(TableViewExtension::rowForItem(
             m_treeViewController->mAllPrinters(), TMXDataModel::sharedDataModel().selectedPrinter())));
-    else
+    } else {
         controller->setShouldResetViewIfPrinterInActive(true);
+        // No choice of this window to keep: the next one is the basic window's own.
+        controller->setIsModeChanged(false);
+    }
     basic->setWindowTitle(TMXApplicationData::getApplicationName());
     basic->orderSuppliesButton->setVisible(TMXApplicationData::shouldIncludeOrderSupplies());
 }

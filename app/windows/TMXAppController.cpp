@@ -604,13 +604,11 @@ void TMXAppController::fetchPrinterInformation(TMXPrinterFetch& fetch, bool mode
         return;
     if (chosenAgain)
         fetch.readState();
-    // After a switch of modes the other window has just read the printer.
-    if (!modeChanged)
-        TMXPrinterList::refreshPrinter(*fetch.copy());
-    checkIfScanIsPresent(*fetch.copy(), modeChanged);
+    const bool refreshed = fetch.refreshForChoice(modeChanged);
+    checkIfScanIsPresent(*fetch.copy(), !refreshed);
 }
 
-void TMXAppController::checkIfScanIsPresent(TMXPrinter& printer, bool modeChanged)
+void TMXAppController::checkIfScanIsPresent(TMXPrinter& printer, bool reuseDocument)
 {
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(false, TMXShell::kIsScanPresentDefault);
@@ -622,7 +620,7 @@ void TMXAppController::checkIfScanIsPresent(TMXPrinter& printer, bool modeChange
     if (info.modelName().isNull())
         return;
     QByteArray capability;
-    if (modeChanged) {
+    if (reuseDocument) {
         capability = info.capXMLData();
     } else {
         info.setCapXMLData(QByteArray());
@@ -902,6 +900,8 @@ void TMXAppController::toolbarSelectionDidChange(QAction* item)
 {
     switch (item->data().toInt()) {
     case TMXShell::kSwitchModeTag:
+        // The closing window's fetch, taken in late, would replace what the advanced window reads.
+        m_fetch.cancel();
         setIsModeChanged(true);
         showAdvanceMode(item);
         break;

@@ -123,10 +123,10 @@ public:
     void iconScrollViewSelectionDidChange(TMXButton* item);
     // Worker: the refresh of the chosen printer in the fetch's copy (chosenAgain: the printer chosen before
     // too, whose state is read first), and the scan check. modeChanged: the fetch right after a switch of
-    // modes, which reads no more than the scan check needs.
+    // modes, which reads no more than the scan check needs when the other window has read the printer.
     static void fetchPrinterInformation(TMXPrinterFetch& fetch, bool modeChanged, bool chosenAgain);
-    // Worker: the printer's capability document decides "IsScanPresent" (modeChanged: the one it has).
-    static void checkIfScanIsPresent(TMXPrinter& printer, bool modeChanged);
+    // Worker: the printer's capability document decides "IsScanPresent" (reuseDocument: the one it has).
+    static void checkIfScanIsPresent(TMXPrinter& printer, bool reuseDocument);
     void updatingPrinterInformation();
     // The field shows label + value; an empty value shows the translated "Not Available".
     void setValueForTextFieldWithLabel(const QString& value, QLabel* field, const QString& label);

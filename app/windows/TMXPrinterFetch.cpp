@@ -1,6 +1,8 @@
 #include "app/windows/TMXPrinterFetch.h"
 
 #include "app/windows/TMXAppController.h"
+#include "model/TMXPrinterInfo.h"
+#include "model/TMXPrinterList.h"
 
 TMXPrinterFetch::TMXPrinterFetch(const std::shared_ptr<TMXPrinter>& printer, Taken taken)
     : m_printer(printer)
@@ -12,6 +14,18 @@ TMXPrinterFetch::TMXPrinterFetch(const std::shared_ptr<TMXPrinter>& printer, Tak
 void TMXPrinterFetch::readState()
 {
     TMXAppController::updatePrinterStatus(m_copy.get());
+}
+
+bool TMXPrinterFetch::refreshForChoice(bool modeChanged)
+{
+    TMXPrinterInfo* info = m_copy ? m_copy->printerInfo().get() : nullptr;
+    if (!info)
+        return false;
+    if (modeChanged && info->isReadForChoice())
+        return false;
+    TMXPrinterList::refreshPrinter(*m_copy);
+    info->setReadForChoice(true);
+    return true;
 }
 
 void TMXPrinterFetch::takeIn() const

@@ -25,6 +25,10 @@ public:
 
     // Worker: the printer's state, read into the copy.
     void readState();
+    // Worker: refreshes the copy's facts for a choice and answers true. Right after a switch of windows
+    // (modeChanged) it answers false instead when the printer holds a choice's read already, which the new
+    // window shows, capability document included; one whose read was dropped or never made is read in full.
+    bool refreshForChoice(bool modeChanged);
     // Main thread: what the worker read goes into the listed printer.
     void takeIn() const;
 

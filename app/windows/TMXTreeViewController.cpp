@@ -610,6 +610,8 @@ void TMXTreeViewController::resetTableView()
         return;
     if (TMXPrinterList::sharedPrinterList().printerList().isEmpty()) {
         loadNoInformationView(nullptr);
+        // No choice of the other window to keep: the next choice is one of this window's own.
+        controller->setIsModeChanged(false);
         return;
     }
     int row = 0;
@@ -680,9 +682,8 @@ TMXTreeViewController::Features TMXTreeViewController::updatedPrinterInformation
     TMXPrinter* printer = fetch.copy().get();
     if (!printer)
         return features;
-    if (!modeChanged)
-        TMXPrinterList::refreshPrinter(*printer);
-    findSupportedFeatures(*printer, modeChanged, features);
+    const bool refreshed = fetch.refreshForChoice(modeChanged);
+    findSupportedFeatures(*printer, !refreshed, features);
     if (printer->printerInfo())
         printer->printerInfo()->setJobAccountPresent(features.jobAccounting);
     return features;

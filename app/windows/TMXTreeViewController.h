@@ -165,7 +165,7 @@ public:
     // Features of the chosen printer and the shown pane.
 
     // Worker, started by reloadTableView: refreshes the fetch's copy of the printer (unless modeChanged: the
-    // fetch right after a switch of modes keeps the capability document) and detects its features, which
+    // fetch right after a switch of modes keeps what the other window read) and detects its features, which
     // the main thread then applies (unless the printer is no longer listed).
     static Features updatedPrinterInformation(TMXPrinterFetch& fetch, bool modeChanged);
     // Worker: the features of the printer (a copy) that the device tells (blocking: SNMP, HTTP or USB).
@@ -184,6 +184,8 @@ public:
     void reloadInformationForPrinter(const std::shared_ptr<TMXPrinter>& printer);
     // The chosen printer's fetch or a pane's refresh is running or waiting.
     bool isFetching() const { return m_fetch.isBusy(); }
+    // Drops the fetch or the pane's refresh under way (the window is left): nothing of it is taken in.
+    void cancelFetch() { m_fetch.cancel(); }
     // A message pane in place of the shown pane (unless skip): a picture, the message, for a network printer
     // the program-link message, and a button that opens the device's web page (network printers only).
     void addTMXNotSupportedView(bool skip, const std::shared_ptr<TMXPrinter>& printer,

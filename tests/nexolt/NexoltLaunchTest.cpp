@@ -30,6 +30,7 @@
 #include "platform/gui/NamedImage.h"
 #include "tests/fakes/FakeProcesses.h"
 #include "tests/support/DemoPrinters.h"
+#include "tests/support/KorvaneDeviceDocuments.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/WaitScaledClock.h"
 #include "tests/support/WorkerWait.h"
@@ -187,12 +188,17 @@ protected:
         QTimer::singleShot(0, &context, [&asking] { asking = WorkerTask::pendingCount() > 0; });
         return QTest::qWaitFor([&asking] { return asking.has_value(); }, 60000) && (*asking || !whileAsking);
     }
-    // Switches to the advanced window as the basic window's toolbar does.
-    TMXAdvanceWindowController& switchToAdvanced()
+    // Clicks the basic window's mode switch, and returns at once.
+    void clickAdvancedMode()
     {
         for (QAction* action : window().basicModetoolbar->actions())
             if (action->objectName() == "SwitchModeToolbarIdentifier")
                 action->trigger();
+    }
+    // Switches to the advanced window as the basic window's toolbar does.
+    TMXAdvanceWindowController& switchToAdvanced()
+    {
+        clickAdvancedMode();
         EXPECT_TRUE(settleWorkers());
         TMXAdvanceWindowController* advanced = m_launch->advanceWindow();
         EXPECT_TRUE(advanced && advanced->window()->isVisible());
@@ -843,6 +849,131 @@ TEST_F(LiveLaunchTest, AdvancedModeOpensTheAdvancedWindowAndTheNextLaunchStartsI
     EXPECT_EQ(advanced->mLastVisibleView(), advanced->mTMXDetailInfoView());
 }
 
+namespace {
+
+// Holds the colour device's first request for its capability document until released (or the holder goes);
+// every later one is answered at once.
+class HeldCapabilityDocument
+{
+public:
+    explicit HeldCapabilityDocument(SimulatedDevice& device)
+        : m_device(device)
+    {
+        const std::string document = KorvaneDeviceDocuments::capabilityDocument("KC-2860 MFP", true);
+        m_device.setHttpHandler("GET", "/tmx/CAP.xml", [this, document](const DeviceWebServer::Request&) {
+            std::unique_lock lock(m_mutex);
+            if (m_asked++ == 0) {
+                m_changed.notify_all();
+                m_changed.wait(lock, [this] { return m_released; });
+            }
+            return DeviceWebServer::Reply {200, document, "text/xml", {}};
+        });
+    }
+    ~HeldCapabilityDocument()
+    {
+        release();
+        m_device.setHttpHandler("GET", "/tmx/CAP.xml", nullptr);
+    }
+    // True once the first request waits.
+    bool isHolding()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_asked > 0 && !m_released;
+    }
+    void release()
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    SimulatedDevice& m_device;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_asked = 0;
+    bool m_released = false;
+};
+
+// The items of the advanced window's toolbar that a printer's features decide, in their order.
+std::string featureItems(TMXAdvanceWindowController& advanced)
+{
+    const QStringList features {"DeviceSettings Item Identifier", "PCScanSettings Item Identifier",
+        "PCFaxSettings Item Identifier", "JobAccounting Item Identifier", "ScreePrint Item Identifier"};
+    QStringList shown = advanced.toolbarItemIdentifiers();
+    shown.removeIf([&features](const QString& item) { return !features.contains(item); });
+    return shown.join(", ").toStdString();
+}
+
+const std::string kColourFeatures = "DeviceSettings Item Identifier, PCScanSettings Item Identifier, "
+                                    "PCFaxSettings Item Identifier, JobAccounting Item Identifier";
+
+} // namespace
+
+TEST_F(LiveLaunchTest, EachWindowShowsTheColourPrintersFeaturesWheneverTheModeIsSwitched)
+{
+    // Switched while the launch's read of the colour printer is under way: the advanced window reads the
+    // printer itself, and the basic window's late answer changes nothing.
+    auto held = std::make_unique<HeldCapabilityDocument>(s_printers->colour());
+    m_launch = std::make_unique<NexoltLaunch>(NexoltLaunch::Options {{}, {}});
+    ASSERT_EQ(m_launch->start(), NexoltLaunch::Start::Running);
+    ASSERT_TRUE(QTest::qWaitFor([&held] { return held->isHolding(); }, 120000));
+    clickAdvancedMode();
+    TMXAdvanceWindowController* advanced = m_launch->advanceWindow();
+    ASSERT_TRUE(advanced);
+    TMXTreeViewController& tree = *advanced->treeViewController();
+    TMXTableView* toners = advanced->mTMXDetailInfoView()->mTonerTableView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.isFetching(); }, 120000));
+    EXPECT_EQ(featureItems(*advanced), kColourFeatures);
+    EXPECT_EQ(toners->numberOfRows(), 4);
+    held->release();
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(featureItems(*advanced), kColourFeatures);
+    EXPECT_EQ(toners->numberOfRows(), 4);
+    held.reset();
+
+    // Back and forth, each window with what the other read.
+    QAction* basicMode = advanced->itemForItemIdentifier(
+        advanced->mMainWindowToolbar(), "ApplicationMode Item Identifier", true);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        basicMode->trigger();
+        ASSERT_TRUE(settleWorkers());
+        ASSERT_TRUE(window().isVisible());
+        EXPECT_EQ(shown()->printerName(), DemoPrinters::kColourName);
+        EXPECT_EQ(window().mTonerTableView->numberOfRows(), 4);
+        EXPECT_TRUE(UserDefaults::standard().objectForKey(TMXShell::kIsScanPresentDefault).toBool());
+        switchToAdvanced();
+        EXPECT_EQ(featureItems(*advanced), kColourFeatures);
+        EXPECT_EQ(toners->numberOfRows(), 4);
+    }
+
+    // Switched as the launch starts to look for the printers: the printer chosen then is read in full.
+    basicMode->trigger();
+    ASSERT_TRUE(settleWorkers());
+    m_launch.reset();
+    TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
+    // As in a new process: no printer known yet.
+    TMXPrinterList::sharedPrinterList().setPrinterList({});
+    TMXPrinterList::sharedPrinterList().setSelectedPrinter(nullptr);
+    m_launch = std::make_unique<NexoltLaunch>(NexoltLaunch::Options {{}, {}});
+    ASSERT_EQ(m_launch->start(), NexoltLaunch::Start::Running);
+    // Queued behind the launch's own start, so it comes while the printers are being looked for.
+    QTimer::singleShot(0, [this] {
+        EXPECT_EQ(controller().launchState(), TMXAppController::LaunchState::DidFinish);
+        clickAdvancedMode();
+    });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return controller().launchState() == TMXAppController::LaunchState::Running; }, 120000));
+    ASSERT_TRUE(settleWorkers());
+    advanced = m_launch->advanceWindow();
+    ASSERT_TRUE(advanced && advanced->window()->isVisible());
+    ASSERT_TRUE(TMXDataModel::sharedDataModel().selectedPrinter());
+    EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kColourName);
+    EXPECT_EQ(featureItems(*advanced), kColourFeatures);
+    EXPECT_EQ(advanced->mTMXDetailInfoView()->mTonerTableView()->numberOfRows(), 4);
+}
+
 TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOne)
 {
     launch(DemoPrinters::kMonoQueue);
@@ -1136,3 +1267,4 @@ TEST(Program, AScreenshotRunLeavesThePreferencesAsTheyWereAndFailsWhenItCannotWr
         EXPECT_EQ(contentsOf(configuration), before);
     }
 }
+

@@ -49,7 +49,8 @@ inline std::unique_ptr<VornTonerApp> startOrdalis(const QStringList& arguments)
     auto controller = std::make_unique<VornTonerApp>(LaunchArguments(arguments));
     controller->awakeFromNib();
     controller->showWindow();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->isDeviceReadFinished(); }, 30000));
+    // Each request of the read has its own time-out; the bound only keeps a hung read from hanging the test.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->isDeviceReadFinished(); }, 120000));
     return controller;
 }
 

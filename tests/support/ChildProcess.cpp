@@ -92,6 +92,9 @@ int exitCodeOf(int status)
 
 } // namespace
 
+ChildProcess::ChildProcess(std::vector<std::string> argv) : ChildProcess(std::move(argv), Options {})
+{ }
+
 ChildProcess::ChildProcess(std::vector<std::string> argv, Options options)
     : m_outputLog(std::move(options.outputLog))
 {
@@ -101,6 +104,7 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options)
         = options.program.empty() ? findProgram(argv.front()) : options.program.string();
     const bool activated = options.listeningSocket.has_value();
     const int listening = options.listeningSocket.value_or(-1);
+    const bool ownSession = options.ownSession;
     if (activated) {
         options.environment.emplace_back("LISTEN_FDS", "1");
         options.environment.emplace_back("LISTEN_PID", std::string(20, '0'));
@@ -141,6 +145,8 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options)
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
+        if (ownSession)
+            ::setsid();
         ::dup2(input, STDIN_FILENO);
         ::dup2(standardOutput >= 0 ? standardOutput : output[1], STDOUT_FILENO);
         ::dup2(output[1], STDERR_FILENO);
@@ -188,6 +194,11 @@ ChildProcess::~ChildProcess()
     ::close(m_wakeFd);
     if (m_pidFd >= 0)
         ::close(m_pidFd);
+}
+
+ChildProcess::Result ChildProcess::run(std::vector<std::string> argv, std::chrono::milliseconds timeout)
+{
+    return run(std::move(argv), timeout, Options {});
 }
 
 ChildProcess::Result ChildProcess::run(

@@ -40,6 +40,10 @@ public:
         // given, LISTEN_FDNAMES.
         std::optional<int> listeningSocket;
         std::string listeningSocketName;
+        // The child leads a session of its own: a child the test stops stays stopped until the test
+        // continues it, whatever job control does to the test's process group (a shell's bg, or the
+        // kernel's SIGHUP and SIGCONT to a group left orphaned while one of its members is stopped).
+        bool ownSession = false;
     };
 
     struct Result
@@ -50,15 +54,17 @@ public:
 
     // Starts argv[0] (searched in PATH when it holds no "/"), or options.program. Throws std::runtime_error
     // when it cannot start.
-    explicit ChildProcess(std::vector<std::string> argv, Options options = {});
+    explicit ChildProcess(std::vector<std::string> argv);
+    ChildProcess(std::vector<std::string> argv, Options options);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Runs a program to its end and returns its exit code and output; blocks at most `timeout`, after
     // which the child is killed.
-    static Result run(std::vector<std::string> argv,
-        std::chrono::milliseconds timeout = std::chrono::seconds(30), Options options = {});
+    static Result run(
+        std::vector<std::string> argv, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    static Result run(std::vector<std::string> argv, std::chrono::milliseconds timeout, Options options);
 
     pid_t pid() const { return m_pid; }
 

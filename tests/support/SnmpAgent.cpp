@@ -110,6 +110,8 @@ SnmpAgent::SnmpAgent(const std::vector<std::string>& addresses, const std::files
     options.environment = {{"SNMP_PERSISTENT_DIR", (stateFolder / "persistent").string()}, {"MIBS", ""},
         {"NEXOLT_SNMP_VALUES", m_valuesFile.string()}};
     options.outputLog = stateFolder / "snmpd.log";
+    // Stopped while silent: nothing but the fault's end may continue it.
+    options.ownSession = true;
     m_process = std::make_unique<ChildProcess>(std::move(argv), std::move(options));
     // snmpd logs its version once its ports are open; the probe then also starts the helper.
     if (!m_process->waitForOutput("NET-SNMP version", kStartTimeout)

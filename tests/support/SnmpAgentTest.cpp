@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <memory>
+
+#include <unistd.h>
 
 using namespace nexolt::testsupport;
 using namespace std::chrono_literals;
@@ -20,6 +24,8 @@ struct Request
     std::string version = "2c";
     std::string community = "public";
     std::string timeoutSeconds = "5";
+    // Empty: the fixture's agent.
+    std::string address {};
 };
 
 // For requests that must go unanswered.
@@ -34,7 +40,7 @@ protected:
     {
         std::vector<std::string> argv {tool, "-v" + request.version, "-c", request.community, "-On", "-Ox"};
         argv.insert(argv.end(), {"-t", request.timeoutSeconds, "-r", "0", "-M", "/dev/null", "-m", ""});
-        argv.push_back(m_address.text());
+        argv.push_back(request.address.empty() ? m_address.text() : request.address);
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         // A state folder that already holds what the tools create on their first run, so a fresh machine's
         // "Created directory" line never joins the output.
@@ -145,6 +151,32 @@ TEST_F(SnmpAgentTest, SilentAndSlowAgentsTimeOutUntilTheFaultIsLifted)
     EXPECT_NE(get(kSysName, kImpatient).find("Timeout"), std::string::npos);
     m_agent.setDelay(0ms);
     EXPECT_EQ(get(kSysName), answer);
+}
+
+TEST_F(SnmpAgentTest, ASilentAgentStaysSilentWhenJobControlContinuesTheTestsProcessGroup)
+{
+    // The test leads a group of its own meanwhile, so that the signal undoes no other program's stop (a
+    // leak checker stopping its threads), and starts its agent there.
+    const pid_t group = ::getpgrp();
+    const bool moved = group != ::getpid();
+    if (moved) {
+        ASSERT_EQ(::setpgid(0, 0), 0);
+    }
+    const std::shared_ptr<void> rejoin(nullptr, [group, moved](void*) {
+        if (moved)
+            ::setpgid(0, group);
+    });
+    const LoopbackAddress address = LoopbackAddress::leaseIPv4();
+    const TempFolder state;
+    SnmpAgent agent({address.text()}, state.path());
+    agent.setValue(kSysName, SnmpValue::text("one"));
+    agent.setSilent(true);
+
+    // As a shell's bg does, or the kernel when the group is left orphaned with a member stopped.
+    ASSERT_EQ(::kill(0, SIGCONT), 0);
+    Request impatient = kImpatient;
+    impatient.address = address.text();
+    EXPECT_NE(get(kSysName, impatient).find("Timeout"), std::string::npos);
 }
 
 TEST_F(SnmpAgentTest, RefusesValuesItCannotServe)
