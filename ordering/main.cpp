@@ -10,6 +10,7 @@
 #include "ordering/VornTonerApp.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/ProgramCommandLine.h"
+#include "platform/gui/ApplicationStyle.h"
 #include "platform/gui/DisplayCheck.h"
 
 #include <QApplication>
@@ -72,6 +73,7 @@ int main(int argc, char* argv[])
 
     TerminationSignal::catchSignals();
     QApplication application(argc, argv);
+    QApplication::setStyle(new ApplicationStyle);
     QApplication::setQuitOnLastWindowClosed(false);
     VornTonerApp controller(arguments);
     QObject::connect(&application, &QGuiApplication::lastWindowClosed, &controller, [&controller] {

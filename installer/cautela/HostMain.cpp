@@ -2,6 +2,7 @@
 // as an installer would. "--screenshot FILE" saves the wizard with the sheet up and quits.
 //   cautela-host [--screenshot FILE] BUNDLE
 #include "platform/core/ProgramCommandLine.h"
+#include "platform/gui/ApplicationStyle.h"
 #include "platform/gui/DisplayCheck.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ int main(int argc, char* argv[])
         return *exitStatus;
 
     QApplication application(argc, argv);
+    QApplication::setStyle(new ApplicationStyle);
     const QByteArray library
         = QFile::encodeName(bundle + QStringLiteral("/Contents/MacOS/libcautela.so"));
     void* handle = ::dlopen(library.constData(), RTLD_NOW | RTLD_LOCAL);

@@ -7,6 +7,7 @@
 #include "installer/purgely/QuitSignal.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ProgramCommandLine.h"
+#include "platform/gui/ApplicationStyle.h"
 #include "platform/gui/DisplayCheck.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int purgelyMain(int argc, char* argv[])
     QuitSignal::block();
     Authorization gAuth;
     QApplication application(argc, argv);
+    QApplication::setStyle(new ApplicationStyle);
     QApplication::setQuitOnLastWindowClosed(false);
     const QString bundleID
         = Bundle::main().objectForInfoDictionaryKey(Bundle::kIdentifierKey).toString();

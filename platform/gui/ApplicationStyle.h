@@ -2,7 +2,7 @@
 
 #include <QProxyStyle>
 
-// The style nexolt's windows are drawn in: `base` (the desktop's own when null), with
+// The style the suite's windows are drawn in: `base` (the desktop's own when null), with
 // - the toolbar's extension icons read as the PNG pictures they are. The base style adds them by file name,
 //   and Qt then loads every image plugin it has to ask which one knows the file: over a MiB of libraries
 //   kept for the rest of the run, for one chevron;
