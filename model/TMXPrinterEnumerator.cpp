@@ -316,7 +316,13 @@ TMXPrinterArray TMXPrinterEnumerator::getPrinters()
         if (printer.deviceConfig()->isUSB())
             return;
         TMXPrinterInfo& info = *printer.printerInfo();
+        // A device the enumeration already read and found silent is not waited for a second time: a
+        // switched-off printer would hold up the whole list for another round of time-outs.
+        const bool readSilent = info.printerStatus() == TMXPrinterInfo::kInactive
+            && isNetworkScheme(QUrl(printer.printerDeviceURL(), QUrl::TolerantMode).scheme());
         if (!info.ipAddressArray().isEmpty()) {
+            if (readSilent)
+                return;
             info.setPrinterStatus(TMXSNMPDeviceInfo::getPrinterStatus(printer));
         } else {
             info.appendIpAddress(TMX::kUnknownAddress);

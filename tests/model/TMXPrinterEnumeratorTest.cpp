@@ -1,11 +1,14 @@
 #include "model/TMXApplicationData.h"
+#include "model/TMXConstants.h"
 #include "model/TMXDeviceConfig.h"
 #include "model/TMXPrinterEnumerator.h"
 #include "model/TMXPrinterInfo.h"
+#include "model/TMXSNMPDeviceInfo.h"
 #include "platform/core/PropertyList.h"
 #include "tests/support/CupsScheduler.h"
 #include "tests/support/FakeUSBBackend.h"
 #include "tests/support/KorvaneEdition.h"
+#include "tests/support/LoopbackAddress.h"
 #include "tests/support/PpdWriter.h"
 #include "tests/support/SimulatedDevice.h"
 #include "tests/support/TempFolder.h"
@@ -16,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -154,6 +159,63 @@ TEST_F(EnumerationTest, QueuesAreListedInTheSchedulersOrderWhateverAnswersFirst)
     EXPECT_EQ(printers[0]->statusByte()[5], 65);
     EXPECT_EQ(printers[1]->statusByte()[5], 0x7F);
     EXPECT_EQ(printers[4]->printerInfo()->printerStatus(), TMXPrinterInfo::kInactive);
+}
+
+namespace {
+
+// A device that is switched off: its SNMP port takes every request and answers none, and counts them.
+class SilentSnmpPort
+{
+public:
+    explicit SilentSnmpPort(const std::string& address) : m_socket(socket(AF_INET, SOCK_DGRAM, 0))
+    {
+        sockaddr_in bound{};
+        bound.sin_family = AF_INET;
+        bound.sin_port = htons(161);
+        inet_pton(AF_INET, address.c_str(), &bound.sin_addr);
+        if (m_socket < 0 || bind(m_socket, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0)
+            throw std::runtime_error("cannot bind the silent SNMP port");
+    }
+    ~SilentSnmpPort() { close(m_socket); }
+
+    // The requests that arrived since the last call.
+    int takeRequests()
+    {
+        char datagram[1500];
+        int count = 0;
+        while (recv(m_socket, datagram, sizeof datagram, MSG_DONTWAIT) >= 0)
+            ++count;
+        return count;
+    }
+
+private:
+    int m_socket;
+};
+
+} // namespace
+
+TEST_F(EnumerationTest, ASwitchedOffDeviceIsWaitedForOnceForItsState)
+{
+    const LoopbackAddress off = LoopbackAddress::leaseIPv4();
+    SilentSnmpPort port(off.text());
+    const QString host = QString::fromStdString(off.text());
+    // What one identity query and one state read cost the device, asked directly.
+    TMXSNMPDeviceInfo::getValueForOID(TMX::kDeviceIDOID, host, TMX::kStringType);
+    TMXPrinter alone;
+    alone.setPrinterInfo(std::make_shared<TMXPrinterInfo>());
+    alone.printerInfo()->setIpAddressArray({host});
+    EXPECT_EQ(TMXSNMPDeviceInfo::getPrinterStatus(alone), TMXPrinterInfo::kInactive);
+    const int identityAndOneRead = port.takeRequests();
+    ASSERT_GT(identityAndOneRead, 0);
+
+    CupsScheduler scheduler;
+    scheduler.addQueue("Annex", "lpd://" + off.text() + "/korvane");
+    const TMXPrinterArray printers = TMXPrinterEnumerator::getPrinters();
+
+    ASSERT_EQ(printers.size(), 1);
+    EXPECT_EQ(printers[0]->printerInfo()->printerStatus(), TMXPrinterInfo::kInactive);
+    EXPECT_EQ(printers[0]->printerInfo()->ipAddressArray(), QStringList{host});
+    EXPECT_EQ(port.takeRequests(), identityAndOneRead);
 }
 
 TEST_F(EnumerationTest, UsbQueuesAreKeptByTheAttachedPrinter)
