@@ -1171,8 +1171,11 @@ TEST_F(QuitTest, BothServicesDisabledTellTheDaemonManagerToExitAndItsAnswerEndsT
     ASSERT_TRUE(launched());
     // On the held clock the guard cannot end it: the daemon manager's answer does.
     ASSERT_TRUE(quit(*gHeldClock));
-    EXPECT_EQ(countLines(*services.first, "request ENABLE_STATE"), 1);
-    EXPECT_EQ(countLines(*services.second, "request ENABLE_STATE"), 1);
+    // A fake's lines reach the test through a pipe, after the answers that ended the quit.
+    for (ChildProcess* service : {services.first.get(), services.second.get()}) {
+        EXPECT_TRUE(service->waitForOutput("request ENABLE_STATE", std::chrono::seconds(30)));
+        EXPECT_EQ(countLines(*service, "request ENABLE_STATE"), 1);
+    }
     EXPECT_TRUE(daemonManager->waitForOutput("notice EXIT", std::chrono::seconds(10)));
     EXPECT_TRUE(m_features.m_settings.isQueryComplete());
 }
