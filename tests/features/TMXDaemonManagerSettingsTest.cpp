@@ -202,6 +202,10 @@ TEST_F(DaemonManagerTest, QuitWithBothServicesDisabledTellsTheDaemonManagerToExi
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_exits == 1; }, 30000)); // the quit guard
     EXPECT_TRUE(m_settings.isQueryComplete());
 
+    // The fakes' lines come through pipes, behind the answers that moved the quit on.
+    ASSERT_TRUE(waitForLine(*services.first, "request ENABLE_STATE"));
+    ASSERT_TRUE(waitForLine(*services.second, "request ENABLE_STATE"));
+    ASSERT_TRUE(waitForLine(*daemonManager, "answer EXIT"));
     EXPECT_EQ(countLines(*services.first, "request ENABLE_STATE"), 1);
     EXPECT_EQ(countLines(*services.second, "request ENABLE_STATE"), 1);
     EXPECT_EQ(m_exitPosts, QStringList{"EXIT"});
