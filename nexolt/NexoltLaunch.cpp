@@ -14,6 +14,7 @@
 #include "platform/core/OpenApplicationChannel.h"
 #include "platform/core/ProgramCommandLine.h"
 #include "platform/gui/ApplicationStyle.h"
+#include "platform/gui/ModalFocusReturn.h"
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/PaletteColors.h"
 #include "settings/TMXSettingXML.h"
@@ -105,6 +106,7 @@ NexoltLaunch::Start NexoltLaunch::start()
     QApplication::setWindowIcon(QIcon(NamedImage::imageNamed(
         Bundle::main().objectForInfoDictionaryKey(Bundle::kIconFileKey).toString(),
         QSize(kWindowIconSide, kWindowIconSide), NamedImage::Fit::Within)));
+    ModalFocusReturn::install();
     // The controller decides the quit when the last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     TMXShellServices::install(&m_shell);

@@ -12,6 +12,7 @@
 #include "platform/core/ProgramCommandLine.h"
 #include "platform/gui/ApplicationStyle.h"
 #include "platform/gui/DisplayCheck.h"
+#include "platform/gui/ModalFocusReturn.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -74,6 +75,7 @@ int main(int argc, char* argv[])
     TerminationSignal::catchSignals();
     QApplication application(argc, argv);
     QApplication::setStyle(new ApplicationStyle);
+    ModalFocusReturn::install();
     QApplication::setQuitOnLastWindowClosed(false);
     VornTonerApp controller(arguments);
     QObject::connect(&application, &QGuiApplication::lastWindowClosed, &controller, [&controller] {

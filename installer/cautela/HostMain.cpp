@@ -4,6 +4,7 @@
 #include "platform/core/ProgramCommandLine.h"
 #include "platform/gui/ApplicationStyle.h"
 #include "platform/gui/DisplayCheck.h"
+#include "platform/gui/ModalFocusReturn.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,6 +66,7 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     QApplication::setStyle(new ApplicationStyle);
+    ModalFocusReturn::install();
     const QByteArray library
         = QFile::encodeName(bundle + QStringLiteral("/Contents/MacOS/libcautela.so"));
     void* handle = ::dlopen(library.constData(), RTLD_NOW | RTLD_LOCAL);

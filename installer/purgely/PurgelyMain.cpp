@@ -9,6 +9,7 @@
 #include "platform/core/ProgramCommandLine.h"
 #include "platform/gui/ApplicationStyle.h"
 #include "platform/gui/DisplayCheck.h"
+#include "platform/gui/ModalFocusReturn.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -29,6 +30,7 @@ int purgelyMain(int argc, char* argv[])
     Authorization gAuth;
     QApplication application(argc, argv);
     QApplication::setStyle(new ApplicationStyle);
+    ModalFocusReturn::install();
     QApplication::setQuitOnLastWindowClosed(false);
     const QString bundleID
         = Bundle::main().objectForInfoDictionaryKey(Bundle::kIdentifierKey).toString();
