@@ -1,5 +1,6 @@
 #include "tests/support/ChildProcess.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -177,6 +178,7 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options)
     }
     m_pidFd = static_cast<int>(::syscall(SYS_pidfd_open, m_pid, 0));
     m_wakeFd = ::eventfd(0, EFD_CLOEXEC);
+    m_takeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_reader = std::thread([this, fd = output[0]] { readOutput(fd); });
 }
 
@@ -192,6 +194,7 @@ ChildProcess::~ChildProcess()
     [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
     m_reader.join();
     ::close(m_wakeFd);
+    ::close(m_takeFd);
     if (m_pidFd >= 0)
         ::close(m_pidFd);
 }
@@ -232,11 +235,20 @@ void ChildProcess::readOutput(int fd)
     std::array<char, 4096> buffer {};
     bool ended = false;
     while (!ended) {
-        std::array<pollfd, 2> entries {pollfd {fd, POLLIN, 0}, pollfd {m_wakeFd, POLLIN, 0}};
+        std::array<pollfd, 3> entries {
+            pollfd {fd, POLLIN, 0}, pollfd {m_wakeFd, POLLIN, 0}, pollfd {m_takeFd, POLLIN, 0}};
         if (::poll(entries.data(), entries.size(), -1) < 0 && errno != EINTR)
             break;
         // Told to give up: take what is already in the pipe, then end.
         const bool wakeUp = entries[1].revents != 0;
+        // Asked for what is in the pipe: the asks made so far are answered once it reads empty.
+        uint64_t asked = 0;
+        if (entries[2].revents != 0) {
+            uint64_t value = 0;
+            [[maybe_unused]] const ssize_t read = ::read(m_takeFd, &value, sizeof value);
+            std::lock_guard lock(m_mutex);
+            asked = m_takeAsked;
+        }
         for (;;) {
             const ssize_t count = ::read(fd, buffer.data(), buffer.size());
             if (count <= 0) {
@@ -248,6 +260,11 @@ void ChildProcess::readOutput(int fd)
             std::lock_guard lock(m_mutex);
             if (m_output.size() < kOutputCap)
                 m_output.append(buffer.data(), std::min<size_t>(count, kOutputCap - m_output.size()));
+            m_outputChanged.notify_all();
+        }
+        if (asked != 0) {
+            std::lock_guard lock(m_mutex);
+            m_taken = std::max(m_taken, asked);
             m_outputChanged.notify_all();
         }
     }
@@ -294,7 +311,17 @@ std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout)
     if (reaped != m_pid)
         return std::nullopt;
     m_exitCode = exitCodeOf(status);
+    takeWhatIsWritten();
     return m_exitCode;
+}
+
+void ChildProcess::takeWhatIsWritten()
+{
+    std::unique_lock lock(m_mutex);
+    const uint64_t ask = ++m_takeAsked;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_takeFd, &one, sizeof one);
+    m_outputChanged.wait(lock, [&] { return m_taken >= ask || m_outputClosed; });
 }
 
 void ChildProcess::signal(int signalNumber)

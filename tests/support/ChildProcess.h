@@ -75,7 +75,7 @@ public:
     std::string output() const;
 
     // Blocks until the child ends or `timeout` passes: the exit code (-1 for a signal), or nothing on
-    // time-out.
+    // time-out. Once it has ended, output() holds everything it wrote.
     std::optional<int> wait(std::chrono::milliseconds timeout);
     // Sends a signal; nothing once the child has been reaped.
     void signal(int signalNumber);
@@ -84,10 +84,14 @@ public:
 
 private:
     void readOutput(int fd);
+    // Blocks until the reader has taken everything that is in the pipe now (or the pipe has closed).
+    void takeWhatIsWritten();
 
     pid_t m_pid = -1;
     int m_pidFd = -1;
     int m_wakeFd = -1;
+    // Asks the reader to take what is in the pipe and say so (m_taken reaching m_takeAsked).
+    int m_takeFd = -1;
     std::optional<int> m_exitCode;
     std::thread m_reader;
     std::filesystem::path m_outputLog;
@@ -96,6 +100,8 @@ private:
     std::condition_variable m_outputChanged;
     std::string m_output;
     bool m_outputClosed = false;
+    uint64_t m_takeAsked = 0;
+    uint64_t m_taken = 0;
 };
 
 } // namespace nexolt::testsupport
