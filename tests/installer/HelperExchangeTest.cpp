@@ -155,8 +155,12 @@ public:
             std::cerr << "The helper's log:\n" << m_process->output();
     }
     ChildProcess& process() { return *m_process; }
-    size_t count(const std::string& text) const
+    // How often the helper has logged `text`, once it has done so `atLeast` times or 30 s have passed: its log
+    // comes through a pipe, behind the answers the client has already seen.
+    size_t count(const std::string& text, size_t atLeast = 0) const
     {
+        if (atLeast > 0)
+            m_process->waitForOutput(text, std::chrono::seconds(30), atLeast);
         const std::string output = m_process->output();
         size_t found = 0;
         for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
@@ -275,7 +279,7 @@ TEST(HelperTool, RoundTripHandsOverDescriptorsEachAcknowledged)
     HelperExchange::BASCloseDescriptorArray(descriptors);
 
     ASSERT_TRUE(helper.process().waitForOutput("Request finished", 5min, 2));
-    EXPECT_EQ(helper.count("Command callback succeeded"), 2u);
+    EXPECT_EQ(helper.count("Command callback succeeded", 2u), 2u);
 }
 
 TEST(HelperTool, ChecksTheCommandAndItsRightBeforeAnyWork)
@@ -304,9 +308,9 @@ TEST(HelperTool, ChecksTheCommandAndItsRightBeforeAnyWork)
 
     EXPECT_EQ(outcome(request("Echo")), 0);
     ASSERT_TRUE(helper.process().waitForOutput("Request finished", 5min, 6));
-    EXPECT_EQ(helper.count("Command refused"), 5u);
+    EXPECT_EQ(helper.count("Command refused", 5u), 5u);
     EXPECT_EQ(helper.count("the refused command ran"), 0u);
-    EXPECT_EQ(helper.count("right com.korvane.test.Refused"), 1u);
+    EXPECT_EQ(helper.count("right com.korvane.test.Refused", 1u), 1u);
 }
 
 TEST(HelperTool, DropsBadFramesAndSilentClientsAndServesTheNext)
@@ -337,10 +341,10 @@ TEST(HelperTool, DropsBadFramesAndSilentClientsAndServesTheNext)
 
     EXPECT_EQ(outcome(request("Echo")), 0);
     ASSERT_TRUE(helper.process().waitForOutput("Request finished", 5min));
-    EXPECT_EQ(helper.count("Request failed: Invalid argument"), 4u);
-    EXPECT_EQ(helper.count("Dropped a client that sent nothing"), 1u);
-    EXPECT_EQ(helper.count("Request failed: Connection timed out"), 1u);
-    EXPECT_EQ(helper.count("Command callback"), 1u);
+    EXPECT_EQ(helper.count("Request failed: Invalid argument", 4u), 4u);
+    EXPECT_EQ(helper.count("Dropped a client that sent nothing", 1u), 1u);
+    EXPECT_EQ(helper.count("Request failed: Connection timed out", 1u), 1u);
+    EXPECT_EQ(helper.count("Command callback", 1u), 1u);
 }
 
 TEST(HelperTool, SilentClientsDoNotHoldAGoodOneBeyondTheFirstByteLimit)
@@ -357,7 +361,7 @@ TEST(HelperTool, SilentClientsDoNotHoldAGoodOneBeyondTheFirstByteLimit)
     EXPECT_TRUE(droppedWithoutAnswer(second));
     ::close(first);
     ::close(second);
-    EXPECT_EQ(helper.count("Dropped a client that sent nothing within 1000 ms"), 2u);
+    EXPECT_EQ(helper.count("Dropped a client that sent nothing within 1000 ms", 2u), 2u);
 }
 
 namespace {
