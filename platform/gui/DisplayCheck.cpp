@@ -2,7 +2,13 @@
 
 #include "platform/core/ProgramCommandLine.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,12 +29,49 @@ QString toolkitOption(const QStringList& arguments, const QString& name)
     return value;
 }
 
+bool connectsTo(const std::string& path, bool abstract)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const size_t offset = abstract ? 1 : 0;
+    if (offset + path.size() >= sizeof address.sun_path)
+        return false;
+    path.copy(address.sun_path + offset, path.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size()
+        + (abstract ? 0 : 1));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    ::close(fd);
+    return connected;
+}
+
 } // namespace
 
-bool DisplayCheck::displayAvailable(const QStringList& arguments, const QProcessEnvironment& environment)
+bool DisplayCheck::localXServerAnswers(const QString& displayName)
 {
-    const bool x11 = !environment.value(QStringLiteral("DISPLAY")).isEmpty()
-        || !toolkitOption(arguments, QStringLiteral("display")).isEmpty();
+    const qsizetype colon = displayName.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return true;
+    const QString host = displayName.left(colon);
+    if (!host.isEmpty() && host != QLatin1String("unix"))
+        return true;
+    bool isNumber = false;
+    const uint number = displayName.mid(colon + 1).section(QLatin1Char('.'), 0, 0).toUInt(&isNumber);
+    if (!isNumber)
+        return true;
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    return connectsTo(socket, true) || connectsTo(socket, false);
+}
+
+bool DisplayCheck::displayAvailable(const QStringList& arguments, const QProcessEnvironment& environment,
+    const std::function<bool(const QString&)>& xServerAnswers)
+{
+    QString xDisplay = toolkitOption(arguments, QStringLiteral("display"));
+    if (xDisplay.isEmpty())
+        xDisplay = environment.value(QStringLiteral("DISPLAY"));
+    const bool x11 = !xDisplay.isEmpty() && xServerAnswers(xDisplay);
     const bool wayland = !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
     QString platforms = toolkitOption(arguments, QStringLiteral("platform"));
     if (platforms.isEmpty())

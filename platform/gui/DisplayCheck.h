@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Whether the toolkit will find somewhere to draw, asked before the QApplication is made: without a display
@@ -22,8 +23,15 @@ public:
         int argc, char** argv, const QString& program, const QString& screenshotOption = {});
 
     // The platform is the one the command line names ("-platform NAME"), else QT_QPA_PLATFORM's, else the
-    // desktop's; one of a list ("wayland;xcb") that can draw is enough. X needs a display named by DISPLAY
-    // or "-display NAME", Wayland one named by WAYLAND_DISPLAY; every other platform (offscreen, minimal,
-    // vnc, linuxfb, eglfs...) draws without a display server, and reports its own failures.
-    static bool displayAvailable(const QStringList& arguments, const QProcessEnvironment& environment);
+    // desktop's; one of a list ("wayland;xcb") that can draw is enough. X needs a display named by
+    // "-display NAME" or DISPLAY that `xServerAnswers`, Wayland one named by WAYLAND_DISPLAY; every other
+    // platform (offscreen, minimal, vnc, linuxfb, eglfs...) draws without a display server, and reports its
+    // own failures.
+    static bool displayAvailable(const QStringList& arguments, const QProcessEnvironment& environment,
+        const std::function<bool(const QString&)>& xServerAnswers = localXServerAnswers);
+
+    // Whether an X server takes connections at a display name of this machine (":N", ":N.S", "unix:N"), on
+    // its socket (abstract or in /tmp/.X11-unix): a DISPLAY left from a session that has ended names none. A
+    // display on another host ("host:N", as ssh forwards it) is taken on trust: reaching it may take long.
+    static bool localXServerAnswers(const QString& displayName);
 };

@@ -425,7 +425,13 @@ TEST_F(InstallLayoutTest, EveryProgramAnswersItsCommandLineWithoutADisplay)
         Kind kind;
         Stream stream;
         std::string starts;
+        // DISPLAY as the program finds it; unset when empty.
+        std::string display {};
     };
+    // A display left from a session that has ended: nothing serves it.
+    int deadDisplay = 900;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(deadDisplay)))
+        ++deadDisplay;
     for (const Program& program : programs) {
         std::vector<Case> cases = {
             {{"--help"}, Kind::Answer, Stream::Output, program.usage},
@@ -438,12 +444,17 @@ TEST_F(InstallLayoutTest, EveryProgramAnswersItsCommandLineWithoutADisplay)
             cases.push_back({{}, Kind::Mistake, Stream::Error,
                 program.name == "trellick" ? program.usage : "cautela-host: "});
         // One line and status 1, before the toolkit would abort.
-        if (!program.noDisplay.empty())
+        if (!program.noDisplay.empty()) {
             cases.push_back({program.start, Kind::NoDisplay, Stream::Error, program.noDisplay});
+            cases.push_back({program.start, Kind::NoDisplay, Stream::Error, program.noDisplay,
+                ":" + std::to_string(deadDisplay)});
+        }
         for (const Case& c : cases) {
-            SCOPED_TRACE(
-                program.name + " " + (c.arguments.empty() ? "(no arguments)" : c.arguments.front()));
+            SCOPED_TRACE(program.name + " " + (c.arguments.empty() ? "(no arguments)" : c.arguments.front())
+                + (c.display.empty() ? "" : " at DISPLAY " + c.display));
             std::vector<std::string> argv = {staged(program.path)};
+            if (!c.display.empty())
+                argv.insert(argv.begin(), "DISPLAY=" + c.display);
             argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
             const Streams result = run(s_folder->path(), argv);
             const std::string& written
