@@ -30,8 +30,10 @@ std::optional<SnmpOid> SnmpOid::parse(std::string_view text)
 std::string SnmpOid::text() const
 {
     std::string result;
-    for (const uint32_t part : m_parts)
-        result += "." + std::to_string(part);
+    for (const uint32_t part : m_parts) {
+        result += '.';
+        result += std::to_string(part);
+    }
     return result;
 }
 
