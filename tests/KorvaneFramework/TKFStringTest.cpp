@@ -14,8 +14,11 @@ namespace {
 // "'text'/capacity/result" of a string after an operation.
 std::string state(const TKFString& s, bool result)
 {
-    return "'" + std::string(s.c_str()) + "'/" + std::to_string(s.capacity())
-        + (result ? "/true" : "/false");
+    std::string text = "'";
+    text += s.c_str();
+    text += "'/" + std::to_string(s.capacity());
+    text += result ? "/true" : "/false";
+    return text;
 }
 
 // An operation on a string that starts with a given text.

@@ -36,7 +36,7 @@ inline std::unique_ptr<ChildProcess> startFake(const std::string& program,
 // How many lines of the fake's output are exactly `line`.
 inline int countLines(const ChildProcess& fake, const std::string& line)
 {
-    const std::string output = "\n" + fake.output();
+    const std::string output = std::string("\n").append(fake.output());
     int count = 0;
     for (size_t at = output.find("\n" + line + "\n"); at != std::string::npos;
          at = output.find("\n" + line + "\n", at + 1))

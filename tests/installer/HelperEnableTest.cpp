@@ -86,7 +86,7 @@ public:
     {
         const QString file = QString::fromStdString((m_callerFiles / name.toStdString()).string());
         writeFile(file, bytes);
-        ::chown(encoded(file).constData(), owner, owner);
+        EXPECT_EQ(::chown(encoded(file).constData(), owner, owner), 0);
         return file;
     }
     QString job(const QString& label = kBundleID, uid_t owner = kCaller)
@@ -308,7 +308,7 @@ TEST_F(HelperEnableTest, RefusesWhatACallerCouldHaveChosen)
             "FailUrE 2\n"},
         {"a helper the caller owns",
             [](HelperSystem& system) {
-                ::chown(encoded(system.helper()).constData(), kCaller, kCaller);
+                EXPECT_EQ(::chown(encoded(system.helper()).constData(), kCaller, kCaller), 0);
                 return QStringList {"enable", kBundleID};
             },
             "FailUrE 13\n"},
@@ -320,7 +320,8 @@ TEST_F(HelperEnableTest, RefusesWhatACallerCouldHaveChosen)
             "FailUrE 13\n"},
         {"a helper in a folder the caller owns",
             [](HelperSystem& system) {
-                ::chown(encoded(QFileInfo(system.helper()).path()).constData(), kCaller, kCaller);
+                const QByteArray folder = encoded(QFileInfo(system.helper()).path());
+                EXPECT_EQ(::chown(folder.constData(), kCaller, kCaller), 0);
                 return QStringList {"enable", kBundleID};
             },
             "FailUrE 13\n"},

@@ -362,7 +362,7 @@ protected:
         m_callerGid = m_caller->pw_gid;
         ::chmod(encoded(m_system.root()).constData(), 0755);
         ::chmod(m_callerFiles.path().c_str(), 0755);
-        ::chown(m_callerFiles.path().c_str(), m_callerUid, m_callerGid);
+        EXPECT_EQ(::chown(m_callerFiles.path().c_str(), m_callerUid, m_callerGid), 0);
         ::chmod(m_markers.path().c_str(), 0755);
         // An installed program, a root-only file beside the trusted folders and one outside the root.
         writeFile(program(), "#!/bin/sh\nexit 0\n");
@@ -393,7 +393,7 @@ protected:
         const QString path = callerPath(name);
         writeFile(path, contents);
         ::chmod(encoded(path).constData(), mode);
-        ::chown(encoded(path).constData(), m_callerUid, m_callerGid);
+        EXPECT_EQ(::chown(encoded(path).constData(), m_callerUid, m_callerGid), 0);
         return path;
     }
     QString callerList(const QString& name, const QVariantList& operations)
@@ -401,7 +401,10 @@ protected:
         return callerFile(name, PropertyList::toXml(QVariantMap {{"Operations", operations}}));
     }
     // A file of the caller's inside the trusted folders, as an earlier run may have handed it over.
-    void handOver(const QString& path) { ::chown(encoded(path).constData(), m_callerUid, m_callerGid); }
+    void handOver(const QString& path)
+    {
+        EXPECT_EQ(::chown(encoded(path).constData(), m_callerUid, m_callerGid), 0);
+    }
 
     // Everything outside the trusted folders, and outside the root.
     std::map<QString, FileState> outsideState() const
@@ -643,7 +646,7 @@ TEST_F(HostileListTest, AnOrdinaryUninstallListStillDoesItsWork)
         }
         const QString folder = QFileInfo(callerPath(name)).path();
         QDir().mkpath(folder);
-        ::chown(encoded(folder).constData(), m_callerUid, m_callerGid);
+        EXPECT_EQ(::chown(encoded(folder).constData(), m_callerUid, m_callerGid), 0);
         callerFile(name, contents);
     }
     const QString installer = m_system.path("/Applications/Korvane/Installer/MAC_Installer");

@@ -202,7 +202,8 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
     for (const auto& entry : fs::recursive_directory_iterator(*s_stage)) {
         if (entry.is_directory() && !entry.is_symlink())
             continue;
-        const std::string path = "/" + fs::relative(entry.path(), *s_stage).string();
+        const std::string path
+            = fs::path("/").concat(fs::relative(entry.path(), *s_stage).string()).string();
         SCOPED_TRACE(path);
         EXPECT_TRUE(std::any_of(folders.begin(), folders.end(),
             [&path](const std::string& folder) { return path.starts_with(folder + "/"); }));
@@ -254,7 +255,8 @@ TEST_F(InstallLayoutTest, TheManifestListsEveryInstalledPathAsItIsOnTheSystem)
     for (const auto& entry : fs::recursive_directory_iterator(*s_stage)) {
         if (entry.is_directory() && !entry.is_symlink())
             continue;
-        const std::string path = "/" + fs::relative(entry.path(), *s_stage).string();
+        const std::string path
+            = fs::path("/").concat(fs::relative(entry.path(), *s_stage).string()).string();
         EXPECT_TRUE(listed.contains(path)) << path;
     }
 }
@@ -447,7 +449,7 @@ TEST_F(InstallLayoutTest, EveryProgramAnswersItsCommandLineWithoutADisplay)
         if (!program.noDisplay.empty()) {
             cases.push_back({program.start, Kind::NoDisplay, Stream::Error, program.noDisplay});
             cases.push_back({program.start, Kind::NoDisplay, Stream::Error, program.noDisplay,
-                ":" + std::to_string(deadDisplay)});
+                std::string(":").append(std::to_string(deadDisplay))});
         }
         for (const Case& c : cases) {
             SCOPED_TRACE(program.name + " " + (c.arguments.empty() ? "(no arguments)" : c.arguments.front())
