@@ -120,6 +120,7 @@ inline constexpr std::array<uint8_t, 4> kDeviceIDRequestObject{0x01, 0x01, 0x01,
 inline constexpr uint8_t kBERSequence = 0x30;
 inline constexpr uint8_t kBERInteger = 0x02;
 inline constexpr uint8_t kBEROctetString = 0x04;
+inline constexpr uint8_t kBERObjectIdentifier = 0x06;
 inline constexpr uint8_t kSNMPGetResponse = 0xA2;
 
 // Value types of the SNMP reads.
