@@ -626,7 +626,7 @@ void TMXAppController::checkIfScanIsPresent(TMXPrinter& printer, bool reuseDocum
         info.setCapXMLData(QByteArray());
         if (isUSB(printer)) {
             if (info.VID() != -1 && info.PID() != -1)
-                capability = TMXUSBIOManager::getCapXml(info.VID(), info.PID());
+                capability = TMXUSBIOManager::getCapXml(info.VID(), info.PID(), info.serialNumber());
         } else {
             capability = TMXCapXMLDownloader::getCapXml(info.primaryIPAddress());
         }

@@ -710,7 +710,7 @@ void TMXTreeViewController::findSupportedFeatures(TMXPrinter& printer, bool reus
             features.deviceSettings = true;
             return;
         }
-        features.jobAccounting = services.isJACEnabledUSBDevice(info.VID(), info.PID());
+        features.jobAccounting = services.isJACEnabledUSBDevice(info.VID(), info.PID(), info.serialNumber());
     } else {
         features.jobAccounting = services.isJACEnabledNwDevice(address);
     }
@@ -719,7 +719,7 @@ void TMXTreeViewController::findSupportedFeatures(TMXPrinter& printer, bool reus
         document = info.capXMLData();
     } else {
         info.setCapXMLData(QByteArray());
-        document = usb ? TMXUSBIOManager::getCapXml(info.VID(), info.PID())
+        document = usb ? TMXUSBIOManager::getCapXml(info.VID(), info.PID(), info.serialNumber())
                        : TMXCapXMLDownloader::getCapXml(address);
         info.setCapXMLData(document);
     }
