@@ -154,6 +154,37 @@ TEST_F(CommonTest, QuitsTheOtherApplicationsButSparesTheListedOnes)
     qunsetenv("NEXOLT_SYSTEM_ROOT");
 }
 
+// Only a bundle nobody but root (or the user) could have laid out names an application to quit: one another
+// user planted could name any program, or any bus name, as the suite's.
+TEST_F(CommonTest, OnlyBundlesNobodyElseCouldChangeNameApplicationsToQuit)
+{
+    const auto bundle = [&](const QString& name) {
+        const QByteArray executable = "tool";
+        const QString contents = at("Apps/" + name + ".app/Contents");
+        writeFile(contents + "/Info.plist",
+            "<plist><dict><key>CFBundleIdentifier</key><string>com.example." + name.toUtf8()
+                + "</string><key>CFBundleExecutable</key><string>" + executable
+                + "</string></dict></plist>");
+        QDir().mkpath(contents + "/MacOS");
+        QFile::copy("/bin/sleep", contents + "/MacOS/" + executable);
+        return contents;
+    };
+    bundle("Good");
+    const QString linked = bundle("Linked") + "/MacOS/tool";
+    QFile::remove(linked);
+    QFile::link("/bin/sleep", linked);
+    ::chmod(QFile::encodeName(bundle("Writable") + "/MacOS").constData(), 0777);
+    ::chmod(QFile::encodeName(bundle("GroupInfo") + "/Info.plist").constData(), 0664);
+    if (::geteuid() == 0) {
+        const QString planted = bundle("Planted");
+        for (const QString& entry :
+            {planted + "/..", planted, planted + "/Info.plist", planted + "/MacOS", planted + "/MacOS/tool"})
+            EXPECT_EQ(::chown(QFile::encodeName(entry).constData(), 65534, 65534), 0);
+    }
+    const QMap<QString, QString> table = RunningApplications::bundlesBelow(at("Apps"), 2);
+    EXPECT_EQ(table.keys(), QStringList({"com.example.Good"}));
+}
+
 TEST(CommonDock, IsNotSupportedButKeepsItsRecords)
 {
     EXPECT_FALSE(Common::addApplicationToDock("/Applications/x.app"));
