@@ -252,6 +252,7 @@ int32_t runTool(const QString& toolPath, const QString& command, const QStringLi
         result = Installer::kUserCanceledErr;
     if (report) {
         report->started = !refused;
+        report->refused = refused;
         report->notes = output.notes();
     }
     return ResultCodes::cancelledAsUserCanceled(result);

@@ -15,12 +15,13 @@ class InstallDelegate;
 // from its output. Main thread; the caller blocks while the tool runs.
 namespace PrivilegedInstall {
 
-// What a run of the install tool came to: its result code, whether it was started at all, and the steps it
-// named as left undone ("NotDone" lines).
+// What a run of the install tool came to: its result code, whether it was started at all or its rights
+// were refused, and the steps it named as left undone ("NotDone" lines).
 struct ToolReport
 {
     int32_t result = 0;
     bool started = false;
+    bool refused = false;
     QStringList notes;
 };
 

@@ -172,7 +172,7 @@ void PerformOperations::uninstall()
         m_outcome = m_report.started ? Outcome::Failed : Outcome::NotPrepared;
     destroyRights();
     // Refused rights end the run as the alert's Cancel does.
-    if (m_outcome == Outcome::Cancelled && !m_terminating)
+    if (m_report.refused)
         kill();
 }
 

@@ -273,6 +273,17 @@ TEST_F(PurgelyFlowTest, AFailureSaysWhatFailedAndWhatWasNotRemoved)
     saveScreenshot(m_controller->progressWindow, "purgely-failed.png");
 }
 
+TEST_F(PurgelyFlowTest, ARefusedAuthenticationCancelsAndQuits)
+{
+    // pkexec's status when the administrator's password was not given.
+    m_elevator.script = "exit 126";
+    runUninstall([](PerformOperations& controller) { controller.uninstallButton->click(); });
+    EXPECT_EQ(m_controller->statusField->text(), "Uninstall cancelled.");
+    EXPECT_EQ(m_controller->exitStatus(), PerformOperations::kCancelledStatus);
+    EXPECT_TRUE(m_controller->isTerminating());
+    EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Drivers/KC-2860/filter")));
+}
+
 // Once the tool runs, a request to quit waits for its real result: the window says that the removal is
 // finishing, then what it came to.
 TEST_F(PurgelyFlowTest, AQuitWhileTheToolRunsWaitsForItsResult)
