@@ -194,6 +194,25 @@ std::shared_ptr<TMXPrinter> TMXAppController::dataModelPrinter() const
     return TMXDataModel::sharedDataModel().selectedPrinter();
 }
 
+QList<TMXTonerInformationView*> TMXAppController::tonerBarsOf(TMXTableView* table) const
+{
+    if (!table || (m_window && table == m_window->mTonerTableView))
+        return mTonerlevelViewArray();
+    QList<TMXTonerInformationView*> bars;
+    for (int row = 0; row < kTonerRows; ++row) {
+        const QString name = QStringLiteral("tonerLevelView%1").arg(row);
+        auto* bar
+            = table->viewport()->findChild<TMXTonerInformationView*>(name, Qt::FindDirectChildrenOnly);
+        if (!bar) {
+            bar = new TMXTonerInformationView(table->viewport());
+            bar->setObjectName(name);
+            bar->hide();
+        }
+        bars.append(bar);
+    }
+    return bars;
+}
+
 // Launch and window modes.
 
 void TMXAppController::awakeFromNib(TMXBasicWindow* window)
@@ -947,13 +966,15 @@ int TMXAppController::numberOfRowsInTableView(TMXTableView* table)
     if (table->tag() == TMXShell::kTonerTableTag) {
         if (gIsSelectedPrinterChanged) {
             hideAllCells();
+            TMXTonerTableCells::reloadRows(table, {}, tonerBarsOf(table));
             gIsSelectedPrinterChanged = false;
             return 0;
         }
         hideTableCellViews();
-        const int rows = int(tonerRows(dataModelPrinter()).size());
-        table->setVisible(rows > 0);
-        return rows;
+        const auto toners = tonerRows(dataModelPrinter());
+        TMXTonerTableCells::reloadRows(table, toners, tonerBarsOf(table));
+        table->setVisible(!toners.isEmpty());
+        return int(toners.size());
     }
     if (table->tag() == TMXShell::kPaperTableTag)
         return int(paperRows(dataModelPrinter()).size());
@@ -1010,8 +1031,8 @@ void TMXAppController::willDisplayCellForTableColumnRow(TMXTableView* table, TMX
     }
     if (table->tag() != TMXShell::kTonerTableTag)
         return;
-    TMXTonerInformationView* bar
-        = row >= 0 && row < m_tonerlevelViewArray.size() ? m_tonerlevelViewArray.at(row).data() : nullptr;
+    const QList<TMXTonerInformationView*> bars = tonerBarsOf(table);
+    TMXTonerInformationView* bar = row >= 0 && row < bars.size() ? bars.at(row) : nullptr;
     TMXTonerTableCells::willDisplayCell(cell, column.identifier(), tonerRows(printer), row, bar);
 }
 

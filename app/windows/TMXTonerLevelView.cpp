@@ -51,7 +51,10 @@ void TMXTonerLevelView::updateViewsWithImageName()
     for (int i = 0; i < m_segments.size(); ++i) {
         const bool lit = m_level != kNoLevel && float(i) <= m_level;
         m_lit[i] = lit;
-        m_segments[i]->setPixmap(lit ? m_colorImage : unlit);
+        // A label asks for a paint at every picture it is given, the same one too.
+        const QPixmap& picture = lit ? m_colorImage : unlit;
+        if (m_segments[i]->pixmap().cacheKey() != picture.cacheKey())
+            m_segments[i]->setPixmap(picture);
     }
 }
 
