@@ -57,6 +57,8 @@ TEST_F(CautelaPaneTest, ForwardShowsTheWarningAndContinueOpensTheWayOn)
     EXPECT_EQ(m_pane->continueButton->text(), "Continue");
     EXPECT_EQ(m_pane->cancelButton->text(), "Cancel");
     EXPECT_EQ(m_pane->title(), "Important Information");
+    // A window manager shows the sheet as a window of its own: titled as the pane, not by the host's name.
+    EXPECT_EQ(m_pane->warningWindow->windowTitle(), "Important Information");
 
     QDir().mkpath(QStringLiteral(NEXOLT_SCREENSHOTS_DIR));
     QPixmap picture = m_wizard.grab();
