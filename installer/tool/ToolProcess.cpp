@@ -118,9 +118,12 @@ CallerStreams CallerStreams::take(bool keepInputAndError)
 {
     CallerStreams streams;
     const int output = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    // Opened anew, it would be opened with root's rights: a disk or a terminal the caller may only read
+    // must not be written through it.
+    const int access = output >= 0 ? ::fcntl(output, F_GETFL) & O_ACCMODE : O_RDONLY;
     struct stat info
     { };
-    if (output >= 0 && ::fstat(output, &info) == 0) {
+    if (output >= 0 && access != O_RDONLY && ::fstat(output, &info) == 0) {
         if (S_ISSOCK(info.st_mode)) {
             streams.m_socket = true;
             streams.m_output = output;

@@ -1346,3 +1346,29 @@ TEST_F(InstallToolProcessTest, NamedFilesThatAreNoRegularFilesAreRefusedWithoutB
         EXPECT_GT(watch.events(), 0);
     }
 }
+
+// The caller's standard output opened for reading only, or as a path only (which needs no right to the file
+// at all), here on a terminal; a disk the same: the tool writes nothing through it with root's rights.
+TEST_F(InstallToolProcessTest, AnOutputTheCallerCannotWriteIsNeverWritten)
+{
+    m_system.setLists(driverLists({operation("Delete", "/Library/Printers/Korvane/Fax")}));
+    for (const int flags : {O_RDONLY, O_PATH}) {
+        SCOPED_TRACE(flags == O_PATH ? "a path only" : "for reading only");
+        writeFile(m_system.path("/Library/Printers/Korvane/Fax/again"));
+        int terminal = -1;
+        int device = -1;
+        ASSERT_EQ(::openpty(&terminal, &device, nullptr, nullptr, nullptr), 0);
+        const int output = ::open(::ttyname(device), flags | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(output, 0);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const pid_t tool = startWithStreams(removeCommand(), output, null);
+        EXPECT_EQ(waitFor(tool, std::chrono::seconds(120)), 0);
+        EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Fax"))) << "the list ran all the same";
+        ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+        char said[256];
+        const ssize_t got = ::read(terminal, said, sizeof said);
+        EXPECT_LE(got, 0) << std::string(said, static_cast<size_t>(std::max<ssize_t>(got, 0)));
+        for (const int fd : {null, output, device, terminal})
+            ::close(fd);
+    }
+}
