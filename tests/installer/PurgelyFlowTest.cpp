@@ -181,6 +181,31 @@ TEST_F(PurgelyFlowTest, DeselectingEveryComponentDisablesUninstallAndRunsNothing
     EXPECT_EQ(m_controller->exitStatus(), PerformOperations::kCancelledStatus);
 }
 
+// With the keyboard alone: Space on a row flips that row's box and the place stays there, so Down and Space
+// go on with the next row.
+TEST_F(PurgelyFlowTest, TheKeyboardKeepsItsPlaceInTheChooserAsItTicks)
+{
+    runUninstall([&](PerformOperations& controller) {
+        QTableView* table = controller.componentTableView;
+        table->setFocus();
+        const QStringList components = controller.componentsArray;
+        ASSERT_GE(components.size(), 3);
+        table->setCurrentIndex(table->model()->index(1, 0));
+        QTest::keyClick(table, Qt::Key_Space);
+        EXPECT_EQ(table->currentIndex().row(), 1) << "the place stays on the row ticked";
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Space);
+        QStringList marks;
+        for (const QString& component : components)
+            marks << controller.selectedItemsDict.value(component);
+        EXPECT_EQ(marks.mid(0, 3), QStringList({"1", "0", "0"}));
+        for (const QString& component : components)
+            if (controller.selectedItemsDict.value(component) == "1")
+                toggle(controller, component);
+        controller.componentSelectionWindow->close();
+    });
+}
+
 TEST_F(PurgelyFlowTest, CancellingTheAlertQuitsWithoutRunningTheTool)
 {
     m_desktop.answer = DesktopServices::kAlternateButton;
