@@ -206,6 +206,41 @@ TEST_F(PurgelyFlowTest, TheKeyboardKeepsItsPlaceInTheChooserAsItTicks)
     });
 }
 
+// Enter and Escape in the chooser do what its buttons say: Enter the button that has the focus, else the
+// default Uninstall; Escape Cancel.
+TEST_F(PurgelyFlowTest, EnterAndEscapeInTheChooserDoWhatItsButtonsSay)
+{
+    struct Case
+    {
+        const char* focus;
+        Qt::Key key;
+        bool removes;
+    };
+    const Case cases[] = {
+        {"componentTableView", Qt::Key_Return, true},
+        {"componentTableView", Qt::Key_Escape, false},
+        {"cancelButton", Qt::Key_Return, false},
+        {"uninstallButton", Qt::Key_Escape, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.focus) + (c.key == Qt::Key_Escape ? " Escape" : " Return"));
+        writeFile(m_system.path("/Library/Printers/Korvane/Fax/FaxUtility.app/Contents/Info.plist"));
+        runUninstall([&](PerformOperations& controller) {
+            auto* focus = controller.componentSelectionWindow->findChild<QWidget*>(c.focus);
+            ASSERT_TRUE(focus);
+            focus->setFocus();
+            QTest::keyClick(focus, c.key);
+            if (controller.componentSelectionWindow->isVisible()) {
+                ADD_FAILURE() << "the key did nothing";
+                controller.componentSelectionWindow->close();
+            }
+        });
+        EXPECT_EQ(m_controller->isTerminating(), !c.removes);
+        EXPECT_EQ(exists(m_system.path("/Library/Printers/Korvane/Fax")), !c.removes);
+        m_controller.reset();
+    }
+}
+
 TEST_F(PurgelyFlowTest, CancellingTheAlertQuitsWithoutRunningTheTool)
 {
     m_desktop.answer = DesktopServices::kAlternateButton;
