@@ -442,24 +442,10 @@ void TMXAppController::initializeAllViews()
 
 void TMXAppController::fetchViewInformation(bool select)
 {
-    const int mode = getValueFromPreferencesforKey(TMXShell::kViewModeKey).toInt();
-    switch (mode) {
-    case TMXShell::kViewModeBasic:
-        showBasicWindowMode(select);
-        break;
-    case TMXShell::kViewModeAdvanced:
+    if (TMXPreferenceFile::launchWindowMode() == TMXShell::kViewModeAdvanced)
         showAdvancedWindowMode(select);
-        break;
-    case TMXShell::kViewModeLastUsed:
-        if (getValueFromPreferencesforKey(TMXShell::kLastModeUsedKey).toString()
-            == TMXShell::kLastModeAdvanced)
-            showAdvancedWindowMode(select);
-        else
-            showBasicWindowMode(select);
-        break;
-    default:
-        break;
-    }
+    else
+        showBasicWindowMode(select);
 }
 
 void TMXAppController::showAdvancedWindowMode(bool select)
