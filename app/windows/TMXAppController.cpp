@@ -1431,7 +1431,11 @@ void TMXAppController::validateDefaultApplication()
 
 void TMXAppController::saveDefaultProfileToPreferences()
 {
-    if (!getValueFromPreferencesforKey(TMXShell::kProfileDetailsKey).toList().isEmpty())
+    // The scan pane keeps its profiles per printer in a dictionary; the first launch writes an array.
+    // Either with entries holds the user's profiles, which a launch must never replace.
+    const QVariant stored = getValueFromPreferencesforKey(TMXShell::kProfileDetailsKey);
+    if ((stored.typeId() == QMetaType::QVariantMap && !stored.toMap().isEmpty())
+        || (stored.typeId() == QMetaType::QVariantList && !stored.toList().isEmpty()))
         return;
     QVariantMap profile = TMXFeatureServices::instance().defaultScanSettings();
     // Without shipped defaults there is no profile to store; the next launch tries again.
