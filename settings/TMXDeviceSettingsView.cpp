@@ -1063,9 +1063,15 @@ QString TMXDeviceSettingsView::isValueContainsUnallowedCharacters(
 {
     if (!view || allowedSet.isNull())
         return {};
-    for (const QChar character : view->currentValue()) {
+    const QString value = view->currentValue();
+    for (qsizetype i = 0; i < value.size();) {
+        // A character beyond the first plane is two code units; half of one would show as a broken sign.
+        const bool pair
+            = value.at(i).isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate();
+        const QStringView character = QStringView(value).mid(i, pair ? 2 : 1);
         if (!allowedSet.contains(character))
-            return QString(character);
+            return character.toString();
+        i += character.size();
     }
     return {};
 }

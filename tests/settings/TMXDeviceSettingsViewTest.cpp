@@ -405,6 +405,9 @@ TEST_F(TMXDeviceSettingsViewTest, ValidationBlocksBadValues)
         // Ten two-byte characters are 20 bytes, over a limit of 16.
         {"Location", QString(10, QChar(0x00e9)), "Invalid Location!"},
         {"Domain", QStringLiteral("a/b c"), "The Domain field contains the following illegal character: /"},
+        // A character beyond the first plane is named whole.
+        {"Domain", QString::fromUtf8("ab\xF0\x9F\x98\x80"),
+            "The Domain field contains the following illegal character: \xF0\x9F\x98\x80"},
     };
     for (const Case& c : cases) {
         m_view.updatePage();
