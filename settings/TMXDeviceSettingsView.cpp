@@ -123,6 +123,22 @@ int askYesNo(const QString& question)
         QString(), message, QStringLiteral("No"), QStringLiteral("Yes"), QString(), QString());
 }
 
+// The file is still going to the device until its worker has ended and enabled OK: neither Escape nor the
+// window's close button may end the window before, or the user could start another job meanwhile.
+class UploadProgressWindow : public QDialog
+{
+public:
+    using QDialog::QDialog;
+    void setOKButton(QPushButton* ok) { m_ok = ok; }
+    void reject() override
+    {
+        if (m_ok && m_ok->isEnabled())
+            QDialog::reject();
+    }
+
+private:
+    QPushButton* m_ok = nullptr;
+};
 
 } // namespace
 
@@ -1063,9 +1079,15 @@ QString TMXDeviceSettingsView::isValueContainsUnallowedCharacters(
 {
     if (!view || allowedSet.isNull())
         return {};
-    for (const QChar character : view->currentValue()) {
+    const QString value = view->currentValue();
+    for (qsizetype i = 0; i < value.size();) {
+        // A character beyond the first plane is two code units; half of one would show as a broken sign.
+        const bool pair
+            = value.at(i).isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate();
+        const QStringView character = QStringView(value).mid(i, pair ? 2 : 1);
         if (!allowedSet.contains(character))
-            return QString(character);
+            return character.toString();
+        i += character.size();
     }
     return {};
 }
@@ -1280,7 +1302,7 @@ bool TMXDeviceSettingsView::printList(const QString& kind)
 
 void TMXDeviceSettingsView::setUpDownloadingWindow()
 {
-    auto* window = new QDialog(this);
+    auto* window = new UploadProgressWindow(this);
     window->setObjectName(QStringLiteral("downloadingWindow"));
     window->setWindowTitle(TMXShellServices::translated(QStringLiteral("Writing to device")));
     auto* layout = new QVBoxLayout(window);
@@ -1314,12 +1336,15 @@ void TMXDeviceSettingsView::setUpDownloadingWindow()
     m_dwOk->setObjectName(QStringLiteral("dwOk"));
     layout->addWidget(m_dwOk, 0, Qt::AlignRight);
     connect(m_dwOk, &QPushButton::clicked, this, [this] { downloadingOK(); });
+    window->setOKButton(m_dwOk);
     m_downloadingWindow = window;
 }
 
 void TMXDeviceSettingsView::showDownloadingWindow(const QString& fileName, qint64 fileSize)
 {
     m_dwOk->setEnabled(false);
+    // Nothing of this file is written yet, whatever the upload before reached.
+    showPercentage(0);
     if (fileSize != 0)
         m_dwFileSize->setText(QStringLiteral("%1 bytes").arg(fileSize));
     m_dwfileName->setText(fileName);
@@ -1328,7 +1353,11 @@ void TMXDeviceSettingsView::showDownloadingWindow(const QString& fileName, qint6
 
 void TMXDeviceSettingsView::updatePercentageBytesWritten(const Notification<void>& notification)
 {
-    const int percent = notification.userInfo.value(TMX::kPercentageKey).toInt();
+    showPercentage(notification.userInfo.value(TMX::kPercentageKey).toInt());
+}
+
+void TMXDeviceSettingsView::showPercentage(int percent)
+{
     m_percentage->setText(QStringLiteral("%1%").arg(percent));
     m_indicator->setValue(std::clamp(percent, 0, 100));
 }

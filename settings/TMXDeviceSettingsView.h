@@ -133,6 +133,7 @@ private:
     QList<TMXView*> placedViews() const;
     // Lays the current views out again for their heights and the pane's size.
     void relayout();
+    void showPercentage(int percent);
     // Network printers without a stored login first obtain one with the empty document.
     bool obtainLoginIfNeeded();
     // Reads the selected printer's storage lists on a worker while the pane waits: over the network once

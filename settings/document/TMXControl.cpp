@@ -3,6 +3,8 @@
 #include "settings/document/TMXDocumentLimits.h"
 #include "settings/document/TMXSettingsConstants.h"
 
+#include <QStringDecoder>
+
 TMXControl::TMXControl()
 {
     TMXDocumentBuild::countSetting();
@@ -29,6 +31,10 @@ QString TMXControl::getUpdatedStringValue() const
     if (m_readOnly)
         return QStringLiteral("");
     if (!m_controlXmlElement.hasAttribute(TMXSettings::kCURRENT))
+        return {};
+    // A value the device sent in bytes that are not UTF-8 reads back as replacement signs: unless the user
+    // changed it, it is not sent, and the device keeps what it has.
+    if (!isUtf8(m_controlXmlElement.rawAttribute(TMXSettings::kCURRENT)))
         return {};
     return currentValueFragment(
         m_controlXmlElement.name(), m_controlXmlElement.attribute(TMXSettings::kCURRENT));
@@ -59,6 +65,17 @@ QString TMXControl::concatenatedFragments(const TMXControlList& controls)
 
 void TMXControl::writeCurrentAttribute(const QString& value) const
 {
-    if (m_controlXmlElement.hasAttribute(TMXSettings::kCURRENT))
+    // An unchanged value keeps the device's own bytes (see getUpdatedStringValue).
+    if (m_controlXmlElement.hasAttribute(TMXSettings::kCURRENT)
+        && m_controlXmlElement.attribute(TMXSettings::kCURRENT) != value)
         m_controlXmlElement.setAttribute(TMXSettings::kCURRENT, value);
+}
+
+bool TMXControl::isUtf8(const char* text)
+{
+    if (!text)
+        return true;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString decoded = decoder.decode(QByteArrayView(text));
+    return !decoder.hasError();
 }

@@ -55,6 +55,8 @@ public:
     static QString currentValueFragment(const QString& name, const QString& value);
     // The fragments of the controls in order, nothing between them; null when the list is empty.
     static QString concatenatedFragments(const TMXControlList& controls);
+    // The bytes are UTF-8 (true for none).
+    static bool isUtf8(const char* text);
 
 protected:
     // Stores the value in "CURRENT" only when the element has that attribute.

@@ -28,9 +28,11 @@
 #include "model/TMXDataModel.h"
 #include "model/TMXDeviceConfig.h"
 #include "model/TMXLoginPrompt.h"
+#include "model/TMXModelNotifications.h"
 #include "model/TMXPrinter.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/gui/LowerLeftFrame.h"
 
 #include "tests/app/ShellTestEnvironment.h"
@@ -46,6 +48,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
@@ -405,6 +408,9 @@ TEST_F(TMXDeviceSettingsViewTest, ValidationBlocksBadValues)
         // Ten two-byte characters are 20 bytes, over a limit of 16.
         {"Location", QString(10, QChar(0x00e9)), "Invalid Location!"},
         {"Domain", QStringLiteral("a/b c"), "The Domain field contains the following illegal character: /"},
+        // A character beyond the first plane is named whole.
+        {"Domain", QString::fromUtf8("ab\xF0\x9F\x98\x80"),
+            "The Domain field contains the following illegal character: \xF0\x9F\x98\x80"},
     };
     for (const Case& c : cases) {
         m_view.updatePage();
@@ -721,6 +727,34 @@ TEST_F(TMXDeviceSettingsViewTest, APassCodePopupKeepsTheCodeWhereverItStands)
         EXPECT_TRUE(lastUpload().contains(QStringLiteral("<Volume CURRENT=\"High\"/>"))) << inGroup;
         EXPECT_TRUE(lastUpload().contains(QStringLiteral("<PassCode CURRENT=\"1234\"/>")))
             << inGroup << lastUpload().toStdString();
+    }
+}
+
+TEST_F(TMXDeviceSettingsViewTest, TheUploadWindowStaysUntilTheFileHasGoneAndShowsHowFarItGot)
+{
+    m_view.show();
+    for (int upload = 0; upload < 2; ++upload) {
+        onModal<QDialog>([this](QDialog* window) {
+            auto* percentage = window->findChild<QLabel*>(QStringLiteral("percentage"));
+            auto* indicator = window->findChild<QProgressBar*>(QStringLiteral("indicator"));
+            auto* ok = window->findChild<QPushButton*>(QStringLiteral("dwOk"));
+            ASSERT_TRUE(percentage && indicator && ok);
+            // Each upload starts from nothing written, whatever the one before reached.
+            EXPECT_EQ(percentage->text(), QStringLiteral("0%"));
+            EXPECT_EQ(indicator->value(), 0);
+            NotificationCenter::defaultCenter().postNotificationName(
+                TMX::kBytesWrittenNotification, nullptr, QVariantMap {{TMX::kPercentageKey, 42}});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return percentage->text() == QStringLiteral("42%"); }));
+            EXPECT_EQ(indicator->value(), 42);
+            // While the file is still going, neither Escape nor the close button ends the window.
+            QTest::keyClick(window, Qt::Key_Escape);
+            window->close();
+            EXPECT_TRUE(window->isVisible());
+            m_view.enableOKButton();
+            ok->click();
+        });
+        m_view.showDownloadingWindow(QStringLiteral("memo.ps"), 9);
+        EXPECT_FALSE(m_view.downloadingWindow()->isVisible());
     }
 }
 

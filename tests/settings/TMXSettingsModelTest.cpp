@@ -340,6 +340,24 @@ TEST(TMXSettingsModelTest, APassCodeIsNeverSentEmptyAndValuesStayWellFormed)
     }
 }
 
+TEST(TMXSettingsModelTest, AValueNotSentAsUTF8GoesBackOnlyWhenChanged)
+{
+    // A device that writes its panel's text in another encoding: read back, it would come out as
+    // replacement signs and overwrite the device's own value on every save of the page.
+    const auto edit = std::dynamic_pointer_cast<TMXEditBox>(
+        TMXControlFactory::getControlForElement(TMXXMLElement::parseDocument(
+            "<Location TYPE=\"EDITBOX\" STRING=\"Location\" CURRENT=\"B\xfcro\"/>")));
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->getUpdatedStringValue().isNull());
+    // The view stores what it showed, untouched.
+    edit->setCurrentValue(edit->controlXmlElement().attribute(QStringLiteral("CURRENT")));
+    edit->updateXMLNode();
+    EXPECT_TRUE(edit->getUpdatedStringValue().isNull());
+    edit->setCurrentValue(QString::fromUtf8("B\xc3\xbcro 2"));
+    edit->updateXMLNode();
+    EXPECT_EQ(edit->getUpdatedStringValue(), QString::fromUtf8("<Location CURRENT=\"B\xc3\xbcro 2\"/>"));
+}
+
 TEST(TMXSettingsModelTest, TextsReadOnDemandAreTheDeliveredOnesWhileTheModelLives)
 {
     std::shared_ptr<TMXDeviceSetting> setting;
