@@ -1,14 +1,17 @@
-// The setting views on their own: numbers and their range swap, date-time, password boxes.
+// The setting views on their own: check boxes, numbers and their range swap, date-time, password boxes.
+#include "settings/TMXCheckBoxControl.h"
 #include "settings/TMXDateTimeControl.h"
 #include "settings/TMXPasswordEditBoxControl.h"
 #include "settings/TMXStepper.h"
 #include "settings/TMXStepperControl.h"
+#include "settings/document/TMXCheckBox.h"
 #include "settings/document/TMXControlFactory.h"
 #include "settings/document/TMXDeviceSetting.h"
 #include "settings/document/TMXNumber.h"
 #include "settings/document/TMXPasswordEditBox.h"
 #include "settings/document/TMXSettingsConstants.h"
 
+#include "app/shell/TMXInterceptCheckBox.h"
 #include "app/shell/TMXLimitNumberTextField.h"
 #include "app/shell/TMXRestrictedSecureTextField.h"
 #include "app/shell/TMXRestrictedTextField.h"
@@ -53,6 +56,40 @@ public:
 };
 
 } // namespace
+
+TEST(TMXSettingViewsTest, CheckBoxesShowTheDevicesValueAsUnchanged)
+{
+    // Entries found by a value holding On or Off, or else by their texts as a save finds them.
+    struct Case
+    {
+        const char* xml;
+        const char* ticked;
+        const char* clear;
+    };
+    const Case cases[] = {
+        {"<Q TYPE=\"CHECKBOX\" STRING=\"Q\" CURRENT=\"Q_On\"><Q_On STRING=\"On\"/><Q_Off STRING=\"Off\"/></Q>",
+            "Q_On", "Q_Off"},
+        {"<Q TYPE=\"CHECKBOX\" STRING=\"Q\" CURRENT=\"Q_Enable\"><Q_Enable STRING=\"Enable\"/>"
+         "<Q_Disable STRING=\"Disable\"/></Q>",
+            "Q_Enable", "Q_Disable"},
+        {"<Q TYPE=\"CHECKBOX\" STRING=\"Q\" CURRENT=\"No\"><Yes STRING=\"On\"/><No STRING=\"Off\"/></Q>", "Yes",
+            "No"},
+    };
+    for (const Case& c : cases) {
+        const auto checkBox = model<TMXCheckBox>(c.xml);
+        std::unique_ptr<TMXCheckBoxControl> view(TMXCheckBoxControl::createControl(checkBox, 0));
+        const bool tickedAtFirst = view->checkBoxButton()->isChecked();
+        EXPECT_EQ(view->currentValue(), checkBox->currentValue()) << c.xml;
+        EXPECT_FALSE(view->isDirty()) << c.xml;
+
+        view->checkBoxButton()->click();
+        EXPECT_EQ(view->currentValue(), QString::fromLatin1(tickedAtFirst ? c.clear : c.ticked)) << c.xml;
+        EXPECT_TRUE(view->isDirty()) << c.xml;
+        view->saveValue();
+        EXPECT_FALSE(view->isDirty()) << c.xml;
+        EXPECT_EQ(checkBox->currentValue(), QString::fromLatin1(tickedAtFirst ? c.clear : c.ticked)) << c.xml;
+    }
+}
 
 TEST(TMXSettingViewsTest, NumbersStayInTheirRangeAndSwapRangesWithAPartner)
 {
