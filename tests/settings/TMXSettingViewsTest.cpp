@@ -1,14 +1,20 @@
 // The setting views on their own: check boxes, numbers and their range swap, date-time, password boxes.
 #include "settings/TMXCheckBoxControl.h"
 #include "settings/TMXDateTimeControl.h"
+#include "settings/TMXDialogControl.h"
 #include "settings/TMXPasswordEditBoxControl.h"
+#include "settings/TMXPopupViewControl.h"
+#include "settings/TMXPopupWindow.h"
 #include "settings/TMXStepper.h"
 #include "settings/TMXStepperControl.h"
 #include "settings/document/TMXCheckBox.h"
 #include "settings/document/TMXControlFactory.h"
+#include "settings/document/TMXDialog.h"
+#include "settings/document/TMXDialogButton.h"
 #include "settings/document/TMXDeviceSetting.h"
 #include "settings/document/TMXNumber.h"
 #include "settings/document/TMXPasswordEditBox.h"
+#include "settings/document/TMXPasswordPopup.h"
 #include "settings/document/TMXSettingsConstants.h"
 
 #include "app/shell/TMXInterceptCheckBox.h"
@@ -24,8 +30,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -55,7 +64,72 @@ public:
     int count = 0;
 };
 
+// The names of the widgets that Tab reaches from the one focused, in order, once round.
+QStringList tabOrderFromFocus()
+{
+    QStringList names;
+    QWidget* start = QApplication::focusWidget();
+    if (!start)
+        return names;
+    names.append(start->objectName());
+    for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            names.append(w->objectName());
+    }
+    return names;
+}
+
 } // namespace
+
+TEST(TMXSettingViewsTest, SettingWindowsOpenAtTheirFirstFieldAndEnterConfirms)
+{
+    // A dialog setting's window: its settings from the top, then OK and Cancel as they stand; Enter in a
+    // field is OK, so a value typed there is kept.
+    const auto dialogButton = model<TMXDialogButton>(
+        "<Eco TYPE=\"POPUP\" STRING=\"Eco\" BUTTONLABEL=\"Settings\"><Toner TYPE=\"COMBOBOX\" STRING=\"Toner\" "
+        "CURRENT=\"a\"><a STRING=\"A\"/><b STRING=\"B\"/></Toner><Sleep TYPE=\"INTEGER\" STRING=\"Sleep\" "
+        "CURRENT=\"3\" MIN=\"1\" MAX=\"9\" STEP=\"1\"/></Eco>");
+    ASSERT_TRUE(dialogButton);
+    TMXDialogControl dialog(dialogButton->dialogData());
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(tabOrderFromFocus(),
+            QStringList({"Toner", "Sleep", "SleepStepper", "okButton", "cancelButton"}));
+        auto* sleep = dialog.findChild<QLineEdit*>(QStringLiteral("Sleep"));
+        sleep->setFocus();
+        sleep->selectAll();
+        QTest::keyClicks(sleep, "5");
+        QTest::keyClick(sleep, Qt::Key_Return);
+    });
+    dialog.showWindow();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.isDirty());
+    EXPECT_EQ(dialogButton->dialogData()->dialogPage()->getUpdatedStringValue(),
+        QStringLiteral("<Toner CURRENT=\"a\"/><Sleep CURRENT=\"5\"/>"));
+
+    // The pass-code window: the code first, then its confirmation, Cancel and Apply.
+    const auto popup = model<TMXPasswordPopup>(
+        "<PassCodePopup TYPE=\"PASSWORDPOPUP\" STRING=\"Pass Code\"><PassCode TYPE=\"PWEDITBOX\" "
+        "STRING=\"Pass Code\" CURRENT=\"1234\" MIN=\"4\"/><Confirm_PassCode TYPE=\"PWEDITBOX\" "
+        "STRING=\"Confirm\" CURRENT=\"1234\" MIN=\"4\"/></PassCodePopup>");
+    std::unique_ptr<TMXPopupViewControl> popupView(TMXPopupViewControl::createControl(popup, 0));
+    TMXPopupWindow window;
+    QTimer::singleShot(0, [&] {
+        if (!QTest::qWaitForWindowActive(&window))
+            ADD_FAILURE() << "the pass-code window did not open";
+        EXPECT_EQ(tabOrderFromFocus(),
+            QStringList({"PassCode", "Confirm_PassCode", "cancelButton", "applyButton"}));
+        QTest::keyClicks(QApplication::focusWidget(), "9876");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "9876");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (window.isVisible())
+            window.cancel();
+    });
+    window.setViewControl(popupView.get());
+    EXPECT_FALSE(window.cancelled());
+    EXPECT_EQ(popup->getUpdatedStringValue(), QStringLiteral("<PassCode CURRENT=\"9876\"/>"));
+}
 
 TEST(TMXSettingViewsTest, CheckBoxesShowTheDevicesValueAsUnchanged)
 {
