@@ -9,9 +9,9 @@
 #include "settings/TMXStepperControl.h"
 #include "settings/document/TMXCheckBox.h"
 #include "settings/document/TMXControlFactory.h"
+#include "settings/document/TMXDeviceSetting.h"
 #include "settings/document/TMXDialog.h"
 #include "settings/document/TMXDialogButton.h"
-#include "settings/document/TMXDeviceSetting.h"
 #include "settings/document/TMXNumber.h"
 #include "settings/document/TMXPasswordEditBox.h"
 #include "settings/document/TMXPasswordPopup.h"
@@ -86,9 +86,9 @@ TEST(TMXSettingViewsTest, SettingWindowsOpenAtTheirFirstFieldAndEnterConfirms)
     // A dialog setting's window: its settings from the top, then OK and Cancel as they stand; Enter in a
     // field is OK, so a value typed there is kept.
     const auto dialogButton = model<TMXDialogButton>(
-        "<Eco TYPE=\"POPUP\" STRING=\"Eco\" BUTTONLABEL=\"Settings\"><Toner TYPE=\"COMBOBOX\" STRING=\"Toner\" "
-        "CURRENT=\"a\"><a STRING=\"A\"/><b STRING=\"B\"/></Toner><Sleep TYPE=\"INTEGER\" STRING=\"Sleep\" "
-        "CURRENT=\"3\" MIN=\"1\" MAX=\"9\" STEP=\"1\"/></Eco>");
+        "<Eco TYPE=\"POPUP\" STRING=\"Eco\" BUTTONLABEL=\"Settings\"><Toner TYPE=\"COMBOBOX\" "
+        "STRING=\"Toner\" CURRENT=\"a\"><a STRING=\"A\"/><b STRING=\"B\"/></Toner><Sleep TYPE=\"INTEGER\" "
+        "STRING=\"Sleep\" CURRENT=\"3\" MIN=\"1\" MAX=\"9\" STEP=\"1\"/></Eco>");
     ASSERT_TRUE(dialogButton);
     TMXDialogControl dialog(dialogButton->dialogData());
     QTimer::singleShot(0, [&] {
@@ -141,13 +141,14 @@ TEST(TMXSettingViewsTest, CheckBoxesShowTheDevicesValueAsUnchanged)
         const char* clear;
     };
     const Case cases[] = {
-        {"<Q TYPE=\"CHECKBOX\" STRING=\"Q\" CURRENT=\"Q_On\"><Q_On STRING=\"On\"/><Q_Off STRING=\"Off\"/></Q>",
+        {"<Q TYPE=\"CHECKBOX\" STRING=\"Q\" CURRENT=\"Q_On\"><Q_On STRING=\"On\"/>"
+         "<Q_Off STRING=\"Off\"/></Q>",
             "Q_On", "Q_Off"},
         {"<Q TYPE=\"CHECKBOX\" STRING=\"Q\" CURRENT=\"Q_Enable\"><Q_Enable STRING=\"Enable\"/>"
          "<Q_Disable STRING=\"Disable\"/></Q>",
             "Q_Enable", "Q_Disable"},
-        {"<Q TYPE=\"CHECKBOX\" STRING=\"Q\" CURRENT=\"No\"><Yes STRING=\"On\"/><No STRING=\"Off\"/></Q>", "Yes",
-            "No"},
+        {"<Q TYPE=\"CHECKBOX\" STRING=\"Q\" CURRENT=\"No\"><Yes STRING=\"On\"/><No STRING=\"Off\"/></Q>",
+            "Yes", "No"},
     };
     for (const Case& c : cases) {
         const auto checkBox = model<TMXCheckBox>(c.xml);
@@ -161,7 +162,8 @@ TEST(TMXSettingViewsTest, CheckBoxesShowTheDevicesValueAsUnchanged)
         EXPECT_TRUE(view->isDirty()) << c.xml;
         view->saveValue();
         EXPECT_FALSE(view->isDirty()) << c.xml;
-        EXPECT_EQ(checkBox->currentValue(), QString::fromLatin1(tickedAtFirst ? c.clear : c.ticked)) << c.xml;
+        EXPECT_EQ(checkBox->currentValue(), QString::fromLatin1(tickedAtFirst ? c.clear : c.ticked))
+            << c.xml;
     }
 }
 
@@ -212,6 +214,41 @@ TEST(TMXSettingViewsTest, NumbersStayInTheirRangeAndSwapRangesWithAPartner)
     EXPECT_FALSE(height->swappedControl());
     EXPECT_TRUE(width->isModified());
     EXPECT_EQ(changes.count, 1);
+}
+
+TEST(TMXSettingViewsTest, ANumberWithoutAMaximumHasNoUpperLimit)
+{
+    // Such a setting once counted as broken from the start, which held the page's Save button off.
+    struct Case
+    {
+        const char* xml;
+        const char* shown;
+        const char* typed;
+        const char* steppedUp;
+    };
+    const Case cases[] = {
+        {"<N TYPE=\"INTEGER\" STRING=\"N\" CURRENT=\"5\"/>", "5", "1234", "1235"},
+        {"<N TYPE=\"INTEGER\" STRING=\"N\" CURRENT=\"5\" MIN=\"1\" STEP=\"1\"/>", "5", "1234", "1235"},
+        {"<N TYPE=\"FLOAT\" STRING=\"N\" CURRENT=\"5.5\" MIN=\"0\" STEP=\"0.1\"/>", "5.5", "1234.5",
+            "1234.6"},
+    };
+    for (const Case& c : cases) {
+        const auto view = stepper(c.xml);
+        EXPECT_EQ(view->currentValue(), QString::fromLatin1(c.shown)) << c.xml;
+        EXPECT_FALSE(view->isViolation()) << c.xml;
+        EXPECT_FALSE(view->limits()) << c.xml;
+
+        view->show();
+        auto* field = view->stepperTextField();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(view->currentValue(), QString::fromLatin1(c.typed)) << c.xml;
+        EXPECT_FALSE(view->isViolation()) << c.xml;
+        view->stepper()->stepUp();
+        EXPECT_EQ(view->currentValue(), QString::fromLatin1(c.steppedUp)) << c.xml;
+    }
 }
 
 TEST(TMXSettingViewsTest, DecimalNumbersCountInTheirLastDecimal)
