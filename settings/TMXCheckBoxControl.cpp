@@ -42,7 +42,19 @@ QString TMXCheckBoxControl::currentValue()
         if (entry->entryValue().contains(word))
             return entry->entryValue();
     }
-    return {};
+    const auto entry = entryShowingState(m_checkBoxButton->isChecked());
+    return entry ? entry->entryValue() : QString();
+}
+
+std::shared_ptr<TMXCheckBoxEntry> TMXCheckBoxControl::entryShowingState(bool ticked) const
+{
+    const QString plain = ticked ? kOn : kOff;
+    const QString word = ticked ? kEnable : kDisable;
+    for (const auto& entry : m_checkBox->checkBoxEntries()) {
+        if (entry->entryDisplayString() == plain || entry->entryDisplayString() == word)
+            return entry;
+    }
+    return nullptr;
 }
 
 void TMXCheckBoxControl::valueChanged()
@@ -54,15 +66,8 @@ void TMXCheckBoxControl::valueChanged()
 
 void TMXCheckBoxControl::saveValue()
 {
-    const bool ticked = m_checkBoxButton->isChecked();
-    const QString plain = ticked ? kOn : kOff;
-    const QString word = ticked ? kEnable : kDisable;
-    for (const auto& entry : m_checkBox->checkBoxEntries()) {
-        if (entry->entryDisplayString() == plain || entry->entryDisplayString() == word) {
-            m_checkBox->setCurrentValue(entry->entryValue());
-            break;
-        }
-    }
+    if (const auto entry = entryShowingState(m_checkBoxButton->isChecked()))
+        m_checkBox->setCurrentValue(entry->entryValue());
     m_checkBox->updateXMLNode();
 }
 

@@ -19,7 +19,9 @@ public:
     const std::shared_ptr<TMXCheckBox>& checkBox() const { return m_checkBox; }
     TMXInterceptCheckBox* checkBoxButton() const { return m_checkBoxButton; }
 
-    // The value of the first entry whose value contains "On" (ticked) or "Off" (clear); null when none.
+    // The value of the first entry whose value contains "On" (ticked) or "Off" (clear); else the value of
+    // the entry that a save would write, so a box whose values hold neither word still shows its device
+    // value as unchanged; null when there is none either.
     QString currentValue() override;
     void saveValue() override;
     void setDefaultValues() override;
@@ -35,6 +37,8 @@ public:
 
 private:
     TMXCheckBoxControl(const std::shared_ptr<TMXCheckBox>& checkBox, int xIndentPosition);
+    // The entry whose text is "On" or "Enable" (ticked), "Off" or "Disable" (clear).
+    std::shared_ptr<TMXCheckBoxEntry> entryShowingState(bool ticked) const;
 
     std::shared_ptr<TMXCheckBox> m_checkBox;
     TMXSettingLabel* m_label = nullptr;

@@ -24,17 +24,7 @@ TMXDialogControl::TMXDialogControl(const std::shared_ptr<TMXDialog>& dialog, QWi
     const int height = getHeightOfView();
     resize(680, height + 84);
 
-    auto* strip = new QWidget(this);
-    LowerLeftFrame::setFrame(strip, QRectF(340, 0, 360, 64));
-    m_cancelButton = new QPushButton(TMXShellServices::translated(QStringLiteral("Cancel")), strip);
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    LowerLeftFrame::setFrame(m_cancelButton, QRectF(220, 20, 110, 24));
-    m_okButton = new QPushButton(TMXShellServices::translated(QStringLiteral("OK")), strip);
-    m_okButton->setObjectName(QStringLiteral("okButton"));
-    LowerLeftFrame::setFrame(m_okButton, QRectF(110, 20, 110, 24));
-    connect(m_okButton, &QPushButton::clicked, this, [this] { okButtonClicked(); });
-    connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancelButtonClicked(); });
-
+    // Made before the buttons, so Tab runs through the settings from the top and then to OK and Cancel.
     auto* holder = new QWidget(this);
     LowerLeftFrame::setFrame(holder, QRectF(20, 64, 680, height));
     int used = 0;
@@ -44,6 +34,19 @@ TMXDialogControl::TMXDialogControl(const std::shared_ptr<TMXDialog>& dialog, QWi
             view, QRectF(0, height - used - view->height(), view->width(), view->height()));
         used += view->height();
     }
+
+    auto* strip = new QWidget(this);
+    LowerLeftFrame::setFrame(strip, QRectF(340, 0, 360, 64));
+    m_okButton = new QPushButton(TMXShellServices::translated(QStringLiteral("OK")), strip);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    LowerLeftFrame::setFrame(m_okButton, QRectF(110, 20, 110, 24));
+    // Enter in a field keeps what was typed there; Escape is Cancel.
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(TMXShellServices::translated(QStringLiteral("Cancel")), strip);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    LowerLeftFrame::setFrame(m_cancelButton, QRectF(220, 20, 110, 24));
+    connect(m_okButton, &QPushButton::clicked, this, [this] { okButtonClicked(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancelButtonClicked(); });
     setWindowTitle(TMXShellServices::translated(dialog->displayString()));
 }
 

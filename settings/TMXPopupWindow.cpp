@@ -48,9 +48,32 @@ void TMXPopupWindow::setViewControl(TMXPopupViewControl* viewControl)
     viewControl->show();
     LowerLeftFrame::setFrame(m_cancelButton, QRectF(kWindowWidth - 220, 18, 100, 28));
     LowerLeftFrame::setFrame(m_applyButton, QRectF(kWindowWidth - 110, 18, 100, 28));
+    focusTheBoxesFirst(viewControl);
     exec();
     viewControl->setParent(formerParent);
     viewControl->setHidden(wasHidden);
+}
+
+void TMXPopupWindow::focusTheBoxesFirst(QWidget* viewControl)
+{
+    // The boxes arrive after the buttons: put them first, so the window opens in the first box and Tab
+    // goes on to Cancel and Apply as they stand.
+    QList<QWidget*> boxes;
+    for (QWidget* w = viewControl->nextInFocusChain(); w != viewControl && viewControl->isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            boxes.append(w);
+    }
+    if (boxes.isEmpty())
+        return;
+    QWidget::setTabOrder(boxes.last(), m_cancelButton);
+    QWidget::setTabOrder(m_cancelButton, m_applyButton);
+    for (QWidget* box : boxes) {
+        if (!box->isHidden() && box->isEnabled()) {
+            box->setFocus();
+            break;
+        }
+    }
 }
 
 void TMXPopupWindow::apply()

@@ -24,6 +24,8 @@ public:
     void cancel();
 
 private:
+    void focusTheBoxesFirst(QWidget* viewControl);
+
     QWidget* m_view = nullptr;
     QPushButton* m_applyButton = nullptr;
     QPushButton* m_cancelButton = nullptr;

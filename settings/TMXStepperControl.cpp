@@ -21,6 +21,26 @@ int widened(int bound, qint64 by)
     return int(std::clamp<qint64>(qint64(bound) + by, INT_MIN, INT_MAX));
 }
 
+// A setting without MAX has no upper limit of its own: it may use the nine digits that its scaled
+// integers hold (a missing limit would otherwise count as 0 and make every value a violation).
+constexpr int kUnlimitedDigits = 9;
+
+QVariant maximumOf(const TMXNumber& number)
+{
+    if (number.maxValue().isValid())
+        return number.maxValue();
+    const int digits = kUnlimitedDigits - number.getFractionDigits();
+    const double largest = std::pow(10.0, std::max(digits, 1)) - 1;
+    return number.isInteger() ? QVariant(int(largest)) : QVariant(float(largest));
+}
+
+int maximumIntegerDigitsOf(const TMXNumber& number)
+{
+    if (number.maxValue().isValid())
+        return number.getMaximumIntegerDigits();
+    return std::max(kUnlimitedDigits - number.getFractionDigits(), 1);
+}
+
 } // namespace
 
 TMXStepperControl* TMXStepperControl::createControl(
@@ -37,7 +57,7 @@ TMXStepperControl::TMXStepperControl(
     const TMXNumber& n = *number;
     const bool negatives = n.isNegativeNumberAllowed();
     const int fractionDigits = n.getFractionDigits();
-    const int maxIntegerDigits = n.getMaximumIntegerDigits();
+    const int maxIntegerDigits = maximumIntegerDigitsOf(n);
 
     m_label = new TMXSettingLabel(
         n.displayString().isEmpty() ? QString() : TMXSettingLabel::captionFor(n.displayString()));
@@ -46,7 +66,7 @@ TMXStepperControl::TMXStepperControl(
     m_stepperTextField->setIsInteger(n.isInteger());
     m_stepperTextField->setIsNegativeNumberAllowed(negatives);
     m_stepperTextField->setMinValue(n.minValue());
-    m_stepperTextField->setMaxValue(n.maxValue());
+    m_stepperTextField->setMaxValue(maximumOf(n));
     m_stepperTextField->setMaxFractionDigits(fractionDigits);
     m_stepperTextField->setStepValue(n.stepValue());
     m_stepperTextField->setMaxIntegerDigits(maxIntegerDigits);
@@ -60,9 +80,9 @@ TMXStepperControl::TMXStepperControl(
     m_stepper->setObjectName(n.controlName() + QStringLiteral("Stepper"));
     m_stepper->setMinValue(INT_MIN);
     m_stepper->setMaxValue(INT_MAX);
-    m_stepper->setIncrement(convertFloatToInt(n.stepValue().toFloat()));
+    m_stepper->setIncrement(increment(n));
     m_stepper->setMinValue(widened(convertFloatToInt(n.minValue().toFloat()), -m_stepper->increment()));
-    m_stepper->setMaxValue(widened(convertFloatToInt(n.maxValue().toFloat()), m_stepper->increment()));
+    m_stepper->setMaxValue(widened(convertFloatToInt(maximumOf(n).toFloat()), m_stepper->increment()));
     m_stepper->setValue(convertFloatToInt(n.currentValue().toFloat()));
     m_stepper->setAction([this] { setValue(); });
     m_stepperTextField->setText(fieldTextFor(n.currentValue(), n.isInteger()));
@@ -104,6 +124,12 @@ TMXStepperControl::~TMXStepperControl()
 void TMXStepperControl::calculateMultiplier()
 {
     m_floatMultiplier = int(std::lround(std::pow(10.0, m_number->getFractionDigits())));
+}
+
+int TMXStepperControl::increment(const TMXNumber& number) const
+{
+    // Without a usable STEP the arrows move by one unit of the last decimal.
+    return std::max(convertFloatToInt(number.stepValue().toFloat()), 1);
 }
 
 int TMXStepperControl::convertFloatToInt(float value) const
@@ -193,13 +219,13 @@ void TMXStepperControl::updateControlsWithNumber(const TMXNumber& number)
 {
     m_stepperTextField->setIsInteger(number.isInteger());
     m_stepperTextField->setMinValue(number.minValue());
-    m_stepperTextField->setMaxValue(number.maxValue());
-    const int step = convertFloatToInt(number.stepValue().toFloat());
+    m_stepperTextField->setMaxValue(maximumOf(number));
+    const int step = increment(number);
     m_stepper->setMinValue(INT_MIN);
     m_stepper->setMaxValue(INT_MAX);
     m_stepper->setIncrement(step);
     m_stepper->setMinValue(widened(convertFloatToInt(number.minValue().toFloat()), -qint64(step)));
-    m_stepper->setMaxValue(widened(convertFloatToInt(number.maxValue().toFloat()), step));
+    m_stepper->setMaxValue(widened(convertFloatToInt(maximumOf(number).toFloat()), step));
     m_stepper->setValue(convertFloatToInt(number.currentValue().toFloat()));
     if (m_limits)
         m_limits->setText(limitsText(number, false, false));

@@ -48,6 +48,8 @@ public:
     void calculateMultiplier();
     // S(f) with this view's multiplier.
     int convertFloatToInt(float value) const;
+    // The stepper's increment for that number, scaled with this view's multiplier; at least 1.
+    int increment(const TMXNumber& number) const;
     // The text of a scaled integer, with the fraction digits, integer digits and sign of this view's number.
     QString getFloatStringFrom(int value) const;
 

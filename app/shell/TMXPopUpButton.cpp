@@ -1,8 +1,20 @@
 #include "app/shell/TMXPopUpButton.h"
 
+#include <QWheelEvent>
+
 TMXPopUpButton::TMXPopUpButton(QWidget* parent)
     : QComboBox(parent)
 {
+    // The wheel neither focuses it nor, unfocused, changes it: scrolling a form over a pop-up scrolls it.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TMXPopUpButton::wheelEvent(QWheelEvent* event)
+{
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
 }
 
 TMXPopUpButton::~TMXPopUpButton() = default;

@@ -28,6 +28,9 @@ public:
     int numberOfItems() const { return int(m_entries.size()); }
     const QList<std::shared_ptr<TMXPopUpButtonEntry>>& entries() const { return m_entries; }
 
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     QList<std::shared_ptr<TMXPopUpButtonEntry>> m_entries;
 };

@@ -10,7 +10,10 @@ bool TMXRestrictedSecureTextField::isViolation(const QString& text) const
 void TMXRestrictedSecureTextField::controlTextDidChange()
 {
     const QString current = text();
-    if (uint32_t(current.size()) <= uint32_t(lengthLimit()) && !isViolation(current))
+    // A device password already past the limit may still be shortened.
+    const bool fits
+        = uint32_t(current.size()) <= uint32_t(lengthLimit()) || current.size() < previousString().size();
+    if (fits && !isViolation(current))
         setPreviousString(current);
     else
         undoChange();

@@ -28,7 +28,10 @@ bool TMXRestrictedTextField::fitsLengthLimit(qsizetype utf8Length) const
 void TMXRestrictedTextField::controlTextDidChange()
 {
     const QString current = text();
-    if (fitsLengthLimit(current.toUtf8().size()) && !isViolation(current))
+    const qsizetype length = current.toUtf8().size();
+    // A device text already past the limit may still be shortened.
+    const bool fits = fitsLengthLimit(length) || length < previousString().toUtf8().size();
+    if (fits && !isViolation(current))
         setPreviousString(current);
     else
         undoChange();

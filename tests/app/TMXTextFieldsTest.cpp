@@ -168,6 +168,25 @@ TEST(RestrictedFields, CharacterSetsAndByteLimits)
     EXPECT_EQ(never.text(), "");
 }
 
+TEST(RestrictedFields, ADeviceTextPastTheLimitCanBeShortenedButNotLengthened)
+{
+    // A device may hold a text longer than the limit it states: the user must be able to delete from it.
+    TMXRestrictedTextField field;
+    TMXRestrictedSecureTextField secure;
+    for (TMXLimitTextField* f : std::initializer_list<TMXLimitTextField*>{&field, &secure}) {
+        f->setLengthLimit(4);
+        f->setStringValue("abcdef");
+        QTest::keyClick(f, Qt::Key_Backspace);
+        EXPECT_EQ(f->text(), "abcde");
+        type(f, "x");
+        EXPECT_EQ(f->text(), "abcde");
+        QTest::keyClick(f, Qt::Key_Backspace);
+        QTest::keyClick(f, Qt::Key_Backspace);
+        type(f, "yz");
+        EXPECT_EQ(f->text(), "abcy");
+    }
+}
+
 TEST(LimitTextField, SetStringValueAndModifiedMark)
 {
     TMXLimitTextField field;

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,36 @@ TEST(InterceptCheckBox, ADelegateThatAsksInADialogLeavesNoPressBehind)
         EXPECT_NE(box->isChecked(), before);
         EXPECT_FALSE(box->isDown());
     }
+}
+
+TEST(PopUpButton, TheWheelPassesOverItUnlessItHasFocus)
+{
+    // Scrolling a form whose pop-up passes under the pointer must not change the pop-up's value: the wheel
+    // is left to the scroll area (a real wheel event goes on to the parent when ignored).
+    QWidget form;
+    auto* field = new QLineEdit(&form);
+    auto* popUp = new TMXPopUpButton(&form);
+    popUp->move(0, 40);
+    popUp->addItemWithIdentifier("15", "15 Minutes");
+    popUp->addItemWithIdentifier("60", "60 Minutes");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    field->setFocus();
+
+    const auto wheelDown = [&] {
+        const QPointF at(popUp->width() / 2.0, popUp->height() / 2.0);
+        QWheelEvent wheel(at, popUp->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(popUp, &wheel);
+        return wheel.isAccepted();
+    };
+    EXPECT_FALSE(wheelDown());
+    EXPECT_EQ(popUp->currentIndex(), 0);
+    EXPECT_FALSE(popUp->hasFocus());
+
+    popUp->setFocus();
+    EXPECT_TRUE(wheelDown());
+    EXPECT_EQ(popUp->currentIndex(), 1);
 }
 
 TEST(TransparentWindow, IsBorderlessWhateverIsAsked)

@@ -1,14 +1,23 @@
-// The setting views on their own: numbers and their range swap, date-time, password boxes.
+// The setting views on their own: check boxes, numbers and their range swap, date-time, password boxes.
+#include "settings/TMXCheckBoxControl.h"
 #include "settings/TMXDateTimeControl.h"
+#include "settings/TMXDialogControl.h"
 #include "settings/TMXPasswordEditBoxControl.h"
+#include "settings/TMXPopupViewControl.h"
+#include "settings/TMXPopupWindow.h"
 #include "settings/TMXStepper.h"
 #include "settings/TMXStepperControl.h"
+#include "settings/document/TMXCheckBox.h"
 #include "settings/document/TMXControlFactory.h"
 #include "settings/document/TMXDeviceSetting.h"
+#include "settings/document/TMXDialog.h"
+#include "settings/document/TMXDialogButton.h"
 #include "settings/document/TMXNumber.h"
 #include "settings/document/TMXPasswordEditBox.h"
+#include "settings/document/TMXPasswordPopup.h"
 #include "settings/document/TMXSettingsConstants.h"
 
+#include "app/shell/TMXInterceptCheckBox.h"
 #include "app/shell/TMXLimitNumberTextField.h"
 #include "app/shell/TMXRestrictedSecureTextField.h"
 #include "app/shell/TMXRestrictedTextField.h"
@@ -21,8 +30,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -52,7 +64,108 @@ public:
     int count = 0;
 };
 
+// The names of the widgets that Tab reaches from the one focused, in order, once round.
+QStringList tabOrderFromFocus()
+{
+    QStringList names;
+    QWidget* start = QApplication::focusWidget();
+    if (!start)
+        return names;
+    names.append(start->objectName());
+    for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            names.append(w->objectName());
+    }
+    return names;
+}
+
 } // namespace
+
+TEST(TMXSettingViewsTest, SettingWindowsOpenAtTheirFirstFieldAndEnterConfirms)
+{
+    // A dialog setting's window: its settings from the top, then OK and Cancel as they stand; Enter in a
+    // field is OK, so a value typed there is kept.
+    const auto dialogButton = model<TMXDialogButton>(
+        "<Eco TYPE=\"POPUP\" STRING=\"Eco\" BUTTONLABEL=\"Settings\"><Toner TYPE=\"COMBOBOX\" "
+        "STRING=\"Toner\" CURRENT=\"a\"><a STRING=\"A\"/><b STRING=\"B\"/></Toner><Sleep TYPE=\"INTEGER\" "
+        "STRING=\"Sleep\" CURRENT=\"3\" MIN=\"1\" MAX=\"9\" STEP=\"1\"/></Eco>");
+    ASSERT_TRUE(dialogButton);
+    TMXDialogControl dialog(dialogButton->dialogData());
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(tabOrderFromFocus(),
+            QStringList({"Toner", "Sleep", "SleepStepper", "okButton", "cancelButton"}));
+        auto* sleep = dialog.findChild<QLineEdit*>(QStringLiteral("Sleep"));
+        sleep->setFocus();
+        sleep->selectAll();
+        QTest::keyClicks(sleep, "5");
+        QTest::keyClick(sleep, Qt::Key_Return);
+    });
+    dialog.showWindow();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.isDirty());
+    EXPECT_EQ(dialogButton->dialogData()->dialogPage()->getUpdatedStringValue(),
+        QStringLiteral("<Toner CURRENT=\"a\"/><Sleep CURRENT=\"5\"/>"));
+
+    // The pass-code window: the code first, then its confirmation, Cancel and Apply.
+    const auto popup = model<TMXPasswordPopup>(
+        "<PassCodePopup TYPE=\"PASSWORDPOPUP\" STRING=\"Pass Code\"><PassCode TYPE=\"PWEDITBOX\" "
+        "STRING=\"Pass Code\" CURRENT=\"1234\" MIN=\"4\"/><Confirm_PassCode TYPE=\"PWEDITBOX\" "
+        "STRING=\"Confirm\" CURRENT=\"1234\" MIN=\"4\"/></PassCodePopup>");
+    std::unique_ptr<TMXPopupViewControl> popupView(TMXPopupViewControl::createControl(popup, 0));
+    TMXPopupWindow window;
+    QTimer::singleShot(0, [&] {
+        if (!QTest::qWaitForWindowActive(&window))
+            ADD_FAILURE() << "the pass-code window did not open";
+        EXPECT_EQ(tabOrderFromFocus(),
+            QStringList({"PassCode", "Confirm_PassCode", "cancelButton", "applyButton"}));
+        QTest::keyClicks(QApplication::focusWidget(), "9876");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "9876");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (window.isVisible())
+            window.cancel();
+    });
+    window.setViewControl(popupView.get());
+    EXPECT_FALSE(window.cancelled());
+    EXPECT_EQ(popup->getUpdatedStringValue(), QStringLiteral("<PassCode CURRENT=\"9876\"/>"));
+}
+
+TEST(TMXSettingViewsTest, CheckBoxesShowTheDevicesValueAsUnchanged)
+{
+    // Entries found by a value holding On or Off, or else by their texts as a save finds them.
+    struct Case
+    {
+        const char* xml;
+        const char* ticked;
+        const char* clear;
+    };
+    const Case cases[] = {
+        {"<Q TYPE=\"CHECKBOX\" STRING=\"Q\" CURRENT=\"Q_On\"><Q_On STRING=\"On\"/>"
+         "<Q_Off STRING=\"Off\"/></Q>",
+            "Q_On", "Q_Off"},
+        {"<Q TYPE=\"CHECKBOX\" STRING=\"Q\" CURRENT=\"Q_Enable\"><Q_Enable STRING=\"Enable\"/>"
+         "<Q_Disable STRING=\"Disable\"/></Q>",
+            "Q_Enable", "Q_Disable"},
+        {"<Q TYPE=\"CHECKBOX\" STRING=\"Q\" CURRENT=\"No\"><Yes STRING=\"On\"/><No STRING=\"Off\"/></Q>",
+            "Yes", "No"},
+    };
+    for (const Case& c : cases) {
+        const auto checkBox = model<TMXCheckBox>(c.xml);
+        std::unique_ptr<TMXCheckBoxControl> view(TMXCheckBoxControl::createControl(checkBox, 0));
+        const bool tickedAtFirst = view->checkBoxButton()->isChecked();
+        EXPECT_EQ(view->currentValue(), checkBox->currentValue()) << c.xml;
+        EXPECT_FALSE(view->isDirty()) << c.xml;
+
+        view->checkBoxButton()->click();
+        EXPECT_EQ(view->currentValue(), QString::fromLatin1(tickedAtFirst ? c.clear : c.ticked)) << c.xml;
+        EXPECT_TRUE(view->isDirty()) << c.xml;
+        view->saveValue();
+        EXPECT_FALSE(view->isDirty()) << c.xml;
+        EXPECT_EQ(checkBox->currentValue(), QString::fromLatin1(tickedAtFirst ? c.clear : c.ticked))
+            << c.xml;
+    }
+}
 
 TEST(TMXSettingViewsTest, NumbersStayInTheirRangeAndSwapRangesWithAPartner)
 {
@@ -101,6 +214,41 @@ TEST(TMXSettingViewsTest, NumbersStayInTheirRangeAndSwapRangesWithAPartner)
     EXPECT_FALSE(height->swappedControl());
     EXPECT_TRUE(width->isModified());
     EXPECT_EQ(changes.count, 1);
+}
+
+TEST(TMXSettingViewsTest, ANumberWithoutAMaximumHasNoUpperLimit)
+{
+    // Such a setting once counted as broken from the start, which held the page's Save button off.
+    struct Case
+    {
+        const char* xml;
+        const char* shown;
+        const char* typed;
+        const char* steppedUp;
+    };
+    const Case cases[] = {
+        {"<N TYPE=\"INTEGER\" STRING=\"N\" CURRENT=\"5\"/>", "5", "1234", "1235"},
+        {"<N TYPE=\"INTEGER\" STRING=\"N\" CURRENT=\"5\" MIN=\"1\" STEP=\"1\"/>", "5", "1234", "1235"},
+        {"<N TYPE=\"FLOAT\" STRING=\"N\" CURRENT=\"5.5\" MIN=\"0\" STEP=\"0.1\"/>", "5.5", "1234.5",
+            "1234.6"},
+    };
+    for (const Case& c : cases) {
+        const auto view = stepper(c.xml);
+        EXPECT_EQ(view->currentValue(), QString::fromLatin1(c.shown)) << c.xml;
+        EXPECT_FALSE(view->isViolation()) << c.xml;
+        EXPECT_FALSE(view->limits()) << c.xml;
+
+        view->show();
+        auto* field = view->stepperTextField();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(view->currentValue(), QString::fromLatin1(c.typed)) << c.xml;
+        EXPECT_FALSE(view->isViolation()) << c.xml;
+        view->stepper()->stepUp();
+        EXPECT_EQ(view->currentValue(), QString::fromLatin1(c.steppedUp)) << c.xml;
+    }
 }
 
 TEST(TMXSettingViewsTest, DecimalNumbersCountInTheirLastDecimal)
