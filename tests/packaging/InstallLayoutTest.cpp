@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <fnmatch.h>
 #include <unistd.h>
 
 using namespace nexolt::testsupport;
@@ -322,6 +323,22 @@ TEST_F(InstallLayoutTest, TheDistributionsCheckersAcceptTheStagedTree)
         EXPECT_EQ(man.exitCode, 0);
         EXPECT_EQ(man.standardError, "");
         EXPECT_NE(man.standardOutput.find("NAME"), std::string::npos);
+    }
+
+    // The description announces the devices it serves as the kernel names their printer interfaces: the
+    // maker's, and no other.
+    const std::string description = read(staged(kData + "/metainfo/" + kAppId + ".metainfo.xml"));
+    std::smatch alias;
+    ASSERT_TRUE(std::regex_search(description, alias, std::regex("<modalias>([^<]*)</modalias>")))
+        << description;
+    const std::pair<const char*, bool> devices[] = {
+        {"usb:v0B7Ap4012d0100dc00dsc00dp00ic07isc01ip02in00", true},
+        {"usb:v0B7Ap1201d0200dc00dsc00dp00ic07isc01ip01in01", true},
+        {"usb:v0B7Ap4012d0100dc00dsc00dp00icFFiscFFipFFin00", false},
+        {"usb:v04A9p4012d0100dc00dsc00dp00ic07isc01ip02in00", false},
+    };
+    for (const auto& [device, served] : devices) {
+        EXPECT_EQ(::fnmatch(alias.str(1).c_str(), device, 0) == 0, served) << alias.str(1) << " " << device;
     }
 
     // The desktop entry starts the program that the link on PATH leads to, under the icon that is installed.
