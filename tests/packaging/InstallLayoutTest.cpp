@@ -1,7 +1,9 @@
 // The installation as a packager stages it (DESTDIR=... cmake --install build --prefix /usr --strip), with a
-// prefix other than the configured one: what lands where, that nothing names the configured prefix, that the
-// manifest lists the installed paths, that the binaries are hardened, that the distribution's own checkers
-// accept it, and that every installed program answers its command line, or says it has no display.
+// prefix other than the configured one, from a build folder it cannot write: what lands where, that nothing
+// names the configured prefix, that the manifest lists the installed paths, that the binaries are hardened,
+// that the distribution's own checkers accept it, and that every installed program answers its command
+// line, or says it has no display, whatever the display setting.
+#include "installer/authorization/HelperUnits.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -20,6 +23,8 @@
 #include <vector>
 
 #include <fnmatch.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace nexolt::testsupport;
@@ -74,6 +79,22 @@ Streams run(const fs::path& folder, std::vector<std::string> argv,
     return {result.exitCode, read(folder / "stdout"), result.output};
 }
 
+// The build's own install script, with the manifest it writes moved into folder: the build folder's
+// manifest lists the build's own installation (the one a removal follows), and stays as it is. Empty when
+// the script does not write its manifest as expected.
+std::string installScriptBeside(const fs::path& folder)
+{
+    const std::string script = read(fs::path(NEXOLT_BUILD_DIR) / "cmake_install.cmake");
+    const std::string manifest = "file(WRITE \"" NEXOLT_BUILD_DIR "/${CMAKE_INSTALL_MANIFEST}\"";
+    const size_t at = script.find(manifest);
+    if (at == std::string::npos || script.find(manifest, at + 1) != std::string::npos)
+        return {};
+    const fs::path copy = folder / "cmake_install.cmake";
+    std::ofstream(copy) << std::string(script).replace(
+        at, manifest.size(), "file(WRITE \"" + folder.string() + "/${CMAKE_INSTALL_MANIFEST}\"");
+    return copy.string();
+}
+
 class InstallLayoutTest : public testing::Test
 {
 protected:
@@ -81,30 +102,65 @@ protected:
     {
         s_folder = new TempFolder("nexolt-install");
         s_stage = new fs::path(s_folder->path() / "stage");
+        s_unitsStage = new fs::path(s_folder->path() / "units");
+        const std::string script = installScriptBeside(s_folder->path());
+        if (script.empty()) {
+            s_install = new Streams {1, {}, "the build's install script writes no manifest as expected"};
+            return;
+        }
+        // Everything, then the helper's systemd units as a package installs them, each into a staging
+        // folder of its own, with the build folder read-only (in a mount namespace of its own, which needs
+        // root): nothing the install does may write there.
+        const std::string steps = "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && "
+                                  "DESTDIR=\"$2\" \"$4\" -DCMAKE_INSTALL_PREFIX=\"$5\" "
+                                  "-DCMAKE_INSTALL_DO_STRIP=1 -P \"$6\" && "
+                                  "DESTDIR=\"$3\" \"$4\" -DCMAKE_INSTALL_PREFIX=\"$5\" "
+                                  "-DCMAKE_INSTALL_COMPONENT=systemd-units -P \"$6\"";
         s_install = new Streams(run(s_folder->path(),
-            {CMAKE_COMMAND, "--install", NEXOLT_BUILD_DIR, "--prefix", kPrefix, "--strip"},
-            {{"DESTDIR", s_stage->string()}}));
+            {"unshare", "--mount", "--propagation", "private", "sh", "-c", steps, "sh", NEXOLT_BUILD_DIR,
+                s_stage->string(), s_unitsStage->string(), CMAKE_COMMAND, kPrefix, script}));
     }
 
     static void TearDownTestSuite()
     {
         delete s_install;
+        delete s_unitsStage;
         delete s_stage;
         delete s_folder;
     }
 
-    void SetUp() override { ASSERT_EQ(s_install->exitCode, 0) << s_install->standardError; }
+    void SetUp() override
+    {
+        ASSERT_EQ(::geteuid(), 0u) << "needs root for the mount namespace";
+        ASSERT_EQ(s_install->exitCode, 0) << s_install->standardOutput << s_install->standardError;
+    }
 
     static fs::path staged(const std::string& path) { return *s_stage / fs::path(path).relative_path(); }
 
     static TempFolder* s_folder;
     static fs::path* s_stage;
+    static fs::path* s_unitsStage;
     static Streams* s_install;
 };
 
 TempFolder* InstallLayoutTest::s_folder = nullptr;
 fs::path* InstallLayoutTest::s_stage = nullptr;
+fs::path* InstallLayoutTest::s_unitsStage = nullptr;
 Streams* InstallLayoutTest::s_install = nullptr;
+
+// Whether a TCP connection to this port of this machine is refused at once: nothing listens there.
+bool refusesConnections(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool refused = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        && errno == ECONNREFUSED;
+    ::close(fd);
+    return refused;
+}
 
 bool hasDebugSections(const fs::path& program)
 {
@@ -201,8 +257,9 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
     }
 
     // Nothing lands outside these folders, and no library under share/.
-    const std::vector<std::string> folders = {kRoot, kBin, kData, kLib + "/nexolt", kLibexec + "/nexolt",
-        kMan, NEXOLT_CUPS_SERVERBIN "/filter", NEXOLT_POLKIT_ACTIONS_DIR, NEXOLT_UDEV_RULES_DIR};
+    const std::vector<std::string> folders
+        = {kRoot, kBin, kData, kLib + "/nexolt", kLibexec + "/nexolt", kMan, NEXOLT_CUPS_SERVERBIN "/filter",
+            NEXOLT_POLKIT_ACTIONS_DIR, NEXOLT_UDEV_RULES_DIR, NEXOLT_SYSTEMD_UNIT_DIR};
     for (const auto& entry : fs::recursive_directory_iterator(*s_stage)) {
         if (entry.is_directory() && !entry.is_symlink())
             continue;
@@ -248,7 +305,7 @@ TEST_F(InstallLayoutTest, NothingNamesTheConfiguredPrefix)
 TEST_F(InstallLayoutTest, TheManifestListsEveryInstalledPathAsItIsOnTheSystem)
 {
     std::set<std::string> listed;
-    std::ifstream manifest(fs::path(NEXOLT_BUILD_DIR) / "install_manifest.txt");
+    std::ifstream manifest(s_folder->path() / "install_manifest.txt");
     for (std::string line; std::getline(manifest, line);) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(line.starts_with("/"));
@@ -263,6 +320,40 @@ TEST_F(InstallLayoutTest, TheManifestListsEveryInstalledPathAsItIsOnTheSystem)
             = fs::path("/").concat(fs::relative(entry.path(), *s_stage).string()).string();
         EXPECT_TRUE(listed.contains(path)) << path;
     }
+}
+
+TEST_F(InstallLayoutTest, APackageInstallsTheHelpersUnitsWithItsSocketInTheRuntimeFolder)
+{
+    const std::string bundleID = "com.korvane.purgely";
+    const QString id = QString::fromStdString(bundleID);
+    const QString root = QString::fromStdString(kRoot);
+    const std::string unitFolder = NEXOLT_SYSTEMD_UNIT_DIR;
+    const std::string socketLine = "\nListenStream=" NEXOLT_RUNTIME_DIR "/" + bundleID + ".socket\n";
+    const std::string serviceLine = "\nExecStart=" + kToolFolder + "/HelperTool\n";
+    // Beside the helper, and in systemd's unit folder: what the install tool's enable step would write for
+    // the installation, so that it finds them in place.
+    for (const fs::path& folder :
+        {staged(kToolFolder), *s_unitsStage / fs::path(unitFolder).relative_path()}) {
+        SCOPED_TRACE(folder);
+        const std::string socket = read(folder / (bundleID + ".socket"));
+        const std::string service = read(folder / (bundleID + ".service"));
+        EXPECT_NE(socket.find(socketLine), std::string::npos) << socket;
+        EXPECT_NE(service.find(serviceLine), std::string::npos) << service;
+        EXPECT_EQ(socket, HelperUnits::socketUnit(id, root).toStdString());
+        EXPECT_EQ(service, HelperUnits::serviceUnit(id, root).toStdString());
+    }
+    EXPECT_EQ(
+        HelperUnits::socketPath(id, root).toStdString(), NEXOLT_RUNTIME_DIR "/" + bundleID + ".socket");
+    std::ifstream manifest(s_folder->path() / "install_manifest_systemd-units.txt");
+    std::set<std::string> listed;
+    for (std::string line; std::getline(manifest, line);)
+        listed.insert(line);
+    EXPECT_EQ(listed,
+        std::set<std::string>(
+            {unitFolder + "/" + bundleID + ".service", unitFolder + "/" + bundleID + ".socket"}));
+    // The build installs them with everything else when it was configured to.
+    EXPECT_EQ(
+        fs::exists(staged(unitFolder + "/" + bundleID + ".socket")), bool(NEXOLT_INSTALL_SYSTEMD_UNITS));
 }
 
 TEST_F(InstallLayoutTest, EveryBinaryIsHardened)
@@ -351,7 +442,6 @@ TEST_F(InstallLayoutTest, TheDistributionsCheckersAcceptTheStagedTree)
 // private: the rule is read from there, and what udevadm records there goes with the namespace.
 TEST_F(InstallLayoutTest, TheUdevRuleGrantsAccessToTheMakersPrintersOnly)
 {
-    ASSERT_EQ(::geteuid(), 0u) << "needs root for the mount namespace";
     const std::string rule = "70-nexolt-korvane-usb.rules";
     struct Device
     {
@@ -447,13 +537,28 @@ TEST_F(InstallLayoutTest, EveryProgramAnswersItsCommandLineWithoutADisplay)
         Kind kind;
         Stream stream;
         std::string starts;
-        // DISPLAY as the program finds it; unset when empty.
-        std::string display {};
+        // The display settings the program finds ("DISPLAY=:0"); none when empty.
+        std::vector<std::string> environment {};
     };
-    // A display left from a session that has ended: nothing serves it.
+    // Displays left from sessions that have ended: nothing serves them. One of this machine, one that ssh
+    // forwarded (a TCP port on this machine), a compositor's socket in the session's runtime folder.
     int deadDisplay = 900;
     while (fs::exists("/tmp/.X11-unix/X" + std::to_string(deadDisplay)))
         ++deadDisplay;
+    int deadForward = 97;
+    while (deadForward < 1000 && !refusesConnections(6000 + deadForward))
+        ++deadForward;
+    ASSERT_LT(deadForward, 1000);
+    const std::string runtime = "XDG_RUNTIME_DIR=" + s_folder->path().string();
+    const std::vector<std::vector<std::string>> displaySettings = {
+        {},
+        {"DISPLAY=:" + std::to_string(deadDisplay)},
+        {"DISPLAY=localhost:" + std::to_string(deadForward) + ".0"},
+        {"DISPLAY=127.0.0.1:" + std::to_string(deadForward)},
+        {"DISPLAY=garbage"},
+        {"WAYLAND_DISPLAY=wayland-97", runtime},
+        {"WAYLAND_DISPLAY=wayland-97", runtime, "XDG_SESSION_TYPE=wayland"},
+    };
     for (const Program& program : programs) {
         std::vector<Case> cases = {
             {{"--help"}, Kind::Answer, Stream::Output, program.usage},
@@ -467,16 +572,18 @@ TEST_F(InstallLayoutTest, EveryProgramAnswersItsCommandLineWithoutADisplay)
                 program.name == "trellick" ? program.usage : "cautela-host: "});
         // One line and status 1, before the toolkit would abort.
         if (!program.noDisplay.empty()) {
-            cases.push_back({program.start, Kind::NoDisplay, Stream::Error, program.noDisplay});
-            cases.push_back({program.start, Kind::NoDisplay, Stream::Error, program.noDisplay,
-                std::string(":").append(std::to_string(deadDisplay))});
+            for (const std::vector<std::string>& settings : displaySettings)
+                cases.push_back(
+                    {program.start, Kind::NoDisplay, Stream::Error, program.noDisplay, settings});
         }
         for (const Case& c : cases) {
-            SCOPED_TRACE(program.name + " " + (c.arguments.empty() ? "(no arguments)" : c.arguments.front())
-                + (c.display.empty() ? "" : " at DISPLAY " + c.display));
-            std::vector<std::string> argv = {staged(program.path)};
-            if (!c.display.empty())
-                argv.insert(argv.begin(), "DISPLAY=" + c.display);
+            std::string trace
+                = program.name + " " + (c.arguments.empty() ? "(no arguments)" : c.arguments.front());
+            for (const std::string& setting : c.environment)
+                trace += " " + setting;
+            SCOPED_TRACE(trace);
+            std::vector<std::string> argv = c.environment;
+            argv.push_back(staged(program.path));
             argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
             const Streams result = run(s_folder->path(), argv);
             const std::string& written
