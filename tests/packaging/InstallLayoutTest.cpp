@@ -5,6 +5,7 @@
 // line, or says it has no display, whatever the display setting.
 #include "installer/authorization/HelperUnits.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/InstallScript.h"
 #include "tests/support/TempFolder.h"
 
 #include <QImageReader>
@@ -79,22 +80,6 @@ Streams run(const fs::path& folder, std::vector<std::string> argv,
     return {result.exitCode, read(folder / "stdout"), result.output};
 }
 
-// The build's own install script, with the manifest it writes moved into folder: the build folder's
-// manifest lists the build's own installation (the one a removal follows), and stays as it is. Empty when
-// the script does not write its manifest as expected.
-std::string installScriptBeside(const fs::path& folder)
-{
-    const std::string script = read(fs::path(NEXOLT_BUILD_DIR) / "cmake_install.cmake");
-    const std::string manifest = "file(WRITE \"" NEXOLT_BUILD_DIR "/${CMAKE_INSTALL_MANIFEST}\"";
-    const size_t at = script.find(manifest);
-    if (at == std::string::npos || script.find(manifest, at + 1) != std::string::npos)
-        return {};
-    const fs::path copy = folder / "cmake_install.cmake";
-    std::ofstream(copy) << std::string(script).replace(
-        at, manifest.size(), "file(WRITE \"" + folder.string() + "/${CMAKE_INSTALL_MANIFEST}\"");
-    return copy.string();
-}
-
 class InstallLayoutTest : public testing::Test
 {
 protected:
@@ -103,7 +88,7 @@ protected:
         s_folder = new TempFolder("nexolt-install");
         s_stage = new fs::path(s_folder->path() / "stage");
         s_unitsStage = new fs::path(s_folder->path() / "units");
-        const std::string script = installScriptBeside(s_folder->path());
+        const std::string script = installScriptBeside(NEXOLT_BUILD_DIR, s_folder->path());
         if (script.empty()) {
             s_install = new Streams {1, {}, "the build's install script writes no manifest as expected"};
             return;
