@@ -376,9 +376,10 @@ sockaddr_un helperAddress();
 // one user leave another user's request answered, though the helper would wait minutes for each of them.
 TEST(HelperTool, OneUsersHeldConnectionsDoNotDelayAnothersAnswer)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "connecting as another user needs root";
     const passwd* caller = installer::test::testCaller();
-    if (!caller)
-        GTEST_SKIP() << "no other user to connect as (needs root)";
+    ASSERT_NE(caller, nullptr) << "no test user";
     ScratchRoot root;
     ::chmod(QFile::encodeName(root.root()).constData(), 0755);
     RunningHelper helper({HELPER_TEST_TOOL, "300000", "300000", "300000"});
