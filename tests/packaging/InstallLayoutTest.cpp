@@ -95,12 +95,13 @@ protected:
         }
         // Everything, then the helper's systemd units as a package installs them, each into a staging
         // folder of its own, with the build folder read-only (in a mount namespace of its own, which needs
-        // root): nothing the install does may write there.
+        // root): nothing the install does may write there. The units come from the build folder itself, as
+        // a packager installs them, where CMake cannot write its manifest.
         const std::string steps = "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && "
                                   "DESTDIR=\"$2\" \"$4\" -DCMAKE_INSTALL_PREFIX=\"$5\" "
                                   "-DCMAKE_INSTALL_DO_STRIP=1 -P \"$6\" && "
-                                  "DESTDIR=\"$3\" \"$4\" -DCMAKE_INSTALL_PREFIX=\"$5\" "
-                                  "-DCMAKE_INSTALL_COMPONENT=systemd-units -P \"$6\"";
+                                  "DESTDIR=\"$3\" \"$4\" --install \"$1\" --prefix \"$5\" "
+                                  "--component systemd-units";
         s_install = new Streams(run(s_folder->path(),
             {"unshare", "--mount", "--propagation", "private", "sh", "-c", steps, "sh", NEXOLT_BUILD_DIR,
                 s_stage->string(), s_unitsStage->string(), CMAKE_COMMAND, kPrefix, script}));
@@ -329,13 +330,8 @@ TEST_F(InstallLayoutTest, APackageInstallsTheHelpersUnitsWithItsSocketInTheRunti
     }
     EXPECT_EQ(
         HelperUnits::socketPath(id, root).toStdString(), NEXOLT_RUNTIME_DIR "/" + bundleID + ".socket");
-    std::ifstream manifest(s_folder->path() / "install_manifest_systemd-units.txt");
-    std::set<std::string> listed;
-    for (std::string line; std::getline(manifest, line);)
-        listed.insert(line);
-    EXPECT_EQ(listed,
-        std::set<std::string>(
-            {unitFolder + "/" + bundleID + ".service", unitFolder + "/" + bundleID + ".socket"}));
+    EXPECT_NE(s_install->standardOutput.find("Not listing what was installed"), std::string::npos)
+        << s_install->standardOutput;
     // The build installs them with everything else when it was configured to.
     EXPECT_EQ(
         fs::exists(staged(unitFolder + "/" + bundleID + ".socket")), bool(NEXOLT_INSTALL_SYSTEMD_UNITS));
