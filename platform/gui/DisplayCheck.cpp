@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +24,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -107,28 +109,38 @@ bool connectsOverTcp(
     return connected;
 }
 
-// connectsOverTcp, given up at the deadline also while the name is looked up: the look-up has no time-out
-// of its own, so it runs on a thread that is left to end by itself.
-bool connectsOverTcpWithin(
-    const std::string& host, const std::string& port, int family, std::chrono::milliseconds patience)
+// What a question answers by the deadline, false when it has not answered by then. For questions with no
+// time-out of their own (a name look-up, the X library's connect): it runs on a thread that is left to end
+// by itself.
+bool answersBy(std::function<bool()> question, Clock::time_point deadline)
 {
     struct Attempt
     {
         std::mutex mutex;
         std::condition_variable done;
-        std::optional<bool> connected;
+        std::optional<bool> answer;
     };
     const auto attempt = std::make_shared<Attempt>();
-    const Clock::time_point deadline = Clock::now() + patience;
-    std::thread([attempt, host, port, family, deadline] {
-        const bool connected = connectsOverTcp(host, port, family, deadline);
+    std::thread([attempt, question = std::move(question)] {
+        const bool answer = question();
         const std::lock_guard lock(attempt->mutex);
-        attempt->connected = connected;
+        attempt->answer = answer;
         attempt->done.notify_all();
     }).detach();
     std::unique_lock lock(attempt->mutex);
-    attempt->done.wait_until(lock, deadline, [&attempt] { return attempt->connected.has_value(); });
-    return attempt->connected.value_or(false);
+    attempt->done.wait_until(lock, deadline, [&attempt] { return attempt->answer.has_value(); });
+    return attempt->answer.value_or(false);
+}
+
+// Whether the X server at a display takes this process as its client, authorization included, as the
+// toolkit will ask it: one that refuses (a session's display without its cookie, as under sudo) makes the
+// toolkit abort as one that is not there does.
+bool xServerTakesClient(const std::string& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool taken = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return taken;
 }
 
 // A display name split as the X library splits it: "[PROTOCOL/]HOST:DISPLAY[.SCREEN]".
@@ -212,8 +224,30 @@ bool DisplayCheck::xServerAnswers(const QString& displayName, std::chrono::milli
     QString host = name->host;
     if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
         host = host.mid(1, host.size() - 2);
-    return connectsOverTcpWithin(
-        QFile::encodeName(host).toStdString(), std::to_string(kFirstPort + name->display), family, patience);
+    const Clock::time_point deadline = Clock::now() + patience;
+    return answersBy(
+        [host = QFile::encodeName(host).toStdString(), port = std::to_string(kFirstPort + name->display),
+            family, deadline] { return connectsOverTcp(host, port, family, deadline); },
+        deadline);
+}
+
+bool DisplayCheck::xServerAcceptsUs(const QString& displayName, std::chrono::milliseconds patience)
+{
+    const Clock::time_point deadline = Clock::now() + patience;
+    if (!xServerAnswers(displayName, patience))
+        return false;
+    // The X library writes a refusing server's reason to standard error; the caller says one line instead.
+    std::fflush(stderr);
+    const Descriptor standardError(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3));
+    const Descriptor nowhere(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    const bool silenced
+        = standardError.isValid() && nowhere.isValid() && ::dup2(nowhere.get(), STDERR_FILENO) >= 0;
+    const bool accepted = answersBy(
+        [display = QFile::encodeName(displayName).toStdString()] { return xServerTakesClient(display); },
+        deadline);
+    if (silenced)
+        ::dup2(standardError.get(), STDERR_FILENO);
+    return accepted;
 }
 
 bool DisplayCheck::waylandCompositorAnswers(const QString& socketPath)

@@ -29,9 +29,9 @@ public:
     // What the check asks of the machine; tests answer for it.
     struct Probes
     {
-        // An X server takes connections at this display name.
+        // An X server takes this process as its client at this display name.
         std::function<bool(const QString&)> xServerAnswers
-            = [](const QString& display) { return DisplayCheck::xServerAnswers(display); };
+            = [](const QString& display) { return DisplayCheck::xServerAcceptsUs(display); };
         // A Wayland compositor takes connections at this socket path.
         std::function<bool(const QString&)> waylandAnswers = &DisplayCheck::waylandCompositorAnswers;
         // The toolkit's plug-in for this platform name is installed.
@@ -56,6 +56,11 @@ public:
     // ("localhost:10", as ssh forwards it) at TCP port 6000 + N, within `patience`, name look-up included.
     // A name it cannot read names no display.
     static bool xServerAnswers(
+        const QString& displayName, std::chrono::milliseconds patience = kRemotePatience);
+
+    // Whether the X server there answers (xServerAnswers) and then, within the same patience, takes this
+    // process as its client as the toolkit will ask it, authorization included.
+    static bool xServerAcceptsUs(
         const QString& displayName, std::chrono::milliseconds patience = kRemotePatience);
 
     // Whether a Wayland compositor takes connections at its socket.

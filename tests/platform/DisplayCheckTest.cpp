@@ -1,9 +1,11 @@
 #include "platform/gui/DisplayCheck.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -11,8 +13,10 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -226,4 +230,56 @@ TEST(DisplayCheck, AWaylandCompositorAnswersOnItsSocket)
     EXPECT_FALSE(DisplayCheck::waylandCompositorAnswers(QString::fromStdString(path)));
     EXPECT_FALSE(
         DisplayCheck::waylandCompositorAnswers(QString::fromStdString((folder / "wayland-1").string())));
+}
+
+namespace {
+
+// An authority file with one cookie for every display of every host, as the X library reads it.
+void writeCookie(const std::filesystem::path& path, const std::string& cookie)
+{
+    std::ofstream file(path, std::ios::binary);
+    const auto counted = [&file](const std::string& text) {
+        file.put(char(text.size() >> 8)).put(char(text.size() & 0xff)) << text;
+    };
+    file.put(char(0xff)).put(char(0xff)); // any family
+    counted(""); // any address
+    counted(""); // any display number
+    counted("MIT-MAGIC-COOKIE-1");
+    counted(cookie);
+}
+
+} // namespace
+
+TEST(DisplayCheck, AnXServerThatRefusesThisClientIsNoDisplay)
+{
+    const nexolt::testsupport::TempFolder folder("display-check");
+    writeCookie(folder / "server", "0123456789abcdef");
+    writeCookie(folder / "other", "fedcba9876543210");
+    // Its own virtual display, which takes only clients with its cookie, as a desktop session's does.
+    nexolt::testsupport::ChildProcess server({"Xvfb", "-displayfd", "1", "-auth", (folder / "server").string(),
+        "-nolisten", "tcp", "-screen", "0", "64x64x24"});
+    std::string number;
+    for (size_t lines = 1; number.empty() && server.waitForOutput("\n", 30s, lines); ++lines) {
+        std::istringstream output(server.output());
+        for (std::string line; std::getline(output, line);)
+            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                number = line;
+    }
+    ASSERT_FALSE(number.empty()) << server.output();
+    const QString display = QStringLiteral(":") + QString::fromStdString(number);
+
+    const char* const previous = ::getenv("XAUTHORITY");
+    const std::string kept = previous ? previous : "";
+    for (const auto& [cookie, accepted] : {std::pair {"server", true}, {"other", false}, {"missing", false}}) {
+        ::setenv("XAUTHORITY", (folder / cookie).c_str(), 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(DisplayCheck::xServerAcceptsUs(display), accepted) << cookie;
+        // The server's reason is not the program's line.
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << cookie;
+        EXPECT_TRUE(DisplayCheck::xServerAnswers(display)) << "the server is there all the same";
+    }
+    if (previous)
+        ::setenv("XAUTHORITY", kept.c_str(), 1);
+    else
+        ::unsetenv("XAUTHORITY");
 }
