@@ -12,6 +12,7 @@ pkg_check_modules(DNSSD REQUIRED IMPORTED_TARGET avahi-compat-libdns_sd)
 pkg_check_modules(NETSNMP REQUIRED IMPORTED_TARGET netsnmp)
 pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 pkg_check_modules(LIBSYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 
 find_library(CUPS_LIBRARY cups REQUIRED)
 add_library(Cups::cups INTERFACE IMPORTED)

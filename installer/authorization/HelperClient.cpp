@@ -114,8 +114,14 @@ int BASDiagnoseFailure(const Authorization&, const QString& bundleID)
 {
     const bool valid = HelperUnits::isBundleIdentifier(bundleID);
     const bool tool = valid && QFileInfo(HelperUnits::helperPath(bundleID)).isFile();
-    const bool job = valid && QFileInfo(HelperUnits::unitPath(bundleID, Helper::kSocketUnitSuffix)).isFile()
-        && QFileInfo(HelperUnits::unitPath(bundleID, Helper::kServiceUnitSuffix)).isFile();
+    // The units the enable step wrote, or those a package installed.
+    const auto unitsIn = [&bundleID](const QString& folder) {
+        return !folder.isEmpty()
+            && QFileInfo(folder + QLatin1Char('/') + bundleID + Helper::kSocketUnitSuffix).isFile()
+            && QFileInfo(folder + QLatin1Char('/') + bundleID + Helper::kServiceUnitSuffix).isFile();
+    };
+    const QString jobs = QFileInfo(HelperUnits::unitPath(bundleID, Helper::kSocketUnitSuffix)).path();
+    const bool job = valid && (unitsIn(jobs) || unitsIn(HelperUnits::packagedUnitFolder()));
     if (!tool && !job)
         return 3;
     if (!tool || !job)

@@ -8,14 +8,14 @@
 // The privileged helper: where it listens, how it is started, and the limits of its exchange.
 namespace Helper {
 
-// The helper's socket, under the system root (its executable is the bundle's "HelperTool" in
-// <root>/Library/PrivilegedHelperTools/<id>/).
-inline constexpr QLatin1String kSocketPathFormat("/run/%1.socket");
+// The helper's socket in the runtime folder (HelperUnits::runtimeFolder); its executable is the bundle's
+// "HelperTool" in <root>/Library/PrivilegedHelperTools/<id>/.
+inline constexpr QLatin1String kSocketNameFormat("/%1.socket");
 // The longest socket path a client connects to.
 inline constexpr size_t kLongestSocketPath = 103;
 
-// The units that start it, named after the bundle identifier: installed into the jobs folder (under the
-// system root) and linked into systemd when enabled.
+// The units that start it, named after the bundle identifier: installed by a package into systemd's unit
+// folder, or else by the enable step into the jobs folder (under the system root) and linked into systemd.
 inline constexpr QLatin1String kSocketUnitSuffix(".socket");
 inline constexpr QLatin1String kServiceUnitSuffix(".service");
 // The name systemd gives the listening socket (FileDescriptorName=); other sockets are ignored.

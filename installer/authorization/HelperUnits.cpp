@@ -5,6 +5,7 @@
 #include "installer/common/InstallerConstants.h"
 #include "platform/core/PropertyList.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QVariantMap>
 
@@ -27,14 +28,22 @@ QString withoutFinalSlash(QString root)
     return root;
 }
 
+bool isInstallationRoot(const QString& systemRoot)
+{
+    return QDir::cleanPath(systemRoot) == SystemRoot::installedPath();
+}
+
 QByteArray fill(const char* unitTemplate, const QString& bundleID, const QString& systemRoot)
 {
     const QString root = withoutFinalSlash(systemRoot);
-    if (!HelperUnits::isBundleIdentifier(bundleID) || !(root.isEmpty() || isPlainPath(root)))
+    const QString runtime = HelperUnits::runtimeFolder(systemRoot);
+    if (!HelperUnits::isBundleIdentifier(bundleID) || !(root.isEmpty() || isPlainPath(root))
+        || !isPlainPath(runtime))
         return {};
     return QString::fromUtf8(unitTemplate)
         .replace(QLatin1String("@BUNDLE_ID@"), bundleID)
         .replace(QLatin1String("@SYSTEM_ROOT@"), root)
+        .replace(QLatin1String("@RUNTIME_DIR@"), runtime)
         .toUtf8();
 }
 
@@ -55,9 +64,20 @@ QString helperPath(const QString& bundleID, const QString& systemRoot)
         + QLatin1Char('/') + Installer::kHelperToolName;
 }
 
+QString runtimeFolder(const QString& systemRoot)
+{
+    return isInstallationRoot(systemRoot) ? withoutFinalSlash(QStringLiteral(NEXOLT_RUNTIME_DIR))
+                                          : withoutFinalSlash(systemRoot) + QStringLiteral("/run");
+}
+
 QString socketPath(const QString& bundleID, const QString& systemRoot)
 {
-    return withoutFinalSlash(systemRoot) + QString(Helper::kSocketPathFormat).arg(bundleID);
+    return runtimeFolder(systemRoot) + QString(Helper::kSocketNameFormat).arg(bundleID);
+}
+
+QString packagedUnitFolder(const QString& systemRoot)
+{
+    return isInstallationRoot(systemRoot) ? QStringLiteral(NEXOLT_SYSTEMD_UNIT_DIR) : QString();
 }
 
 QString unitPath(const QString& bundleID, const QString& suffix, const QString& systemRoot)

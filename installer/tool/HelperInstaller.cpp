@@ -86,7 +86,8 @@ HelperInstaller::Systemd HelperInstaller::Systemd::system()
             return ToolRunner::run(
                        QString::fromLatin1(kSystemctl), arguments, ToolRunner::Output::ToStandardError)
                 == 0;
-        }};
+        },
+        HelperUnits::packagedUnitFolder()};
 }
 
 HelperInstaller::HelperInstaller(QString systemRoot, Systemd systemd)
@@ -117,6 +118,18 @@ int HelperInstaller::enable(const QString& bundleID, QString* note)
         return EACCES;
     if (const int error = checkHelper(root.get(), bundleID))
         return error;
+
+    if (packagedUnitIs(socketName, socketUnit) && packagedUnitIs(serviceName, serviceUnit)) {
+        if (!m_systemd.isRunning()) {
+            *note = QStringLiteral("The helper's units are in place but not enabled, as systemd is not "
+                                   "running: an administrator enables them with systemctl enable --now %1")
+                        .arg(socketName);
+            return 0;
+        }
+        return m_systemd.systemctl({QStringLiteral("enable"), QStringLiteral("--now"), socketName}) ? 0
+                                                                                                    : EIO;
+    }
+
     const Descriptor jobs
         = walkTrusted(root.get(), FileTree::components(Installer::kLaunchDaemonsFolder), true);
     if (!jobs.isValid())
@@ -139,6 +152,22 @@ int HelperInstaller::enable(const QString& bundleID, QString* note)
         || !m_systemd.systemctl({QStringLiteral("enable"), QStringLiteral("--now"), socketName}))
         return EIO;
     return 0;
+}
+
+bool HelperInstaller::packagedUnitIs(const QString& name, const QByteArray& unit) const
+{
+    if (m_systemd.packagedUnits.isEmpty())
+        return false;
+    // The system's unit folder, never one a caller named: nobody but root may change what lies in it.
+    const Descriptor folder = FileTree::openFolder(m_systemd.packagedUnits);
+    struct stat info
+    { };
+    if (!folder.isValid() || ::fstat(folder.get(), &info) != 0 || !FileTree::isTrusted(info))
+        return false;
+    const QByteArray fileName = QFile::encodeName(name);
+    const std::optional<struct stat> file = FileTree::statusAt(folder.get(), fileName);
+    return file && FileTree::isTrusted(*file)
+        && FileTree::readAt(folder.get(), fileName, unit.size()) == std::optional<QByteArray>(unit);
 }
 
 int HelperInstaller::checkHelper(int root, const QString& bundleID) const

@@ -7,8 +7,10 @@
 
 #include <functional>
 
-// The install tool's part in enabling the privileged helper. It writes the helper's socket and service
-// units, made from the tool's own templates, into <root>/Library/LaunchDaemons/ and has systemd take them.
+// The install tool's part in enabling the privileged helper. Where a package installed the helper's socket
+// and service units into systemd's unit folder, as the tool would write them for its root, it only has
+// systemd enable them; otherwise it writes them, made from the tool's own templates, into
+// <root>/Library/LaunchDaemons/ and has systemd take them.
 // The helper is only ever the one at <root>/Library/PrivilegedHelperTools/<id>/HelperTool, and only while
 // it and every folder from the root down to it belong to root and nobody else can write them: the units
 // make systemd run it as root. Everything is reached by a walk from the opened root that follows no link
@@ -22,9 +24,11 @@ public:
     {
         std::function<bool()> isRunning;
         std::function<bool(const QStringList&)> systemctl;
+        // The folder where a package installs units; empty when none may lie there.
+        QString packagedUnits {};
 
-        // sd_booted(), and /bin/systemctl run directly with this process's environment, its output kept
-        // off this process's own lines.
+        // sd_booted(), /bin/systemctl run directly with this process's environment, its output kept off
+        // this process's own lines, and the unit folder of the installation's own root.
         static Systemd system();
     };
 
@@ -33,15 +37,17 @@ public:
     // The helper's place below the root, as components.
     static QList<QByteArray> helperComponents(const QString& bundleID);
 
-    // Writes the units of a valid bundle identifier (HelperUnits::isBundleIdentifier) and, when systemd
-    // runs, links both and enables and starts the socket. 0 or an errno value: ENOENT when the helper is
-    // not at its place, EACCES when it or a folder on the way is not root's alone, EINVAL when the units
-    // cannot carry the root's path, EIO when systemctl failed (the units then stay written). *note tells
-    // an administrator what is left to do when systemd does not run.
+    // For a valid bundle identifier (HelperUnits::isBundleIdentifier): unless the package's units are in
+    // place (root's alone, and what the tool would write), writes the units and, when systemd runs, links
+    // both; then, when systemd runs, enables and starts the socket. 0 or an errno value: ENOENT when the
+    // helper is not at its place, EACCES when it or a folder on the way is not root's alone, EINVAL when the
+    // units cannot carry the root's path, EIO when systemctl failed (the units then stay written). *note
+    // tells an administrator what is left to do when systemd does not run.
     int enable(const QString& bundleID, QString* note);
 
 private:
     int checkHelper(int root, const QString& bundleID) const;
+    bool packagedUnitIs(const QString& name, const QByteArray& unit) const;
 
     QString m_root;
     Systemd m_systemd;

@@ -5,8 +5,12 @@
 QString SystemRoot::path()
 {
     const QString fromEnvironment = qEnvironmentVariable(kEnvironmentVariable);
-    return QDir::cleanPath(fromEnvironment.isEmpty() ? QStringLiteral(NEXOLT_DEFAULT_SYSTEM_ROOT)
-                                                     : fromEnvironment);
+    return fromEnvironment.isEmpty() ? installedPath() : QDir::cleanPath(fromEnvironment);
+}
+
+QString SystemRoot::installedPath()
+{
+    return QDir::cleanPath(QStringLiteral(NEXOLT_DEFAULT_SYSTEM_ROOT));
 }
 
 QString SystemRoot::resolve(const QString& absolutePath)

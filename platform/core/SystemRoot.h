@@ -12,6 +12,8 @@ public:
     static constexpr const char* kEnvironmentVariable = "NEXOLT_SYSTEM_ROOT";
 
     static QString path();
+    // The installation's own root, which the build chose (NEXOLT_INSTALL_SYSTEM_ROOT).
+    static QString installedPath();
     // The root followed by an absolute path; a relative path is returned unchanged.
     static QString resolve(const QString& absolutePath);
 };

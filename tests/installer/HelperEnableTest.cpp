@@ -103,8 +103,10 @@ public:
         QList<QStringList> systemctl;
     };
 
-    // Runs the tool in process, as root for the caller; systemd runs or not.
-    Run run(const QStringList& arguments, bool systemdRuns, bool systemctlSucceeds = true)
+    // Runs the tool in process, as root for the caller; systemd runs or not, and a package may have put
+    // units into packagedUnits.
+    Run run(const QStringList& arguments, bool systemdRuns, bool systemctlSucceeds = true,
+        const QString& packagedUnits = {})
     {
         Run run;
         CollectedOutput output;
@@ -113,9 +115,10 @@ public:
             [&](const QStringList& systemctl) {
                 run.systemctl << systemctl;
                 if (systemctlSucceeds && systemctl.value(0) == "enable")
-                    listenAsTheSocketUnitSays();
+                    listenAsTheSocketUnitSays(packagedUnits);
                 return systemctlSucceeds;
-            }});
+            },
+            packagedUnits});
         EXPECT_EQ(tool.run(arguments), 0);
         run.lines = output.lines();
         return run;
@@ -124,11 +127,15 @@ public:
     int diagnosis() const { return HelperClient::BASDiagnoseFailure(Authorization(), kBundleID); }
 
 private:
-    // What systemd does on "enable --now" of the socket unit: it listens where the unit says.
-    void listenAsTheSocketUnitSays()
+    // What systemd does on "enable --now" of the socket unit: it listens where the unit it knows by that
+    // name says (the one linked, else the one a package installed).
+    void listenAsTheSocketUnitSays(const QString& packagedUnits)
     {
+        const QString linked = unit(".socket");
+        const QString unitFile
+            = QFileInfo::exists(linked) ? linked : packagedUnits + "/" + kBundleID + ".socket";
         QByteArray socketPath;
-        for (const QByteArray& line : contents(unit(".socket")).split('\n'))
+        for (const QByteArray& line : contents(unitFile).split('\n'))
             if (line.startsWith("ListenStream="))
                 socketPath = line.mid(int(std::strlen("ListenStream=")));
         QDir().mkpath(QFileInfo(QFile::decodeName(socketPath)).path());
@@ -236,6 +243,91 @@ TEST_F(HelperEnableTest, EnableAndInstallLeaveBothUnitsFilledWithTheIdentifier)
                 EXPECT_TRUE(run.lines.at(1).contains("systemctl enable --now " + kBundleID + ".socket"))
                     << run.lines.at(1).toStdString();
                 EXPECT_EQ(system.diagnosis(), 1) << "installed, not enabled";
+            }
+        }
+    }
+}
+
+TEST_F(HelperEnableTest, UnitsAPackageInstalledAreEnabledWhereTheyLie)
+{
+    struct Case
+    {
+        const char* name;
+        // Puts the package's units into the unit folder.
+        std::function<void(HelperSystem&, const QString&)> package;
+        // Whether the tool takes them as they are.
+        bool inPlace;
+    };
+    const auto unitsFor = [](const QString& root) {
+        return [root](HelperSystem& system, const QString& folder) {
+            const QString unitRoot = root.isEmpty() ? system.root() : root;
+            writeFile(folder + "/" + kBundleID + ".socket", HelperUnits::socketUnit(kBundleID, unitRoot));
+            writeFile(folder + "/" + kBundleID + ".service", HelperUnits::serviceUnit(kBundleID, unitRoot));
+        };
+    };
+    const Case cases[] = {
+        {"the units of this root", unitsFor({}), true},
+        {"the units of another root", unitsFor("/opt/elsewhere"), false},
+        {"the socket unit alone",
+            [](HelperSystem& system, const QString& folder) {
+                writeFile(
+                    folder + "/" + kBundleID + ".socket", HelperUnits::socketUnit(kBundleID, system.root()));
+            },
+            false},
+        {"a unit that others can write",
+            [&](HelperSystem& system, const QString& folder) {
+                unitsFor({})(system, folder);
+                ::chmod(encoded(folder + "/" + kBundleID + ".service").constData(), 0666);
+            },
+            false},
+        {"a unit that is a link",
+            [&](HelperSystem& system, const QString& folder) {
+                unitsFor({})(system, system.outside());
+                unitsFor({})(system, folder);
+                QFile::remove(folder + "/" + kBundleID + ".socket");
+                QFile::link(
+                    system.outside() + "/" + kBundleID + ".socket", folder + "/" + kBundleID + ".socket");
+            },
+            false},
+        {"no units", [](HelperSystem&, const QString&) {}, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool systemdRuns : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (systemdRuns ? ", systemd runs" : ", no systemd"));
+            HelperSystem system;
+            const TempFolder unitFolder("helper-units");
+            const QString folder = QString::fromStdString(unitFolder.path().string());
+            ::chmod(encoded(folder).constData(), 0755);
+            c.package(system, folder);
+            const auto before = snapshot(system.root(), {system.path("/run")});
+            const auto packagedBefore = snapshot(folder);
+
+            const HelperSystem::Run run = system.run({"enable", kBundleID}, systemdRuns, true, folder);
+
+            ASSERT_FALSE(run.lines.isEmpty());
+            EXPECT_EQ(run.lines.last(), "oK\n") << run.lines.join("").toStdString();
+            EXPECT_TRUE(snapshot(folder) == packagedBefore) << "the package's units are left as they are";
+            const QString socket = kBundleID + ".socket";
+            if (c.inPlace) {
+                EXPECT_TRUE(snapshot(system.root(), {system.path("/run")}) == before) << "nothing written";
+                EXPECT_FALSE(QFileInfo::exists(system.path("/Library/LaunchDaemons")));
+                EXPECT_EQ(run.systemctl,
+                    systemdRuns ? QList<QStringList>({{"enable", "--now", socket}}) : QList<QStringList>());
+            } else {
+                EXPECT_EQ(
+                    contents(system.unit(".socket")), HelperUnits::socketUnit(kBundleID, system.root()));
+                EXPECT_EQ(run.systemctl,
+                    systemdRuns
+                        ? QList<QStringList>({{"link", system.unit(".socket"), system.unit(".service")},
+                            {"enable", "--now", socket}})
+                        : QList<QStringList>());
+            }
+            if (!systemdRuns) {
+                ASSERT_EQ(run.lines.size(), 3);
+                EXPECT_TRUE(run.lines.at(1).contains("systemctl enable --now " + socket))
+                    << run.lines.at(1).toStdString();
+                EXPECT_EQ(run.lines.at(1).contains("systemctl link"), !c.inPlace)
+                    << run.lines.at(1).toStdString();
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "installer/authorization/HelperUnits.h"
 #include "installer/authorization/PolkitRightCheck.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/SystemRoot.h"
 #include "tests/installer/InstallerFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -375,9 +376,10 @@ sockaddr_un helperAddress();
 // one user leave another user's request answered, though the helper would wait minutes for each of them.
 TEST(HelperTool, OneUsersHeldConnectionsDoNotDelayAnothersAnswer)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "connecting as another user needs root";
     const passwd* caller = installer::test::testCaller();
-    if (!caller)
-        GTEST_SKIP() << "no other user to connect as (needs root)";
+    ASSERT_NE(caller, nullptr) << "no test user";
     ScratchRoot root;
     ::chmod(QFile::encodeName(root.root()).constData(), 0755);
     RunningHelper helper({HELPER_TEST_TOOL, "300000", "300000", "300000"});
@@ -657,4 +659,18 @@ TEST(HelperUnitsTest, FillsTheUnitsWithTheIdentifierAndTheRoot)
     EXPECT_TRUE(HelperUnits::jobDescription("").isEmpty());
     qputenv("NEXOLT_SYSTEM_ROOT", "/opt/a root");
     EXPECT_TRUE(HelperUnits::socketUnit(kBundleID).isEmpty());
+
+    // The installation's own helper listens in the system's runtime folder; one under any other root in
+    // that root's own, where it never meets the installed one. Only the installation's units may come from
+    // a package.
+    const QString installed = SystemRoot::installedPath();
+    const QString runtimeSocket = NEXOLT_RUNTIME_DIR "/" + kBundleID + ".socket";
+    EXPECT_EQ(HelperUnits::socketPath(kBundleID, installed), runtimeSocket);
+    EXPECT_EQ(HelperUnits::socketPath(kBundleID, installed + "/"), runtimeSocket);
+    EXPECT_TRUE(HelperUnits::socketUnit(kBundleID, installed)
+                    .contains("\nListenStream=" + runtimeSocket.toUtf8() + "\n"));
+    EXPECT_EQ(
+        HelperUnits::socketPath(kBundleID, root.root()), root.root() + "/run/" + kBundleID + ".socket");
+    EXPECT_TRUE(HelperUnits::packagedUnitFolder(root.root()).isEmpty());
+    EXPECT_FALSE(HelperUnits::packagedUnitFolder(installed).isEmpty());
 }

@@ -4,6 +4,7 @@
 // removes all of it, says so, and ends with status 0.
 #include "tests/installer/InstallerFixture.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/InstallScript.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
@@ -53,11 +54,14 @@ TEST(InstalledUninstall, ThePurgelyOfAnInstallationRemovesAllOfItAndSaysSo)
 {
     TempFolder stage("nexolt-installed");
     const QString staged = QString::fromStdString(stage.path().string());
-    // Its own manifest's name (of the one component the build's rules have), apart from a plain install's.
+    // From its own copy of the build's install script: the build folder's manifest stays as it is.
+    TempFolder scripts("nexolt-install-script");
+    const std::string script = nexolt::testsupport::installScriptBeside(NEXOLT_BUILD_DIR, scripts.path());
+    ASSERT_FALSE(script.empty());
     ChildProcess::Options options;
     options.environment = {{"DESTDIR", staged.toStdString()}};
     const ChildProcess::Result installed = ChildProcess::run(
-        {CMAKE_COMMAND, "--install", NEXOLT_BUILD_DIR, "--component", "Unspecified"}, 10min, options);
+        {CMAKE_COMMAND, "-DCMAKE_INSTALL_COMPONENT=Unspecified", "-P", script}, 10min, options);
     ASSERT_EQ(installed.exitCode, 0) << installed.output;
 
     const QString root = staged + NEXOLT_INSTALL_SYSTEM_ROOT;

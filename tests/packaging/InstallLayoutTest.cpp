@@ -1,8 +1,11 @@
 // The installation as a packager stages it (DESTDIR=... cmake --install build --prefix /usr --strip), with a
-// prefix other than the configured one: what lands where, that nothing names the configured prefix, that the
-// manifest lists the installed paths, that the binaries are hardened, that the distribution's own checkers
-// accept it, and that every installed program answers its command line, or says it has no display.
+// prefix other than the configured one, from a build folder it cannot write: what lands where, that nothing
+// names the configured prefix, that the manifest lists the installed paths, that the binaries are hardened,
+// that the distribution's own checkers accept it, and that every installed program answers its command
+// line, or says it has no display, whatever the display setting.
+#include "installer/authorization/HelperUnits.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/InstallScript.h"
 #include "tests/support/TempFolder.h"
 
 #include <QImageReader>
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -19,6 +23,9 @@
 #include <string>
 #include <vector>
 
+#include <fnmatch.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace nexolt::testsupport;
@@ -80,30 +87,66 @@ protected:
     {
         s_folder = new TempFolder("nexolt-install");
         s_stage = new fs::path(s_folder->path() / "stage");
+        s_unitsStage = new fs::path(s_folder->path() / "units");
+        const std::string script = installScriptBeside(NEXOLT_BUILD_DIR, s_folder->path());
+        if (script.empty()) {
+            s_install = new Streams {1, {}, "the build's install script writes no manifest as expected"};
+            return;
+        }
+        // Everything, then the helper's systemd units as a package installs them, each into a staging
+        // folder of its own, with the build folder read-only (in a mount namespace of its own, which needs
+        // root): nothing the install does may write there. The units come from the build folder itself, as
+        // a packager installs them, where CMake cannot write its manifest.
+        const std::string steps = "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && "
+                                  "DESTDIR=\"$2\" \"$4\" -DCMAKE_INSTALL_PREFIX=\"$5\" "
+                                  "-DCMAKE_INSTALL_DO_STRIP=1 -P \"$6\" && "
+                                  "DESTDIR=\"$3\" \"$4\" --install \"$1\" --prefix \"$5\" "
+                                  "--component systemd-units";
         s_install = new Streams(run(s_folder->path(),
-            {CMAKE_COMMAND, "--install", NEXOLT_BUILD_DIR, "--prefix", kPrefix, "--strip"},
-            {{"DESTDIR", s_stage->string()}}));
+            {"unshare", "--mount", "--propagation", "private", "sh", "-c", steps, "sh", NEXOLT_BUILD_DIR,
+                s_stage->string(), s_unitsStage->string(), CMAKE_COMMAND, kPrefix, script}));
     }
 
     static void TearDownTestSuite()
     {
         delete s_install;
+        delete s_unitsStage;
         delete s_stage;
         delete s_folder;
     }
 
-    void SetUp() override { ASSERT_EQ(s_install->exitCode, 0) << s_install->standardError; }
+    void SetUp() override
+    {
+        ASSERT_EQ(::geteuid(), 0u) << "needs root for the mount namespace";
+        ASSERT_EQ(s_install->exitCode, 0) << s_install->standardOutput << s_install->standardError;
+    }
 
     static fs::path staged(const std::string& path) { return *s_stage / fs::path(path).relative_path(); }
 
     static TempFolder* s_folder;
     static fs::path* s_stage;
+    static fs::path* s_unitsStage;
     static Streams* s_install;
 };
 
 TempFolder* InstallLayoutTest::s_folder = nullptr;
 fs::path* InstallLayoutTest::s_stage = nullptr;
+fs::path* InstallLayoutTest::s_unitsStage = nullptr;
 Streams* InstallLayoutTest::s_install = nullptr;
+
+// Whether a TCP connection to this port of this machine is refused at once: nothing listens there.
+bool refusesConnections(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool refused = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        && errno == ECONNREFUSED;
+    ::close(fd);
+    return refused;
+}
 
 bool hasDebugSections(const fs::path& program)
 {
@@ -200,8 +243,9 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
     }
 
     // Nothing lands outside these folders, and no library under share/.
-    const std::vector<std::string> folders = {kRoot, kBin, kData, kLib + "/nexolt", kLibexec + "/nexolt",
-        kMan, NEXOLT_CUPS_SERVERBIN "/filter", NEXOLT_POLKIT_ACTIONS_DIR, NEXOLT_UDEV_RULES_DIR};
+    const std::vector<std::string> folders
+        = {kRoot, kBin, kData, kLib + "/nexolt", kLibexec + "/nexolt", kMan, NEXOLT_CUPS_SERVERBIN "/filter",
+            NEXOLT_POLKIT_ACTIONS_DIR, NEXOLT_UDEV_RULES_DIR, NEXOLT_SYSTEMD_UNIT_DIR};
     for (const auto& entry : fs::recursive_directory_iterator(*s_stage)) {
         if (entry.is_directory() && !entry.is_symlink())
             continue;
@@ -247,7 +291,7 @@ TEST_F(InstallLayoutTest, NothingNamesTheConfiguredPrefix)
 TEST_F(InstallLayoutTest, TheManifestListsEveryInstalledPathAsItIsOnTheSystem)
 {
     std::set<std::string> listed;
-    std::ifstream manifest(fs::path(NEXOLT_BUILD_DIR) / "install_manifest.txt");
+    std::ifstream manifest(s_folder->path() / "install_manifest.txt");
     for (std::string line; std::getline(manifest, line);) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(line.starts_with("/"));
@@ -262,6 +306,35 @@ TEST_F(InstallLayoutTest, TheManifestListsEveryInstalledPathAsItIsOnTheSystem)
             = fs::path("/").concat(fs::relative(entry.path(), *s_stage).string()).string();
         EXPECT_TRUE(listed.contains(path)) << path;
     }
+}
+
+TEST_F(InstallLayoutTest, APackageInstallsTheHelpersUnitsWithItsSocketInTheRuntimeFolder)
+{
+    const std::string bundleID = "com.korvane.purgely";
+    const QString id = QString::fromStdString(bundleID);
+    const QString root = QString::fromStdString(kRoot);
+    const std::string unitFolder = NEXOLT_SYSTEMD_UNIT_DIR;
+    const std::string socketLine = "\nListenStream=" NEXOLT_RUNTIME_DIR "/" + bundleID + ".socket\n";
+    const std::string serviceLine = "\nExecStart=" + kToolFolder + "/HelperTool\n";
+    // Beside the helper, and in systemd's unit folder: what the install tool's enable step would write for
+    // the installation, so that it finds them in place.
+    for (const fs::path& folder :
+        {staged(kToolFolder), *s_unitsStage / fs::path(unitFolder).relative_path()}) {
+        SCOPED_TRACE(folder);
+        const std::string socket = read(folder / (bundleID + ".socket"));
+        const std::string service = read(folder / (bundleID + ".service"));
+        EXPECT_NE(socket.find(socketLine), std::string::npos) << socket;
+        EXPECT_NE(service.find(serviceLine), std::string::npos) << service;
+        EXPECT_EQ(socket, HelperUnits::socketUnit(id, root).toStdString());
+        EXPECT_EQ(service, HelperUnits::serviceUnit(id, root).toStdString());
+    }
+    EXPECT_EQ(
+        HelperUnits::socketPath(id, root).toStdString(), NEXOLT_RUNTIME_DIR "/" + bundleID + ".socket");
+    EXPECT_NE(s_install->standardOutput.find("Not listing what was installed"), std::string::npos)
+        << s_install->standardOutput;
+    // The build installs them with everything else when it was configured to.
+    EXPECT_EQ(
+        fs::exists(staged(unitFolder + "/" + bundleID + ".socket")), bool(NEXOLT_INSTALL_SYSTEMD_UNITS));
 }
 
 TEST_F(InstallLayoutTest, EveryBinaryIsHardened)
@@ -324,6 +397,22 @@ TEST_F(InstallLayoutTest, TheDistributionsCheckersAcceptTheStagedTree)
         EXPECT_NE(man.standardOutput.find("NAME"), std::string::npos);
     }
 
+    // The description announces the devices it serves as the kernel names their printer interfaces: the
+    // maker's, and no other.
+    const std::string description = read(staged(kData + "/metainfo/" + kAppId + ".metainfo.xml"));
+    std::smatch alias;
+    ASSERT_TRUE(std::regex_search(description, alias, std::regex("<modalias>([^<]*)</modalias>")))
+        << description;
+    const std::pair<const char*, bool> devices[] = {
+        {"usb:v0B7Ap4012d0100dc00dsc00dp00ic07isc01ip02in00", true},
+        {"usb:v0B7Ap1201d0200dc00dsc00dp00ic07isc01ip01in01", true},
+        {"usb:v0B7Ap4012d0100dc00dsc00dp00icFFiscFFipFFin00", false},
+        {"usb:v04A9p4012d0100dc00dsc00dp00ic07isc01ip02in00", false},
+    };
+    for (const auto& [device, served] : devices) {
+        EXPECT_EQ(::fnmatch(alias.str(1).c_str(), device, 0) == 0, served) << alias.str(1) << " " << device;
+    }
+
     // The desktop entry starts the program that the link on PATH leads to, under the icon that is installed.
     const std::string entry = read(staged(kData + "/applications/" + kAppId + ".desktop"));
     EXPECT_NE(entry.find("\nExec=nexolt\n"), std::string::npos) << entry;
@@ -334,7 +423,6 @@ TEST_F(InstallLayoutTest, TheDistributionsCheckersAcceptTheStagedTree)
 // private: the rule is read from there, and what udevadm records there goes with the namespace.
 TEST_F(InstallLayoutTest, TheUdevRuleGrantsAccessToTheMakersPrintersOnly)
 {
-    ASSERT_EQ(::geteuid(), 0u) << "needs root for the mount namespace";
     const std::string rule = "70-nexolt-korvane-usb.rules";
     struct Device
     {
@@ -430,13 +518,28 @@ TEST_F(InstallLayoutTest, EveryProgramAnswersItsCommandLineWithoutADisplay)
         Kind kind;
         Stream stream;
         std::string starts;
-        // DISPLAY as the program finds it; unset when empty.
-        std::string display {};
+        // The display settings the program finds ("DISPLAY=:0"); none when empty.
+        std::vector<std::string> environment {};
     };
-    // A display left from a session that has ended: nothing serves it.
+    // Displays left from sessions that have ended: nothing serves them. One of this machine, one that ssh
+    // forwarded (a TCP port on this machine), a compositor's socket in the session's runtime folder.
     int deadDisplay = 900;
     while (fs::exists("/tmp/.X11-unix/X" + std::to_string(deadDisplay)))
         ++deadDisplay;
+    int deadForward = 97;
+    while (deadForward < 1000 && !refusesConnections(6000 + deadForward))
+        ++deadForward;
+    ASSERT_LT(deadForward, 1000);
+    const std::string runtime = "XDG_RUNTIME_DIR=" + s_folder->path().string();
+    const std::vector<std::vector<std::string>> displaySettings = {
+        {},
+        {"DISPLAY=:" + std::to_string(deadDisplay)},
+        {"DISPLAY=localhost:" + std::to_string(deadForward) + ".0"},
+        {"DISPLAY=127.0.0.1:" + std::to_string(deadForward)},
+        {"DISPLAY=garbage"},
+        {"WAYLAND_DISPLAY=wayland-97", runtime},
+        {"WAYLAND_DISPLAY=wayland-97", runtime, "XDG_SESSION_TYPE=wayland"},
+    };
     for (const Program& program : programs) {
         std::vector<Case> cases = {
             {{"--help"}, Kind::Answer, Stream::Output, program.usage},
@@ -450,16 +553,18 @@ TEST_F(InstallLayoutTest, EveryProgramAnswersItsCommandLineWithoutADisplay)
                 program.name == "trellick" ? program.usage : "cautela-host: "});
         // One line and status 1, before the toolkit would abort.
         if (!program.noDisplay.empty()) {
-            cases.push_back({program.start, Kind::NoDisplay, Stream::Error, program.noDisplay});
-            cases.push_back({program.start, Kind::NoDisplay, Stream::Error, program.noDisplay,
-                std::string(":").append(std::to_string(deadDisplay))});
+            for (const std::vector<std::string>& settings : displaySettings)
+                cases.push_back(
+                    {program.start, Kind::NoDisplay, Stream::Error, program.noDisplay, settings});
         }
         for (const Case& c : cases) {
-            SCOPED_TRACE(program.name + " " + (c.arguments.empty() ? "(no arguments)" : c.arguments.front())
-                + (c.display.empty() ? "" : " at DISPLAY " + c.display));
-            std::vector<std::string> argv = {staged(program.path)};
-            if (!c.display.empty())
-                argv.insert(argv.begin(), "DISPLAY=" + c.display);
+            std::string trace
+                = program.name + " " + (c.arguments.empty() ? "(no arguments)" : c.arguments.front());
+            for (const std::string& setting : c.environment)
+                trace += " " + setting;
+            SCOPED_TRACE(trace);
+            std::vector<std::string> argv = c.environment;
+            argv.push_back(staged(program.path));
             argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
             const Streams result = run(s_folder->path(), argv);
             const std::string& written
