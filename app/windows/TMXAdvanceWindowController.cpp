@@ -156,6 +156,8 @@ void TMXAdvanceWindowController::buildWindow()
         = std::make_unique<TMXTreeViewController>(this, listParent, m_allPrintersView, m_bottomBar);
     // The content's own resize comes after the window has laid it out.
     m_contentView->installEventFilter(this);
+    // Closing the window asks about a changed pane first.
+    m_window->installEventFilter(this);
     layoutContent();
 }
 
@@ -254,6 +256,8 @@ void TMXAdvanceWindowController::showWindow()
 
 void TMXAdvanceWindowController::loadhomeView(const Notification<TMXTreeViewController>&)
 {
+    if (!mayLeaveShownPane())
+        return;
     if (QWidget* preview = m_faxSettingsView->fileNameTextView())
         preview->hide();
     addHomeView();
@@ -400,6 +404,11 @@ void TMXAdvanceWindowController::checkVerticalScroller(QWidget* view)
 
 bool TMXAdvanceWindowController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Close && watched == m_window && !m_isClosingForBasicMode
+        && !mayLeaveShownPane()) {
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::Resize && watched == m_contentView) {
         layoutContent();
         windowDidResize();
@@ -469,4 +478,33 @@ bool TMXAdvanceWindowController::isLoginValid()
 std::shared_ptr<TMXPrinter> TMXAdvanceWindowController::selectedPrinter() const
 {
     return TMXDataModel::sharedDataModel().selectedPrinter();
+}
+
+QString TMXAdvanceWindowController::itemIdentifierOfPane(const QWidget* pane) const
+{
+    if (pane == m_deviceSettingsView)
+        return TMXShell::kDeviceSettingsItemIdentifier;
+    if (pane == m_scanSettingsView)
+        return TMXShell::kPCScanSettingsItemIdentifier;
+    if (pane == m_faxSettingsView)
+        return TMXShell::kPCFaxSettingsItemIdentifier;
+    if (pane == m_screenPrintView)
+        return TMXShell::kScreePrintItemIdentifier;
+    return {};
+}
+
+bool TMXAdvanceWindowController::mayLeaveShownPane()
+{
+    QWidget* shown = m_lastVisibleView;
+    if (itemIdentifierOfPane(shown).isEmpty())
+        return true;
+    auto* pane = static_cast<TMXSettingsPane*>(shown);
+    // The service panes hold changes only while the daemon manager runs to take them.
+    TMXDaemonManagerControl& daemon = TMXFeatureServices::instance().sharedDaemonManager();
+    if (shown != m_deviceSettingsView && !daemon.checkIfDaemonRunning())
+        return true;
+    if (!pane->pageChangeShowAlert())
+        return false;
+    pane->resetIsModified();
+    return true;
 }

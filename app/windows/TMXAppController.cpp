@@ -1060,6 +1060,10 @@ void TMXAppController::terminate()
     if (m_isTerminating)
         return;
     if (!m_isQuitting) {
+        // A changed page shown in the advanced window is given up only when the user agrees.
+        const QWidget* advanced = m_advanceWindow ? m_advanceWindow->mWindow() : nullptr;
+        if (advanced && advanced->isVisible() && !m_advanceWindow->mayLeaveShownPane())
+            return;
         m_isQuitting = true;
         // Nothing is left to use while the outside services are asked, and a new start opens a window of its
         // own rather than handing its printer to this instance.

@@ -163,6 +163,14 @@ const std::vector<LoggerCase>& loggerCases()
         {"LongMessageIsCutWithoutLineEnd", "console",
             [] { return report(KF_CMN_USB, "%ts", std::string(2000, 'x').c_str()); }, 0, {},
             {{"x{1023}"}, true}},
+        {"ConsoleLinesOutliveAnAbruptEnd", "console",
+            [] {
+                // As a process killed while it waits on a device: nothing flushes the standard output later.
+                report(KF_CMN_USB, "DEVICE READ: waiting");
+                ::_exit(0);
+                return 0;
+            },
+            0, {}, {{"DEVICE READ: waiting"}}},
         {"ModuleMissingFromThePolicyIsSilent", "console", [] { return report(KF_CMN_NET, "not shown"); }, 1,
             {}, {}},
         {"ModeThatIsNotANumberIsSilent", "text-mode", [] { return report(KF_CMN_NET, "not shown"); }, 1, {},

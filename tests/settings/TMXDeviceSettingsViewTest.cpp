@@ -331,6 +331,12 @@ TEST_F(TMXDeviceSettingsViewTest, SaveSendsThePageAndReportsSuccess)
     EXPECT_EQ(alertMessages(), QStringList({"Changed settings are saved to device successfully"}));
     EXPECT_FALSE(m_view.saveSettingsButton()->isEnabled());
     EXPECT_EQ(settingsFetches(), 1u);
+
+    // The device serves what it stored: the page read again shows the saved value.
+    m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
+    showTab(QStringLiteral("General"));
+    EXPECT_EQ(viewNamed(QStringLiteral("PowerSave"))->currentValue(), "Off");
 }
 
 TEST_F(TMXDeviceSettingsViewTest, RefusedSaveAsksForTheLoginAndSendsAgain)
