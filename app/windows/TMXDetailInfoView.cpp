@@ -215,11 +215,12 @@ void TMXDetailInfoView::updatedPrinterInformation(const std::shared_ptr<TMXPrint
     updateTonerInformation(printer);
     updatePaperInformation(printer);
 
-    QPixmap picture(info.printerImagePath());
+    // The device's picture: read within its bound, and not kept at its full size.
+    QPixmap picture
+        = NamedImage::readPicture(info.printerImagePath(), kPictureSize, NamedImage::Fit::ShrinkWithin);
     if (picture.isNull())
-        picture = NamedImage::imageNamed(TMXShell::kDefaultPrinterImage);
-    if (picture.width() > kPictureSize.width() || picture.height() > kPictureSize.height())
-        picture = picture.scaled(kPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture = NamedImage::imageNamed(TMXShell::kDefaultPrinterImage, kPictureSize,
+                                         NamedImage::Fit::ShrinkWithin);
     mPrinterImage->setPixmap(picture);
 
     const QString manual = TMXModelInfo::getManualPath(info.modelName());

@@ -271,15 +271,12 @@ void TMXOrderSupplyWindowController::updateUI(TMXTableView* table)
 void TMXOrderSupplyWindowController::showPrinterImage(const QString& path)
 {
     QLabel* view = m_window->mPrinterImage;
-    const QPixmap picture = path.isEmpty() ? QPixmap() : QPixmap(path);
+    const QPixmap picture = NamedImage::readPicture(path, view->size(), NamedImage::Fit::ShrinkWithin);
     if (picture.isNull() || m_activePrinters.isEmpty()) {
         view->hide();
         return;
     }
-    const QSize box = view->size();
-    view->setPixmap(picture.width() <= box.width() && picture.height() <= box.height()
-            ? picture
-            : picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    view->setPixmap(picture);
     view->show();
 }
 

@@ -19,15 +19,25 @@ qreal screenRatio()
     return qApp ? qApp->devicePixelRatio() : 1.0;
 }
 
+// The picture, unless its header declares more than mostPixels (0: any size): a small file can declare
+// thousands of pixels a side, and decoding it would hold the window for seconds.
+QImage readWithin(QImageReader& reader, qint64 mostPixels)
+{
+    const QSize declared = reader.size();
+    if (mostPixels > 0 && declared.isValid() && qint64(declared.width()) * declared.height() > mostPixels)
+        return {};
+    return reader.read();
+}
+
 // Asked to read a picture, Qt first loads every image plugin it has and asks each whether it knows the
 // bytes, even when the format is named, unless told not to guess: over a MiB of libraries kept for the
 // rest of the run. The format is named from the file instead (its suffix; a bundle's icon container holds
 // PNG), and Qt guesses only when that reading fails.
-QImage readWithoutGuessing(QIODevice* device, const QByteArray& format)
+QImage readWithoutGuessing(QIODevice* device, const QByteArray& format, qint64 mostPixels)
 {
     QImageReader reader(device, format);
     reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    return readWithin(reader, mostPixels);
 }
 
 // The largest PNG picture that an icon container ("icns") holds, or nothing.
@@ -53,7 +63,7 @@ QByteArray largestPngInIcons(QFile& file)
 }
 
 // Read without QPixmap's own cache, which would keep the file's full-size decode as well.
-QImage readImage(const QString& path)
+QImage readImage(const QString& path, qint64 mostPixels = 0)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -64,11 +74,14 @@ QImage readImage(const QString& path)
         QByteArray png = largestPngInIcons(file);
         QBuffer picture(&png);
         if (!png.isEmpty() && picture.open(QIODevice::ReadOnly))
-            image = readWithoutGuessing(&picture, "png");
+            image = readWithoutGuessing(&picture, "png", mostPixels);
     } else if (!suffix.isEmpty()) {
-        image = readWithoutGuessing(&file, suffix);
+        image = readWithoutGuessing(&file, suffix, mostPixels);
     }
-    return image.isNull() ? QImageReader(path).read() : image;
+    if (!image.isNull())
+        return image;
+    QImageReader guessing(path);
+    return readWithin(guessing, mostPixels);
 }
 
 // The picture as `room` draws it at the screens' pixel ratio; the full-size decode is dropped.
@@ -138,5 +151,5 @@ QPixmap NamedImage::imageNamed(const QString& name, const QSize& room, Fit fit)
 
 QPixmap NamedImage::readPicture(const QString& path, const QSize& room, Fit fit)
 {
-    return path.isEmpty() ? QPixmap() : drawnIn(readImage(path), room, fit);
+    return path.isEmpty() ? QPixmap() : drawnIn(readImage(path, kMostPicturePixels), room, fit);
 }

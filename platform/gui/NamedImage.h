@@ -21,8 +21,12 @@ public:
     static QPixmap imageNamed(const QString& name);
     // The picture as drawn in `room` (device-independent pixels), decoded for the screens' pixel ratio.
     static QPixmap imageNamed(const QString& name, const QSize& room, Fit fit = Fit::Fill);
+    // The most pixels a picture from outside may have (8 MiB decoded): a printer's picture is shown a few
+    // hundred points wide, and decoding a larger one would only hold the window.
+    static constexpr qint64 kMostPicturePixels = 2048 * 1024;
+
     // A picture file that is not one of the bundle's (a printer's own picture): read as drawn in `room`,
-    // and not kept.
+    // and not kept. Null when it cannot be read or has more than kMostPicturePixels.
     static QPixmap readPicture(const QString& path, const QSize& room, Fit fit);
     // The picture's path in the bundle's resources; null when there is none.
     static QString pathForImageNamed(const QString& name);

@@ -1,6 +1,7 @@
 #include "PrinterFixtures.h"
 #include "ShellTestEnvironment.h"
 #include "app/shell/TMXImageAndTextCell.h"
+#include "app/shell/TMXShellConstants.h"
 #include "app/shell/TMXStatusLabelView.h"
 #include "app/shell/TMXTableView.h"
 #include "app/shell/TMXTreeViewCell.h"
@@ -10,11 +11,13 @@
 #include "app/windows/TMXTonerInformationView.h"
 #include "app/windows/TMXTonerLevelView.h"
 #include "model/TMXDataModel.h"
+#include "platform/gui/NamedImage.h"
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -236,4 +239,34 @@ TEST_F(DetailPaneTest, FactsStateAndGuide)
     EXPECT_EQ(m_pane.guideButton->text(), "Troubleshooting Guide"); // an inactive printer keeps the title
     EXPECT_FALSE(m_pane.mPaperTableView()->isVisible());
     EXPECT_FALSE(m_pane.paperInformationLabel->isVisible());
+}
+
+// The device's picture of the printer, or the application's own when the device's cannot be read or declares
+// more pixels than the pane could show (its decode would hold the window).
+TEST_F(DetailPaneTest, PrinterPictureOrTheApplicationsOwn)
+{
+    QTemporaryDir folder;
+    const QSize own = NamedImage::imageNamed(TMXShell::kDefaultPrinterImage).deviceIndependentSize().toSize();
+    const struct {
+        const char* name;
+        QSize size; // empty: no such file
+        QSize shown;
+    } cases[] = {
+        {"device.png", {240, 120}, {220, 110}},
+        {"missing.png", {}, own},
+        {"huge.png", {3000, 2000}, own},
+    };
+    auto printer = makePrinter("KC-2860 MFP", TMXPrinterInfo::kReady, "127.0.0.9", {{"Black", 80, "TK-K"}});
+    TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
+    for (const auto& c : cases) {
+        const QString path = folder.filePath(QString::fromLatin1(c.name));
+        if (!c.size.isEmpty()) {
+            QImage picture(c.size, QImage::Format_Grayscale8);
+            picture.fill(0);
+            ASSERT_TRUE(picture.save(path, "PNG")) << c.name;
+        }
+        printer->printerInfo()->setPrinterImagePath(path);
+        m_pane.updatedPrinterInformation(printer);
+        EXPECT_EQ(m_pane.mPrinterImage->pixmap().deviceIndependentSize().toSize(), c.shown) << c.name;
+    }
 }

@@ -18,9 +18,11 @@
 #include "platform/gui/PaletteColors.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -271,4 +273,33 @@ TEST_F(OrderWindowTest, WithoutActivePrintersNothingIsListedAndOrderIsDisabled)
     EXPECT_FALSE(window.mPrinterImage->isVisible());
     EXPECT_EQ(window.mSuppliesInfoTable->numberOfRows(), 0);
     controller.performCancel(nullptr);
+}
+
+// The chosen printer's picture from its device, when it can be read and is no larger than a window shows:
+// a few KiB that declare thousands of pixels a side are not decoded on the way to the window.
+TEST_F(OrderWindowTest, ThePrintersPictureShowsWhenItIsReadWithinItsBound)
+{
+    QTemporaryDir folder;
+    const struct {
+        const char* name;
+        QSize size;
+        bool shown;
+    } cases[] = {
+        {"device.png", {240, 120}, true},
+        {"huge.png", {3000, 2000}, false},
+    };
+    for (const auto& c : cases) {
+        QImage picture(c.size, QImage::Format_Grayscale8);
+        picture.fill(0);
+        const QString path = folder.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(picture.save(path, "PNG")) << c.name;
+        auto printer = printerAt(*s_mono, "A", "KM-1710");
+        printer->printerInfo()->setPrinterImagePath(path);
+        list({printer});
+        TMXOrderSupplyWindowController controller;
+        controller.showWindow(nullptr);
+        ASSERT_TRUE(settleWorkers());
+        EXPECT_EQ(controller.window()->mPrinterImage->isVisible(), c.shown) << c.name;
+        controller.performCancel(nullptr);
+    }
 }

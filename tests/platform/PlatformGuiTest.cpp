@@ -560,6 +560,33 @@ TEST(NamedImage, ReadsAPictureWhoseNameMisleads)
     EXPECT_EQ(NamedImage::readPicture(file.fileName(), QSize(), NamedImage::Fit::Fill).width(), 12);
 }
 
+// A printer's picture comes from its device: one that declares more pixels than a window shows is not
+// decoded, however small its file (a plain picture thousands of pixels a side packs into a few KiB).
+TEST(NamedImage, ReadsNoPictureFromOutsideLargerThanItsBound)
+{
+    QTemporaryDir folder;
+    const struct {
+        const char* name;
+        QSize size;
+        bool read;
+    } cases[] = {
+        {"printer.png", {240, 240}, true},
+        {"atTheBound.png", {2048, 1024}, true},
+        {"oneRowMore.png", {2048, 1025}, false},
+        {"large.png", {3000, 2000}, false},
+        {"largeNamedWrongly.gif", {3000, 2000}, false},
+    };
+    for (const auto& c : cases) {
+        QImage plain(c.size, QImage::Format_Grayscale8);
+        plain.fill(0);
+        const QString path = folder.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(plain.save(path, "PNG")) << c.name;
+        EXPECT_EQ(!NamedImage::readPicture(path, QSize(220, 160), NamedImage::Fit::ShrinkWithin).isNull(),
+                  c.read)
+            << c.name;
+    }
+}
+
 // The extension button's icon comes from its pictures at each size, not from the base style's file names.
 TEST(ApplicationStyle, GivesTheToolbarExtensionIconsAtEverySize)
 {
