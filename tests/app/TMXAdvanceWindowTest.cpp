@@ -477,6 +477,31 @@ TEST_F(AdvanceWindowTest, ChoosingASilentPrinterLeavesTheWindowResponsiveAndTheL
     EXPECT_EQ(m_advanced->mTMXDetailInfoView()->mModelNameValueTextField->text(), "Korvane KM-1710");
 }
 
+TEST_F(AdvanceWindowTest, ASwitchedOffPrinterSaysSoThroughAResize)
+{
+    const auto service = startFake(kFakeScanFaxService);
+    clickToolbarItem("PCScanSettings Item Identifier");
+    ASSERT_EQ(shownPane(), m_advanced->mTMXPCScanSettingsView());
+
+    // A switched-off printer that offers no scanning: its pane says so, through a resize too.
+    choose(4);
+    QWidget* noInformation = tree().inactivePrinterImageView();
+    EXPECT_EQ(shownPane(), noInformation);
+    auto* caption = noInformation->findChild<QLabel*>("noInformation");
+    ASSERT_TRUE(caption);
+    EXPECT_TRUE(caption->isVisibleTo(noInformation));
+    EXPECT_EQ(caption->text(), "No Information");
+    EXPECT_TRUE(noInformation->rect().contains(caption->geometry()));
+    m_advanced->windowDidEndResize();
+    EXPECT_EQ(shownPane(), noInformation);
+
+    // On Home, a resize keeps the no-information pane as well.
+    clickToolbarItem("Home Item Identifier");
+    choose(3);
+    m_advanced->windowDidEndResize();
+    EXPECT_EQ(shownPane(), noInformation);
+}
+
 TEST_F(AdvanceWindowTest, SilentScanServiceGivesOneCommunicationErrorAndHome)
 {
     const auto service = startFake(kFakeScanFaxService, {"--silent"});
