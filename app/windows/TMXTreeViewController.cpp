@@ -545,11 +545,15 @@ void TMXTreeViewController::showChosenPrinter(const std::shared_ptr<TMXPrinter>&
     // Its own picture in the basic window's strip too, for when that window comes back.
     controller->showStateInStrip(printer);
     applySupportedFeatures(features);
+    const QString chosenPane = m_advanceWindowController->getSelectedToolBarItemIdentifier();
     m_advanceWindowController->refreshToolbarItems(m_isScanPresent, m_isFaxPresent, m_isJobAccPresent,
         m_isScreenPrintPresent, m_isDeviceSettingPresent);
     m_directMenuView->updateDirectMenuAppButtons(m_isScanPresent, m_isFaxPresent);
-    if (!isPrinterInactive(printer))
+    if (!isPrinterInactive(printer)) {
+        // A switched-off printer offers no pane, yet the user's choice of one stays for the next printer.
+        m_advanceWindowController->setSelectedItemIdentifier(chosenPane);
         return;
+    }
     // A pane this printer does not offer has left the toolbar: Home shows in its place.
     QAction* item = m_advanceWindowController->selectedToolbarItem();
     if (!item)

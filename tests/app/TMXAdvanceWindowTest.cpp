@@ -477,7 +477,7 @@ TEST_F(AdvanceWindowTest, ChoosingASilentPrinterLeavesTheWindowResponsiveAndTheL
     EXPECT_EQ(m_advanced->mTMXDetailInfoView()->mModelNameValueTextField->text(), "Korvane KM-1710");
 }
 
-TEST_F(AdvanceWindowTest, ASwitchedOffPrinterSaysSoThroughAResize)
+TEST_F(AdvanceWindowTest, ASwitchedOffPrinterSaysSoAndTheChosenPaneComesBackAfterIt)
 {
     const auto service = startFake(kFakeScanFaxService);
     clickToolbarItem("PCScanSettings Item Identifier");
@@ -494,6 +494,11 @@ TEST_F(AdvanceWindowTest, ASwitchedOffPrinterSaysSoThroughAResize)
     EXPECT_TRUE(noInformation->rect().contains(caption->geometry()));
     m_advanced->windowDidEndResize();
     EXPECT_EQ(shownPane(), noInformation);
+
+    // The scan pane was left for that printer only.
+    choose(0);
+    EXPECT_EQ(m_advanced->getSelectedToolBarItemIdentifier(), "PCScanSettings Item Identifier");
+    EXPECT_EQ(shownPane(), m_advanced->mTMXPCScanSettingsView());
 
     // On Home, a resize keeps the no-information pane as well.
     clickToolbarItem("Home Item Identifier");
