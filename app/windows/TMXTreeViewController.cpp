@@ -248,6 +248,9 @@ bool TMXTreeViewController::eventFilter(QObject* watched, QEvent* event)
 
 void TMXTreeViewController::reloadTableDatasource()
 {
+    // A refresh gives new records: the printer chosen in the tree is its queue's new record.
+    const auto chosenInTree = printerForItem(m_outLineView->selectedItem());
+    const QString chosenQueue = chosenInTree ? chosenInTree->printerName() : QString();
     m_allPrinters = TMXPrinterList::sharedPrinterList().printerList();
     m_activePrintersCount = 0;
     m_inActivePrintersCount = 0;
@@ -256,6 +259,12 @@ void TMXTreeViewController::reloadTableDatasource()
     // Read once here: the list's cells ask it for every row they draw.
     m_addressTable = TMXApplicationData::readAddressTable().value_or(QVariantList());
     m_outLineView->reloadData();
+    if (!chosenQueue.isEmpty() && m_outLineView->selectedRow() < 0)
+        for (const auto& printer : std::as_const(m_allPrinters))
+            if (printer->printerName() == chosenQueue) {
+                m_outLineView->selectRowIndexes(m_outLineView->rowForItem(printer.get()), false);
+                break;
+            }
     m_tableView->reloadData();
     m_allPrintersTable->reloadData();
 }

@@ -378,6 +378,31 @@ TEST_F(AdvanceWindowTest, TheTreeShowsTheChosenPrinterAndTheListActionPostsOnlyF
     EXPECT_EQ(posted, 1);
 }
 
+TEST_F(AdvanceWindowTest, ARefreshInTheTreeKeepsTheChosenPrinter)
+{
+    m_advanced->showTMXViews(m_advanced->mPopUpButton()->menu()->actions().at(0));
+    TMXOutlineView* outline = tree().mOutLineView();
+    outline->selectRowIndexes(outline->rowForItem(m_printers[1].get()), false);
+    tree().outlineViewSelectionDidChange(outline);
+    ASSERT_TRUE(settleWorkers());
+    ASSERT_EQ(TMXDataModel::sharedDataModel().selectedPrinter(), m_printers[1]);
+    // The refresh reads every queue again into new records, as the enumeration does.
+    TMXPrinterArray refreshed;
+    for (const auto& old : m_printers) {
+        auto record = makePrinter(old->printerInfo()->modelName(), old->printerInfo()->printerStatus(),
+            old->printerInfo()->ipAddressArray().value(0));
+        record->setPrinterName(old->printerName());
+        record->deviceConfig()->setIsTMXSupported(true);
+        refreshed.append(record);
+    }
+    TMXPrinterList::sharedPrinterList().setPrinterList(refreshed);
+    tree().reloadTableDatasource();
+    m_advanced->resetFirstPrinter();
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(outline->selectedItem(), refreshed[1].get());
+    EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter(), refreshed[1]);
+}
+
 TEST_F(AdvanceWindowTest, PanesSurviveRepeatedSwapsAndKeepTheirBounds)
 {
     const QList<QWidget*> shown {m_advanced->mTMXDetailInfoView(), m_advanced->mTMXDeviceSettingsView(),
