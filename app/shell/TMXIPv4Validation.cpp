@@ -4,8 +4,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
-#include <iterator>
 #include <limits>
 
 namespace {
@@ -129,22 +127,11 @@ uint32_t TMXIPv4Validation::checkSubnetMask(const QString& subnetMask)
         return kNoError;
     if (checkFormat(subnetMask) != kNoError)
         return 5;
-    const QStringList parts = partsOf(subnetMask);
-    if (valueAt(parts, 0) != 255)
-        return 6;
-    qsizetype boundary = 0;
-    while (boundary < parts.size() && valueAt(parts, boundary) == 255)
-        ++boundary;
-    if (boundary == parts.size())
-        boundary = 0;
-    static constexpr int32_t kBoundaryValues[] = {0, 128, 192, 224, 240, 248, 252};
-    if (std::find(std::begin(kBoundaryValues), std::end(kBoundaryValues), valueAt(parts, boundary))
-        == std::end(kBoundaryValues))
-        return 6;
-    for (qsizetype i = boundary + 1; i < parts.size(); ++i)
-        if (valueAt(parts, i) != 0)
-            return 6;
-    return kNoError;
+    // Any run of leading ones is a mask, 255.255.254.0 as much as 255.255.255.0. A /0 names no network,
+    // and /31 and /32 leave a device no address that is neither its network's nor its broadcast address.
+    const uint32_t hostBits = ~getIntFromIPAddress(subnetMask);
+    const bool contiguous = (hostBits & (hostBits + 1)) == 0;
+    return contiguous && hostBits >= 3 && hostBits != 0xFFFFFFFFu ? kNoError : 6;
 }
 
 uint32_t TMXIPv4Validation::getIntFromIPAddress(const QString& ipAddress)

@@ -154,6 +154,8 @@ void TMXAdvanceWindowController::buildWindow()
 
     m_treeViewController
         = std::make_unique<TMXTreeViewController>(this, listParent, m_allPrintersView, m_bottomBar);
+    // A switched-off printer's pane says why it shows nothing of it.
+    m_treeViewController->inactivePrinterImageView()->setCaption(m_noInformation);
     // The content's own resize comes after the window has laid it out.
     m_contentView->installEventFilter(this);
     // Closing the window asks about a changed pane first.
@@ -439,14 +441,14 @@ void TMXAdvanceWindowController::windowDidResize()
 void TMXAdvanceWindowController::windowDidEndResize()
 {
     const QString item = getSelectedToolBarItemIdentifier();
-    if (item == TMXShell::kHomeItemIdentifier)
-        displayView(m_detailInfoView);
-    else if (item == TMXShell::kPCScanSettingsItemIdentifier)
-        displayView(m_scanSettingsView);
-    else if (item == TMXShell::kPCFaxSettingsItemIdentifier)
-        displayView(m_faxSettingsView);
-    else if (item == TMXShell::kScreePrintItemIdentifier)
-        displayView(m_screenPrintView);
+    QWidget* pane = item == TMXShell::kHomeItemIdentifier ? static_cast<QWidget*>(m_detailInfoView)
+        : item == TMXShell::kPCScanSettingsItemIdentifier ? static_cast<QWidget*>(m_scanSettingsView)
+        : item == TMXShell::kPCFaxSettingsItemIdentifier  ? static_cast<QWidget*>(m_faxSettingsView)
+        : item == TMXShell::kScreePrintItemIdentifier     ? static_cast<QWidget*>(m_screenPrintView)
+                                                           : nullptr;
+    // Only the item's own pane is laid out again: the no-information or a message pane stays in its place.
+    if (pane && m_baseDisplayView->widget() == pane)
+        displayView(pane);
     scrollToTop();
 }
 

@@ -248,6 +248,9 @@ bool TMXTreeViewController::eventFilter(QObject* watched, QEvent* event)
 
 void TMXTreeViewController::reloadTableDatasource()
 {
+    // A refresh gives new records: the printer chosen in the tree is its queue's new record.
+    const auto chosenInTree = printerForItem(m_outLineView->selectedItem());
+    const QString chosenQueue = chosenInTree ? chosenInTree->printerName() : QString();
     m_allPrinters = TMXPrinterList::sharedPrinterList().printerList();
     m_activePrintersCount = 0;
     m_inActivePrintersCount = 0;
@@ -256,6 +259,12 @@ void TMXTreeViewController::reloadTableDatasource()
     // Read once here: the list's cells ask it for every row they draw.
     m_addressTable = TMXApplicationData::readAddressTable().value_or(QVariantList());
     m_outLineView->reloadData();
+    if (!chosenQueue.isEmpty() && m_outLineView->selectedRow() < 0)
+        for (const auto& printer : std::as_const(m_allPrinters))
+            if (printer->printerName() == chosenQueue) {
+                m_outLineView->selectRowIndexes(m_outLineView->rowForItem(printer.get()), false);
+                break;
+            }
     m_tableView->reloadData();
     m_allPrintersTable->reloadData();
 }
@@ -545,11 +554,15 @@ void TMXTreeViewController::showChosenPrinter(const std::shared_ptr<TMXPrinter>&
     // Its own picture in the basic window's strip too, for when that window comes back.
     controller->showStateInStrip(printer);
     applySupportedFeatures(features);
+    const QString chosenPane = m_advanceWindowController->getSelectedToolBarItemIdentifier();
     m_advanceWindowController->refreshToolbarItems(m_isScanPresent, m_isFaxPresent, m_isJobAccPresent,
         m_isScreenPrintPresent, m_isDeviceSettingPresent);
     m_directMenuView->updateDirectMenuAppButtons(m_isScanPresent, m_isFaxPresent);
-    if (!isPrinterInactive(printer))
+    if (!isPrinterInactive(printer)) {
+        // A switched-off printer offers no pane, yet the user's choice of one stays for the next printer.
+        m_advanceWindowController->setSelectedItemIdentifier(chosenPane);
         return;
+    }
     // A pane this printer does not offer has left the toolbar: Home shows in its place.
     QAction* item = m_advanceWindowController->selectedToolbarItem();
     if (!item)

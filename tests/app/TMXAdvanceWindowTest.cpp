@@ -378,6 +378,31 @@ TEST_F(AdvanceWindowTest, TheTreeShowsTheChosenPrinterAndTheListActionPostsOnlyF
     EXPECT_EQ(posted, 1);
 }
 
+TEST_F(AdvanceWindowTest, ARefreshInTheTreeKeepsTheChosenPrinter)
+{
+    m_advanced->showTMXViews(m_advanced->mPopUpButton()->menu()->actions().at(0));
+    TMXOutlineView* outline = tree().mOutLineView();
+    outline->selectRowIndexes(outline->rowForItem(m_printers[1].get()), false);
+    tree().outlineViewSelectionDidChange(outline);
+    ASSERT_TRUE(settleWorkers());
+    ASSERT_EQ(TMXDataModel::sharedDataModel().selectedPrinter(), m_printers[1]);
+    // The refresh reads every queue again into new records, as the enumeration does.
+    TMXPrinterArray refreshed;
+    for (const auto& old : m_printers) {
+        auto record = makePrinter(old->printerInfo()->modelName(), old->printerInfo()->printerStatus(),
+            old->printerInfo()->ipAddressArray().value(0));
+        record->setPrinterName(old->printerName());
+        record->deviceConfig()->setIsTMXSupported(true);
+        refreshed.append(record);
+    }
+    TMXPrinterList::sharedPrinterList().setPrinterList(refreshed);
+    tree().reloadTableDatasource();
+    m_advanced->resetFirstPrinter();
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(outline->selectedItem(), refreshed[1].get());
+    EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter(), refreshed[1]);
+}
+
 TEST_F(AdvanceWindowTest, PanesSurviveRepeatedSwapsAndKeepTheirBounds)
 {
     const QList<QWidget*> shown {m_advanced->mTMXDetailInfoView(), m_advanced->mTMXDeviceSettingsView(),
@@ -475,6 +500,36 @@ TEST_F(AdvanceWindowTest, ChoosingASilentPrinterLeavesTheWindowResponsiveAndTheL
     EXPECT_EQ(m_advanced->getSelectedToolBarItemIdentifier(), "Home Item Identifier");
     EXPECT_EQ(shownPane(), m_advanced->mTMXDetailInfoView());
     EXPECT_EQ(m_advanced->mTMXDetailInfoView()->mModelNameValueTextField->text(), "Korvane KM-1710");
+}
+
+TEST_F(AdvanceWindowTest, ASwitchedOffPrinterSaysSoAndTheChosenPaneComesBackAfterIt)
+{
+    const auto service = startFake(kFakeScanFaxService);
+    clickToolbarItem("PCScanSettings Item Identifier");
+    ASSERT_EQ(shownPane(), m_advanced->mTMXPCScanSettingsView());
+
+    // A switched-off printer that offers no scanning: its pane says so, through a resize too.
+    choose(4);
+    QWidget* noInformation = tree().inactivePrinterImageView();
+    EXPECT_EQ(shownPane(), noInformation);
+    auto* caption = noInformation->findChild<QLabel*>("noInformation");
+    ASSERT_TRUE(caption);
+    EXPECT_TRUE(caption->isVisibleTo(noInformation));
+    EXPECT_EQ(caption->text(), "No Information");
+    EXPECT_TRUE(noInformation->rect().contains(caption->geometry()));
+    m_advanced->windowDidEndResize();
+    EXPECT_EQ(shownPane(), noInformation);
+
+    // The scan pane was left for that printer only.
+    choose(0);
+    EXPECT_EQ(m_advanced->getSelectedToolBarItemIdentifier(), "PCScanSettings Item Identifier");
+    EXPECT_EQ(shownPane(), m_advanced->mTMXPCScanSettingsView());
+
+    // On Home, a resize keeps the no-information pane as well.
+    clickToolbarItem("Home Item Identifier");
+    choose(3);
+    m_advanced->windowDidEndResize();
+    EXPECT_EQ(shownPane(), noInformation);
 }
 
 TEST_F(AdvanceWindowTest, SilentScanServiceGivesOneCommunicationErrorAndHome)
