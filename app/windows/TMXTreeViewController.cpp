@@ -391,7 +391,8 @@ int TMXTreeViewController::heightOfRowByItem(TMXOutlineView*, TMXOutlineItem ite
 
 bool TMXTreeViewController::shouldSelectItem(TMXOutlineView*, TMXOutlineItem item)
 {
-    return !isItemExpandable(nullptr, item);
+    // "All Printers" stands for the overview of every printer; the other groups stand for nothing to show.
+    return item == allPrintersItem() || !isItemExpandable(nullptr, item);
 }
 
 QString TMXTreeViewController::getImageForPrinterState(const TMXPrinter& printer)
