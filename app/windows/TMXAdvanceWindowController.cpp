@@ -288,6 +288,11 @@ void TMXAdvanceWindowController::refreshAllViews()
     m_treeViewController->reloadTableDatasource();
 }
 
+void TMXAdvanceWindowController::selectPrinter(const std::shared_ptr<TMXPrinter>& printer)
+{
+    m_treeViewController->choosePrinter(printer);
+}
+
 void TMXAdvanceWindowController::updateWithCurrentScanSettings(const QVariantMap& settings)
 {
     m_scanSettingsView->updateWithCurrentSettings(settings);

@@ -332,11 +332,16 @@ void TMXAppController::proxyPrinterResolved(const QString& queueId, const QStrin
     if (queueId != m_latestProxyQueueID || deviceURI.isEmpty())
         return;
     m_sProxyPrinterDeviceURI = deviceURI;
-    if (!select || m_isTerminating || isFetching() || !m_window || !m_window->isVisible())
+    // While the list is read afresh the printer is not yet in it; a fetch under way gives way to the choice.
+    if (!select || m_isTerminating || m_enumeration.isBusy())
         return;
     const std::shared_ptr<TMXPrinter> printer = selectedProxyPrinter(deviceURI);
-    if (printer)
+    if (!printer)
+        return;
+    if (m_window && m_window->isVisible())
         m_window->mVerticalScrollView->selectItemWithTag(int(m_allPrinters.indexOf(printer)));
+    else if (m_advanceWindow && m_advanceWindow->mWindow() && m_advanceWindow->mWindow()->isVisible())
+        m_advanceWindow->selectPrinter(printer);
 }
 
 void TMXAppController::applicationDidFinishLaunching(std::function<void()> launched)

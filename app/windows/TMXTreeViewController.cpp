@@ -632,6 +632,18 @@ void TMXTreeViewController::resetTableView()
     controller->setIsModeChanged(false);
 }
 
+void TMXTreeViewController::choosePrinter(const std::shared_ptr<TMXPrinter>& printer)
+{
+    if (!printer || !m_allPrinters.contains(printer))
+        return;
+    if (shownPresentation() == m_outLineView && rowOfPrinterInShownPresentation(printer) < 0) {
+        m_outLineView->expandItem(allPrintersItem(), false);
+        m_outLineView->expandItem(isActive(printer) ? activePrintersItem() : inactivePrintersItem(), false);
+    }
+    selectRowOfShownPresentation(rowOfPrinterInShownPresentation(printer));
+    runSelectionHandler();
+}
+
 bool TMXTreeViewController::isPrinterInactive(const std::shared_ptr<TMXPrinter>& printer)
 {
     const bool active = isActive(printer);

@@ -15,6 +15,7 @@
 #include "app/windows/TMXIconVerticalScrollerView.h"
 #include "app/windows/TMXNoInformationView.h"
 #include "app/windows/TMXOrderSupplyWindow.h"
+#include "app/windows/TMXOutlineView.h"
 #include "app/windows/TMXOrderSupplyWindowController.h"
 #include "app/windows/TMXTonerInformationView.h"
 #include "app/windows/TMXTonerLevelView.h"
@@ -974,22 +975,53 @@ TEST_F(LiveLaunchTest, EachWindowShowsTheColourPrintersFeaturesWheneverTheModeIs
     EXPECT_EQ(advanced->mTMXDetailInfoView()->mTonerTableView()->numberOfRows(), 4);
 }
 
-TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOne)
+TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOneInEitherWindow)
 {
     launch(DemoPrinters::kMonoQueue);
-    ChildProcess second({NEXOLT_PROGRAM, "--queue", DemoPrinters::kColourQueue}, offscreen());
-    // The running application answers while its loop turns; the second one ends.
-    std::optional<int> ended;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (ended = second.wait(std::chrono::milliseconds(0))).has_value(); }, 60000))
-        << second.output();
-    EXPECT_EQ(*ended, 0);
+    // A second start with --queue: its exit status and what it said. The running application answers while
+    // its loop turns.
+    const auto startSecond = [](const char* queue) {
+        ChildProcess second({NEXOLT_PROGRAM, "--queue", queue}, offscreen());
+        std::optional<int> ended;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (ended = second.wait(std::chrono::milliseconds(0))).has_value(); }, 60000))
+            << second.output();
+        return std::make_pair(ended.value_or(-1), second.output());
+    };
+    EXPECT_EQ(startSecond(DemoPrinters::kColourQueue).first, 0);
     ASSERT_TRUE(
         QTest::qWaitFor([this] { return shown()->printerName() == DemoPrinters::kColourName; }, 60000));
     ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(window().mModelNameValueTextField->text(), "Korvane KC-2860 MFP");
     EXPECT_EQ(controller().sProxyPrinterDeviceURI(),
               "socket://" + QString::fromStdString(s_printers->colour().address()));
+
+    // The advanced window chooses the printer in its list, in either presentation.
+    TMXAdvanceWindowController& advanced = switchToAdvanced();
+    TMXTreeViewController& tree = *advanced.treeViewController();
+    const auto chosenIn = [&tree](const QString& name) {
+        const auto chosen = TMXDataModel::sharedDataModel().selectedPrinter();
+        return chosen && chosen->printerName() == name && tree.mSelectedOfTable() == chosen;
+    };
+    ASSERT_TRUE(chosenIn(DemoPrinters::kColourName));
+    EXPECT_EQ(startSecond(DemoPrinters::kMonoQueue).first, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosenIn(DemoPrinters::kMonoName); }, 60000));
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(tree.mTableView()->selectedRow(), stripIndexOf(DemoPrinters::kMonoName));
+    EXPECT_EQ(advanced.mTMXDetailInfoView()->mModelNameValueTextField->text(), "Korvane KM-1710");
+    tree.setViewType(TMXShell::kViewTypeTree);
+    EXPECT_EQ(startSecond(DemoPrinters::kColourQueue).first, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosenIn(DemoPrinters::kColourName); }, 60000));
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(tree.mOutLineView()->selectedItem(), TMXDataModel::sharedDataModel().selectedPrinter().get());
+
+    // A queue that the scheduler does not know is said so, and the choice stays.
+    const auto [status, said] = startSecond("NoSuchQueue");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("no queue named \"NoSuchQueue\""), std::string::npos) << said;
+    // The running one took the start's call before the start ended.
+    EXPECT_FALSE(tree.isFetching());
+    EXPECT_TRUE(chosenIn(DemoPrinters::kColourName));
 }
 
 TEST_F(LiveLaunchTest, AScreenshotRunBesideARunningInstanceSavesItsOwnPictures)
