@@ -38,6 +38,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -154,6 +155,11 @@ void TMXAdvanceWindowController::buildWindow()
 
     m_treeViewController
         = std::make_unique<TMXTreeViewController>(this, listParent, m_allPrintersView, m_bottomBar);
+    // The window has no menu to carry the quit, whose keys it takes as the basic window's menu does.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), m_window), &QShortcut::activated, this, [] {
+        if (TMXAppController* controller = TMXAppController::sharedAppController())
+            controller->terminate();
+    });
     // The content's own resize comes after the window has laid it out.
     m_contentView->installEventFilter(this);
     layoutContent();

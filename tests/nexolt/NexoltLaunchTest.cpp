@@ -15,8 +15,8 @@
 #include "app/windows/TMXIconVerticalScrollerView.h"
 #include "app/windows/TMXNoInformationView.h"
 #include "app/windows/TMXOrderSupplyWindow.h"
-#include "app/windows/TMXOutlineView.h"
 #include "app/windows/TMXOrderSupplyWindowController.h"
+#include "app/windows/TMXOutlineView.h"
 #include "app/windows/TMXTonerInformationView.h"
 #include "app/windows/TMXTonerLevelView.h"
 #include "app/windows/TMXTreeViewController.h"
@@ -1236,6 +1236,28 @@ TEST_F(QuitTest, QuitFromTheMenuHidesTheWindowAndLetsASecondStartOpenItsOwn)
             if (action->objectName() == "quitItem")
                 action->trigger();
     });
+}
+
+TEST_F(QuitTest, TheQuitKeysEndTheApplicationFromEitherWindow)
+{
+    ASSERT_TRUE(launched());
+    const auto pressQuit = [](QWidget* window) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    };
+    // The basic window's menu item carries them; the advanced window, without a menu, takes them itself.
+    QAction* quitItem = nullptr;
+    for (QAction* action : window().appMenu->actions())
+        if (action->objectName() == "quitItem")
+            quitItem = action;
+    ASSERT_TRUE(quitItem);
+    EXPECT_EQ(quitItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    clickAdvancedMode();
+    ASSERT_TRUE(settleWorkers());
+    QWidget* advanced = m_launch->advanceWindow()->window();
+    EXPECT_TRUE(quit(*gQuitClock, [&] { pressQuit(advanced); }));
+    EXPECT_TRUE(controller().isQuitting());
 }
 
 TEST(Program, StartsAndEndsCleanlyWithoutPrinters)
