@@ -150,6 +150,8 @@ TMXDeviceSettingsView::TMXDeviceSettingsView(QWidget* parent) : TMXDeviceSetting
     m_controlsView = new QScrollArea;
     m_controlsView->setObjectName(QStringLiteral("controlsView"));
     m_controlsView->setWidgetResizable(false);
+    // Tab goes from the tabs to the page's controls, and the page scrolls to the one that takes it.
+    m_controlsView->setFocusPolicy(Qt::NoFocus);
     m_documentView = new QWidget;
     m_documentView->setObjectName(QStringLiteral("documentView"));
     m_documentView->setAutoFillBackground(true);

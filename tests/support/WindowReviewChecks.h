@@ -226,15 +226,21 @@ inline void tabFollowsLayout(QWidget* window)
     const QStringList before = choices(window);
     // Styles show a focus that the keyboard moved.
     window->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* now = window->focusWidget())
+        now->clearFocus();
+    QImage withoutFocus = chain.first()->grab().toImage();
     chain.first()->setFocus(Qt::TabFocusReason);
     // A label's links take a press each before Tab leaves it. Each control shows that it has the focus (as
     // far as a window on screen shows it): its picture once Tab has left it differs from its last one with
-    // the focus.
+    // the focus, or, when Tab went on into a control it holds, from its picture before it had the focus (a
+    // container that takes the focus only to hand it on shows nothing of its own).
     QList<QWidget*> visited {window->focusWidget()};
     QImage withFocus = visited.last()->grab().toImage();
     for (qsizetype press = 1; visited.size() <= pressed.size() && press < 3 * chain.size(); ++press) {
         if (!window->focusWidget())
             break;
+        QWidget* const upcoming = visited.size() < pressed.size() ? pressed.at(visited.size()) : nullptr;
+        const QImage upcomingWithout = upcoming ? upcoming->grab().toImage() : QImage();
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QWidget* left = visited.last();
         if (window->focusWidget() == left) {
@@ -242,11 +248,14 @@ inline void tabFollowsLayout(QWidget* window)
             continue;
         }
         if (window->isActiveWindow()) {
-            EXPECT_NE(left->grab().toImage(), withFocus) << nameOf(left).toStdString() << " shows no focus";
+            const bool intoItsOwn = window->focusWidget() && left->isAncestorOf(window->focusWidget());
+            EXPECT_NE(intoItsOwn ? withoutFocus : left->grab().toImage(), withFocus)
+                << nameOf(left).toStdString() << " shows no focus";
         }
         if (visited.size() == pressed.size())
             break;
         visited << window->focusWidget();
+        withoutFocus = visited.last() == upcoming ? upcomingWithout : QImage();
         withFocus = visited.last()->grab().toImage();
     }
     EXPECT_EQ(namesOf(visited), namesOf(pressed)) << "Tab pressed from the first control";
