@@ -31,9 +31,11 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/FocusOrder.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
@@ -100,8 +102,10 @@ int tagOf(const QAction* item)
 
 QIcon toolbarIcon(const QString& image)
 {
-    const QPixmap picture = NamedImage::imageNamed(
-        image, QSize(kToolbarIconSide, kToolbarIconSide), NamedImage::Fit::Within);
+    // Drawn for a light window: on a dark toolbar a dark picture is lightened.
+    const QPixmap picture = PaletteColors::visibleOn(
+        NamedImage::imageNamed(image, QSize(kToolbarIconSide, kToolbarIconSide), NamedImage::Fit::Within),
+        QApplication::palette().color(QPalette::Window));
     return picture.isNull() ? QIcon() : QIcon(picture);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/shell/NSViewExtension.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QLabel>
 
@@ -47,11 +48,15 @@ void TMXTonerLevelView::addViewsWithImageName()
 
 void TMXTonerLevelView::updateViewsWithImageName()
 {
-    const QPixmap unlit = NamedImage::imageNamed(kUnlitImage);
+    // The pictures are drawn for a light table: on a dark one a dark toner is lightened and the empty
+    // segments are dimmed, so that the filled ones are what the eye finds.
+    const QColor table = PaletteColors::contentBackground();
+    const QPixmap unlit = PaletteColors::recedingOn(NamedImage::imageNamed(kUnlitImage), table);
+    const QPixmap colour = PaletteColors::visibleOn(m_colorImage, table);
     for (int i = 0; i < m_segments.size(); ++i) {
         const bool lit = m_level != kNoLevel && float(i) <= m_level;
         m_lit[i] = lit;
-        m_segments[i]->setPixmap(lit ? m_colorImage : unlit);
+        m_segments[i]->setPixmap(lit ? colour : unlit);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/gui/ApplicationStyle.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -19,6 +20,35 @@ double luminance(const QColor& colour)
 {
     return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
         + 0.0722 * channel(colour.blueF());
+}
+
+// Below this a pixel is the background itself, or the faint edge of a mark.
+constexpr double kInk = 1.25;
+// An empty place keeps its marks below this, halfway to standing out.
+constexpr double kReceding = (1 + PaletteColors::kGraphicContrast) / 2;
+
+// Whether a tenth of what the picture draws on the background (its pixels that differ from it at all)
+// reaches the contrast.
+bool tenthReaches(const QImage& picture, const QColor& background, double least)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    qint64 ink = 0;
+    qint64 reaching = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            const float alpha = float(qAlpha(line[x])) / 255;
+            const auto drawn
+                = [alpha](int own, float behind) { return alpha * float(own) / 255 + (1 - alpha) * behind; };
+            const double against = PaletteColors::contrast(
+                QColor::fromRgbF(drawn(qRed(line[x]), background.redF()),
+                    drawn(qGreen(line[x]), background.greenF()), drawn(qBlue(line[x]), background.blueF())),
+                background);
+            ink += against >= kInk;
+            reaching += against >= least;
+        }
+    }
+    return ink > 0 && reaching * 10 >= ink;
 }
 
 QColor role(QPalette::ColorRole role)
@@ -62,7 +92,12 @@ double PaletteColors::contrast(const QColor& a, const QColor& b)
 
 QColor PaletteColors::readableOn(const QColor& colour, const QColor& background)
 {
-    if (contrast(colour, background) >= kTextContrast)
+    return readableOn(colour, background, kTextContrast);
+}
+
+QColor PaletteColors::readableOn(const QColor& colour, const QColor& background, double leastContrast)
+{
+    if (contrast(colour, background) >= leastContrast)
         return colour;
     // Towards black on a light background, towards white on a dark one, in small steps of lightness.
     const bool darker = luminance(background) > 0.18;
@@ -71,10 +106,68 @@ QColor PaletteColors::readableOn(const QColor& colour, const QColor& background)
         const double lightness = darker ? hsl.lightnessF() * (1.0 - step / 100.0)
                                         : hsl.lightnessF() + (1.0 - hsl.lightnessF()) * step / 100.0;
         const QColor shade = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), float(lightness));
-        if (contrast(shade, background) >= kTextContrast)
+        if (contrast(shade, background) >= leastContrast)
             return shade;
     }
     return darker ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+bool PaletteColors::standsOutOn(const QImage& picture, const QColor& background)
+{
+    return tenthReaches(picture, background, kGraphicContrast);
+}
+
+QPixmap PaletteColors::visibleOn(const QPixmap& picture, const QColor& background)
+{
+    QImage pixels = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    if (picture.isNull() || standsOutOn(pixels, background))
+        return picture;
+    // The marks are made as readable as text: their softened edges, which show less, still stand out then.
+    // An icon has few colours: each is worked out once.
+    QHash<QRgb, QRgb> shades;
+    for (int y = 0; y < pixels.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            const QRgb opaque = line[x] | 0xff000000u;
+            auto shade = shades.constFind(opaque);
+            if (shade == shades.cend())
+                shade = shades.insert(
+                    opaque, readableOn(QColor::fromRgb(opaque), background, kTextContrast).rgb());
+            line[x] = (*shade & 0x00ffffffu) | (line[x] & 0xff000000u);
+        }
+    }
+    QPixmap visible = QPixmap::fromImage(pixels);
+    visible.setDevicePixelRatio(picture.devicePixelRatio());
+    return visible;
+}
+
+QPixmap PaletteColors::recedingOn(const QPixmap& picture, const QColor& background)
+{
+    const QImage pixels = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    if (picture.isNull() || !tenthReaches(pixels, background, kReceding))
+        return picture;
+    // Each step keeps less of the picture against the background, down to a tenth.
+    for (int kept = 9; kept >= 1; --kept) {
+        QImage faded = pixels;
+        for (int y = 0; y < faded.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(faded.scanLine(y));
+            for (int x = 0; x < faded.width(); ++x) {
+                const auto mix
+                    = [kept](int own, int behind) { return (own * kept + behind * (10 - kept)) / 10; };
+                line[x]
+                    = qRgba(mix(qRed(line[x]), background.red()), mix(qGreen(line[x]), background.green()),
+                        mix(qBlue(line[x]), background.blue()), qAlpha(line[x]));
+            }
+        }
+        if (!tenthReaches(faded, background, kReceding) || kept == 1) {
+            QPixmap receding = QPixmap::fromImage(faded);
+            receding.setDevicePixelRatio(picture.devicePixelRatio());
+            return receding;
+        }
+    }
+    return picture;
 }
 
 QPalette PaletteColors::darkPalette()

@@ -342,16 +342,19 @@ void globe(QPainter& p, const QRectF& r, const QColor& color)
 // neighbouring segments apart.
 void tonerSegment(QPainter& p, qreal size, const QColor& color, bool lit)
 {
-    const QRectF r(1, 1, size - 2, size - 2);
+    // On the pixel grid: the edge is one crisp pixel, not two blurred ones.
+    const QRectF r(1.5, 1.5, size - 3, size - 3);
     if (lit) {
         QLinearGradient gradient(0, 0, 0, size);
         gradient.setColorAt(0, color.lighter(135));
         gradient.setColorAt(1, color.darker(115));
         p.setBrush(gradient);
-        p.setPen(pen(color.darker(140), 1));
+        // The edge stands out on a white table even round the palest toner.
+        p.setPen(pen(color.darker(160), 1));
     } else {
+        // Faint on a white table: the lit segments are what the eye finds.
         p.setBrush(QColor(0xEE, 0xEF, 0xF1));
-        p.setPen(pen(kGrey, 1));
+        p.setPen(pen(QColor(0xBC, 0xC0, 0xC5), 1));
     }
     p.drawRoundedRect(r, 2, 2);
 }

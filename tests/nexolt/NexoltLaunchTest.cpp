@@ -744,7 +744,7 @@ TEST_F(LaunchTest, EveryWindowAndPanePassesTheReview)
         window().mVerticalScrollView->selectItemWithTag(tag);
         ASSERT_TRUE(settleWorkers());
         SCOPED_TRACE(printers.at(tag)->printerName().toStdString());
-        WindowReview::reviewWidgets(&window());
+        WindowReview::reviewControls(&window());
         const TMXButton* item = window().mVerticalScrollView->itemWithTag(tag);
         EXPECT_EQ(item->accessibleName(), printers.at(tag)->printerName());
         EXPECT_FALSE(item->accessibleDescription().isEmpty());
@@ -754,14 +754,14 @@ TEST_F(LaunchTest, EveryWindowAndPanePassesTheReview)
         ASSERT_TRUE(settleWorkers());
         TMXOrderSupplyWindowController& order
             = TMXOrderSupplyWindowController::sharedOrdeSupplyWindowController();
-        WindowReview::reviewWidgets(order.window());
+        WindowReview::reviewControls(order.window());
         order.window()->cancelButton->click();
     }
     // The advanced window's views and every pane that the first printer offers.
     controller().showAdvanceMode(nullptr);
     ASSERT_TRUE(settleWorkers());
     TMXAdvanceWindowController& advanced = *m_launch->advanceWindow();
-    WindowReview::reviewWidgets(advanced.window());
+    WindowReview::reviewControls(advanced.window());
     for (const QLatin1String identifier :
          {TMXShell::kDeviceSettingsItemIdentifier, TMXShell::kPCScanSettingsItemIdentifier,
           TMXShell::kPCFaxSettingsItemIdentifier, TMXShell::kJobAccountingItemIdentifier,
@@ -772,7 +772,7 @@ TEST_F(LaunchTest, EveryWindowAndPanePassesTheReview)
         SCOPED_TRACE(std::string(identifier.data()));
         item->trigger();
         ASSERT_TRUE(settleWorkers());
-        WindowReview::reviewWidgets(advanced.window());
+        WindowReview::reviewControls(advanced.window());
     }
 }
 

@@ -33,7 +33,8 @@
 
 // What a reviewer checks on any window of the suite: no text is cut off, no text is a placeholder, every
 // control has a name a screen reader can say, Tab walks the controls as the eye reads them, and every text
-// is readable on what it is drawn on. Each finding is reported with the widget's name.
+// is readable and every picture can be made out on what it is drawn on. Each finding is reported with the
+// widget's name.
 namespace WindowReview {
 
 inline QString nameOf(const QWidget* widget)
@@ -331,6 +332,54 @@ inline void textIsReadable(QWidget* window)
     }
 }
 
+// The colour that covers most of the ring of pixels just around the widget in the picture of its window:
+// what a picture the widget shows without a face of its own is drawn on.
+inline QColor surroundingsOf(const QWidget* widget, const QWidget* window, const QImage& picture)
+{
+    const qreal scale = picture.devicePixelRatio();
+    const QRect box(QPoint(widget->mapTo(window, QPoint(0, 0)) * scale), widget->size() * scale);
+    const QRect ring = box.adjusted(-2, -2, 2, 2).intersected(picture.rect());
+    QHash<QRgb, int> counts;
+    for (int y = ring.top(); y <= ring.bottom(); ++y)
+        for (int x = ring.left(); x <= ring.right(); ++x)
+            if (!box.contains(x, y))
+                ++counts[picture.pixel(x, y)];
+    QRgb most = 0;
+    int mostCount = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+        if (count.value() > mostCount) {
+            most = count.key();
+            mostCount = count.value();
+        }
+    return QColor::fromRgb(most);
+}
+
+// Every picture of a shown control or label can be made out on what it is drawn on: a button's icon on its
+// face, a label's picture on what lies around it (a disabled control's excepted, as it is meant to recede,
+// and the widgets named, which are checked otherwise).
+inline void picturesStandOut(QWidget* window, const QList<const QWidget*>& ignored = {})
+{
+    const QImage grabbed = window->grab().toImage();
+    const auto check = [](const QPixmap& shown, const QColor& background, const QWidget* widget) {
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        EXPECT_TRUE(PaletteColors::standsOutOn(shown.toImage(), background))
+            << nameOf(widget).toStdString() << (button ? " \"" + button->text().toStdString() + "\"" : "")
+            << ": its picture does not stand out on " << background.name().toStdString();
+    };
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!isShown(button, window) || !button->isEnabled() || button->icon().isNull()
+            || ignored.contains(button))
+            continue;
+        check(button->icon().pixmap(button->iconSize()), backgroundOf(button, window, grabbed), button);
+    }
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (!isShown(label, window) || !label->isEnabled() || label->pixmap().isNull()
+            || ignored.contains(label))
+            continue;
+        check(label->pixmap(), surroundingsOf(label, window, grabbed), label);
+    }
+}
+
 // The folder for screenshots: those under the dark palette go to a folder of their own.
 inline QString screenshotFolder(const QString& folder)
 {
@@ -338,14 +387,15 @@ inline QString screenshotFolder(const QString& folder)
                                                                            : folder;
 }
 
-// The checks that hold for every window.
-inline void reviewWidgets(QWidget* window)
+// The checks that hold for every window; the pictures of the widgets named are checked otherwise.
+inline void reviewWidgets(QWidget* window, const QList<const QWidget*>& picturesCheckedOtherwise = {})
 {
     controlsAreNamed(window);
     textFits(window);
     noPlaceholders(window);
     tabFollowsLayout(window);
     textIsReadable(window);
+    picturesStandOut(window, picturesCheckedOtherwise);
 }
 
 } // namespace WindowReview
