@@ -323,6 +323,40 @@ void cart(QPainter& p, const QRectF& r)
                       r.width() * 0.07);
 }
 
+// A calendar leaf: a coloured band with two rings above a grid of days.
+void calendarLeaf(QPainter& p, const QRectF& r)
+{
+    const QRectF leaf = r.adjusted(r.width() * 0.08, r.height() * 0.14, -r.width() * 0.08, -r.height() * 0.04);
+    p.setPen(pen(kOutline, r.width() / 16));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(leaf, r.width() * 0.08, r.width() * 0.08);
+    p.setBrush(kRed);
+    p.drawRect(QRectF(leaf.left(), leaf.top(), leaf.width(), leaf.height() * 0.26));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kOutline);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column)
+            p.drawRect(QRectF(leaf.left() + leaf.width() * (0.12 + column * 0.21),
+                leaf.top() + leaf.height() * (0.38 + row * 0.2), leaf.width() * 0.13, leaf.height() * 0.12));
+    p.setPen(pen(kOutline, r.width() / 12));
+    for (const qreal x : {0.3, 0.7})
+        p.drawLine(QPointF(r.left() + r.width() * x, r.top() + r.height() * 0.06),
+            QPointF(r.left() + r.width() * x, r.top() + r.height() * 0.24));
+}
+
+// A clock face with its hands at ten past ten.
+void clockFace(QPainter& p, const QRectF& r)
+{
+    const QRectF face = r.adjusted(r.width() * 0.06, r.height() * 0.06, -r.width() * 0.06, -r.height() * 0.06);
+    p.setPen(pen(kOutline, r.width() / 14));
+    p.setBrush(Qt::white);
+    p.drawEllipse(face);
+    const QPointF centre = face.center();
+    p.setPen(pen(kOutline, r.width() / 12));
+    p.drawLine(centre, QPointF(centre.x() - face.width() * 0.2, centre.y() - face.height() * 0.14));
+    p.drawLine(centre, QPointF(centre.x() + face.width() * 0.28, centre.y() - face.height() * 0.2));
+}
+
 void globe(QPainter& p, const QRectF& r, const QColor& color)
 {
     p.setPen(pen(Qt::white, r.width() / 20));
@@ -507,6 +541,8 @@ int main(int argc, char** argv)
         {"icon_mode.png", 32, 32, [square](QPainter& p, qreal s) { twoWindows(p, square(s)); }},
         {"print_screen_n.png", 32, 32, [square](QPainter& p, qreal s) { screenToPrinter(p, square(s)); }},
         {"linktoProgram.png", 24, 24, [square](QPainter& p, qreal s) { arrowOutOfBox(p, square(s)); }},
+        {"icon_calendar.png", 20, 20, [square](QPainter& p, qreal s) { calendarLeaf(p, square(s)); }},
+        {"icon_time.png", 20, 20, [square](QPainter& p, qreal s) { clockFace(p, square(s)); }},
         {"Arrow_up.png", 16, 16, [square](QPainter& p, qreal s) { triangleArrow(p, square(s), true); }},
         {"Arrow_down.png", 16, 16, [square](QPainter& p, qreal s) { triangleArrow(p, square(s), false); }},
         {"bottommenu_icon_order.png", 32, 32, [square](QPainter& p, qreal s) { cart(p, square(s)); }},
