@@ -206,7 +206,11 @@ inline void tabFollowsLayout(QWidget* window)
         QWidget* target = widget;
         while (target->focusProxy())
             target = target->focusProxy();
-        EXPECT_TRUE(chain.contains(target)) << nameOf(widget).toStdString() << " is out of Tab's reach";
+        // Tab reaches a group of radio buttons at its checked one, and the arrows the others.
+        const bool inReachedGroup = std::any_of(
+            chain.cbegin(), chain.cend(), [target](const QWidget* stop) { return inOneRadioGroup(stop, target); });
+        EXPECT_TRUE(chain.contains(target) || inReachedGroup)
+            << nameOf(widget).toStdString() << " is out of Tab's reach";
     }
     if (chain.isEmpty())
         return;
