@@ -9,8 +9,15 @@ ComponentTableModel::ComponentTableModel(PerformOperations& controller, QObject*
 
 void ComponentTableModel::reloadData()
 {
+    // A row toggled leaves the rows as they were: the keyboard's current row stays where it is.
+    const int rows = m_controller.numberOfRowsInTableView(nullptr);
+    if (rows == m_rows) {
+        if (rows > 0)
+            emit dataChanged(index(0, 0), index(rows - 1, 0));
+        return;
+    }
     beginResetModel();
-    m_rows = m_controller.numberOfRowsInTableView(nullptr);
+    m_rows = rows;
     endResetModel();
 }
 
