@@ -14,6 +14,7 @@
 #include "platform/core/OpenApplicationChannel.h"
 #include "platform/core/PrintManager.h"
 #include "platform/core/ProgramCommandLine.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/gui/ApplicationStyle.h"
 #include "platform/gui/ModalFocusReturn.h"
 #include "platform/gui/NamedImage.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QIcon>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -74,6 +76,9 @@ NexoltLaunch::NexoltLaunch(Options options)
 
 NexoltLaunch::~NexoltLaunch()
 {
+    // What was changed last and not yet written goes to the file before anything else goes.
+    UserDefaults::standard().setWriter(nullptr);
+    UserDefaults::standard().flush();
     m_tour.reset();
     // The daemon-manager control outlives us; it stops listening before the bus centre may go.
     TMXDaemonManagerSettings::sharedDaemonManager().removeObserverIfNotBasic();
@@ -108,6 +113,14 @@ NexoltLaunch::Start NexoltLaunch::start()
         Bundle::main().objectForInfoDictionaryKey(Bundle::kIconFileKey).toString(),
         QSize(kWindowIconSide, kWindowIconSide), NamedImage::Fit::Within)));
     ModalFocusReturn::install();
+    // Every change of a user default rewrites their file, and a pane sets several as it opens: the disk is
+    // waited for off the main thread. A change made on a worker is written there at once.
+    UserDefaults::standard().setWriter([this](std::function<void()> write) {
+        if (QThread::currentThread() == qApp->thread())
+            m_defaultsWrites.start(nullptr, std::move(write), [] {});
+        else
+            write();
+    });
     // The controller decides the quit when the last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     TMXShellServices::install(&m_shell);

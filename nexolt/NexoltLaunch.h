@@ -3,6 +3,7 @@
 #include "app/shell/TMXAdvanceWindowControl.h"
 #include "app/shell/TMXShellServices.h"
 #include "features/FeatureServices.h"
+#include "platform/gui/WorkerSlot.h"
 
 #include <QString>
 #include <QStringList>
@@ -99,6 +100,8 @@ private:
     AdvanceWindowOnDemand m_advanceWindowOnDemand {*this};
     std::unique_ptr<TMXAdvanceWindowController> m_advanceWindow;
     std::unique_ptr<ScreenshotTour> m_tour;
+    // The user defaults' file, written off the main thread, the latest values last.
+    WorkerSlot m_defaultsWrites;
     bool m_keepController = false;
     // The queue named on the command line is not the scheduler's.
     bool m_unknownQueue = false;

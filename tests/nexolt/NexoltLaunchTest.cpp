@@ -794,6 +794,22 @@ TEST_F(LiveLaunchTest, AQueueThatNoPrinterHasSelectsTheFirst)
     EXPECT_EQ(shown()->printerName(), DemoPrinters::kColourName);
 }
 
+TEST_F(LiveLaunchTest, TheUserDefaultsAreWrittenOffTheMainThread)
+{
+    launch();
+    // A pane that sets several as it opens never waits for the disk: each change is seen at once and its
+    // file written by a worker.
+    const int running = WorkerTask::pendingCount();
+    UserDefaults::standard().setObject(QStringLiteral("written later"), QStringLiteral("NexoltLaunchTest"));
+    EXPECT_EQ(WorkerTask::pendingCount(), running + 1);
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("NexoltLaunchTest")), "written later");
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(
+        UserDefaults(UserDefaults::standardFilePath()).stringForKey(QStringLiteral("NexoltLaunchTest")),
+        "written later");
+    UserDefaults::standard().removeObjectForKey(QStringLiteral("NexoltLaunchTest"));
+}
+
 TEST_F(LiveLaunchTest, AdvancedModeOpensTheAdvancedWindowAndTheNextLaunchStartsInIt)
 {
     launch();
