@@ -241,6 +241,10 @@ inline void tabFollowsLayout(QWidget* window)
     // container that takes the focus only to hand it on shows nothing of its own).
     QList<QWidget*> visited {window->focusWidget()};
     QImage withFocus = visited.last()->grab().toImage();
+    if (window->isActiveWindow() && visited.last() == chain.first()) {
+        EXPECT_NE(withFocus, withoutFocus)
+            << nameOf(visited.last()).toStdString() << " shows no focus when Tab reaches it";
+    }
     for (qsizetype press = 1; visited.size() <= pressed.size() && press < 3 * chain.size(); ++press) {
         if (!window->focusWidget())
             break;
@@ -262,6 +266,11 @@ inline void tabFollowsLayout(QWidget* window)
         visited << window->focusWidget();
         withoutFocus = visited.last() == upcoming ? upcomingWithout : QImage();
         withFocus = visited.last()->grab().toImage();
+        // It shows the focus as soon as Tab reaches it, not only after a further press.
+        if (window->isActiveWindow() && !withoutFocus.isNull()) {
+            EXPECT_NE(withFocus, withoutFocus)
+                << nameOf(visited.last()).toStdString() << " shows no focus when Tab reaches it";
+        }
     }
     EXPECT_EQ(namesOf(visited), namesOf(pressed)) << "Tab pressed from the first control";
     EXPECT_EQ(choices(window).join('\n').toStdString(), before.join('\n').toStdString()) << "Tab chose";
