@@ -27,9 +27,9 @@ constexpr double kInk = 1.25;
 // An empty place keeps its marks below this, halfway to standing out.
 constexpr double kReceding = (1 + PaletteColors::kGraphicContrast) / 2;
 
-// Whether a tenth of what the picture draws on the background (its pixels that differ from it at all)
-// reaches the contrast.
-bool tenthReaches(const QImage& picture, const QColor& background, double least)
+// Whether a twentieth of what the picture draws on the background (its pixels that differ from it at all)
+// reaches the contrast: a large picture is made out by its outline.
+bool twentiethReaches(const QImage& picture, const QColor& background, double least)
 {
     const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
     qint64 ink = 0;
@@ -48,7 +48,7 @@ bool tenthReaches(const QImage& picture, const QColor& background, double least)
             reaching += against >= least;
         }
     }
-    return ink > 0 && reaching * 10 >= ink;
+    return ink > 0 && reaching * 20 >= ink;
 }
 
 QColor role(QPalette::ColorRole role)
@@ -114,7 +114,7 @@ QColor PaletteColors::readableOn(const QColor& colour, const QColor& background,
 
 bool PaletteColors::standsOutOn(const QImage& picture, const QColor& background)
 {
-    return tenthReaches(picture, background, kGraphicContrast);
+    return twentiethReaches(picture, background, kGraphicContrast);
 }
 
 QPixmap PaletteColors::visibleOn(const QPixmap& picture, const QColor& background)
@@ -146,7 +146,7 @@ QPixmap PaletteColors::visibleOn(const QPixmap& picture, const QColor& backgroun
 QPixmap PaletteColors::recedingOn(const QPixmap& picture, const QColor& background)
 {
     const QImage pixels = picture.toImage().convertToFormat(QImage::Format_ARGB32);
-    if (picture.isNull() || !tenthReaches(pixels, background, kReceding))
+    if (picture.isNull() || !twentiethReaches(pixels, background, kReceding))
         return picture;
     // Each step keeps less of the picture against the background, down to a tenth.
     for (int kept = 9; kept >= 1; --kept) {
@@ -161,7 +161,7 @@ QPixmap PaletteColors::recedingOn(const QPixmap& picture, const QColor& backgrou
                         mix(qBlue(line[x]), background.blue()), qAlpha(line[x]));
             }
         }
-        if (!tenthReaches(faded, background, kReceding) || kept == 1) {
+        if (!twentiethReaches(faded, background, kReceding) || kept == 1) {
             QPixmap receding = QPixmap::fromImage(faded);
             receding.setDevicePixelRatio(picture.devicePixelRatio());
             return receding;

@@ -33,16 +33,17 @@ public:
     static QColor readableOn(const QColor& colour, const QColor& background);
     static QColor readableOn(const QColor& colour, const QColor& background, double leastContrast);
 
-    // Whether a picture drawn on the background can be made out: a tenth of what it draws (its pixels that
-    // differ from the background at all) stands out from it by kGraphicContrast.
+    // Whether a picture drawn on the background can be made out: a twentieth of what it draws (its pixels
+    // that differ from the background at all, so that a large picture is made out by its outline) stands
+    // out from it by kGraphicContrast.
     static bool standsOutOn(const QImage& picture, const QColor& background);
     // The picture as it is when it stands out on the background; else with each of its pixels that does not
     // reach kTextContrast made lighter or darker just enough, hue and opacity kept (a dark icon drawn for a
     // light window, on a dark one).
     static QPixmap visibleOn(const QPixmap& picture, const QColor& background);
     // The picture of an empty place (a gauge's unfilled segment) as it is when it keeps well below standing
-    // out on the background (a tenth of it below 2:1); else faded towards the background until it does, so
-    // that what is filled is what the eye finds.
+    // out on the background (less than a twentieth of it at 2:1); else faded towards the background until
+    // it does, so that what is filled is what the eye finds.
     static QPixmap recedingOn(const QPixmap& picture, const QColor& background);
 
     // A dark palette for the whole application ("--palette dark").

@@ -494,7 +494,8 @@ int main(int argc, char** argv)
               };
           };
     const auto offPrinter = [](QPainter& p, qreal s) {
-        p.setOpacity(0.45);
+        // Dimmed, and still made out on the grey of the printer strip.
+        p.setOpacity(0.7);
         printer(p, QRectF(s * 0.04, s * 0.1, s * 0.92, s * 0.8), kGrey.lighter(130), kGrey);
     };
     const QList<Picture> pictures{

@@ -126,7 +126,7 @@ inline QList<const QWidget*> picturesCheckedOtherwise(const QWidget* window)
     return pictures;
 }
 
-// The contrast that a tenth of what the picture draws on the background reaches.
+// The contrast that the strongest tenth of what the picture draws on the background reaches.
 inline double markContrast(const QPixmap& picture, const QColor& background)
 {
     const QImage pixels = picture.toImage().convertToFormat(QImage::Format_ARGB32);
