@@ -45,9 +45,9 @@ TMXJobAccountingPane& FeatureServices::jobAccountingController()
     return *controller;
 }
 
-bool FeatureServices::isJACEnabledUSBDevice(int vendorID, int productID)
+bool FeatureServices::isJACEnabledUSBDevice(int vendorID, int productID, const QString& serialNumber)
 {
-    return TMXJobAccountingController::isJACEnabledUSBDevice(vendorID, productID);
+    return TMXJobAccountingController::isJACEnabledUSBDevice(vendorID, productID, serialNumber);
 }
 
 bool FeatureServices::isJACEnabledNwDevice(const QString& ipAddress)

@@ -13,6 +13,6 @@ public:
     TMXFaxPane* createPCFaxSettingsView(QWidget* parent) override;
     TMXScreenPrintPane* createScreenPrintView(QWidget* parent) override;
     TMXJobAccountingPane& jobAccountingController() override;
-    bool isJACEnabledUSBDevice(int vendorID, int productID) override;
+    bool isJACEnabledUSBDevice(int vendorID, int productID, const QString& serialNumber) override;
     bool isJACEnabledNwDevice(const QString& ipAddress) override;
 };

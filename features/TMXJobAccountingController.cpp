@@ -208,9 +208,10 @@ bool TMXJobAccountingController::isJACEnabledNwDevice(const QString& ipAddress)
     return !value.isEmpty() && value.at(0) == kJobAccountingEnabledByte;
 }
 
-bool TMXJobAccountingController::isJACEnabledUSBDevice(int vendorID, int productID)
+bool TMXJobAccountingController::isJACEnabledUSBDevice(
+    int vendorID, int productID, const QString& serialNumber)
 {
-    const QString serial = TMXUSBIOManager::getSerialNumberForVID(vendorID, productID);
+    const QString serial = TMXUSBIOManager::getSerialNumberForVID(vendorID, productID, serialNumber);
     if (serial.isEmpty())
         return false;
     auto device = TMXUSBDevice::openDeviceWithSerialNumber(serial, kUSBEndpointZero);
@@ -274,12 +275,12 @@ TMXJobAccountingController::Exchange TMXJobAccountingController::getJobAccountIn
 }
 
 TMXJobAccountingController::Exchange TMXJobAccountingController::getJobAccountingUSB(
-    int vendorID, int productID, const QByteArray& request)
+    int vendorID, int productID, const QByteArray& request, const QString& serialNumber)
 {
-    if (TMXUSBIOManager::getSerialNumberForVID(vendorID, productID).isEmpty())
+    if (TMXUSBIOManager::getSerialNumberForVID(vendorID, productID, serialNumber).isEmpty())
         return {Failure::Silent, {}};
     KorvaneFramework::Common::SDevice device;
-    if (!TMXUSBIOManager::openDevice(vendorID, productID, kUSBPortMode, device))
+    if (!TMXUSBIOManager::openDevice(vendorID, productID, kUSBPortMode, device, serialNumber))
         return {Failure::NotResponding, {}};
     uint32_t written = 0;
     if (!device.write(request.constData(), uint32_t(request.size()), written)
@@ -315,13 +316,14 @@ void TMXJobAccountingController::getQuotaInformation()
     const QString address = printer->printerInfo()->primaryIPAddress();
     const int vendorID = printer->printerInfo()->VID();
     const int productID = printer->printerInfo()->PID();
+    const QString serial = printer->printerInfo()->serialNumber();
     const bool isUSB = address == TMX::kUSBPortAddress;
     if (isUSB && (vendorID == -1 || productID == -1))
         return;
     WorkerTask::start(
         m_jobAccountingView, m_jobAccountingView,
-        [request, address, vendorID, productID, isUSB] {
-            return isUSB ? getJobAccountingUSB(vendorID, productID, request)
+        [request, address, vendorID, productID, serial, isUSB] {
+            return isUSB ? getJobAccountingUSB(vendorID, productID, request, serial)
                          : getJobAccountInfoNW(address, request);
         },
         [this](const Exchange& exchange) { showExchange(exchange); });

@@ -34,7 +34,7 @@ public:
 
     // Job accounting is enabled on the device; blocking (worker threads).
     static bool isJACEnabledNwDevice(const QString& ipAddress);
-    static bool isJACEnabledUSBDevice(int vendorID, int productID);
+    static bool isJACEnabledUSBDevice(int vendorID, int productID, const QString& serialNumber = QString());
 
     // Action of the Get Quota button: asks the selected printer for the typed account's quotas on a worker,
     // with progress on the pane; returns at once.
@@ -50,7 +50,8 @@ public:
         QByteArray payload;
     };
     static Exchange getJobAccountInfoNW(const QString& ipAddress, const QByteArray& request);
-    static Exchange getJobAccountingUSB(int vendorID, int productID, const QByteArray& request);
+    static Exchange getJobAccountingUSB(
+        int vendorID, int productID, const QByteArray& request, const QString& serialNumber = QString());
     // Shows the quotas of a reply's payload; rows without permission keep their text.
     void storeAccountInfo(const QByteArray& payload);
 

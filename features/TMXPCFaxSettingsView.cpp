@@ -429,13 +429,14 @@ void TMXPCFaxSettingsView::startFaxStatusWorker()
     const QString address = printer->printerInfo()->primaryIPAddress();
     const int vendorID = printer->printerInfo()->VID();
     const int productID = printer->printerInfo()->PID();
+    const QString serial = printer->printerInfo()->serialNumber();
     m_faxStatusRead.start(
         this,
-        [address, vendorID, productID] {
+        [address, vendorID, productID, serial] {
             QString status;
             if (address == TMX::kUSBPortAddress) {
                 if (vendorID != -1 && productID != -1)
-                    status = TMXUSBIOManager::getScanAndFaxStatus(vendorID, productID, {}, false);
+                    status = TMXUSBIOManager::getScanAndFaxStatus(vendorID, productID, {}, false, serial);
             } else {
                 status = TMXUSBIOManager::getScanAndFaxStatus(0, 0, address, false);
             }

@@ -97,6 +97,18 @@ void TMXScanProfiles::createNameWindow(QWidget* pane)
     connect(m_cancelProfileButton, &QPushButton::clicked, this, [this] { cancel(); });
     m_addProfileButton = button(m_profileWindow, "addProfileButton", "Add", {280, 16, 100, 28});
     connect(m_addProfileButton, &QPushButton::clicked, this, [this] { ok(); });
+    // Enter confirms the name, whichever button last had the focus.
+    m_cancelProfileButton->setAutoDefault(false);
+    m_addProfileButton->setAutoDefault(false);
+    m_addProfileButton->setDefault(true);
+}
+
+int TMXScanProfiles::runNameWindow()
+{
+    // The name is typed at once, also when the dialog last closed with the focus on a button.
+    m_nameTextView->selectAll();
+    m_nameTextView->setFocus();
+    return m_profileWindow->exec();
 }
 
 int TMXScanProfiles::profileNameLengthLimit() const
@@ -266,9 +278,10 @@ void TMXScanProfiles::addprofile()
         return;
     }
     setViewType(kAddView);
+    m_renamedRow = -1;
     m_nameTextView->setPlainText({});
     m_addProfileButton->setEnabled(false);
-    if (m_profileWindow->exec() != QDialog::Accepted)
+    if (runNameWindow() != QDialog::Accepted)
         return;
     const QString name = TMXTextView::getString(m_nameTextView).trimmed();
     m_profileList.append(name);
@@ -296,10 +309,10 @@ bool TMXScanProfiles::ok()
             tx(TMXScanFaxTexts::kProfileCharactersMessage) + refused);
         return false;
     }
-    const bool taken = stored == kDefaultProfileName
-        || std::any_of(m_profileList.cbegin(), m_profileList.cend(), [&stored](const QString& existing) {
-               return existing.compare(stored, Qt::CaseInsensitive) == 0;
-           });
+    // A profile being renamed does not stand in its own way: it may keep its name or change its case.
+    bool taken = stored == kDefaultProfileName;
+    for (int row = 0; row < m_profileList.size() && !taken; ++row)
+        taken = row != m_renamedRow && m_profileList.at(row).compare(stored, Qt::CaseInsensitive) == 0;
     if (taken) {
         TMXShellServices::runTMXAlertPanelWithMessage(TMXScanFaxTexts::kProfileExistsMessage);
         return false;
@@ -346,10 +359,18 @@ void TMXScanProfiles::renameprofile()
     const int row = selectedProfileRow();
     if (row < 0 || row >= m_profileList.size() || m_profileList.at(row) == kDefaultProfileName)
         return;
-    if (m_profileWindow->exec() != QDialog::Accepted)
+    // The dialog offers the selected profile's own name to change.
+    m_renamedRow = row;
+    m_nameTextView->setPlainText(m_profileList.at(row));
+    m_addProfileButton->setEnabled(true);
+    const int answer = runNameWindow();
+    m_renamedRow = -1;
+    if (answer != QDialog::Accepted)
         return;
     // The record itself takes the new name, in its place: the next store replaces it, not a copy of it.
     const QString name = TMXTextView::getString(m_nameTextView).trimmed();
+    if (name == m_profileList.at(row))
+        return;
     const int index = getIndexOfProfile(m_profileList.at(row));
     if (index >= 0) {
         QVariantMap record = m_profileDetails.at(index).toMap();

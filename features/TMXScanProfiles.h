@@ -71,6 +71,7 @@ public:
 private:
     void createControls(QWidget* pane);
     void createNameWindow(QWidget* pane);
+    int runNameWindow();
     void move(int row, int to);
     void enableButtonsForProfile(const QString& name);
 
@@ -78,6 +79,8 @@ private:
     QVariantList m_profileDetails;
     QStringList m_profileList;
     int m_profileViewType = 0;
+    // The row whose profile the name dialog renames; -1 while it adds one.
+    int m_renamedRow = -1;
     int m_maximumProfileCount;
     TMXTableView* m_profileTableView = nullptr;
     QPushButton* m_addProfileSquareButton = nullptr;

@@ -278,13 +278,15 @@ void TMXScanServiceExchange::updateScanIDText(const QVariantMap& settings)
         = printer && printer->printerInfo() ? printer->printerInfo()->primaryIPAddress() : QString();
     const int vendorID = printer && printer->printerInfo() ? printer->printerInfo()->VID() : -1;
     const int productID = printer && printer->printerInfo() ? printer->printerInfo()->PID() : -1;
+    const QString serial
+        = printer && printer->printerInfo() ? printer->printerInfo()->serialNumber() : QString();
     m_scannerStatusRead.start(
         &m_pane,
-        [address, vendorID, productID] {
+        [address, vendorID, productID, serial] {
             QString status;
             if (address == TMX::kUSBPortAddress) {
                 if (vendorID != -1 && productID != -1)
-                    status = TMXUSBIOManager::getScanAndFaxStatus(vendorID, productID, {}, true);
+                    status = TMXUSBIOManager::getScanAndFaxStatus(vendorID, productID, {}, true, serial);
             } else if (!address.isEmpty()) {
                 status = TMXUSBIOManager::getScanAndFaxStatus(0, 0, address, true);
             }

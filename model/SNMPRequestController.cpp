@@ -45,6 +45,61 @@ bool readHeader(const uint8_t* data, size_t length, size_t& at, uint8_t& tag, si
     return true;
 }
 
+// The header of the PDU of an SNMP message: its tag and where its contents start and end.
+bool readPDUHeader(const uint8_t* data, size_t length, size_t& at, uint8_t& tag, size_t& end)
+{
+    at = 0;
+    if (!readHeader(data, length, at, tag, end) || tag != TMX::kBERSequence)
+        return false;
+    const size_t message = end;
+    // Version and community, then the PDU.
+    for (const uint8_t expected : {TMX::kBERInteger, TMX::kBEROctetString}) {
+        if (!readHeader(data, message, at, tag, end) || tag != expected)
+            return false;
+        at = end;
+    }
+    return readHeader(data, message, at, tag, end);
+}
+
+// What an SNMP message says of its first binding.
+struct FirstBinding
+{
+    uint8_t pduTag = 0;
+    // The error status is 0.
+    bool errorFree = false;
+    // The contents of the binding's OID.
+    const uint8_t* object = nullptr;
+    size_t objectLength = 0;
+};
+
+bool readFirstBinding(const uint8_t* data, size_t length, FirstBinding& binding)
+{
+    size_t at = 0;
+    size_t end = 0;
+    if (!readPDUHeader(data, length, at, binding.pduTag, end))
+        return false;
+    const size_t pdu = end;
+    uint8_t tag = 0;
+    // Request id, error status, error index.
+    for (int field = 0; field < 3; ++field) {
+        if (!readHeader(data, pdu, at, tag, end) || tag != TMX::kBERInteger)
+            return false;
+        if (field == 1)
+            binding.errorFree = std::all_of(data + at, data + end, [](uint8_t byte) { return byte == 0; });
+        at = end;
+    }
+    // Into the binding list and its first binding.
+    for (int level = 0; level < 2; ++level) {
+        if (!readHeader(data, pdu, at, tag, end) || tag != TMX::kBERSequence)
+            return false;
+    }
+    if (!readHeader(data, end, at, tag, end) || tag != TMX::kBERObjectIdentifier)
+        return false;
+    binding.object = data + at;
+    binding.objectLength = end - at;
+    return true;
+}
+
 } // namespace
 
 SNMPRequestController::SNMPRequestController() = default;
@@ -196,8 +251,11 @@ bool SNMPRequestController::receiveNext(uint8_t* buffer, size_t length)
                 debugLine(QStringLiteral("cannot receive"));
                 break;
             }
-            // Anything but the agent's answer is not ours to read.
-            if (!isResponsePDU(datagram.data(), static_cast<size_t>(got)))
+            // Anything but the agent's answer to this request is not ours to read: a repeated or late
+            // answer to another request names another object.
+            const size_t size = static_cast<size_t>(got);
+            if (m_request ? !isAnswerTo(datagram.data(), size, *m_request, m_answerErrorFree)
+                          : !isResponsePDU(datagram.data(), size))
                 continue;
             m_receivedLength = std::min(static_cast<size_t>(got), length);
             std::memcpy(buffer, datagram.data(), m_receivedLength);
@@ -216,7 +274,10 @@ bool SNMPRequestController::exchange(const Request& request, uint8_t* answer, si
         debugLine(QStringLiteral("Send packet error"));
         return false;
     }
-    if (!receiveNext(answer, size)) {
+    m_request = &request;
+    const bool received = receiveNext(answer, size);
+    m_request = nullptr;
+    if (!received) {
         debugLine(QStringLiteral("Receive Error"));
         return false;
     }
@@ -230,6 +291,11 @@ bool SNMPRequestController::getScanStatus(uint8_t status[8])
     uint8_t answer[kScanStatusAnswerSize];
     if (!exchange(makeScanStatusReq(), answer, sizeof answer))
         return false;
+    // An agent that lacks the object says so by its error status; the answer then holds no code.
+    if (!m_answerErrorFree) {
+        debugLine(QStringLiteral("Error status"));
+        return false;
+    }
     scanStatusFromAnswer(answer, m_receivedLength, status);
     return true;
 }
@@ -286,14 +352,19 @@ bool SNMPRequestController::isResponsePDU(const uint8_t* datagram, size_t length
     size_t at = 0;
     uint8_t tag = 0;
     size_t end = 0;
-    if (!readHeader(datagram, length, at, tag, end) || tag != TMX::kBERSequence)
+    return readPDUHeader(datagram, length, at, tag, end) && tag == TMX::kSNMPGetResponse;
+}
+
+bool SNMPRequestController::isAnswerTo(
+    const uint8_t* datagram, size_t length, const Request& request, bool& errorFree)
+{
+    FirstBinding answer;
+    FirstBinding asked;
+    if (!readFirstBinding(datagram, length, answer) || answer.pduTag != TMX::kSNMPGetResponse
+        || !readFirstBinding(request.data(), request.size(), asked)
+        || !std::equal(answer.object, answer.object + answer.objectLength, asked.object,
+            asked.object + asked.objectLength))
         return false;
-    const size_t message = end;
-    // Version and community, then the PDU.
-    for (const uint8_t expected : {TMX::kBERInteger, TMX::kBEROctetString}) {
-        if (!readHeader(datagram, message, at, tag, end) || tag != expected)
-            return false;
-        at = end;
-    }
-    return readHeader(datagram, message, at, tag, end) && tag == TMX::kSNMPGetResponse;
+    errorFree = answer.errorFree;
+    return true;
 }

@@ -9,8 +9,9 @@
 
 // Hand-built SNMPv1 GetRequests for two objects of the maker's private MIB (scan status, device ID), sent
 // over plain UDP sockets to a printer's agent on port 161 and read at fixed offsets. Each socket is
-// connected to the agent, so only its datagrams arrive, and a datagram that is not a response PDU is
-// ignored. An exchange blocks for up to the receive time-out per socket, on the clock seam; one thread.
+// connected to the agent, so only its datagrams arrive, and a datagram that is not a response PDU for the
+// object asked for is ignored. An exchange blocks for up to the receive time-out per socket, on the clock
+// seam; one thread.
 class SNMPRequestController
 {
 public:
@@ -43,7 +44,7 @@ public:
     // One response datagram per socket into buffer (each overwrites the last); true unless every socket
     // failed.
     bool receiveNext(uint8_t* buffer, size_t length);
-    // The 8-byte scan and fax code.
+    // The 8-byte scan and fax code; false, status untouched, when the agent refuses the object.
     bool getScanStatus(uint8_t status[8]);
     // The device ID from its "MFG" on, as long as the byte before it says; untouched when there is no "MFG".
     bool getDeviceID(QByteArray& deviceID);
@@ -53,6 +54,9 @@ public:
     static Request makeDeviceIDReq();
     // The datagram is an SNMP message whose PDU is a GetResponse.
     static bool isResponsePDU(const uint8_t* datagram, size_t length);
+    // The datagram is a GetResponse whose first binding names the object that request asks for; errorFree
+    // tells whether the agent's error status is 0.
+    static bool isAnswerTo(const uint8_t* datagram, size_t length, const Request& request, bool& errorFree);
     // The value of a scan-status answer of length bytes: at most 8 bytes from its fixed offset.
     static void scanStatusFromAnswer(const uint8_t* answer, size_t length, uint8_t status[8]);
     // The device ID of an answer from its "MFG" on; deviceID untouched without one.
@@ -70,4 +74,7 @@ private:
     QByteArray m_snmpAddress;
     int m_nSockType = 0;
     size_t m_receivedLength = 0;
+    // The request of the running exchange, whose answer alone is read; null outside one.
+    const Request* m_request = nullptr;
+    bool m_answerErrorFree = false;
 };

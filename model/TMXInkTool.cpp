@@ -45,8 +45,9 @@ std::optional<TMXPrinter::StatusBytes> readStatus(const TMXPrinter& printer, con
     const TMXPrinterInfo& info = *printer.printerInfo();
     TMXPrinter::StatusBytes bytes {};
     if (connectionType == TMX::kConnectionUSB) {
-        if (info.VID() == -1 || info.PID() == -1
-            || TMXIOManager::getStatusForPID(info.PID(), info.VID(), bytes.data()) == -1)
+        if (info.VID() == -1 || info.PID() == -1)
+            return std::nullopt;
+        if (TMXIOManager::getStatusForPID(info.PID(), info.VID(), bytes.data(), info.serialNumber()) == -1)
             return std::nullopt;
         return bytes;
     }

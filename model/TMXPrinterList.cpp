@@ -159,7 +159,7 @@ void TMXPrinterList::updateGXDataForPrinter(TMXPrinter& printer)
     if (connection == Connection::USB) {
         if (!hasUSBIds(info))
             return;
-        document = TMXUSBIOManager::getGXXml(info.VID(), info.PID());
+        document = TMXUSBIOManager::getGXXml(info.VID(), info.PID(), info.serialNumber());
     } else if (TMXNetAddress::isNetworkAddress(info.primaryIPAddress())) {
         document
             = TMXDownloader::downloadURL(TMXNetAddress::httpURL(info.primaryIPAddress(), TMX::kGXXMLPath));

@@ -20,7 +20,8 @@ TMXDeviceJobs::Policy TMXUSBDeviceJobs::usbPolicy()
     return policy;
 }
 
-TMXUSBDeviceJobs::TMXUSBDeviceJobs(int VID, int PID) : TMXDeviceJobs(usbPolicy()), m_VID(VID), m_PID(PID)
+TMXUSBDeviceJobs::TMXUSBDeviceJobs(int VID, int PID, const QString& serialNumber)
+    : TMXDeviceJobs(usbPolicy()), m_VID(VID), m_PID(PID), m_serialNumber(serialNumber)
 { }
 
 TMXUSBDeviceJobs::~TMXUSBDeviceJobs()
@@ -35,7 +36,7 @@ bool TMXUSBDeviceJobs::open(Service service)
         return false;
     const int32_t mode
         = service == Service::PCLFontList ? USB::kPortModeOnlyPipes : USB::kPortModePipesAndEPZ;
-    return TMXUSBIOManager::openDevice(m_VID, m_PID, mode, m_device);
+    return TMXUSBIOManager::openDevice(m_VID, m_PID, mode, m_device, m_serialNumber);
 }
 
 void TMXUSBDeviceJobs::close()

@@ -256,10 +256,10 @@ void fillCapacityAndPaperLevel(TMXUSBDevice& device, TMXUSBIOManager::PaperRows&
 
 // The scan and fax code and the scan document over USB, on one opening of the device; null when the device
 // did not give them whole.
-QByteArray scanDocumentOverUSB(int VID, int PID, TMXPrinter::StatusBytes& code)
+QByteArray scanDocumentOverUSB(int VID, int PID, const QString& serialNumber, TMXPrinter::StatusBytes& code)
 {
     KjUsbDevice device;
-    if (kjUsbInit(device, VID, PID) != 0)
+    if (kjUsbInit(device, VID, PID, serialNumber.toStdString()) != 0)
         return {};
     const auto request = [&](uint8_t request, uint16_t value, uint8_t* buffer, uint16_t length) {
         return kjUsbDeviceRequest(device.deviceInterface.get(), TMX::kUSBVendorRequestType, request, value,
@@ -318,8 +318,8 @@ QByteArray scanDocumentOverNetwork(const QString& address, TMXPrinter::StatusByt
 class FramedDevice
 {
 public:
-    FramedDevice(int VID, int PID)
-        : m_open(TMXUSBIOManager::openDevice(VID, PID, USB::kPortModePipesAndEPZ, m_device))
+    FramedDevice(int VID, int PID, const QString& serialNumber)
+        : m_open(TMXUSBIOManager::openDevice(VID, PID, USB::kPortModePipesAndEPZ, m_device, serialNumber))
     { }
     ~FramedDevice() { m_device.close(); }
 
@@ -331,9 +331,10 @@ private:
     bool m_open = false;
 };
 
-bool writeSettings(int VID, int PID, const QByteArray& frame, uint32_t replySize, bool otherDevices)
+bool writeSettings(int VID, int PID, const QString& serialNumber, const QByteArray& frame,
+    uint32_t replySize, bool otherDevices)
 {
-    FramedDevice framed(VID, PID);
+    FramedDevice framed(VID, PID, serialNumber);
     if (!framed.isOpen())
         return false;
     uint32_t done = 0;
@@ -356,19 +357,21 @@ bool TMXUSBIOManager::isP2Mode(const TMXPrinter::StatusBytes& status)
     return status[1] == kMark && status[2] == kMark && status[3] == kMark;
 }
 
-QString TMXUSBIOManager::getSerialNumberForVID(int VID, int PID)
+QString TMXUSBIOManager::getSerialNumberForVID(int VID, int PID, const QString& serialNumber)
 {
     const auto printers = USBForEachFunctor::listPrinters(KorvaneFramework::DiscoverySDK::kDiscoverAll);
     for (const USBDeviceItem& item : printers) {
-        if (item.usbVid == VID && item.usbPid == PID)
+        if (item.usbVid == VID && item.usbPid == PID
+            && (serialNumber.isEmpty() || item.isSerialNumberEqualTo(serialNumber)))
             return item.serialNumber;
     }
     return QStringLiteral("");
 }
 
-bool TMXUSBIOManager::openDevice(int VID, int PID, int32_t portMode, SDevice& device)
+bool TMXUSBIOManager::openDevice(
+    int VID, int PID, int32_t portMode, SDevice& device, const QString& serialNumber)
 {
-    const QString serial = getSerialNumberForVID(VID, PID);
+    const QString serial = getSerialNumberForVID(VID, PID, serialNumber);
     if (serial.isEmpty())
         return false;
     USB::SUSBDeviceInfo info;
@@ -395,23 +398,23 @@ QString TMXUSBIOManager::getExtCommandForSerialNumber(const QString& serialNumbe
     return QString::fromUtf8(reply.data());
 }
 
-void TMXUSBIOManager::checkForP2Mode(int VID, int PID)
+void TMXUSBIOManager::checkForP2Mode(int VID, int PID, const QString& serialNumber)
 {
     if (VID == -1 || PID == -1)
         return;
     TMXPrinter::StatusBytes status {};
-    if (TMXIOManager::getStatusForPID(PID, VID, status.data()) == -1 || !isP2Mode(status))
+    if (TMXIOManager::getStatusForPID(PID, VID, status.data(), serialNumber) == -1 || !isP2Mode(status))
         return;
     std::array<uint8_t, TMX::kUSBStatusLength> ignored {};
     TMXIOManager::usbDeviceRequest(VID, PID, TMX::kUSBVendorRequestType, TMX::kUSBWakeRequest, 0, 0,
-        ignored.data(), int(ignored.size()), int(TMX::kUSBRawRequestTimeout));
+        ignored.data(), int(ignored.size()), int(TMX::kUSBRawRequestTimeout), serialNumber);
     ISClock::instance().sleepFor(std::chrono::seconds(TMX::kUSBWakeUpSeconds));
 }
 
-QByteArray TMXUSBIOManager::getGXXml(int VID, int PID)
+QByteArray TMXUSBIOManager::getGXXml(int VID, int PID, const QString& serialNumber)
 {
-    checkForP2Mode(VID, PID);
-    const QString serial = getSerialNumberForVID(VID, PID);
+    checkForP2Mode(VID, PID, serialNumber);
+    const QString serial = getSerialNumberForVID(VID, PID, serialNumber);
     if (serial.isEmpty())
         return {};
     auto device = TMXUSBDevice::openDeviceWithSerialNumber(serial, USB::kPortModeOnlyEPZ);
@@ -445,22 +448,24 @@ QByteArray TMXUSBIOManager::getGXXml(int VID, int PID)
     return document;
 }
 
-QByteArray TMXUSBIOManager::getTMXXml(int VID, int PID)
+QByteArray TMXUSBIOManager::getTMXXml(int VID, int PID, const QString& serialNumber)
 {
-    checkForP2Mode(VID, PID);
-    return getXmlDataFromVID(VID, PID, kSettingsLengthCommand.data(), kSettingsDataCommand.data());
+    checkForP2Mode(VID, PID, serialNumber);
+    return getXmlDataFromVID(
+        VID, PID, kSettingsLengthCommand.data(), kSettingsDataCommand.data(), serialNumber);
 }
 
-QByteArray TMXUSBIOManager::getCapXml(int VID, int PID)
+QByteArray TMXUSBIOManager::getCapXml(int VID, int PID, const QString& serialNumber)
 {
-    checkForP2Mode(VID, PID);
-    return getXmlDataFromVID(VID, PID, kCapabilityLengthCommand.data(), kCapabilityDataCommand.data());
+    checkForP2Mode(VID, PID, serialNumber);
+    return getXmlDataFromVID(
+        VID, PID, kCapabilityLengthCommand.data(), kCapabilityDataCommand.data(), serialNumber);
 }
 
 QByteArray TMXUSBIOManager::getXmlDataFromVID(
-    int VID, int PID, const uint8_t* lengthBuffer, const uint8_t* dataBuffer)
+    int VID, int PID, const uint8_t* lengthBuffer, const uint8_t* dataBuffer, const QString& serialNumber)
 {
-    FramedDevice framed(VID, PID);
+    FramedDevice framed(VID, PID, serialNumber);
     if (!framed.isOpen())
         return {};
     std::array<uint8_t, kLengthReplySize> reply {};
@@ -478,7 +483,7 @@ QByteArray TMXUSBIOManager::getXmlDataFromVID(
     return document;
 }
 
-bool TMXUSBIOManager::setTMXXml(int VID, int PID, const QString& xmlData)
+bool TMXUSBIOManager::setTMXXml(int VID, int PID, const QString& xmlData, const QString& serialNumber)
 {
     if (xmlData.isNull())
         return false;
@@ -487,10 +492,10 @@ bool TMXUSBIOManager::setTMXXml(int VID, int PID, const QString& xmlData)
         reinterpret_cast<const char*>(kSettingsWriteHeader.data()), kSettingsWriteHeader.size());
     putBigEndian32(frame, uint32_t(document.size()));
     frame.append(document);
-    return writeSettings(VID, PID, frame, kWriteReplySize, false);
+    return writeSettings(VID, PID, serialNumber, frame, kWriteReplySize, false);
 }
 
-bool TMXUSBIOManager::setPSUXml(int VID, int PID, const QString& xmlData)
+bool TMXUSBIOManager::setPSUXml(int VID, int PID, const QString& xmlData, const QString& serialNumber)
 {
     if (xmlData.isNull())
         return false;
@@ -498,15 +503,16 @@ bool TMXUSBIOManager::setPSUXml(int VID, int PID, const QString& xmlData)
     QByteArray frame(reinterpret_cast<const char*>(kOtherWriteHeader.data()), kOtherWriteHeader.size());
     putBigEndian32(frame, uint32_t(document.size()));
     frame.append(document);
-    return writeSettings(VID, PID, frame, kOtherWriteReplySize, true);
+    return writeSettings(VID, PID, serialNumber, frame, kOtherWriteReplySize, true);
 }
 
-bool TMXUSBIOManager::setXmlDataBufferToVID(int VID, int PID, const uint8_t* dataBuffer, int dataBufferLen)
+bool TMXUSBIOManager::setXmlDataBufferToVID(
+    int VID, int PID, const uint8_t* dataBuffer, int dataBufferLen, const QString& serialNumber)
 {
     if (!dataBuffer || dataBufferLen <= 0)
         return false;
     const QByteArray frame(reinterpret_cast<const char*>(dataBuffer), dataBufferLen);
-    return writeSettings(VID, PID, frame, kWriteReplySize, true);
+    return writeSettings(VID, PID, serialNumber, frame, kWriteReplySize, true);
 }
 
 QByteArray TMXUSBIOManager::getPSUXml(int, int)
@@ -514,9 +520,9 @@ QByteArray TMXUSBIOManager::getPSUXml(int, int)
     return {};
 }
 
-QByteArray TMXUSBIOManager::getPrinterImageFor(int VID, int PID)
+QByteArray TMXUSBIOManager::getPrinterImageFor(int VID, int PID, const QString& serialNumber)
 {
-    FramedDevice framed(VID, PID);
+    FramedDevice framed(VID, PID, serialNumber);
     if (!framed.isOpen())
         return {};
     uint32_t done = 0;
@@ -540,10 +546,11 @@ QByteArray TMXUSBIOManager::getPrinterImageFor(int VID, int PID)
     return picture;
 }
 
-QString TMXUSBIOManager::getScanAndFaxStatus(int VID, int PID, const QString& address, bool isScan)
+QString TMXUSBIOManager::getScanAndFaxStatus(
+    int VID, int PID, const QString& address, bool isScan, const QString& serialNumber)
 {
     TMXPrinter::StatusBytes code {};
-    const QByteArray document = VID != 0 && PID != 0 ? scanDocumentOverUSB(VID, PID, code)
+    const QByteArray document = VID != 0 && PID != 0 ? scanDocumentOverUSB(VID, PID, serialNumber, code)
                                                      : scanDocumentOverNetwork(address, code);
     if (document.isNull())
         return TMX::kStatusUnknown;
@@ -554,7 +561,8 @@ QString TMXUSBIOManager::getScanAndFaxStatus(int VID, int PID, const QString& ad
 std::optional<TMXUSBIOManager::PaperRows> TMXUSBIOManager::updatePaperInfo(
     int VID, int PID, const TMXPrinter& printer)
 {
-    const QString serial = getSerialNumberForVID(VID, PID);
+    const QString serial = getSerialNumberForVID(
+        VID, PID, printer.printerInfo() ? printer.printerInfo()->serialNumber() : QString());
     if (serial.isEmpty())
         return std::nullopt;
     const QMap<QString, QString> sizeTable = paperSizeTable(printer);
@@ -586,9 +594,10 @@ std::optional<TMXUSBIOManager::PaperRows> TMXUSBIOManager::updatePaperInfo(
     return TMXUtilityMethods::reorderPaperArray(rows);
 }
 
-void TMXUSBIOManager::updateCapacityAndPaperLevel(int VID, int PID, PaperRows& paperInfoArray)
+void TMXUSBIOManager::updateCapacityAndPaperLevel(
+    int VID, int PID, PaperRows& paperInfoArray, const QString& serialNumber)
 {
-    const QString serial = getSerialNumberForVID(VID, PID);
+    const QString serial = getSerialNumberForVID(VID, PID, serialNumber);
     if (serial.isEmpty())
         return;
     if (auto device = TMXUSBDevice::openDeviceWithSerialNumber(serial, USB::kPortModeOnlyEPZ))
@@ -608,83 +617,92 @@ uint16_t TMXUSBIOManager::getShortIntFromBytes(const uint8_t* bytes)
     return uint16_t(bytes[0] << 8 | bytes[1]);
 }
 
-int TMXUSBIOManager::getTargetTypeForVID(int VID, int PID)
+int TMXUSBIOManager::getTargetTypeForVID(int VID, int PID, const QString& serialNumber)
 {
-    return TMXUSBDeviceJobs(VID, PID).getTargetType();
+    return TMXUSBDeviceJobs(VID, PID, serialNumber).getTargetType();
 }
 
-int TMXUSBIOManager::getAvailableMemoryForVID(int VID, int PID)
+int TMXUSBIOManager::getAvailableMemoryForVID(int VID, int PID, const QString& serialNumber)
 {
-    return TMXUSBDeviceJobs(VID, PID).getAvailableMemory();
+    return TMXUSBDeviceJobs(VID, PID, serialNumber).getAvailableMemory();
 }
 
-QVariantMap TMXUSBIOManager::getStorageInformationForVID(int VID, int PID)
+QVariantMap TMXUSBIOManager::getStorageInformationForVID(int VID, int PID, const QString& serialNumber)
 {
-    return TMXUSBDeviceJobs(VID, PID).getStorageInformation();
+    return TMXUSBDeviceJobs(VID, PID, serialNumber).getStorageInformation();
 }
 
-int TMXUSBIOManager::getPJLStatusForVID(int VID, int PID)
+int TMXUSBIOManager::getPJLStatusForVID(int VID, int PID, const QString& serialNumber)
 {
-    return TMXUSBDeviceJobs(VID, PID).getPJLStatus();
+    return TMXUSBDeviceJobs(VID, PID, serialNumber).getPJLStatus();
 }
 
-QList<std::shared_ptr<TMXMacroInfo>> TMXUSBIOManager::getMacroInfoForVID(int VID, int PID)
+QList<std::shared_ptr<TMXMacroInfo>> TMXUSBIOManager::getMacroInfoForVID(
+    int VID, int PID, const QString& serialNumber)
 {
-    return TMXUSBDeviceJobs(VID, PID).getMacroInfo();
+    return TMXUSBDeviceJobs(VID, PID, serialNumber).getMacroInfo();
 }
 
-QList<std::shared_ptr<TMXFontInfo>> TMXUSBIOManager::getFontInfoForVID(int VID, int PID)
+QList<std::shared_ptr<TMXFontInfo>> TMXUSBIOManager::getFontInfoForVID(
+    int VID, int PID, const QString& serialNumber)
 {
-    return TMXUSBDeviceJobs(VID, PID).getFontInfo();
+    return TMXUSBDeviceJobs(VID, PID, serialNumber).getFontInfo();
 }
 
-std::optional<QStringList> TMXUSBIOManager::getPSFormInfoForVID(int VID, int PID)
+std::optional<QStringList> TMXUSBIOManager::getPSFormInfoForVID(
+    int VID, int PID, const QString& serialNumber)
 {
-    return TMXUSBDeviceJobs(VID, PID).getPSFormInfo();
+    return TMXUSBDeviceJobs(VID, PID, serialNumber).getPSFormInfo();
 }
 
-std::optional<QStringList> TMXUSBIOManager::getPSFontInfoForVID(int VID, int PID)
+std::optional<QStringList> TMXUSBIOManager::getPSFontInfoForVID(
+    int VID, int PID, const QString& serialNumber)
 {
-    return TMXUSBDeviceJobs(VID, PID).getPSFontInfo();
+    return TMXUSBDeviceJobs(VID, PID, serialNumber).getPSFontInfo();
 }
 
-bool TMXUSBIOManager::setEnableMacro(bool enable, int VID, int PID, int macroID)
+bool TMXUSBIOManager::setEnableMacro(bool enable, int VID, int PID, int macroID, const QString& serialNumber)
 {
-    return TMXUSBDeviceJobs(VID, PID).setEnableMacro(enable, macroID);
+    return TMXUSBDeviceJobs(VID, PID, serialNumber).setEnableMacro(enable, macroID);
 }
 
-bool TMXUSBIOManager::deletePSFontForm(const QStringList& fonts, const QStringList& forms, int VID, int PID)
+bool TMXUSBIOManager::deletePSFontForm(
+    const QStringList& fonts, const QStringList& forms, int VID, int PID, const QString& serialNumber)
 {
-    return TMXUSBDeviceJobs(VID, PID).deletePSFontForm(fonts, forms);
+    return TMXUSBDeviceJobs(VID, PID, serialNumber).deletePSFontForm(fonts, forms);
 }
 
-bool TMXUSBIOManager::deleteFontMacro(const QList<int>& ids, int VID, int PID, const QVariantMap& commands)
+bool TMXUSBIOManager::deleteFontMacro(
+    const QList<int>& ids, int VID, int PID, const QVariantMap& commands, const QString& serialNumber)
 {
-    return TMXUSBDeviceJobs(VID, PID).deleteFontMacro(ids, commands);
+    return TMXUSBDeviceJobs(VID, PID, serialNumber).deleteFontMacro(ids, commands);
 }
 
-void TMXUSBIOManager::printListForVID(int VID, int PID, const QByteArray& command)
+void TMXUSBIOManager::printListForVID(
+    int VID, int PID, const QByteArray& command, const QString& serialNumber)
 {
-    TMXUSBDeviceJobs(VID, PID).printList(command);
+    TMXUSBDeviceJobs(VID, PID, serialNumber).printList(command);
 }
 
-void TMXUSBIOManager::resetStorageInformationForVID(int VID, int PID)
+void TMXUSBIOManager::resetStorageInformationForVID(int VID, int PID, const QString& serialNumber)
 {
-    TMXUSBDeviceJobs(VID, PID).resetStorageInformation();
+    TMXUSBDeviceJobs(VID, PID, serialNumber).resetStorageInformation();
 }
 
-bool TMXUSBIOManager::writeToDevice(int VID, int PID, const QString& filePath, const QByteArray& header)
+bool TMXUSBIOManager::writeToDevice(
+    int VID, int PID, const QString& filePath, const QByteArray& header, const QString& serialNumber)
 {
-    return TMXUSBDeviceJobs(VID, PID).writeToDevice(filePath, header);
+    return TMXUSBDeviceJobs(VID, PID, serialNumber).writeToDevice(filePath, header);
 }
 
-QByteArray TMXUSBIOManager::getDirectoryData(int VID, int PID, const _BookRequestData& bookData)
+QByteArray TMXUSBIOManager::getDirectoryData(
+    int VID, int PID, const _BookRequestData& bookData, const QString& serialNumber)
 {
-    return TMXUSBDeviceJobs(VID, PID).getDirectoryData(bookData);
+    return TMXUSBDeviceJobs(VID, PID, serialNumber).getDirectoryData(bookData);
 }
 
-bool TMXUSBIOManager::setDirectoryData(
-    int VID, int PID, const _BookRequestData& bookData, const QByteArray& dataBuffer)
+bool TMXUSBIOManager::setDirectoryData(int VID, int PID, const _BookRequestData& bookData,
+    const QByteArray& dataBuffer, const QString& serialNumber)
 {
-    return TMXUSBDeviceJobs(VID, PID).setDirectoryData(bookData, dataBuffer);
+    return TMXUSBDeviceJobs(VID, PID, serialNumber).setDirectoryData(bookData, dataBuffer);
 }

@@ -96,7 +96,7 @@ void TMXUSBStatus::updateDeviceConfiguration(TMXPrinter& printer, const USBDevic
 void TMXUSBStatus::getImageForPrinter(TMXPrinter& printer, int VID, int PID)
 {
     TMXPrinterInfo& info = *printer.printerInfo();
-    const QByteArray picture = TMXUSBIOManager::getPrinterImageFor(VID, PID);
+    const QByteArray picture = TMXUSBIOManager::getPrinterImageFor(VID, PID, info.serialNumber());
     info.setPrinterImagePath(QString());
     if (picture.isNull())
         return;
@@ -119,7 +119,9 @@ int TMXUSBStatus::getUSBPrinterStatus(TMXPrinter& printer)
     if (!match)
         return TMXPrinterInfo::kInactive;
     TMXPrinter::StatusBytes status {};
-    const bool answered = TMXIOManager::getStatusForPID(match->usbPid, match->usbVid, status.data()) != -1;
+    const int read
+        = TMXIOManager::getStatusForPID(match->usbPid, match->usbVid, status.data(), match->serialNumber);
+    const bool answered = read != -1;
     printer.setStatusByte(status);
     return TMXDeviceStatus::printerState(answered ? std::optional(status) : std::nullopt);
 }
@@ -136,7 +138,7 @@ void TMXUSBStatus::updateDetailedStatus(TMXPrinter& printer)
         return;
     // Read for the match only: the bytes the printer holds stay those of its last state read.
     TMXPrinter::StatusBytes status {};
-    if (TMXIOManager::getStatusForPID(info.PID(), info.VID(), status.data()) == -1)
+    if (TMXIOManager::getStatusForPID(info.PID(), info.VID(), status.data(), info.serialNumber()) == -1)
         return;
     const QString text = TMXGxXMLParser::getStatusForStatusCode(status, info.gxXMLData());
     if (!text.isNull())

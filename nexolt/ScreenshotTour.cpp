@@ -39,13 +39,17 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <utility>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -103,6 +107,17 @@ const StorageButton kStorageButtons[] = {
     {TMXSettings::kFontAndForm, "advanced-window-storage-fonts-and-forms.png", "PostScript fonts and forms"},
 };
 
+// The longest idle time asked for: a figure for a bench, not a way to park the program.
+constexpr int kMostIdleSeconds = 600;
+
+// The processor time of every thread of this process so far.
+std::chrono::nanoseconds processorTime()
+{
+    timespec used {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
 // This process's resident set as the kernel counts it; 0 when it cannot be read.
 qint64 residentKiB()
 {
@@ -125,6 +140,8 @@ ScreenshotTour::ScreenshotTour(TMXAppController& controller,
     , m_desktop(std::make_unique<AnsweringDesktop>())
 {
     DesktopServices::install(m_desktop.get());
+    const QByteArray idle = qgetenv("NEXOLT_TOUR_IDLE_SECONDS");
+    m_idleSeconds = std::clamp(idle.toInt(), 0, kMostIdleSeconds);
 }
 
 ScreenshotTour::~ScreenshotTour()
@@ -156,11 +173,16 @@ void ScreenshotTour::run()
     const TMXPrinterArray printers = m_controller.mAllPrinters();
     if (printers.isEmpty())
         save(-1, QStringLiteral("no-printers"));
+    bool idledInBasicWindow = false;
     for (int index = 0; index < printers.size() && !stopped(); ++index) {
         window->mVerticalScrollView->selectItemWithTag(index);
         settle();
         const QString name = printers.at(index)->printerName();
         save(index, name);
+        if (!idledInBasicWindow && window->mTonerTableView->numberOfRows() > 1) {
+            idledInBasicWindow = true;
+            idle(QStringLiteral("basic window"));
+        }
         // The paper trays are on the second tab, when the printer has any.
         QTabWidget* tabs = window->detailedInfoTabView;
         if (tabs->isVisible() && tabs->indexOf(window->mPaperTabItem) >= 0) {
@@ -191,6 +213,7 @@ void ScreenshotTour::saveOrderSupplyWindow()
     TMXOrderSupplyWindowController& order
         = TMXOrderSupplyWindowController::sharedOrdeSupplyWindowController();
     saveWindow(order.window(), QStringLiteral("order-supplies.png"), QStringLiteral("order supplies"));
+    idle(QStringLiteral("order supplies"));
     order.performCancel(nullptr);
 }
 
@@ -243,8 +266,9 @@ void ScreenshotTour::saveAdvancedPanes()
             continue;
         item->trigger();
         settle();
-        saveWindow(m_advanced->window(), QString::fromLatin1(pane.fileName),
-                   QStringLiteral("advanced window, ") + QString::fromLatin1(pane.what));
+        const QString what = QStringLiteral("advanced window, ") + QString::fromLatin1(pane.what);
+        saveWindow(m_advanced->window(), QString::fromLatin1(pane.fileName), what);
+        idle(what);
     }
 }
 
@@ -269,6 +293,7 @@ void ScreenshotTour::saveSettingsPages()
         QTabBar* tabs = page->settingsTabView();
         if (m_advanced->baseDisplayView()->widget() != page || tabs->count() == 0)
             continue;
+        idle(QStringLiteral("advanced window, device settings"));
         for (int tab = 0; tab < tabs->count(); ++tab) {
             tabs->setCurrentIndex(tab);
             // The grab shows what the layout made of the tab.
@@ -333,6 +358,22 @@ void ScreenshotTour::settle()
     // The progress veils go on the next turn; the layouts of what was shown run on posted requests.
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void ScreenshotTour::idle(const QString& what)
+{
+    if (m_idleSeconds <= 0 || stopped())
+        return;
+    using Clock = std::chrono::steady_clock;
+    const auto processorBefore = processorTime();
+    const auto before = Clock::now();
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::seconds(m_idleSeconds), &loop, &QEventLoop::quit);
+    loop.exec();
+    const auto used
+        = std::chrono::duration_cast<std::chrono::milliseconds>(processorTime() - processorBefore);
+    const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before);
+    report(QStringLiteral("idle %1: cpu %2 ms in %3 ms").arg(what).arg(used.count()).arg(passed.count()));
 }
 
 bool ScreenshotTour::save(int index, const QString& printerName)

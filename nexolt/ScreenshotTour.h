@@ -16,7 +16,10 @@ class TMXAppController;
 // answers and, for the first printer whose settings can be shown, each tab of its settings page and the
 // storage dialogs its buttons open; says when the first window is drawn (with what the program has resident
 // then), where each picture went, and quits. Alerts shown meanwhile are answered with their default button
-// and listed; nothing is started or opened outside the program.
+// and listed; nothing is started or opened outside the program. With NEXOLT_TOUR_IDLE_SECONDS set, the
+// windows a user most often leaves open (the basic window on the first printer with several toners, the
+// order window, the advanced window's Home, device-settings, scan, fax and job-accounting panes) are each
+// left alone that long once filled, and the tour says what processor time the program used meanwhile.
 class ScreenshotTour
 {
 public:
@@ -45,6 +48,9 @@ private:
     static void settle();
     bool save(int index, const QString& printerName);
     bool saveWindow(QWidget* window, const QString& fileName, const QString& what);
+    // Leaves the program alone for the idle time, if one was asked for, and reports the processor time it
+    // used: "idle WHAT: cpu N ms in M ms".
+    void idle(const QString& what);
     void saveOrderSupplyWindow();
     void runAdvanced();
     void saveAdvancedPanes();
@@ -59,6 +65,7 @@ private:
     TMXAdvanceWindowController* m_advanced = nullptr;
     QString m_folder;
     QString m_prefix;
+    int m_idleSeconds = 0;
     bool m_drawnReported = false;
     bool m_failed = false;
     std::unique_ptr<DesktopServices> m_desktop;

@@ -100,13 +100,15 @@ bool isUSBPrinter(const std::shared_ptr<TMXPrinter>& printer)
     return printer && printer->deviceConfig() && printer->deviceConfig()->isUSB();
 }
 
-// The USB identifiers of the printer; false when either is unknown.
-bool usbIdentifiers(const std::shared_ptr<TMXPrinter>& printer, int& vid, int& pid)
+// The USB identifiers of the printer and the serial number that tells it from another of its model; false
+// when either identifier is unknown.
+bool usbIdentifiers(const std::shared_ptr<TMXPrinter>& printer, int& vid, int& pid, QString& serial)
 {
     if (!printer || !printer->printerInfo())
         return false;
     vid = printer->printerInfo()->VID();
     pid = printer->printerInfo()->PID();
+    serial = printer->printerInfo()->serialNumber();
     return vid != -1 && pid != -1;
 }
 
@@ -1128,8 +1130,10 @@ std::optional<Lists> TMXDeviceSettingsView::readStorageLists(Network network, US
         return TMXShellServices::waitModal(
             this, [network, address = primaryAddress(printer)] { return network(address); });
     }
-    if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid))
-        return TMXShellServices::waitModal(this, [usb, vid, pid] { return usb(vid, pid); });
+    int vid = 0;
+    int pid = 0;
+    if (QString serial; usbIdentifiers(printer, vid, pid, serial))
+        return TMXShellServices::waitModal(this, [usb, vid, pid, serial] { return usb(vid, pid, serial); });
     return Lists();
 }
 
@@ -1140,9 +1144,9 @@ void TMXDeviceSettingsView::handleFontAndMacroInformationButton(const QString& s
         [](const QString& address) {
             return Data {TMXSNMPDeviceInfo::getFontInfo(address), TMXSNMPDeviceInfo::getMacroInfo(address)};
         },
-        [](int vid, int pid) {
-            return Data {
-                TMXUSBIOManager::getFontInfoForVID(vid, pid), TMXUSBIOManager::getMacroInfoForVID(vid, pid)};
+        [](int vid, int pid, const QString& serial) {
+            return Data {TMXUSBIOManager::getFontInfoForVID(vid, pid, serial),
+                TMXUSBIOManager::getMacroInfoForVID(vid, pid, serial)};
         });
     TMXStorageDialogs* dialogs = TMXStorageDialogs::instance();
     if (!dialogs || !data)
@@ -1162,9 +1166,9 @@ void TMXDeviceSettingsView::handleFontAndFormInformationButton(const QString& se
             return Lists {
                 TMXSNMPDeviceInfo::getPSFormInfo(address), TMXSNMPDeviceInfo::getPSFontInfo(address)};
         },
-        [](int vid, int pid) {
-            return Lists {TMXUSBIOManager::getPSFormInfoForVID(vid, pid),
-                          TMXUSBIOManager::getPSFontInfoForVID(vid, pid)};
+        [](int vid, int pid, const QString& serial) {
+            return Lists {TMXUSBIOManager::getPSFormInfoForVID(vid, pid, serial),
+                TMXUSBIOManager::getPSFontInfoForVID(vid, pid, serial)};
         });
     TMXStorageDialogs* dialogs = TMXStorageDialogs::instance();
     if (!dialogs || !lists)
@@ -1179,13 +1183,16 @@ void TMXDeviceSettingsView::handleStorageInformationButton()
 {
     const auto printer = selectedPrinter();
     std::optional<QVariantMap> information = QVariantMap();
+    int vid = 0;
+    int pid = 0;
+    QString serial;
     if (printer && !isUSBPrinter(printer)) {
         information = TMXShellServices::waitModal(this, [address = primaryAddress(printer)] {
             return TMXSNMPDeviceInfo::getStorageInformation(address);
         });
-    } else if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid)) {
-        information = TMXShellServices::waitModal(
-            this, [vid, pid] { return TMXUSBIOManager::getStorageInformationForVID(vid, pid); });
+    } else if (usbIdentifiers(printer, vid, pid, serial)) {
+        information = TMXShellServices::waitModal(this,
+            [vid, pid, serial] { return TMXUSBIOManager::getStorageInformationForVID(vid, pid, serial); });
     }
     TMXStorageDialogs* dialogs = TMXStorageDialogs::instance();
     if (dialogs && information)
@@ -1200,9 +1207,11 @@ int TMXDeviceSettingsView::getDeviceStatus()
         return TMXShellServices::waitModal(this, [address = primaryAddress(printer)] {
             return TMXSNMPDeviceInfo::getPJLStatus(address);
         }).value_or(kPJLNoAnswer);
-    if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid))
-        return TMXShellServices::waitModal(this, [vid, pid] {
-            return TMXUSBIOManager::getPJLStatusForVID(vid, pid);
+    int vid = 0;
+    int pid = 0;
+    if (QString serial; usbIdentifiers(printer, vid, pid, serial))
+        return TMXShellServices::waitModal(this, [vid, pid, serial] {
+            return TMXUSBIOManager::getPJLStatusForVID(vid, pid, serial);
         }).value_or(kPJLNoAnswer);
     return kPJLNoAnswer;
 }
@@ -1214,9 +1223,11 @@ int TMXDeviceSettingsView::getAvailableMemory()
         return TMXShellServices::waitModal(this, [address = primaryAddress(printer)] {
             return TMXSNMPDeviceInfo::getAvailableMemory(address);
         }).value_or(-1);
-    if (int vid = 0, pid = 0; usbIdentifiers(printer, vid, pid))
-        return TMXShellServices::waitModal(this, [vid, pid] {
-            return TMXUSBIOManager::getAvailableMemoryForVID(vid, pid);
+    int vid = 0;
+    int pid = 0;
+    if (QString serial; usbIdentifiers(printer, vid, pid, serial))
+        return TMXShellServices::waitModal(this, [vid, pid, serial] {
+            return TMXUSBIOManager::getAvailableMemoryForVID(vid, pid, serial);
         }).value_or(-1);
     return -1;
 }
@@ -1273,10 +1284,11 @@ bool TMXDeviceSettingsView::printList(const QString& kind)
     }
     int vid = 0;
     int pid = 0;
-    if (!usbIdentifiers(printer, vid, pid))
+    QString serial;
+    if (!usbIdentifiers(printer, vid, pid, serial))
         return false;
-    TMXShellServices::waitModal(this, [vid, pid, command] {
-        TMXUSBIOManager::printListForVID(vid, pid, command);
+    TMXShellServices::waitModal(this, [vid, pid, serial, command] {
+        TMXUSBIOManager::printListForVID(vid, pid, command, serial);
         return true;
     });
     return true;

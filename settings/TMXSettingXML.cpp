@@ -112,7 +112,7 @@ TMXXMLElement TMXSettingXML::getTMXXMLForPrinter(
         if (printer->deviceConfig()->isUSB()) {
             if (info.VID() == -1 || info.PID() == -1)
                 return {};
-            bytes = TMXUSBIOManager::getTMXXml(info.VID(), info.PID());
+            bytes = TMXUSBIOManager::getTMXXml(info.VID(), info.PID(), info.serialNumber());
         } else {
             const QString address = info.primaryIPAddress();
             if (!TMXNetAddress::isNetworkAddress(address))
@@ -141,14 +141,15 @@ bool TMXSettingXML::saveTMXXMLForPrinter(const std::shared_ptr<TMXPrinter>& prin
 
     const int vid = selected->printerInfo()->VID();
     const int pid = selected->printerInfo()->PID();
+    const QString serial = selected->printerInfo()->serialNumber();
     if (vid == -1 || pid == -1)
         return false;
     const bool tmxSupported
         = printer && printer->deviceConfig() && printer->deviceConfig()->isTMXSupported();
-    return TMXShellServices::waitModal(waitingWindow(), [vid, pid, document, tmxSupported] {
-               return tmxSupported ? TMXUSBIOManager::setTMXXml(vid, pid, document)
-                                   : TMXUSBIOManager::setPSUXml(vid, pid, document);
-           }).value_or(false);
+    return TMXShellServices::waitModal(waitingWindow(), [vid, pid, serial, document, tmxSupported] {
+        return tmxSupported ? TMXUSBIOManager::setTMXXml(vid, pid, document, serial)
+                            : TMXUSBIOManager::setPSUXml(vid, pid, document, serial);
+    }).value_or(false);
 }
 
 bool TMXSettingXML::authenticateAndSendXMLData(const QString& document)

@@ -179,6 +179,7 @@ bool SDevice::readOneShot(void* buffer, uint32_t size, uint32_t& got)
                                                                  : SDeviceImpl::readAutoTimeout(size);
     const uint32_t chunk = std::min(size, m_impl->m_data_portion_size);
     m_impl->m_port->read(buffer, chunk, got, timeout);
+    got = std::min(got, chunk);
     return got > 0;
 }
 

@@ -32,7 +32,8 @@ void SLogFile::enter()
 {
     const std::lock_guard lock(m_open_mutex);
     ++m_count_open_file;
-    if (!m_file.load() && !m_path.empty())
+    // Only a sink that writes opens the file: a process whose modules are silent leaves no file behind.
+    if (m_enabled && !m_file.load() && !m_path.empty())
         m_file.store(std::fopen(m_path.c_str(), "a+e"), std::memory_order_release);
 }
 

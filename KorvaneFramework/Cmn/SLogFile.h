@@ -10,7 +10,7 @@
 namespace KorvaneFramework::Logger {
 
 // The file sink of the logger. All of them share one log file of the process, opened for appending by the
-// first one made (whether or not it writes to it) and closed when the last one goes.
+// first one made that writes to it, and closed when the last one goes.
 class SLogFile
 {
 public:

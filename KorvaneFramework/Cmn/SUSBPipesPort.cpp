@@ -85,8 +85,10 @@ bool SUSBPipesPort::read(void* buffer, uint32_t size, uint32_t& done, uint32_t t
             return false;
         }
         if (!m_port->read(m_read_ahead.getPtr(0), count, got, timeoutMs) || got == 0) {
+            // A transfer that timed out may still have brought bytes; the count says the caller has them.
+            done = std::min({got, count, size});
+            std::memcpy(buffer, m_read_ahead.getPtr(0), done);
             resetReadBuffer();
-            done = got;
             return false;
         }
         const uint32_t handed = std::min(got, size);

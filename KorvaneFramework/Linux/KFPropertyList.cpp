@@ -39,7 +39,9 @@ CFAutoRef GetPropListFromURL(const TKFString& fileRef)
 {
     if (fileRef.empty())
         return {};
-    const int fd = ::open(fileRef.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a named pipe in the file's place would hold the open until a writer comes; it is
+    // refused below, as anything else that is not a plain file.
+    const int fd = ::open(fileRef.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return {};
     std::vector<char> contents;

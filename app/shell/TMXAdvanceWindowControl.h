@@ -31,4 +31,7 @@ public:
     virtual void addTMXNotSupportedView(bool skip, const std::shared_ptr<TMXPrinter>& printer,
         const QString& buttonImageName, const QString& buttonMessage, const QString& messageToUser,
         const QString& programLinkMessage, QWidget* parentView) = 0;
+    // Whether the pane it shows may be left: a pane with unsaved changes asks the user, whose No (and
+    // Escape) keeps it. Agreed, the pane's changes count as given up, so nothing asks about them again.
+    virtual bool mayLeaveShownPane() { return true; }
 };

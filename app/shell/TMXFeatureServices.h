@@ -36,7 +36,10 @@ public:
     // neither file holds one.
     virtual QVariantMap defaultScanSettings();
     // Job accounting is enabled on the device (read by USB vendor request or SNMP); blocking.
-    virtual bool isJACEnabledUSBDevice(int vendorID, int productID) { return false; }
+    virtual bool isJACEnabledUSBDevice(int vendorID, int productID, const QString& serialNumber)
+    {
+        return false;
+    }
     virtual bool isJACEnabledNwDevice(const QString& ipAddress) { return false; }
     // The selected printer's location from its settings document; null without one.
     virtual QString deviceSettingLocation() { return {}; }

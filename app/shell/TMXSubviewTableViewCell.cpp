@@ -2,12 +2,6 @@
 
 #include <QWidget>
 
-void TMXSubviewTableViewCell::drawWithFrame(QPainter& painter, const QRect& frame, QWidget* controlView)
-{
-    TMXTextFieldCell::drawWithFrame(painter, frame, controlView);
-    layoutWithFrame(frame, controlView);
-}
-
 void TMXSubviewTableViewCell::layoutWithFrame(const QRect& frame, QWidget* controlView)
 {
     if (m_textOnly || !m_subview || !controlView)

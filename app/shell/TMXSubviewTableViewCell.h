@@ -5,7 +5,8 @@
 #include <QPointer>
 
 // A text cell that hosts a view in its row (a toner level bar): the view is placed over the cell, 18 points
-// high, inside the table. With textOnly set it draws its text only and leaves the view where it is.
+// high, inside the table, whenever the table lays out its rows (never while it paints: the view draws
+// itself). With textOnly set it draws its text only and leaves the view where it is.
 class TMXSubviewTableViewCell : public TMXTextFieldCell
 {
 public:
@@ -17,7 +18,6 @@ public:
     bool textOnly() const { return m_textOnly; }
     void setTextOnly(bool textOnly) { m_textOnly = textOnly; }
 
-    void drawWithFrame(QPainter& painter, const QRect& frame, QWidget* controlView) override;
     void layoutWithFrame(const QRect& frame, QWidget* controlView) override;
 
 private:

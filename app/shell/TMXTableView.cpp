@@ -250,6 +250,15 @@ void TMXTableView::paintEvent(QPaintEvent* event)
     FocusFrame::paintInViewport(this);
 }
 
+void TMXTableView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // The rows moved: the views that cells host move with them. A hidden table (also one whose window is
+    // going) asks its data source nothing: it lays them out again once shown.
+    if (isVisible())
+        layoutCellViews();
+}
+
 void TMXTableView::mousePressEvent(QMouseEvent* event)
 {
     m_selection->mousePressed();

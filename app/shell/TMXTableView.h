@@ -13,7 +13,8 @@ class TMXTableViewDataSource;
 
 // A table of the original platform's kind: columns with identifiers and cells, a data source that answers
 // by row and column, and a tag. Each reload asks the row count once and lays out the views that cells
-// host; every row is drawn by its column's cell after the data source's willDisplayCell. Main thread.
+// host, as does every change of the rows' places (size, column widths); every row is drawn by its column's
+// cell after the data source's willDisplayCell, which only sets up the cell. Main thread.
 class TMXTableView : public QTableView
 {
 public:
@@ -61,6 +62,7 @@ public:
 protected:
     // With the keyboard's focus, a frame inside the view: its cells draw none.
     void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

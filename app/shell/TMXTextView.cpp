@@ -60,6 +60,8 @@ void TMXTextView::setLengthLimit(int limit)
     m_lengthLimit = limit;
     setFont(TMXSystemFont::systemFontOfSize(kSystemFontPointSize));
     m_isOwnDelegate = true;
+    // The text refuses a tab, so Tab moves on to the next control as in a one-line field.
+    setTabChangesFocus(true);
 }
 
 bool TMXTextView::shouldChangeTextInRange(qsizetype, qsizetype, const QString& replacement)
@@ -96,7 +98,11 @@ void TMXTextView::keyPressEvent(QKeyEvent* event)
     if (m_isOwnDelegate) {
         const QString replacement = replacementOfKey(event);
         if (!replacement.isNull() && !allowsReplacingSelection(replacement)) {
-            event->accept();
+            // A line feed the text cannot take is the dialog's Enter: its default button answers it.
+            if (replacement == QLatin1String("\n"))
+                event->ignore();
+            else
+                event->accept();
             return;
         }
     }

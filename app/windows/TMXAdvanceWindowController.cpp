@@ -162,6 +162,8 @@ void TMXAdvanceWindowController::buildWindow()
     });
     // The content's own resize comes after the window has laid it out.
     m_contentView->installEventFilter(this);
+    // Closing the window asks about a changed pane first.
+    m_window->installEventFilter(this);
     layoutContent();
 }
 
@@ -260,6 +262,8 @@ void TMXAdvanceWindowController::showWindow()
 
 void TMXAdvanceWindowController::loadhomeView(const Notification<TMXTreeViewController>&)
 {
+    if (!mayLeaveShownPane())
+        return;
     if (QWidget* preview = m_faxSettingsView->fileNameTextView())
         preview->hide();
     addHomeView();
@@ -411,6 +415,11 @@ void TMXAdvanceWindowController::checkVerticalScroller(QWidget* view)
 
 bool TMXAdvanceWindowController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Close && watched == m_window && !m_isClosingForBasicMode
+        && !mayLeaveShownPane()) {
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::Resize && watched == m_contentView) {
         layoutContent();
         windowDidResize();
@@ -480,4 +489,33 @@ bool TMXAdvanceWindowController::isLoginValid()
 std::shared_ptr<TMXPrinter> TMXAdvanceWindowController::selectedPrinter() const
 {
     return TMXDataModel::sharedDataModel().selectedPrinter();
+}
+
+QString TMXAdvanceWindowController::itemIdentifierOfPane(const QWidget* pane) const
+{
+    if (pane == m_deviceSettingsView)
+        return TMXShell::kDeviceSettingsItemIdentifier;
+    if (pane == m_scanSettingsView)
+        return TMXShell::kPCScanSettingsItemIdentifier;
+    if (pane == m_faxSettingsView)
+        return TMXShell::kPCFaxSettingsItemIdentifier;
+    if (pane == m_screenPrintView)
+        return TMXShell::kScreePrintItemIdentifier;
+    return {};
+}
+
+bool TMXAdvanceWindowController::mayLeaveShownPane()
+{
+    QWidget* shown = m_lastVisibleView;
+    if (itemIdentifierOfPane(shown).isEmpty())
+        return true;
+    auto* pane = static_cast<TMXSettingsPane*>(shown);
+    // The service panes hold changes only while the daemon manager runs to take them.
+    TMXDaemonManagerControl& daemon = TMXFeatureServices::instance().sharedDaemonManager();
+    if (shown != m_deviceSettingsView && !daemon.checkIfDaemonRunning())
+        return true;
+    if (!pane->pageChangeShowAlert())
+        return false;
+    pane->resetIsModified();
+    return true;
 }

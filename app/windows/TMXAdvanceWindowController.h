@@ -109,6 +109,7 @@ public:
     void upDateDeviceSettingView();
     void validateAllToolbarItems();
     void displayView(QWidget* view) override;
+    bool mayLeaveShownPane() override;
     // Through the printer list's controller.
     void addTMXNotSupportedView(bool skip, const std::shared_ptr<TMXPrinter>& printer,
         const QString& buttonImageName, const QString& buttonMessage, const QString& messageToUser,
@@ -165,6 +166,8 @@ private:
     QAction* makeSpace(const QString& identifier, bool flexible);
     void rebuildToolbar(const QStringList& identifiers);
     std::shared_ptr<TMXPrinter> selectedPrinter() const;
+    // The toolbar item of a pane that can hold unsaved changes; empty for any other.
+    QString itemIdentifierOfPane(const QWidget* pane) const;
 
     QMainWindow* m_window;
     QWidget* m_contentView;
@@ -191,4 +194,6 @@ private:
     QPointer<QWidget> m_lastVisibleView;
     // The router that routes the outside services' replies to this window's panes, once loaded.
     QPointer<TMXServiceReplyRouter> m_replyRouter;
+    // Set while the window closes for the basic mode, which the user has agreed to already.
+    bool m_isClosingForBasicMode = false;
 };

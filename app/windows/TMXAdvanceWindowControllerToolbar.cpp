@@ -343,21 +343,14 @@ void TMXAdvanceWindowController::toolbarSelectionDidChange(QAction* item)
     TMXDaemonManagerControl& daemon = TMXFeatureServices::instance().sharedDaemonManager();
     const int tag = tagOf(item);
 
-    // Leaving a pane with unsaved changes is the user's choice.
-    QWidget* shown = m_lastVisibleView;
-    if (tag >= TMXShell::kHomeTag && tag <= TMXShell::kScreenPrintTag && shown) {
-        QString keep;
-        if (shown == m_deviceSettingsView && !m_deviceSettingsView->pageChangeShowAlert())
-            keep = TMXShell::kDeviceSettingsItemIdentifier;
-        else if ((shown == m_scanSettingsView || shown == m_faxSettingsView || shown == m_screenPrintView)
-            && daemon.checkIfDaemonRunning() && !static_cast<TMXSettingsPane*>(shown)->pageChangeShowAlert())
-            keep = shown == m_scanSettingsView ? QString(TMXShell::kPCScanSettingsItemIdentifier)
-                : shown == m_faxSettingsView   ? QString(TMXShell::kPCFaxSettingsItemIdentifier)
-                                               : QString(TMXShell::kScreePrintItemIdentifier);
-        if (!keep.isEmpty()) {
-            setSelectedItemIdentifier(keep);
-            return;
-        }
+    // Leaving a pane with unsaved changes is the user's choice: for another pane, the basic mode or a
+    // refresh, which reads every printer and its pane again.
+    const bool leaves = (tag >= TMXShell::kHomeTag && tag <= TMXShell::kScreenPrintTag)
+        || tag == TMXShell::kSwitchModeTag || tag == TMXShell::kRefreshTag;
+    if (leaves && !mayLeaveShownPane()) {
+        // The toolbar shows the kept pane's item selected again.
+        setSelectedItemIdentifier(itemIdentifierOfPane(m_lastVisibleView));
+        return;
     }
     m_deviceSettingsView->resetIsModified();
     m_screenPrintView->resetIsModified();
@@ -521,7 +514,9 @@ void TMXAdvanceWindowController::showBasicMode()
         basic->raise();
         basic->activateWindow();
     }
+    m_isClosingForBasicMode = true;
     m_window->close();
+    m_isClosingForBasicMode = false;
     if (!basic || !controller)
         return;
     if (!TMXPrinterList::sharedPrinterList().printerList().isEmpty()) {

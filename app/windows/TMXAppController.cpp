@@ -233,6 +233,25 @@ std::shared_ptr<TMXPrinter> TMXAppController::dataModelPrinter() const
     return TMXDataModel::sharedDataModel().selectedPrinter();
 }
 
+QList<TMXTonerInformationView*> TMXAppController::tonerBarsOf(TMXTableView* table) const
+{
+    if (!table || (m_window && table == m_window->mTonerTableView))
+        return mTonerlevelViewArray();
+    QList<TMXTonerInformationView*> bars;
+    for (int row = 0; row < kTonerRows; ++row) {
+        const QString name = QStringLiteral("tonerLevelView%1").arg(row);
+        auto* bar
+            = table->viewport()->findChild<TMXTonerInformationView*>(name, Qt::FindDirectChildrenOnly);
+        if (!bar) {
+            bar = new TMXTonerInformationView(table->viewport());
+            bar->setObjectName(name);
+            bar->hide();
+        }
+        bars.append(bar);
+    }
+    return bars;
+}
+
 // Launch and window modes.
 
 void TMXAppController::awakeFromNib(TMXBasicWindow* window)
@@ -670,7 +689,7 @@ void TMXAppController::checkIfScanIsPresent(TMXPrinter& printer, bool reuseDocum
         info.setCapXMLData(QByteArray());
         if (isUSB(printer)) {
             if (info.VID() != -1 && info.PID() != -1)
-                capability = TMXUSBIOManager::getCapXml(info.VID(), info.PID());
+                capability = TMXUSBIOManager::getCapXml(info.VID(), info.PID(), info.serialNumber());
         } else {
             capability = TMXCapXMLDownloader::getCapXml(info.primaryIPAddress());
         }
@@ -991,13 +1010,15 @@ int TMXAppController::numberOfRowsInTableView(TMXTableView* table)
     if (table->tag() == TMXShell::kTonerTableTag) {
         if (gIsSelectedPrinterChanged) {
             hideAllCells();
+            TMXTonerTableCells::reloadRows(table, {}, tonerBarsOf(table));
             gIsSelectedPrinterChanged = false;
             return 0;
         }
         hideTableCellViews();
-        const int rows = int(tonerRows(dataModelPrinter()).size());
-        table->setVisible(rows > 0);
-        return rows;
+        const auto toners = tonerRows(dataModelPrinter());
+        TMXTonerTableCells::reloadRows(table, toners, tonerBarsOf(table));
+        table->setVisible(!toners.isEmpty());
+        return int(toners.size());
     }
     if (table->tag() == TMXShell::kPaperTableTag)
         return int(paperRows(dataModelPrinter()).size());
@@ -1054,8 +1075,8 @@ void TMXAppController::willDisplayCellForTableColumnRow(TMXTableView* table, TMX
     }
     if (table->tag() != TMXShell::kTonerTableTag)
         return;
-    TMXTonerInformationView* bar
-        = row >= 0 && row < m_tonerlevelViewArray.size() ? m_tonerlevelViewArray.at(row).data() : nullptr;
+    const QList<TMXTonerInformationView*> bars = tonerBarsOf(table);
+    TMXTonerInformationView* bar = row >= 0 && row < bars.size() ? bars.at(row) : nullptr;
     TMXTonerTableCells::willDisplayCell(cell, column.identifier(), tonerRows(printer), row, bar);
 }
 
@@ -1083,6 +1104,10 @@ void TMXAppController::terminate()
     if (m_isTerminating)
         return;
     if (!m_isQuitting) {
+        // A changed page shown in the advanced window is given up only when the user agrees.
+        const QWidget* advanced = m_advanceWindow ? m_advanceWindow->mWindow() : nullptr;
+        if (advanced && advanced->isVisible() && !m_advanceWindow->mayLeaveShownPane())
+            return;
         m_isQuitting = true;
         // Nothing is left to use while the outside services are asked, and a new start opens a window of its
         // own rather than handing its printer to this instance.

@@ -280,6 +280,9 @@ private:
     void proxyPrinterResolved(const QString& queueId, const QString& deviceURI, bool select);
     void removeNoInformationView();
     std::shared_ptr<TMXPrinter> dataModelPrinter() const;
+    // The level bars of a toner table: the basic window's are the controller's own, any other table (the
+    // advanced window's Home pane) has bars of its own, so no bar ever moves between tables.
+    QList<TMXTonerInformationView*> tonerBarsOf(TMXTableView* table) const;
 
     LaunchState m_launchState = LaunchState::Created;
     QPointer<TMXBasicWindow> m_window;

@@ -425,10 +425,12 @@ int TMXOrderSupplyWindowController::numberOfRowsInTableView(TMXTableView* table)
         return 0;
     if (gIsSelectedPrinterChanged) {
         hideAllCells();
+        TMXTonerTableCells::reloadRows(table, {}, m_levelViewArray);
         gIsSelectedPrinterChanged = false;
         return 0;
     }
     const int rows = redisplayTableCellViews();
+    TMXTonerTableCells::reloadRows(table, tonerRows(), m_levelViewArray);
     table->setVisible(rows > 0);
     return rows;
 }

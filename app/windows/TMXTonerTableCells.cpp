@@ -3,6 +3,8 @@
 #include "app/shell/TMXShellConstants.h"
 #include "app/shell/TMXShellServices.h"
 #include "app/shell/TMXSubviewTableViewCell.h"
+#include "app/shell/TMXTableColumn.h"
+#include "app/shell/TMXTableView.h"
 #include "app/windows/TMXTonerIDCell.h"
 #include "app/windows/TMXTonerInformationView.h"
 #include "model/TMXTonerInfo.h"
@@ -17,12 +19,15 @@ const TMXTonerInfo* tonerAt(const Toners& toners, int row)
     return row >= 0 && row < toners.size() ? toners.at(row).get() : nullptr;
 }
 
-void fillLevelCell(TMXSubviewTableViewCell* cell, TMXTonerInformationView* bar,
-                   const std::shared_ptr<TMXTonerInfo>& toner)
+// The codes a row rolls through: a toner's several codes, or its one code.
+QStringList codesOf(const TMXTonerInfo& toner)
 {
-    if (!toner->isTonerInstalled()) {
-        if (bar)
-            bar->hide();
+    return toner.isMultipleTonerID() ? toner.tonerArray() : QStringList{toner.sTonerID()};
+}
+
+void fillLevelCell(TMXSubviewTableViewCell* cell, TMXTonerInformationView* bar, const TMXTonerInfo& toner)
+{
+    if (!toner.isTonerInstalled()) {
         // The shared cell must not carry another row's bar into this one.
         cell->addSubview(nullptr);
         cell->setTextOnly(true);
@@ -31,25 +36,20 @@ void fillLevelCell(TMXSubviewTableViewCell* cell, TMXTonerInformationView* bar,
     }
     cell->setTextOnly(false);
     cell->setTextColor(PaletteColors::contentText());
-    if (bar) {
-        bar->show();
-        bar->updateViewWithTonerInfo(toner);
-    }
     cell->addSubview(bar);
 }
 
-void fillCodeCell(TMXTonerIDCell* cell, const TMXTonerInfo& toner)
+void fillCodeCell(TMXTonerIDCell* cell, int row, const TMXTonerInfo& toner)
 {
     cell->setIsMultipleTonerID(toner.isMultipleTonerID());
-    cell->setIdTextColor(toner.isTonerInstalled() ? PaletteColors::contentText() : PaletteColors::alertText());
+    cell->setIdTextColor(
+        toner.isTonerInstalled() ? PaletteColors::contentText() : PaletteColors::alertText());
     if (!toner.isMultipleTonerID()) {
         cell->setTonerString(toner.sTonerID());
         return;
     }
-    const QStringList& codes = toner.tonerArray();
-    cell->setTonerArray(codes);
-    // One cell draws every row: each row shows a code of its own toner.
-    cell->setTonerString(codes.isEmpty() ? QString() : codes.at(cell->currentIndex() % codes.size()));
+    // One cell draws every row: each row shows the code its own roll has reached.
+    cell->showRow(row, toner.tonerArray());
 }
 
 } // namespace
@@ -69,18 +69,40 @@ QVariant objectValue(const Toners& toners, const QString& column, int row)
     return {};
 }
 
+void reloadRows(TMXTableView* table, const Toners& toners, const QList<TMXTonerInformationView*>& bars)
+{
+    for (int row = 0; row < bars.size(); ++row) {
+        TMXTonerInformationView* bar = bars.at(row);
+        if (!bar)
+            continue;
+        const TMXTonerInfo* toner = tonerAt(toners, row);
+        if (toner && toner->isTonerInstalled())
+            bar->updateViewWithTonerInfo(toners.at(row));
+        else
+            bar->hide();
+    }
+    const TMXTableColumn* codes
+        = table ? table->tableColumnWithIdentifier(TMXShell::kTonerIDColumn) : nullptr;
+    if (auto* codeCell = codes ? dynamic_cast<TMXTonerIDCell*>(codes->dataCell()) : nullptr) {
+        QList<QStringList> rows;
+        for (const auto& toner : toners)
+            rows.append(codesOf(*toner));
+        codeCell->setRowCodes(table, rows);
+    }
+}
+
 void willDisplayCell(TMXTextFieldCell* cell, const QString& column, const Toners& toners, int row,
                      TMXTonerInformationView* bar)
 {
-    if (!tonerAt(toners, row))
+    const TMXTonerInfo* toner = tonerAt(toners, row);
+    if (!toner)
         return;
-    const std::shared_ptr<TMXTonerInfo>& toner = toners.at(row);
     if (column == TMXShell::kTonerImageColumn) {
         if (auto* levelCell = dynamic_cast<TMXSubviewTableViewCell*>(cell))
-            fillLevelCell(levelCell, bar, toner);
+            fillLevelCell(levelCell, bar, *toner);
     } else if (column == TMXShell::kTonerIDColumn) {
         if (auto* codeCell = dynamic_cast<TMXTonerIDCell*>(cell))
-            fillCodeCell(codeCell, *toner);
+            fillCodeCell(codeCell, row, *toner);
     }
 }
 

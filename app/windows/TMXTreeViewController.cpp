@@ -45,6 +45,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -432,7 +433,28 @@ void TMXTreeViewController::tableViewSelectionDidChange(TMXTableView* table)
         setSelectedOfTable(nullptr);
         return;
     }
+    if (keepsShownPane())
+        return;
     reloadTableView(m_allPrinters.at(row));
+}
+
+bool TMXTreeViewController::keepsShownPane()
+{
+    // While the user is asked, the list shows the printer of the pane that holds the changes.
+    const int chosen
+        = shownPresentation() == m_outLineView ? m_outLineView->selectedRow() : m_tableView->selectedRow();
+    if (m_selectedOfTable)
+        selectRowOfShownPresentation(rowOfPrinterInShownPresentation(m_selectedOfTable));
+    // A key press selects its row twice: the answer given to the first holds for the second.
+    if (m_isLeaveRefused)
+        return true;
+    if (m_advanceWindowController->mayLeaveShownPane()) {
+        selectRowOfShownPresentation(chosen);
+        return false;
+    }
+    m_isLeaveRefused = true;
+    QTimer::singleShot(0, this, [this] { m_isLeaveRefused = false; });
+    return true;
 }
 
 void TMXTreeViewController::outlineViewSelectionDidChange(TMXOutlineView* outline)
@@ -444,7 +466,7 @@ void TMXTreeViewController::outlineViewSelectionDidChange(TMXOutlineView* outlin
         setSelectedOfTable(nullptr);
         return;
     }
-    if (outline->dataSource() != this)
+    if (outline->dataSource() != this || keepsShownPane())
         return;
     const TMXOutlineItem item = outline->itemAtRow(row);
     if (item == allPrintersItem()) {
@@ -458,7 +480,7 @@ void TMXTreeViewController::outlineViewSelectionDidChange(TMXOutlineView* outlin
 
 void TMXTreeViewController::printerSelectedInTableView(QObject*)
 {
-    if (m_tableView->selectedRow() >= 1)
+    if (!m_isLeaveRefused && m_tableView->selectedRow() >= 1)
         NotificationCenter::defaultCenter().postNotificationName(
             TMXShell::TMXLoadHomeViewNotification, this);
 }
@@ -723,7 +745,7 @@ void TMXTreeViewController::findSupportedFeatures(TMXPrinter& printer, bool reus
             features.deviceSettings = true;
             return;
         }
-        features.jobAccounting = services.isJACEnabledUSBDevice(info.VID(), info.PID());
+        features.jobAccounting = services.isJACEnabledUSBDevice(info.VID(), info.PID(), info.serialNumber());
     } else {
         features.jobAccounting = services.isJACEnabledNwDevice(address);
     }
@@ -732,7 +754,7 @@ void TMXTreeViewController::findSupportedFeatures(TMXPrinter& printer, bool reus
         document = info.capXMLData();
     } else {
         info.setCapXMLData(QByteArray());
-        document = usb ? TMXUSBIOManager::getCapXml(info.VID(), info.PID())
+        document = usb ? TMXUSBIOManager::getCapXml(info.VID(), info.PID(), info.serialNumber())
                        : TMXCapXMLDownloader::getCapXml(address);
         info.setCapXMLData(document);
     }

@@ -225,6 +225,9 @@ private:
     // Paper and toner of the list's selection on a worker, with progress on the pane area; then.
     void refreshSelectedPrinterOnWorker(std::function<void()> then);
     void setPrinterCell(TMXTextFieldCell* cell, const TMXPrinter& printer, int viewType) const;
+    // True when the user keeps the shown pane's unsaved changes rather than follow the row just chosen: the
+    // list then shows that pane's printer again, and the click that chose the row does nothing more.
+    bool keepsShownPane();
 
     TMXAdvanceWindowController* m_advanceWindowController;
     TMXOutlineView* m_outLineView;
@@ -256,4 +259,6 @@ private:
     WorkerSlot m_fetch;
     int m_inActivePrintersCount = 0;
     std::shared_ptr<TMXPrinter> m_selectedOfTable;
+    // Set from a kept pane until the event that chose the row has been handled.
+    bool m_isLeaveRefused = false;
 };

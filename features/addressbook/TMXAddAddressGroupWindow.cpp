@@ -354,6 +354,11 @@ void TMXAddAddressGroupWindow::addButtonClicked()
 
 void TMXAddAddressGroupWindow::cancelButtonClicked()
 {
-    m_bAddClicked = false;
     reject();
+}
+
+void TMXAddAddressGroupWindow::reject()
+{
+    m_bAddClicked = false;
+    QDialog::reject();
 }

@@ -40,6 +40,8 @@ public:
 
     void addButtonClicked();
     void cancelButtonClicked();
+    // Escape and the window's close button end the run as Cancel does, whatever Add set before.
+    void reject() override;
 
     int numberOfRowsInTableView(TMXFeatureTableView* table) override;
     QVariant objectValueForTableColumnRow(

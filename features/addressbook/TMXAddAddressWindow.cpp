@@ -181,8 +181,13 @@ void TMXAddAddressWindow::addButtonClicked()
 
 void TMXAddAddressWindow::cancelButtonClicked()
 {
-    m_bAddClicked = false;
     reject();
+}
+
+void TMXAddAddressWindow::reject()
+{
+    m_bAddClicked = false;
+    QDialog::reject();
 }
 
 bool TMXAddAddressWindow::isValidEmail(const QString& address)

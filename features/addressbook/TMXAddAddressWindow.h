@@ -35,6 +35,8 @@ public:
     // Checks the fields; closes the dialog when they pass, else tells the user and stays open.
     void addButtonClicked();
     void cancelButtonClicked();
+    // Escape and the window's close button end the run as Cancel does, whatever Add set before.
+    void reject() override;
 
     static bool isValidEmail(const QString& address);
     static bool isValidEmailFormat(const QString& address);

@@ -229,7 +229,7 @@ bool TMXAddressBookModel::initUserBasedAddressBookData(const TMXPrinter& printer
     const auto& info = printer.printerInfo();
     if (printer.deviceConfig() && printer.deviceConfig()->isUSB()) {
         if (info && isVendorAndProductKnown(*info))
-            data = TMXUSBIOManager::getDirectoryData(info->VID(), info->PID(), book);
+            data = TMXUSBIOManager::getDirectoryData(info->VID(), info->PID(), book, info->serialNumber());
     } else if (info) {
         data = TMXSNMPDeviceInfo::getDirectoryData(info->primaryIPAddress(), book);
     }
@@ -407,10 +407,10 @@ bool TMXAddressBookModel::setUserBasedAddressBookDataToPrinter(const TMXAddressb
     if (isUSB && !isVendorAndProductKnown(info))
         return false;
     // The worker writes from copies: a wait the user cancelled leaves it running past the model.
-    const bool success = TMXShellServices::waitModal(
-        nullptr, [isUSB, vid = info.VID(), pid = info.PID(), address = info.primaryIPAddress(),
-                     book = userBasedAddressbook, bytes = *buffer] {
-            return isUSB ? TMXUSBIOManager::setDirectoryData(vid, pid, book, bytes)
+    const bool success = TMXShellServices::waitModal(nullptr,
+        [isUSB, vid = info.VID(), pid = info.PID(), serial = info.serialNumber(),
+            address = info.primaryIPAddress(), book = userBasedAddressbook, bytes = *buffer] {
+            return isUSB ? TMXUSBIOManager::setDirectoryData(vid, pid, book, bytes, serial)
                          : TMXSNMPDeviceInfo::setDirectoryData(address, book, bytes);
         }).value_or(false);
     m_downloadSuccess = success;

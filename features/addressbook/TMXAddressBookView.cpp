@@ -5,6 +5,7 @@
 #include "app/shell/TMXShellServices.h"
 #include "features/TMXFeatureConstants.h"
 #include "features/TMXFeatureTableView.h"
+#include "features/TMXPaneSupport.h"
 #include "features/addressbook/TMXAddAddressGroupWindow.h"
 #include "features/addressbook/TMXAddAddressWindow.h"
 #include "features/addressbook/TMXAddressBookModel.h"
@@ -655,6 +656,10 @@ void TMXAddressBookView::reloadSearchItemsArray()
 
 void TMXAddressBookView::refreshButtonClicked()
 {
+    // The book read again replaces the one shown: unsaved edits go only when the user agrees.
+    const bool hadEdits = isModified();
+    if (hadEdits && !TMXPaneSupport::askToLeaveUnsaved())
+        return;
     refreshSearchField();
     const std::shared_ptr<TMXPrinter> printer = TMXDataModel::sharedDataModel().selectedPrinter();
     std::shared_ptr<TMXPage> page;
@@ -676,6 +681,11 @@ void TMXAddressBookView::refreshButtonClicked()
         reloadSelectedItemsArray();
     }
     addressBookTable->reloadData();
+    if (hadEdits) {
+        // Nothing shown is unsaved any more: the page's Save follows.
+        setIsDirty(false);
+        postValueChanged();
+    }
 }
 
 void TMXAddressBookView::showEmailBook(bool show)

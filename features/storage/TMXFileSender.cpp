@@ -19,7 +19,7 @@ void TMXFileSender::sendFileWithPath(const QString& path, const QByteArray& head
     const QByteArray jobHeader = QByteArray(TMX::kUEL) + TMX::kPJLLine + header;
     const TMXPrinterInfo& info = *printer->printerInfo();
     if (printer->deviceConfig() && printer->deviceConfig()->isUSB())
-        TMXUSBIOManager::writeToDevice(info.VID(), info.PID(), path, jobHeader);
+        TMXUSBIOManager::writeToDevice(info.VID(), info.PID(), path, jobHeader, info.serialNumber());
     else
         TMXSNMPDeviceInfo::writeToDevice(info.primaryIPAddress(), path, jobHeader);
 }

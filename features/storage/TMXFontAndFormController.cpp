@@ -363,8 +363,9 @@ void TMXFontAndFormController::deleteFile()
     if (!target.usable)
         return;
     const bool deleted = TMXShellServices::waitModal(m_window.get(), [target, fonts, forms] {
-        return target.isUSB ? TMXUSBIOManager::deletePSFontForm(fonts, forms, target.vid, target.pid)
-                            : TMXSNMPDeviceInfo::deletePSFontForm(fonts, forms, target.address);
+        return target.isUSB
+            ? TMXUSBIOManager::deletePSFontForm(fonts, forms, target.vid, target.pid, target.serialNumber)
+            : TMXSNMPDeviceInfo::deletePSFontForm(fonts, forms, target.address);
     }).value_or(false);
     if (deleted)
         updateTable();

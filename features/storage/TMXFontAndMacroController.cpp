@@ -283,8 +283,9 @@ void TMXFontAndMacroController::enable(bool enableMacro)
     }
     const int id = chosen.identifier();
     const bool done = TMXShellServices::waitModal(m_window.get(), [target, enableMacro, id] {
-        return target.isUSB ? TMXUSBIOManager::setEnableMacro(enableMacro, target.vid, target.pid, id)
-                            : TMXSNMPDeviceInfo::setEnableMacro(enableMacro, target.address, id);
+        return target.isUSB
+            ? TMXUSBIOManager::setEnableMacro(enableMacro, target.vid, target.pid, id, target.serialNumber)
+            : TMXSNMPDeviceInfo::setEnableMacro(enableMacro, target.address, id);
     }).value_or(false);
     if (done) {
         if (enableMacro) {
@@ -331,8 +332,9 @@ void TMXFontAndMacroController::deleteItems()
     if (!target.usable)
         return;
     const bool deleted = TMXShellServices::waitModal(m_window.get(), [target, ids, commands] {
-        return target.isUSB ? TMXUSBIOManager::deleteFontMacro(ids, target.vid, target.pid, commands)
-                            : TMXSNMPDeviceInfo::deleteFontMacro(ids, target.address, commands);
+        return target.isUSB
+            ? TMXUSBIOManager::deleteFontMacro(ids, target.vid, target.pid, commands, target.serialNumber)
+            : TMXSNMPDeviceInfo::deleteFontMacro(ids, target.address, commands);
     }).value_or(false);
     if (deleted)
         updateTable();

@@ -158,10 +158,11 @@ void TMXMemoryDetails::reset()
     // The erase is not reported; the window keeps its figures, and stays drawn while the device is written.
     const int vid = info.VID();
     const int pid = info.PID();
+    const QString serial = info.serialNumber();
     const QString address = info.primaryIPAddress();
-    TMXShellServices::waitModal(m_detailsWindow.get(), [isUSB, vid, pid, address] {
+    TMXShellServices::waitModal(m_detailsWindow.get(), [isUSB, vid, pid, serial, address] {
         if (isUSB)
-            TMXUSBIOManager::resetStorageInformationForVID(vid, pid);
+            TMXUSBIOManager::resetStorageInformationForVID(vid, pid, serial);
         else
             TMXSNMPDeviceInfo::resetStorageInformation(address);
         return true;

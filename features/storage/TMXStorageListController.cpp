@@ -30,6 +30,7 @@ TMXStorageListController::PrinterTarget TMXStorageListController::selectedTarget
     target.isUSB = printer->deviceConfig() && printer->deviceConfig()->isUSB();
     target.vid = printer->printerInfo()->VID();
     target.pid = printer->printerInfo()->PID();
+    target.serialNumber = printer->printerInfo()->serialNumber();
     target.address = printer->printerInfo()->primaryIPAddress();
     target.usable = !target.isUSB || (target.vid != -1 && target.pid != -1);
     return target;

@@ -43,6 +43,8 @@ protected:
         bool isUSB = false;
         int vid = -1;
         int pid = -1;
+        // Tells the printer from another of its model.
+        QString serialNumber;
         QString address;
     };
     static PrinterTarget selectedTarget();

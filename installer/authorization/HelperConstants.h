@@ -34,9 +34,13 @@ inline constexpr const char* kWaitForDebuggerVariable = "BASWaitForDebugger";
 // starts it again on the next connection).
 inline constexpr std::chrono::seconds kIdleLimit {120};
 inline constexpr std::chrono::seconds kRequestLimit {65};
-// A client that has not sent the first byte of its request this long after it was accepted is dropped: the
-// helper serves one connection at a time, and its socket is open to every local user.
+// A client that has not sent the first byte of its request this long after it was accepted is dropped.
 inline constexpr std::chrono::seconds kFirstByteLimit {5};
+// Connections are served at once, each on a thread of its own: at most this many of one user's (its socket
+// is open to every local user, and one user's held connections must not keep another waiting), and this
+// many in all. A connection beyond either is closed at once.
+inline constexpr int kMostConnectionsPerUser = 4;
+inline constexpr int kMostConnections = 64;
 inline constexpr std::chrono::seconds kOverrunGrace {5};
 // A client waits for the helper's whole answer this long: the helper's request limit and a margin.
 inline constexpr std::chrono::seconds kClientLimit = kRequestLimit + kOverrunGrace;

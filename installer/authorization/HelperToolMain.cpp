@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -18,6 +22,7 @@
 #include <sys/socket.h>
 #include <syslog.h>
 #include <systemd/sd-daemon.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -148,45 +153,98 @@ bool firstByteCame(int connection, Deadline deadline)
     }
 }
 
-void handleConnection(
-    int listener, const Table& table, const RightCheck& rights, const HelperTool::BASHelperOptions& options)
+// Ends the process when a request overruns its limit by the grace (SIGALRM's default action), whatever its
+// procedure does: a timer of the request's own, so that requests served at once each have theirs.
+class OverrunTimer
+{
+public:
+    explicit OverrunTimer(milliseconds limit)
+    {
+        sigevent event {};
+        event.sigev_notify = SIGEV_SIGNAL;
+        event.sigev_signo = SIGALRM;
+        if (::timer_create(CLOCK_MONOTONIC, &event, &m_timer) != 0) {
+            m_armed = false;
+            return;
+        }
+        const auto total = ceil<seconds>(limit + Helper::kOverrunGrace);
+        itimerspec when {};
+        when.it_value.tv_sec = static_cast<time_t>(total.count());
+        ::timer_settime(m_timer, 0, &when, nullptr);
+    }
+    ~OverrunTimer()
+    {
+        if (m_armed)
+            ::timer_delete(m_timer);
+    }
+    OverrunTimer(const OverrunTimer&) = delete;
+    OverrunTimer& operator=(const OverrunTimer&) = delete;
+
+private:
+    timer_t m_timer {};
+    bool m_armed = true;
+};
+
+// The connections being served: how many in all and for each user, so that one user cannot take the
+// helper from the others.
+class Connections
+{
+public:
+    // Counts a connection of the user in; false when the user or the helper already has as many as it may.
+    bool admit(uid_t user)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_total >= Helper::kMostConnections || m_perUser[user] >= Helper::kMostConnectionsPerUser)
+            return false;
+        ++m_total;
+        ++m_perUser[user];
+        return true;
+    }
+    void release(uid_t user)
+    {
+        std::lock_guard lock(m_mutex);
+        --m_total;
+        if (--m_perUser[user] == 0)
+            m_perUser.erase(user);
+        m_changed.notify_all();
+    }
+    bool idle()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_total == 0;
+    }
+    // Waits until none is served any more.
+    void waitUntilIdle()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_total == 0; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_total = 0;
+    std::map<uid_t, int> m_perUser;
+};
+
+// Serves one accepted connection to its end, on a thread of its own.
+void serveConnection(int connection, HelperPeer peer, Descriptor pidfd, int listener, const Table& table,
+    const RightCheck& rights, const HelperTool::BASHelperOptions& options)
 {
     const milliseconds limit = options.requestLimit;
     const Deadline deadline = HelperExchange::deadlineIn(limit);
-    // Reads, writes and the right check end at the deadline; the alarm ends a procedure that does not.
-    ::alarm(static_cast<unsigned>(ceil<seconds>(limit + Helper::kOverrunGrace).count()));
-    const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) {
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
-            syslog(LOG_ERR, "Request failed: %m");
-        ::alarm(0);
-        return;
-    }
-    // Who connected is taken now, before anything is read: a process that has ended by now, whose id another
-    // may have taken, is no one to ask polkit about.
-    HelperPeer peer;
-    Descriptor pidfd;
-    int error = PeerIdentity::take(connection, options.peerPidfd, &peer, &pidfd);
-    if (error == ESRCH) {
-        ucred credentials {};
-        socklen_t size = sizeof credentials;
-        ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &credentials, &size);
-        syslog(LOG_NOTICE, "Request refused: process %ld, which connected, has ended", long(credentials.pid));
-        ::close(connection);
-        ::alarm(0);
-        return;
-    }
-    // One connection is served at a time: a client that says nothing is not let hold the others up.
+    // Reads, writes and the right check end at the deadline; the timer ends a procedure that does not.
+    const OverrunTimer overrun(limit);
+    peer.pidfd = pidfd.get();
+    int error = 0;
     const Deadline firstByte = std::min(deadline, HelperExchange::deadlineIn(options.firstByteLimit));
-    if (!error && !firstByteCame(connection, firstByte)) {
+    if (!firstByteCame(connection, firstByte)) {
         syslog(LOG_NOTICE, "Dropped a client that sent nothing within %lld ms",
             static_cast<long long>(std::min(options.firstByteLimit, limit).count()));
         ::close(connection);
-        ::alarm(0);
         return;
     }
-    if (!error)
-        error = HelperExchange::SetNonBlocking(connection, false);
+    error = HelperExchange::SetNonBlocking(connection, false);
     if (!error)
         error = serveRequest(connection, listener, table, rights, peer, deadline);
     ::close(connection);
@@ -196,7 +254,49 @@ void handleConnection(
     } else {
         syslog(LOG_NOTICE, "Request finished");
     }
-    ::alarm(0);
+}
+
+// Accepts one connection and hands it to a thread of its own, unless its user already has as many being
+// served as one may.
+void acceptConnection(int listener, const Table& table, const RightCheck& rights,
+    const HelperTool::BASHelperOptions& options, Connections& connections)
+{
+    const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED)
+            syslog(LOG_ERR, "Request failed: %m");
+        return;
+    }
+    // Who connected is taken now, before anything is read: a process that has ended by now, whose id another
+    // may have taken, is no one to ask polkit about.
+    HelperPeer peer;
+    Descriptor pidfd;
+    const int error = PeerIdentity::take(connection, options.peerPidfd, &peer, &pidfd);
+    if (error == ESRCH) {
+        ucred credentials {};
+        socklen_t size = sizeof credentials;
+        ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &credentials, &size);
+        syslog(LOG_NOTICE, "Request refused: process %ld, which connected, has ended", long(credentials.pid));
+        ::close(connection);
+        return;
+    }
+    if (error) {
+        errno = error;
+        syslog(LOG_NOTICE, "Request failed: %m");
+        ::close(connection);
+        return;
+    }
+    if (!connections.admit(peer.uid)) {
+        syslog(LOG_NOTICE, "Request refused: user %ld has %d requests being served", long(peer.uid),
+            Helper::kMostConnectionsPerUser);
+        ::close(connection);
+        return;
+    }
+    std::thread([connection, peer, pidfd = std::move(pidfd), listener, &table, &rights, &options,
+                    &connections]() mutable {
+        serveConnection(connection, peer, std::move(pidfd), listener, table, rights, options);
+        connections.release(peer.uid);
+    }).detach();
 }
 
 } // namespace
@@ -217,7 +317,7 @@ int BASHelperToolMain(std::span<const BASCommand> commands, std::span<const BASC
         return 1;
     }
     if (std::signal(SIGALRM, SIG_DFL) == SIG_ERR) {
-        syslog(LOG_ERR, "Could not set up the request alarm: %m");
+        syslog(LOG_ERR, "Could not set up the request timer: %m");
         return 1;
     }
     const int listener = listeningSocket();
@@ -233,21 +333,26 @@ int BASHelperToolMain(std::span<const BASCommand> commands, std::span<const BASC
     const PolkitRightCheck polkit;
     const RightCheck& rights = options.rightCheck ? *options.rightCheck : polkit;
     const Table table {commands, procedures};
+    // Never destroyed: a thread that served a connection may still be ending as the process does.
+    static Connections& connections = *new Connections;
     for (;;) {
         pollfd incoming {listener, POLLIN, 0};
         const auto idle = std::min<long long>(options.idleLimit.count(), INT_MAX);
         const int ready = ::poll(&incoming, 1, static_cast<int>(idle));
-        if (ready == 0) {
+        if (ready == 0 && connections.idle()) {
             syslog(LOG_NOTICE, "Shutting down");
             return 0;
         }
+        if (ready == 0)
+            continue;
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0) {
             syslog(LOG_ERR, "Could not wait for a connection: %m");
+            connections.waitUntilIdle();
             return 1;
         }
-        handleConnection(listener, table, rights, options);
+        acceptConnection(listener, table, rights, options, connections);
     }
 }
 

@@ -15,9 +15,9 @@
 namespace HelperTool {
 
 // A command's procedure: acts for the peer, whose right has been checked, on the request and fills the
-// response. Its result goes under the error key unless it put one there; descriptors it lists under the
-// descriptors key are handed to the client and then closed. It must end well within the request's limit:
-// one that overruns it by the grace ends the process.
+// response; procedures of several connections may run at once. Its result goes under the error key unless it
+// put one there; descriptors it lists under the descriptors key are handed to the client and then closed. It
+// must end well within the request's limit: one that overruns it by the grace ends the process.
 using BASCommandProc = int32_t (*)(
     const HelperPeer& peer, const void* userData, const QVariantMap& request, QVariantMap* response);
 
@@ -36,13 +36,14 @@ struct BASHelperOptions
 };
 
 // Takes the listening socket that systemd hands over (LISTEN_FDS, the one named "MasterSocket" when names
-// are given) and serves one connection at a time: takes the peer's identity right after accept
-// (PeerIdentity; a process that has ended by then is refused), drops a client that sends nothing within the
-// first-byte limit, reads the request frame, looks its command up in the table (one procedure per entry, in
-// the same order) before anything else, checks the command's right for the peer and takes the answer only
-// while the peer is still the process asked about, runs the procedure and writes the response with its
-// descriptors. Returns 0 after the idle limit passed without a connection, non-zero when it could not
-// start.
+// are given) and serves connections at once, each on a thread of its own, at most a few of one user's
+// (Helper::kMostConnectionsPerUser; one beyond is closed at once): takes the peer's identity right after
+// accept (PeerIdentity; a process that has ended by then is refused), drops a client that sends nothing
+// within the first-byte limit, reads the request frame, looks its command up in the table (one procedure
+// per entry, in the same order) before anything else, checks the command's right for the peer and takes the
+// answer only while the peer is still the process asked about, runs the procedure and writes the response
+// with its descriptors, all within the request limit. Procedures may run at once. Returns 0 once the idle
+// limit passed without a connection and none is being served, non-zero when it could not start.
 int BASHelperToolMain(std::span<const BASCommand> commands, std::span<const BASCommandProc> procedures,
     const BASHelperOptions& options = {});
 

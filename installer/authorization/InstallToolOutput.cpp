@@ -22,6 +22,11 @@ std::optional<int32_t> InstallToolOutput::take(const QByteArray& line)
         }
         return std::nullopt;
     }
+    if (line.startsWith(Installer::kNoteLinePrefix) && line.endsWith('\n')) {
+        if (m_notes.size() < kMostNotes)
+            m_notes.append(QString::fromUtf8(line.mid(qstrlen(Installer::kNoteLinePrefix)).chopped(1)));
+        return std::nullopt;
+    }
     if (m_pid == -1 && line.startsWith(Installer::kPidLinePrefix)
         && line.endsWith(Installer::kPidLineSuffix)) {
         long pid = 0;

@@ -30,6 +30,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,62 +125,81 @@ bool takePiece(InstallToolOutput& output, const QByteArray& piece)
     return output.take(piece).has_value();
 }
 
-// Reads the tool's output up to its result line or its end; false when a request to quit the application
-// ended the wait first. With an application object the reading runs on the event loop, so that the windows
-// stay drawn and a quit (SIGTERM, say) is taken while the tool works.
-bool readOutput(FILE* stream, InstallToolOutput& output)
+// Takes the pieces of output that `pending` holds, as fgets would give them; true once the result line came.
+bool takePieces(QByteArray& pending, bool ended, InstallToolOutput& output)
 {
     constexpr qsizetype kLongestPiece = InstallToolOutput::kLineBufferSize - 1;
-    if (!QCoreApplication::instance()) {
-        char line[InstallToolOutput::kLineBufferSize];
-        while (std::fgets(line, sizeof line, stream))
-            if (takePiece(output, QByteArray(line)))
-                break;
-        return true;
+    for (;;) {
+        const qsizetype feed = pending.indexOf('\n');
+        const qsizetype size = feed >= 0 && feed < kLongestPiece ? feed + 1
+            : pending.size() >= kLongestPiece || (ended && !pending.isEmpty())
+            ? std::min(pending.size(), kLongestPiece)
+            : 0;
+        if (size == 0)
+            return false;
+        const QByteArray piece = pending.left(size);
+        pending.remove(0, size);
+        if (takePiece(output, piece))
+            return true;
     }
+}
+
+// Reads what is there; true once the output has ended (or failed).
+bool readAvailable(int fd, QByteArray& pending)
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            pending.append(buffer, got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        return got == 0 || errno != EAGAIN;
+    }
+}
+
+// Reads the tool's output up to its result line or its end. With an application object the reading runs
+// on the event loop, so that the windows stay drawn while the tool works; should that loop be ended (the
+// application quitting), the rest is read without it: once started, the tool's result is always waited for.
+void readOutput(FILE* stream, InstallToolOutput& output)
+{
     const int fd = ::fileno(stream);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     QByteArray pending;
     bool done = false;
-    QEventLoop loop;
-    QSocketNotifier notifier(fd, QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
-        char buffer[4096];
-        ssize_t got = 0;
-        while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
-            pending.append(buffer, got);
-        const bool ended = got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR);
-        for (;;) {
-            const qsizetype feed = pending.indexOf('\n');
-            const qsizetype size = feed >= 0 && feed < kLongestPiece ? feed + 1
-                : pending.size() >= kLongestPiece || (ended && !pending.isEmpty())
-                ? std::min(pending.size(), kLongestPiece)
-                : 0;
-            if (size == 0)
-                break;
-            const QByteArray piece = pending.left(size);
-            pending.remove(0, size);
-            if (takePiece(output, piece)) {
-                done = true;
-                break;
-            }
-        }
-        if (ended)
-            done = true;
-        if (done)
-            loop.quit();
-    });
-    loop.exec();
-    return done;
+    if (QCoreApplication::instance()) {
+        QEventLoop loop;
+        QSocketNotifier notifier(fd, QSocketNotifier::Read);
+        QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
+            const bool ended = readAvailable(fd, pending);
+            done = takePieces(pending, ended, output) || ended;
+            if (done)
+                loop.quit();
+        });
+        loop.exec();
+    }
+    while (!done) {
+        pollfd readable {fd, POLLIN, 0};
+        if (::poll(&readable, 1, -1) < 0 && errno != EINTR)
+            return;
+        const bool ended = readAvailable(fd, pending);
+        done = takePieces(pending, ended, output) || ended;
+    }
 }
 
-int32_t runTool(
-    const QString& toolPath, const QString& command, const QStringList& arguments, InstallDelegate* delegate)
+int32_t runTool(const QString& toolPath, const QString& command, const QStringList& arguments,
+    InstallDelegate* delegate, PrivilegedInstall::ToolReport* report)
 {
-    const QStringList args = QStringList {toolPath, command} + arguments;
-    if (logInteractions())
-        for (qsizetype i = 0; i < args.size(); ++i)
-            std::fprintf(stderr, "args[%zd] = %s\n", static_cast<ssize_t>(i), qUtf8Printable(args.at(i)));
+    QStringList args = QStringList {toolPath, command} + arguments;
+    const auto logArguments = [&args](qsizetype from) {
+        if (logInteractions())
+            for (qsizetype i = from; i < args.size(); ++i)
+                std::fprintf(
+                    stderr, "args[%zd] = %s\n", static_cast<ssize_t>(i), qUtf8Printable(args.at(i)));
+    };
+    logArguments(0);
 
     if (delegate) {
         DesktopServices::Alert alert;
@@ -196,42 +216,44 @@ int32_t runTool(
         }
         delegate->addComponentsToTableView();
         delegate->runComponentSelectionWindowAsModal();
-        if (arguments.size() > 3)
-            delegate->editOperationsPlist(arguments.at(3));
         if (delegate->isTerminating() || !delegate->isItemSelected())
             return Installer::kUserCanceledErr;
+        const qsizetype chosenFrom = args.size();
+        args += delegate->chosenComponents();
+        logArguments(chosenFrom);
         Common::performKillAllProcess();
+        // A request to quit that came meanwhile is taken now: until the tool starts, it cancels.
+        QCoreApplication::processEvents();
+        if (delegate->isTerminating())
+            return Installer::kUserCanceledErr;
     }
 
     const Elevator& elevator = Elevator::instance();
     Launch launch = launchElevated(elevator.commandFor(toolPath, args.mid(1)));
-    if (launch.pid < 0 || !launch.output) {
-        if (delegate)
-            delegate->kill();
+    if (launch.pid < 0 || !launch.output)
         return ResultCodes::BASErrnoToOSStatus(launch.error ? launch.error : EIO);
-    }
     if (delegate)
         delegate->showProgressWindow();
 
     InstallToolOutput output;
-    const bool readToEnd = readOutput(launch.output, output);
+    readOutput(launch.output, output);
     if (logInteractions())
         std::fprintf(stderr, "childPID=%ld\n", output.processId());
-    // The announced id is the tool's, which pkexec became; only our own child is ever waited for, and not
-    // when the application is quitting: the tool, root's, finishes on its own.
+    // The announced id is the tool's, which pkexec became; only our own child is waited for.
     std::fclose(launch.output);
     int status = 0;
-    while (::waitpid(launch.pid, &status, readToEnd ? 0 : WNOHANG) < 0 && errno == EINTR) {
+    while (::waitpid(launch.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!readToEnd)
-        return Installer::kUserCanceledErr;
 
     int32_t result = output.result();
-    if (result == Installer::kNoResultLineErr && WIFEXITED(status)
-        && elevator.isRefusal(WEXITSTATUS(status))) {
+    const bool refused = result == Installer::kNoResultLineErr && WIFEXITED(status)
+        && elevator.isRefusal(WEXITSTATUS(status));
+    if (refused)
         result = Installer::kUserCanceledErr;
-        if (delegate)
-            delegate->kill();
+    if (report) {
+        report->started = !refused;
+        report->refused = refused;
+        report->notes = output.notes();
     }
     return ResultCodes::cancelledAsUserCanceled(result);
 }
@@ -270,38 +292,37 @@ int32_t GetToolPath(const QString& bundleID, const QString& toolName, QString* t
 }
 
 int32_t InstallFiles(Authorization& authorization, const QString& bundleID, const QString& installToolName,
-    const QString& helperToolName, const QString& operationsList, const QString& parameterFile,
-    const QString& applicationFolder, int mode, InstallDelegate& delegate)
+    const QString& helperToolName, int mode, InstallDelegate& delegate, ToolReport* report)
 {
+    const auto reported = [report](int32_t result) {
+        if (report)
+            report->result = result;
+        return result;
+    };
+    if (report)
+        *report = ToolReport();
     if (QFile::encodeName(bundleID).size() >= kLargestPath)
-        return Installer::kCoreFoundationUnknownErr;
+        return reported(Installer::kCoreFoundationUnknownErr);
     QString toolPath;
     if (const int32_t found = GetToolPath(bundleID, installToolName, &toolPath); found != Installer::kNoErr)
-        return found;
-
+        return reported(found);
     if (mode == Installer::kEnableMode)
-        return PerformInstallAsRoot(
-            authorization, toolPath, Installer::kEnableCommand, {bundleID}, delegate);
-
-    const std::optional<QString> job = writeJobDescription(bundleID, Installer::kJobDescriptionTemplate);
-    if (!job)
-        return ResultCodes::BASErrnoToOSStatus(errno);
-    const int32_t result = PerformInstallAsRoot(authorization, toolPath, Installer::kInstallCommand,
-        {bundleID, QString(), *job, operationsList, parameterFile, applicationFolder}, delegate);
-    QFile::remove(*job);
-    return result;
+        return reported(PerformInstallAsRoot(
+            authorization, toolPath, Installer::kEnableCommand, {bundleID}, delegate, report));
+    return reported(
+        PerformInstallAsRoot(authorization, toolPath, Installer::kRemoveCommand, {}, delegate, report));
 }
 
 int32_t PerformInstallAsRoot(Authorization&, const QString& toolPath, const QString& command,
-    const QStringList& arguments, InstallDelegate& delegate)
+    const QStringList& arguments, InstallDelegate& delegate, ToolReport* report)
 {
-    return runTool(toolPath, command, arguments, &delegate);
+    return runTool(toolPath, command, arguments, &delegate, report);
 }
 
-int32_t RunInstallToolAsRoot(
-    Authorization&, const QString& toolPath, const QString& command, const QStringList& arguments)
+int32_t RunInstallToolAsRoot(Authorization&, const QString& toolPath, const QString& command,
+    const QStringList& arguments, ToolReport* report)
 {
-    return runTool(toolPath, command, arguments, nullptr);
+    return runTool(toolPath, command, arguments, nullptr, report);
 }
 
 int32_t BASFixFailure(Authorization& authorization, const QString& bundleID, const QString& installToolName,

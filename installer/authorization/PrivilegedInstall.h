@@ -15,6 +15,16 @@ class InstallDelegate;
 // from its output. Main thread; the caller blocks while the tool runs.
 namespace PrivilegedInstall {
 
+// What a run of the install tool came to: its result code, whether it was started at all or its rights
+// were refused, and the steps it named as left undone ("NotDone" lines).
+struct ToolReport
+{
+    int32_t result = 0;
+    bool started = false;
+    bool refused = false;
+    QStringList notes;
+};
+
 // polkit reads rights from the action files that the package installs, and a program cannot add one; the
 // rights whose action file is missing are named on standard error.
 void BASSetDefaultRules(Authorization& authorization, std::span<const BASCommand> commands,
@@ -25,19 +35,19 @@ void BASSetDefaultRules(Authorization& authorization, std::span<const BASCommand
 // executable file there or the path is longer than 1024 bytes.
 int32_t GetToolPath(const QString& bundleID, const QString& toolName, QString* toolPath);
 
-// Runs the install tool for the uninstaller: mode 1 "enable", else "install" with a job description written
-// for the run. The result code.
+// Runs the install tool for the uninstaller: mode 1 "enable", else "remove" with the components the
+// delegate's chooser gives, which is all the tool takes from its caller. The result code.
 int32_t InstallFiles(Authorization& authorization, const QString& bundleID, const QString& installToolName,
-    const QString& helperToolName, const QString& operationsList, const QString& parameterFile,
-    const QString& applicationFolder, int mode, InstallDelegate& delegate);
+    const QString& helperToolName, int mode, InstallDelegate& delegate, ToolReport* report = nullptr);
 
-// The uninstaller's run: alert, chooser, cut list, quitting the other applications, then the tool as root
-// with its output read to the end. The fourth further argument is the operations list.
+// The uninstaller's run: alert, chooser, quitting the other applications, then the tool as root with the
+// chosen components after the given arguments. Once the tool is started its output is read to its end,
+// whatever else happens: its result is the real one.
 int32_t PerformInstallAsRoot(Authorization& authorization, const QString& toolPath, const QString& command,
-    const QStringList& arguments, InstallDelegate& delegate);
+    const QStringList& arguments, InstallDelegate& delegate, ToolReport* report = nullptr);
 // The same run of the tool without any of the user-interface steps.
 int32_t RunInstallToolAsRoot(Authorization& authorization, const QString& toolPath, const QString& command,
-    const QStringList& arguments);
+    const QStringList& arguments, ToolReport* report = nullptr);
 
 // The repair of the privileged helper (BASDiagnoseFailure's code): 1 runs the install tool's "enable",
 // any other code "install" with the helper's path and a job description of its units.

@@ -13,13 +13,16 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 using Access = OperationGuard::Access;
 using Place = OperationGuard::Place;
+using Undone = OperationGuard::Undone;
 
 namespace {
 
@@ -42,6 +45,14 @@ std::optional<struct stat> statusOf(const QString& path)
 bool exists(const QString& path)
 {
     return statusOf(path).has_value();
+}
+
+// The path names nothing, and the guard did look: a path it refused to look at is no answer either way.
+bool absent(const QString& path)
+{
+    const OperationGuard& guard = OperationGuard::current();
+    const int refusals = guard.refusalCount();
+    return !exists(path) && guard.refusalCount() == refusals;
 }
 
 // The names in a folder, sorted; empty when it is no folder or a link.
@@ -129,6 +140,54 @@ QString tileLocation(const QVariant& tile)
         .toString();
 }
 
+// What one step's walk left as it was: the first entry with its cause, and how many more.
+class Leftovers
+{
+public:
+    // The guard's rules for the access, with what is left (and a write that failed) noted here too.
+    FileTree::Rules rules(OperationGuard& guard, Access access)
+    {
+        FileTree::Rules rules = guard.rules(access);
+        rules.failed = [this](const QByteArray& path, int error) { note(path, error); };
+        rules.writeFailed = [this, tell = rules.writeFailed](const QByteArray& name, int error) {
+            note(name, error);
+            if (tell)
+                tell(name, error);
+        };
+        return rules;
+    }
+    void note(const QByteArray& path, int error)
+    {
+        if (m_count++ == 0) {
+            m_first = path;
+            m_error = error;
+        }
+    }
+    bool any() const { return m_count > 0; }
+    int error() const { return m_error; }
+    // "sub/file: Operation not permitted, and 2 more"; the cause alone for the entry itself.
+    QString cause() const
+    {
+        QString text = QString::fromLocal8Bit(std::strerror(m_error));
+        if (!m_first.isEmpty())
+            text = QFile::decodeName(m_first) + QStringLiteral(": ") + text;
+        if (m_count > 1)
+            text += QStringLiteral(", and %1 more").arg(m_count - 1);
+        return text;
+    }
+    // Tells the guard when anything was left.
+    void report(OperationGuard& guard, Undone what, const QString& path) const
+    {
+        if (any())
+            guard.leftUndone(what, path, cause(), m_error);
+    }
+
+private:
+    QByteArray m_first;
+    int m_error = 0;
+    int m_count = 0;
+};
+
 void reportDockUnsupported(const char* operation, const QString& path)
 {
     std::fprintf(
@@ -164,7 +223,15 @@ bool Common::createDirectory(const QString& path)
     if (exists(path))
         return false;
     const std::optional<Place> place = locate(path, Access::Create);
-    return place && FileTree::makeFolder(place->folder.get(), place->name);
+    if (!place)
+        return false;
+    if (FileTree::makeFolder(place->folder.get(), place->name))
+        return true;
+    const int error = errno;
+    if (error != EEXIST)
+        OperationGuard::current().leftUndone(
+            Undone::NotMade, path, QString::fromLocal8Bit(std::strerror(error)), error);
+    return false;
 }
 
 void Common::copyFile(const QString& source, const QString& Destination)
@@ -177,9 +244,11 @@ void Common::copyFile(const QString& source, const QString& Destination)
     const std::optional<Place> to = isDirectory(Destination)
         ? guard.locate(Destination + QLatin1Char('/') + QFile::decodeName(from->name), Access::Change)
         : guard.locate(Destination, Access::Change);
-    if (to)
-        FileTree::copyEntry(
-            from->folder.get(), from->name, to->folder.get(), to->name, guard.rules(Access::Source));
+    Leftovers left;
+    if (to
+        && !FileTree::copyEntry(
+            from->folder.get(), from->name, to->folder.get(), to->name, left.rules(guard, Access::Source)))
+        left.report(guard, Undone::NotCopied, source);
 }
 
 void Common::unzip(const QString& archive, const QString& ExtractPath)
@@ -193,17 +262,31 @@ void Common::unzip(const QString& archive, const QString& ExtractPath)
         return;
     FileTree::makeFolder(to->folder.get(), to->name);
     const Descriptor destination = FileTree::openFolderAt(to->folder.get(), to->name);
+    if (!destination.isValid()) {
+        const int error = errno;
+        guard.leftUndone(Undone::NotUnpacked, archive, QString::fromLocal8Bit(std::strerror(error)), error);
+        return;
+    }
     int writeError = 0;
-    if (destination.isValid() && !ZipArchive::extract(file.get(), destination.get(), &writeError)
-        && writeError != 0)
+    if (ZipArchive::extract(file.get(), destination.get(), &writeError))
+        return;
+    if (writeError != 0)
         guard.writeFailed(ExtractPath, writeError);
+    guard.leftUndone(Undone::NotUnpacked, archive,
+        writeError != 0 ? QString::fromLocal8Bit(std::strerror(writeError))
+                        : QStringLiteral("an entry could not be read or placed"),
+        writeError != 0 ? writeError : EIO);
 }
 
 void Common::deleteFile(const QString& path)
 {
-    const std::optional<Place> place = locate(path, Access::Change);
-    if (place && FileTree::statusAt(place->folder.get(), place->name))
-        FileTree::removeEntry(place->folder.get(), place->name);
+    OperationGuard& guard = OperationGuard::current();
+    const std::optional<Place> place = guard.locate(path, Access::Change);
+    if (!place || !FileTree::statusAt(place->folder.get(), place->name))
+        return;
+    Leftovers left;
+    if (!FileTree::removeEntry(place->folder.get(), place->name, left.rules(guard, Access::Change)))
+        left.report(guard, Undone::NotRemoved, path);
 }
 
 int Common::foldersCount(const QString& folder)
@@ -222,8 +305,14 @@ void Common::runScript(const QString& path)
     OperationGuard& guard = OperationGuard::current();
     const std::optional<Place> place = guard.locate(path, Access::Run);
     const Descriptor script = place ? openSource(*place, guard.rules(Access::Run)) : Descriptor();
-    if (script.isValid())
-        ToolRunner::runOpened(script.get());
+    if (!script.isValid())
+        return;
+    const std::optional<int> status = ToolRunner::runOpened(script.get());
+    if (status == 0)
+        return;
+    const QString cause = status ? QStringLiteral("ended with status %1").arg(*status)
+                                 : QStringLiteral("could not be started, or was ended by a signal");
+    guard.leftUndone(Undone::NotRun, path, cause, status ? EIO : ENOEXEC);
 }
 
 // The Dock.
@@ -398,7 +487,7 @@ void Common::performDeleteModelFolder(const QVariantMap& operation)
 
 void Common::performDeleteShortcut(const QVariantMap& operation)
 {
-    if (!operation.isEmpty() && !exists(text(operation, Installer::kApplicationPathKey)))
+    if (!operation.isEmpty() && absent(text(operation, Installer::kApplicationPathKey)))
         deleteFile(text(operation, Installer::kShortcutPathKey));
 }
 
@@ -430,25 +519,30 @@ void Common::performChangeOwner(const QVariantMap& operation, const QString& par
         = owner && group ? guard.locate(text(operation, Installer::kPathKey), Access::Change) : std::nullopt;
     if (!place || !FileTree::statusAt(place->folder.get(), place->name))
         return;
-    const FileTree::Rules rules = guard.rules(Access::Change);
-    FileTree::changeTree(
+    Leftovers left;
+    const FileTree::Rules rules = left.rules(guard, Access::Change);
+    const bool changedAll = FileTree::changeTree(
         place->folder.get(), place->name,
         [&](int fd, const struct stat& info) {
             // What another user could have written never becomes root's.
             if (*owner == 0 && info.st_uid != 0) {
                 rules.refused(place->name, "another user's file handed to root");
-                return false;
+                return FileTree::kRefused;
             }
             if (::fchown(fd, *owner, *group) != 0)
-                return false;
+                return errno;
             // The kernel clears them for an executable; a file that another user made set-id keeps no
             // set-id bit under a new owner either.
             struct stat changed
             { };
-            return !S_ISREG(info.st_mode) || ::fstat(fd, &changed) != 0
-                || (changed.st_mode & (S_ISUID | S_ISGID)) == 0 || ::fchmod(fd, changed.st_mode & 0777) == 0;
+            if (!S_ISREG(info.st_mode) || ::fstat(fd, &changed) != 0
+                || (changed.st_mode & (S_ISUID | S_ISGID)) == 0 || ::fchmod(fd, changed.st_mode & 0777) == 0)
+                return 0;
+            return errno;
         },
         rules);
+    if (!changedAll)
+        left.report(guard, Undone::NotChanged, text(operation, Installer::kPathKey));
 }
 
 void Common::performSetPermission(const QVariantMap& operation)
@@ -465,19 +559,22 @@ void Common::performSetPermission(const QVariantMap& operation)
     const std::optional<Place> place = guard.locate(text(operation, Installer::kPathKey), Access::Change);
     if (!place || !FileTree::statusAt(place->folder.get(), place->name))
         return;
-    const FileTree::Rules rules = guard.rules(Access::Change);
-    FileTree::changeTree(
+    Leftovers left;
+    const FileTree::Rules rules = left.rules(guard, Access::Change);
+    const bool changedAll = FileTree::changeTree(
         place->folder.get(), place->name,
         [&](int fd, const struct stat& info) {
             const mode_t mode = change->apply(info.st_mode, S_ISDIR(info.st_mode)) & 07777;
             // Never writable by everyone, never a new set-id or sticky bit.
             if ((mode & S_IWOTH) || (mode & ~info.st_mode & (S_ISUID | S_ISGID | S_ISVTX))) {
                 rules.refused(place->name, "a mode that others could write through");
-                return false;
+                return FileTree::kRefused;
             }
-            return ::fchmod(fd, mode) == 0;
+            return ::fchmod(fd, mode) == 0 ? 0 : errno;
         },
         rules);
+    if (!changedAll)
+        left.report(guard, Undone::NotChanged, text(operation, Installer::kPathKey));
 }
 
 void Common::performUninstallQuillon(const QVariantMap& operation)
@@ -529,7 +626,7 @@ void Common::performDeleteNXM(const QVariantMap& operation)
 
 void Common::performDeleteDependentFile(const QVariantMap& operation)
 {
-    if (!operation.isEmpty() && !exists(text(operation, Installer::kDependsOnKey)))
+    if (!operation.isEmpty() && absent(text(operation, Installer::kDependsOnKey)))
         deleteFile(text(operation, Installer::kPathKey));
 }
 
@@ -542,7 +639,7 @@ void Common::performRemoveLoginItem(const QVariantMap& operation)
 void Common::performRemoveFromDock(const QVariantMap& operation)
 {
     const QString dependsOn = text(operation, Installer::kDependsOnKey);
-    if (!operation.isEmpty() && !exists(dependsOn))
+    if (!operation.isEmpty() && absent(dependsOn))
         removeFromDock(dependsOn);
 }
 

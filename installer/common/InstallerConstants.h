@@ -3,6 +3,7 @@
 #include "platform/core/NotificationName.h"
 
 #include <QLatin1String>
+#include <QUtf8StringView>
 
 #include <array>
 #include <cstdint>
@@ -27,12 +28,18 @@ inline constexpr int32_t kUnknownCommandErr = 100002;
 // The install tool's command line and output lines.
 inline constexpr QLatin1String kInstallCommand("install");
 inline constexpr QLatin1String kEnableCommand("enable");
+// "remove" followed by the names of the chosen components (the component table's, without the model).
+inline constexpr QLatin1String kRemoveCommand("remove");
 inline constexpr const char* kPidLineFormat = "cricket<%ld>bat\n";
 inline constexpr const char* kPidLinePrefix = "cricket<";
 inline constexpr const char* kPidLineSuffix = ">bat\n";
 inline constexpr const char* kSuccessLine = "oK\n";
 inline constexpr const char* kFailureLinePrefix = "FailUrE";
 inline constexpr const char* kFailureLineFormat = "FailUrE %d\n";
+// Before the result line, one line for each step the tool left undone or refused, in plain words, at most
+// kMostNoteLines of them (a last one then says how many more).
+inline constexpr const char* kNoteLinePrefix = "NotDone ";
+inline constexpr int kMostNoteLines = 10;
 // Output lines are read in pieces of at most this many characters.
 inline constexpr int kLargestOutputLine = 1023;
 inline constexpr const char* kLogInteractionsVariable = "BASLogInteractions";
@@ -54,7 +61,6 @@ inline constexpr QLatin1String kBinaryPlistMagic("bplist");
 // Where the privileged pieces live (under the system root) and the job description of the helper.
 inline constexpr QLatin1String kPrivilegedHelperToolsFolder("/Library/PrivilegedHelperTools/");
 inline constexpr QLatin1String kLaunchDaemonsFolder("/Library/LaunchDaemons/");
-inline constexpr QLatin1String kJobDescriptionTemplate("KorvaneTemp-XXXXXXXX.plist");
 inline constexpr QLatin1String kFixJobDescriptionTemplate("BASTemp-XXXXXXXX.plist");
 inline constexpr int kUninstallMode = 3;
 inline constexpr int kEnableMode = 1;
@@ -69,11 +75,13 @@ inline constexpr QLatin1String kOperationsFolder("/Operations/");
 inline constexpr QLatin1String kOperationPlistPrefix("Operation");
 inline constexpr QLatin1String kOperationPlistSuffix(".plist");
 inline constexpr int kOldestOperationsVersion = 104;
-inline constexpr QLatin1String kParameterFileTemplate("KrvParam-XXXXXXXX.plist");
-inline constexpr int kParameterPathBufferSize = 1024;
 inline constexpr QLatin1String kCurrentUserKey("CurrentUser");
 inline constexpr QLatin1String kCurrentUserGroupKey("CurrentUserGroup");
 inline constexpr QLatin1String kOperationsKey("Operations");
+// The system root the installation was made for (the common list's key), and the installation's own list,
+// beside the common one: what removes the uninstaller and the installation folder once no component is left.
+inline constexpr QLatin1String kSystemRootKey("SystemRoot");
+inline constexpr QLatin1String kInstallationList("Installation.plist");
 inline constexpr QLatin1String kCommonUninstallScript("ClipvaneUninstaller.sh");
 inline constexpr QLatin1String kPackageNameColumn("Package Name");
 inline constexpr QLatin1String kSelected("1");
@@ -83,9 +91,14 @@ inline constexpr QLatin1String kNotSelected("0");
 inline constexpr QLatin1String kUninstallInProgressText("Uninstall is in progress...");
 inline constexpr QLatin1String kUninstallCompletedText("Uninstall completed.");
 inline constexpr QLatin1String kUninstallCancelledText("Uninstall cancelled.");
-inline constexpr QLatin1String kUninstallFailedText("Uninstall failed (result %1).");
+inline constexpr QUtf8StringView kUninstallFinishingText("The removal is finishing\xE2\x80\xA6");
+inline constexpr QLatin1String kUninstallFailedText("Uninstall failed:");
+inline constexpr QLatin1String kUninstallNoResultText(
+    "Uninstall failed: the removal tool ended without saying what it removed, so these may still be there: "
+    "%1.");
+inline constexpr QLatin1String kUninstallErrorText("Uninstall failed: %1.");
 inline constexpr QLatin1String kUninstallNotPreparedText(
-    "The uninstall could not be prepared (result %1): nothing was removed.");
+    "The uninstall could not start its removal tool (%1): nothing was removed.");
 inline constexpr QLatin1String kNotAnInstallationText(
     "Nothing was removed: purgely does not lie in an installation folder.");
 inline constexpr QLatin1String kOKText("OK");
@@ -97,7 +110,9 @@ inline constexpr QLatin1String kQuitApplicationsText(
     "No other applications can be running during this uninstall. Click Continue to automatically quit all "
     "other running applications. Click Cancel to leave your disks untouched.");
 
-// The installation's folders.
+// The installation's folders. The install step lays the installation out at this place below the system
+// root (packaging/ reads it from here), and the install tool takes its operations from there alone.
+inline constexpr QLatin1String kInstallationFolder("/Applications/Korvane/Installer/MAC_Installer");
 inline constexpr QLatin1String kMACInstallerFolder("MAC_Installer");
 inline constexpr QLatin1String kInstallFilesFolder("InstallFiles");
 inline constexpr QLatin1String kUninstallFolder("Uninstall");

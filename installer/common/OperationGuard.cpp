@@ -80,6 +80,9 @@ void OperationGuard::writeFailed(const QString&, int)
     ++m_writeFailures;
 }
 
+void OperationGuard::leftUndone(Undone, const QString&, const QString&, int)
+{ }
+
 std::optional<uid_t> OperationGuard::owner(const QString& text)
 {
     const std::optional<uid_t> id = idOf<uid_t>(text, [](const char* name) -> std::optional<uid_t> {

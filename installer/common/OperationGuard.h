@@ -47,11 +47,19 @@ public:
     virtual gid_t callerGroup() const;
     // Notes something the library refused to do.
     virtual void refuse(const QString& what);
+    // How many refusals were noted so far: a test that sees the count change knows nothing of the answer.
+    virtual int refusalCount() const { return 0; }
     // Notes a write that failed (a full disk, the file size limit), with its errno value: the operation it
     // belongs to ends there, having removed the file it was writing.
     virtual void writeFailed(const QString& what, int error);
     // How many writes failed so far under this guard: an operation that sees the count change ends.
     int writeFailures() const { return m_writeFailures; }
+
+    // What a step left undone.
+    enum class Undone { NotRemoved, NotCopied, NotChanged, NotMade, NotUnpacked, NotRun };
+    // Notes that a step left the entry at path (as the step named it) undone, with the cause ("sub/file:
+    // Operation not permitted") and its errno value: the run has failed, and says what is left.
+    virtual void leftUndone(Undone what, const QString& path, const QString& cause, int error);
 
     // The user or group id an owner or group text names (a name or a number), when it may be given;
     // otherwise nothing, and a refusal.

@@ -6,8 +6,9 @@
 
 #include <sys/types.h>
 
-// The parameter file that the uninstaller hands to its install tool: a flat dictionary of texts in the
-// classic property-list text form ({ key = value; ... }), which the property-list library does not read.
+// The operation library's parameter file (Common::getValueFromParamPlist): a flat dictionary of texts in the
+// classic property-list text form ({ key = value; ... }), which the property-list library does not read. The
+// install tool takes no such file from its caller: it acts for the user pkexec names.
 class ParameterFile
 {
 public:

@@ -2,6 +2,8 @@
 
 #include "platform/core/FileTree.h"
 
+#include <QFile>
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -132,6 +134,45 @@ bool writeEntry(
 }
 
 } // namespace
+
+std::optional<QMap<QString, QByteArray>> ZipArchive::readFiles(
+    int archiveFd, int mostEntries, qint64 largest)
+{
+    std::unique_ptr<archive, ReadFree> in(archive_read_new());
+    if (!in)
+        return std::nullopt;
+    archive_read_support_format_zip(in.get());
+    if (archive_read_open_fd(in.get(), archiveFd, 64 * 1024) != ARCHIVE_OK)
+        return std::nullopt;
+    QMap<QString, QByteArray> files;
+    qint64 budget = largest;
+    archive_entry* entry = nullptr;
+    for (int count = 0;; ++count) {
+        const int status = archive_read_next_header(in.get(), &entry);
+        if (status == ARCHIVE_EOF)
+            return files;
+        const std::optional<QList<QByteArray>> parts
+            = status == ARCHIVE_OK ? entryComponents(archive_entry_pathname(entry)) : std::nullopt;
+        if (!parts || count >= mostEntries)
+            return std::nullopt;
+        if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry))
+            continue;
+        QByteArray data;
+        const void* block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        for (;;) {
+            const int read = archive_read_data_block(in.get(), &block, &size, &offset);
+            if (read == ARCHIVE_EOF)
+                break;
+            budget -= static_cast<qint64>(size);
+            if (read != ARCHIVE_OK || budget < 0 || offset != data.size())
+                return std::nullopt;
+            data.append(static_cast<const char*>(block), static_cast<qsizetype>(size));
+        }
+        files.insert(QFile::decodeName(parts->join('/')), data);
+    }
+}
 
 bool ZipArchive::extract(int archiveFd, int destinationFolder, int* writeError)
 {

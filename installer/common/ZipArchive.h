@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
+#include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 // Unpacking of zip archives with libarchive, on descriptors: every entry is placed by walking from the
 // destination folder one component at a time without following a link (FileTree), so an entry whose name
@@ -19,4 +24,10 @@ public:
     // entry was written. *writeError, when given, receives the errno value of a write that failed (0 when
     // none did).
     static bool extract(int archiveFd, int destinationFolder, int* writeError = nullptr);
+
+    // The regular files of the archive open at archiveFd, read into memory by their names (components
+    // joined by "/"), nothing written anywhere: nothing when it cannot be read whole, holds an entry whose
+    // name is absolute or climbs out, or holds more than mostEntries entries or largest bytes in all.
+    static std::optional<QMap<QString, QByteArray>> readFiles(
+        int archiveFd, int mostEntries, qint64 largest);
 };

@@ -4,14 +4,13 @@
 #include "installer/authorization/PrivilegedInstall.h"
 #include "installer/authorization/ResultCodes.h"
 #include "installer/common/Common.h"
+#include "installer/common/ComponentTable.h"
 #include "installer/common/InstallerConstants.h"
-#include "installer/common/ParameterFile.h"
 #include "installer/purgely/ComponentTableModel.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/BundleStrings.h"
 #include "platform/core/FileTree.h"
-#include "platform/core/PropertyList.h"
-#include "platform/core/SystemInfo.h"
+#include "platform/core/SystemRoot.h"
 #include "platform/gui/FocusOrder.h"
 
 #include <QApplication>
@@ -27,65 +26,28 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
-
-struct Component
-{
-    QLatin1String name;
-    std::array<QLatin1String, 3> folders; // the "MAC_Installer" sub-folders that stand for it
-    std::array<QLatin1String, 3> kept;    // the folders whose operations stay in the list
-};
-
-// "Printer Driver" also takes the model folder in its name; "Scan Driver" stands for three folders.
-const std::array<Component, 7> kComponents {{
-    {Installer::kPrinterDriverName, {Installer::kPrinterDriverFolder}, {Installer::kPrinterDriverFolder}},
-    {Installer::kPrinterManagerName, {Installer::kPrinterManagerFolder}, {Installer::kPrinterManagerFolder}},
-    {Installer::kFaxUtilitiesName, {Installer::kFaxFolder}, {Installer::kFaxFolder}},
-    {Installer::kUsersGuideName, {Installer::kManualFolder}, {Installer::kManualFolder}},
-    {Installer::kOrderSupplyName, {Installer::kOrderSupplyFolder}, {Installer::kOrderSupplyFolder}},
-    {Installer::kPictoraName, {Installer::kPictoraFolder}, {Installer::kPictoraFolder}},
-    {Installer::kScanDriverName,
-        {Installer::kTwainFolder, Installer::kQuillonFolder, Installer::kICDMFolder},
-        {Installer::kQuillonFolder, Installer::kTwainFolder, Installer::kICDMFolder}},
-}};
-
-const Component* componentOfFolder(const QString& folder)
-{
-    for (const Component& component : kComponents)
-        for (const QLatin1String name : component.folders)
-            if (!name.isEmpty() && name == folder)
-                return &component;
-    return nullptr;
-}
-
-const Component* componentOfName(const QString& displayName)
-{
-    if (displayName.contains(Installer::kPrinterDriverName))
-        return &kComponents.front();
-    for (const Component& component : kComponents)
-        if (component.name == displayName)
-            return &component;
-    return nullptr;
-}
 
 QString localized(const QString& key)
 {
     return BundleStrings::localizedStringForKey(Bundle::main(), key);
 }
 
-QString userShortName()
+// A result code in plain words: the errno value it carries, else the code itself.
+QString resultText(int32_t result)
 {
-    const passwd* entry = ::getpwuid(::getuid());
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+    const int error = ResultCodes::BASOSStatusToErrno(result);
+    if (error > 0 && error <= Installer::kLargestCarriedErrno)
+        return QString::fromLocal8Bit(std::strerror(error));
+    if (result == Installer::kCoreFoundationUnknownErr)
+        return QStringLiteral("it is not installed where it belongs");
+    return QStringLiteral("result %1").arg(result);
 }
 
 } // namespace
@@ -107,7 +69,10 @@ void PerformOperations::buildWindows()
     progressWindow = new QWidget;
     progressWindow->setObjectName(QStringLiteral("progressWindow"));
     progressWindow->setWindowTitle(Installer::kApplicationName);
-    progressWindow->setFixedSize(420, 130);
+    // As tall as what it tells needs: a failure names what was not removed.
+    progressWindow->setFixedWidth(420);
+    progressWindow->setMinimumHeight(130);
+    progressWindow->installEventFilter(this);
     statusField = new QLabel(progressWindow);
     statusField->setObjectName(QStringLiteral("statusField"));
     statusField->setWordWrap(true);
@@ -162,7 +127,6 @@ void PerformOperations::awakeFromNib()
     okButton->setVisible(false);
     okButton->setEnabled(false);
     localizeStrings();
-    progressWindow->show();
 
     uninstall();
 
@@ -173,6 +137,10 @@ void PerformOperations::awakeFromNib()
     okButton->setFlat(false);
     okButton->setVisible(true);
     okButton->setEnabled(true);
+    progressWindow->adjustSize();
+    showProgressWindow();
+    if (m_quitWhenDone)
+        kill();
 }
 
 void PerformOperations::localizeStrings()
@@ -187,55 +155,35 @@ void PerformOperations::localizeStrings()
 
 void PerformOperations::uninstall()
 {
-    const QString applicationFolder = getAppPath();
-    const QString archive = Common::getUnInstallFilesPath(applicationFolder) + QLatin1Char('/')
-        + Installer::kCommonInstallerArchive;
-    // An installation folder holds "MAC_Installer" with the operations archive; anywhere else nothing runs.
-    if (Common::getMACInstallerFolder(applicationFolder).isEmpty() || !FileTree::isRegularFile(archive)) {
+    // Only the installation at its place is ever removed; a copy of the uninstaller elsewhere runs nothing.
+    if (!liesInTheInstallation()) {
         m_outcome = Outcome::NotAnInstallation;
         return;
     }
+    const QString bundleID = Bundle::main().objectForInfoDictionaryKey(Bundle::kIdentifierKey).toString();
+    m_lastResult = PrivilegedInstall::InstallFiles(m_authorization, bundleID, Installer::kInstallToolName,
+        Installer::kHelperToolName, Installer::kUninstallMode, *this, &m_report);
+    m_toolRunning = false;
+    if (m_lastResult == Installer::kNoErr)
+        m_outcome = Outcome::Removed;
+    else if (m_lastResult == Installer::kUserCanceledErr)
+        m_outcome = Outcome::Cancelled;
+    else
+        m_outcome = m_report.started ? Outcome::Failed : Outcome::NotPrepared;
+    destroyRights();
+    // Refused rights end the run as the alert's Cancel does.
+    if (m_report.refused)
+        kill();
+}
 
-    // Staged in a folder of our own rather than under fixed names in the shared temporary folder, which the
-    // install tool, running as root, then reads.
-    QByteArray staging = QFile::encodeName(QDir::tempPath() + QStringLiteral("/purgely-XXXXXX"));
-    if (!::mkdtemp(staging.data())) {
-        m_lastResult = ResultCodes::BASErrnoToOSStatus(errno);
-        m_outcome = Outcome::NotPrepared;
-        return;
-    }
-    m_stagingFolder = QFile::decodeName(staging);
-    const QString stagedArchive = m_stagingFolder + QLatin1Char('/') + Installer::kCommonInstallerArchive;
-
-    char parameterFile[kParameterPathBufferSize] = {};
-    m_outcome = Outcome::NotPrepared;
-    [&] {
-        // Steps that fail before the tool runs say so by an errno value of their own kind.
-        m_lastResult = ResultCodes::BASErrnoToOSStatus(EIO);
-        Common::copyFile(archive, m_stagingFolder + QLatin1Char('/'));
-        if (!FileTree::isRegularFile(stagedArchive))
-            return;
-        Common::unzip(stagedArchive, m_stagingFolder + QLatin1Char('/'));
-        m_lastResult = ResultCodes::BASErrnoToOSStatus(ENOENT);
-        if (!FileTree::isDirectory(m_stagingFolder + QLatin1Char('/') + Installer::kCommonInstallerFolder))
-            return;
-        const QString operationsList = getOperationPlistPath();
-        if (operationsList.isEmpty())
-            return;
-        m_lastResult = ResultCodes::BASErrnoToOSStatus(EIO);
-        if (!createParameterPlistFile(parameterFile))
-            return;
-        const QString bundleID
-            = Bundle::main().objectForInfoDictionaryKey(Bundle::kIdentifierKey).toString();
-        m_lastResult = PrivilegedInstall::InstallFiles(m_authorization, bundleID,
-            Installer::kInstallToolName, Installer::kHelperToolName, operationsList,
-            QFile::decodeName(parameterFile), applicationFolder, Installer::kUninstallMode, *this);
-        m_outcome = m_lastResult == Installer::kNoErr ? Outcome::Removed
-            : m_lastResult == Installer::kUserCanceledErr ? Outcome::Cancelled
-                                                          : Outcome::Failed;
-        destroyRights();
-    }();
-    removeStagedFiles(parameterFile);
+bool PerformOperations::liesInTheInstallation()
+{
+    const QString own = QFileInfo(Common::getMACInstallerFolder(getAppPath())).canonicalFilePath();
+    const QString installation
+        = QFileInfo(SystemRoot::resolve(Installer::kInstallationFolder)).canonicalFilePath();
+    const QString archive = Common::getUnInstallFilesPath(installation) + QLatin1Char('/')
+        + Installer::kCommonInstallerArchive;
+    return !own.isEmpty() && own == installation && FileTree::isRegularFile(archive);
 }
 
 QString PerformOperations::outcomeText() const
@@ -246,14 +194,26 @@ QString PerformOperations::outcomeText() const
     case Outcome::NotAnInstallation:
         return localized(Installer::kNotAnInstallationText);
     case Outcome::NotPrepared:
-        return localized(Installer::kUninstallNotPreparedText).arg(m_lastResult);
+        return localized(Installer::kUninstallNotPreparedText).arg(resultText(m_lastResult));
     case Outcome::Failed:
-        return localized(Installer::kUninstallFailedText).arg(m_lastResult);
+        return failureText();
     case Outcome::NotRun:
     case Outcome::Cancelled:
         break;
     }
     return localized(Installer::kUninstallCancelledText);
+}
+
+QString PerformOperations::failureText() const
+{
+    // What the tool said it left undone, else what its result tells.
+    if (!m_report.notes.isEmpty())
+        return localized(Installer::kUninstallFailedText) + QLatin1Char('\n')
+            + m_report.notes.join(QLatin1Char('\n'));
+    if (m_lastResult == Installer::kNoResultLineErr)
+        return localized(Installer::kUninstallNoResultText)
+            .arg(selectedPackages().join(QStringLiteral(", ")));
+    return localized(Installer::kUninstallErrorText).arg(resultText(m_lastResult));
 }
 
 int PerformOperations::exitStatus() const
@@ -271,62 +231,6 @@ int PerformOperations::exitStatus() const
         break;
     }
     return kCancelledStatus;
-}
-
-void PerformOperations::removeStagedFiles(const char* parameterFile)
-{
-    if (parameterFile[0] != '\0')
-        QFile::remove(QFile::decodeName(parameterFile));
-    FileTree::removeTree(m_stagingFolder);
-    m_stagingFolder.clear();
-}
-
-bool PerformOperations::createParameterPlistFile(char* buffer)
-{
-    return ParameterFile::create(buffer, kParameterPathBufferSize, QDir::tempPath(),
-        Installer::kParameterFileTemplate, ParameterFile::text(userShortName(), ::getgid()));
-}
-
-QString PerformOperations::getOperationPlistPath()
-{
-    return operationPlistPathForVersion(getOSVersion(), getOperationsFolderPath());
-}
-
-int PerformOperations::getOSVersion()
-{
-    const QStringList parts = SystemInfo::systemVersion().split(QLatin1Char('.'));
-    const int major = parts.value(0).toInt();
-    const int minor = parts.value(1).toInt();
-    return (QString::number(major) + QString::number(minor)).toInt();
-}
-
-QString PerformOperations::getOSVersionOperationPlistPath(const QString& version)
-{
-    return getOperationsFolderPath() + Installer::kOperationPlistPrefix + version
-        + Installer::kOperationPlistSuffix;
-}
-
-QString PerformOperations::versionText(int version)
-{
-    const QString digits = QString::number(version);
-    return digits.left(2) + QLatin1Char('.') + digits.mid(2);
-}
-
-QString PerformOperations::operationPlistPathForVersion(int version, const QString& operationsFolder)
-{
-    for (int n = version; n >= Installer::kOldestOperationsVersion; --n) {
-        const QString candidate = operationsFolder + Installer::kOperationPlistPrefix + versionText(n)
-            + Installer::kOperationPlistSuffix;
-        if (FileTree::exists(candidate))
-            return candidate;
-    }
-    return operationsFolder + Installer::kOperationPlistPrefix + Installer::kOperationPlistSuffix;
-}
-
-QString PerformOperations::getOperationsFolderPath()
-{
-    return m_stagingFolder + QLatin1Char('/') + Installer::kCommonInstallerFolder
-        + Installer::kOperationsFolder;
 }
 
 QString PerformOperations::getAppPath()
@@ -367,11 +271,11 @@ QStringList PerformOperations::getUninstallComponents()
         return components;
     for (const QString& name : FileTree::entries(folder)) {
         const QString entry = folder + QLatin1Char('/') + name;
-        const Component* component = componentOfFolder(name);
+        const ComponentTable::Component* component = ComponentTable::ofFolder(name);
         if (!component || !Common::isDirectory(entry) || Common::isBundle(entry))
             continue;
         QString displayName = component->name;
-        if (component == &kComponents.front()) {
+        if (component == ComponentTable::ofName(Installer::kPrinterDriverName)) {
             const QString model = getModelName();
             if (!model.isEmpty())
                 displayName = QStringLiteral("%1 %2%3%4")
@@ -409,50 +313,20 @@ void PerformOperations::setEnabled(bool enabled)
     uninstallButton->setEnabled(enabled);
 }
 
-void PerformOperations::editOperationsPlist(const QString& path)
+QStringList PerformOperations::chosenComponents() const
 {
-    const QStringList selected = selectedPackages();
-    if (selected.isEmpty())
-        return;
-    QVariantMap list = PropertyList::readDictionary(path);
-    const QVariantList operations = list.value(Installer::kOperationsKey).toList();
-    if (operations.isEmpty())
-        return;
-    QVariantList kept;
-    for (const QString& component : selected)
-        addItemToUserOptionsArray(component, kept, operations);
-    const QVariantMap common = getItem(Installer::kCommonUninstallScript, operations);
-    if (!common.isEmpty())
-        kept.append(common);
-    list.insert(Installer::kOperationsKey, kept);
-    PropertyList::writeFile(path, list);
-}
-
-QVariantMap PerformOperations::getItem(const QString& item, const QVariantList& operationsArray)
-{
-    for (const QVariant& operation : operationsArray)
-        if (operation.toMap().value(Installer::kPathKey).toString().contains(item))
-            return operation.toMap();
-    return {};
-}
-
-void PerformOperations::addItemToUserOptionsArray(
-    const QString& item, QVariantList& userOptionsArray, const QVariantList& operationsArray)
-{
-    const Component* component = componentOfName(item);
-    if (!component)
-        return;
-    for (const QLatin1String folder : component->kept) {
-        if (folder.isEmpty())
-            continue;
-        const QVariantMap operation = getItem(folder, operationsArray);
-        if (!operation.isEmpty())
-            userOptionsArray.append(operation);
-    }
+    QStringList names;
+    for (const QString& shown : selectedPackages())
+        if (const ComponentTable::Component* component = ComponentTable::ofName(shown))
+            if (!names.contains(component->name))
+                names.append(component->name);
+    return names;
 }
 
 void PerformOperations::showProgressWindow()
 {
+    // Called once the tool runs, and at the end.
+    m_toolRunning = m_outcome == Outcome::NotRun;
     if (const QScreen* screen = progressWindow->screen())
         progressWindow->move(screen->availableGeometry().center() - progressWindow->rect().center());
     progressWindow->show();
@@ -507,6 +381,12 @@ void PerformOperations::windowWillClose()
 
 void PerformOperations::kill()
 {
+    // Once the tool runs, its result is waited for and shown; the program ends after that.
+    if (m_toolRunning) {
+        m_quitWhenDone = true;
+        statusField->setText(localized(Installer::kUninstallFinishingText.toString()));
+        return;
+    }
     m_terminating = true;
     componentSelectionWindow->close();
     // Queued, so that a quit asked for before the main loop runs is not lost.
@@ -515,6 +395,13 @@ void PerformOperations::kill()
 
 bool PerformOperations::eventFilter(QObject* watched, QEvent* event)
 {
+    // Closing the progress window quits; while the tool runs it stays, to show the result.
+    if (watched == progressWindow && event->type() == QEvent::Close) {
+        if (m_toolRunning)
+            event->ignore();
+        kill();
+        return m_toolRunning;
+    }
     if (watched == componentSelectionWindow && event->type() == QEvent::Close)
         windowWillClose();
     return QObject::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "installer/authorization/InstallDelegate.h"
+#include "installer/authorization/PrivilegedInstall.h"
 #include "platform/gui/ModalRun.h"
 
 #include <QMap>
@@ -17,20 +18,21 @@ class QPushButton;
 class QTableView;
 class QWidget;
 
-// The uninstaller's controller: it builds the progress and chooser windows and makes the one run, from
-// staging the operations archive to the install tool's end, inside awakeFromNib(). Main thread only.
+// The uninstaller's controller: it builds the progress and chooser windows and makes the one run, from the
+// question about the other applications to the install tool's end, inside awakeFromNib(). The install tool
+// takes only the chosen components from it and finds the installation's operations itself. Once the tool
+// runs, a request to quit (a signal, the window closed) waits for its result, which is then shown and
+// becomes the exit status. Main thread only.
 class PerformOperations : public QObject, public InstallDelegate
 {
 public:
-    static constexpr int kParameterPathBufferSize = 1024;
-
     // What the run came to, as the window, standard error and the exit status tell it.
     enum class Outcome {
         NotRun,            // the run has not ended (or quit came before it began)
         Removed,           // the install tool said "oK"
-        NotAnInstallation, // purgely does not lie in an installation folder: nothing was run
-        NotPrepared,       // the operations could not be staged: nothing was run (lastResult() tells why)
-        Cancelled,         // the alert, the chooser, the authentication or a quit signal ended it (-128)
+        NotAnInstallation, // purgely does not lie in the installation folder: nothing was run
+        NotPrepared,       // the install tool could not be started: nothing was run (lastResult() tells why)
+        Cancelled,         // the alert, the chooser, the authentication or a quit before the tool ran (-128)
         Failed,            // the install tool failed or gave no result: lastResult() holds its result
     };
     // Exit statuses (2 stays the command line's, ProgramCommandLine).
@@ -59,18 +61,6 @@ public:
     void awakeFromNib();
     void localizeStrings();
     void uninstall();
-    // Writes the parameter file; its path stays in buffer (kParameterPathBufferSize bytes).
-    bool createParameterPlistFile(char* buffer);
-    QString getOperationPlistPath();
-    // The major version's digits followed by the minor version's, as a number (10.6 gives 106).
-    static int getOSVersion();
-    QString getOSVersionOperationPlistPath(const QString& version);
-    // The list to use for a system version number: the newest "Operation<version>.plist" down to 10.4 that
-    // exists in the folder, else "Operation.plist".
-    static QString operationPlistPathForVersion(int version, const QString& operationsFolder);
-    // "10.6" for 106, "10.09" for 1009.
-    static QString versionText(int version);
-    QString getOperationsFolderPath();
     QString getAppPath();
     void destroyRights();
 
@@ -82,12 +72,7 @@ public:
     QStringList selectedPackages() const;
     bool isItemSelected() const override;
     void setEnabled(bool enabled);
-    void editOperationsPlist(const QString& path) override;
-    // The first operation, in list order, whose "Path" contains item; empty when none does.
-    static QVariantMap getItem(const QString& item, const QVariantList& operationsArray);
-    // Appends the operations kept for a component (by display name) to userOptionsArray.
-    static void addItemToUserOptionsArray(
-        const QString& item, QVariantList& userOptionsArray, const QVariantList& operationsArray);
+    QStringList chosenComponents() const override;
     void showProgressWindow() override;
 
     // The table's data source.
@@ -110,21 +95,25 @@ public:
     QString outcomeText() const;
     // The program's exit status for the outcome: kRemovedStatus only when the tool said "oK".
     int exitStatus() const;
-    // The private folder that the archive is staged in during the run; empty outside it.
-    const QString& stagingFolder() const { return m_stagingFolder; }
+    // True while the install tool runs.
+    bool isToolRunning() const { return m_toolRunning; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWindows();
-    void removeStagedFiles(const char* parameterFile);
+    // Whether the bundle lies in the installation folder, at its place below the system root.
+    bool liesInTheInstallation();
+    QString failureText() const;
 
     Authorization& m_authorization;
     ComponentTableModel* m_tableModel = nullptr;
     ModalRun m_chooserRun;
-    QString m_stagingFolder;
     bool m_terminating = false;
+    bool m_toolRunning = false;
+    bool m_quitWhenDone = false;
     int32_t m_lastResult = 1;
+    PrivilegedInstall::ToolReport m_report;
     Outcome m_outcome = Outcome::NotRun;
 };

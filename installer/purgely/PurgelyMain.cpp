@@ -38,12 +38,9 @@ int purgelyMain(int argc, char* argv[])
         gAuth, PrivilegedInstall::commandSet(), bundleID, Installer::kPromptTable);
 
     PerformOperations controller(gAuth);
-    // SIGTERM, SIGINT and SIGHUP quit at any point: the alert, the chooser and the wait for the install
-    // tool all run inside the event loop below, and each ends when the application quits; the run then
-    // removes what it staged.
+    // SIGTERM, SIGINT and SIGHUP quit while the alert or the chooser is up, which run inside the event loop
+    // below and end when the application quits. Once the install tool runs, they wait for its result.
     QuitSignal quit([&controller] { controller.kill(); });
-    QObject::connect(
-        &application, &QGuiApplication::lastWindowClosed, &controller, [&controller] { controller.kill(); });
     QTimer::singleShot(0, &controller, [&controller] { controller.awakeFromNib(); });
     // The exit status says what the run came to: 0 only when the install tool said it removed everything.
     const int status = application.exec();

@@ -3,35 +3,30 @@
 #include "installer/authorization/HelperConstants.h"
 #include "installer/authorization/HelperUnits.h"
 #include "installer/common/Common.h"
+#include "installer/common/ComponentTable.h"
 #include "installer/common/InstallerConstants.h"
-#include "installer/common/ParameterFile.h"
+#include "installer/common/OperationsList.h"
 #include "installer/tool/InstallToolConstants.h"
+#include "installer/tool/Installation.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/SystemInfo.h"
 #include "platform/core/SystemRoot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <span>
 
 #include <pwd.h>
+#include <syslog.h>
 #include <unistd.h>
 
 namespace {
-
-QString userName(uid_t uid)
-{
-    const passwd* entry = ::getpwuid(uid);
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
-}
-
-gid_t groupOf(uid_t uid)
-{
-    const passwd* entry = ::getpwuid(uid);
-    return entry ? entry->pw_gid : gid_t(-1);
-}
 
 // A value the failure line can carry (1 to 102); EIO for any other.
 int carried(int error)
@@ -44,6 +39,29 @@ bool isSessionOnly(const QString& kind)
     return std::find(InstallToolPolicy::kSessionOnlyOperations.cbegin(),
                InstallToolPolicy::kSessionOnlyOperations.cend(), kind)
         != InstallToolPolicy::kSessionOnlyOperations.cend();
+}
+
+// A choice of components: names of the table, each once, at least one.
+bool isChoice(const QStringList& names)
+{
+    const auto named = [](const QString& name) {
+        const std::span<const ComponentTable::Component> all = ComponentTable::all();
+        return std::any_of(all.begin(), all.end(), [&name](const auto& c) { return c.name == name; });
+    };
+    return !names.isEmpty() && std::all_of(names.cbegin(), names.cend(), named)
+        && QSet<QString>(names.cbegin(), names.cend()).size() == names.size();
+}
+
+// A line of the result: its text, control characters made blanks and cut to fit the reader's lines.
+QByteArray line(const char* prefix, const QString& text)
+{
+    QString printable = text;
+    for (QChar& c : printable)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char(' ');
+    QByteArray bytes = prefix + printable.toUtf8();
+    bytes.truncate(Installer::kLargestOutputLine - 1);
+    return bytes + '\n';
 }
 
 } // namespace
@@ -68,12 +86,38 @@ void InstallTool::replaceEnvironment(const QString& systemRoot)
     ::setenv(SystemRoot::kEnvironmentVariable, QFile::encodeName(systemRoot).constData(), 1);
 }
 
-InstallTool::InstallTool(QString systemRoot, uid_t caller, FILE* output)
-    : m_caller(caller), m_output(output), m_guard(std::move(systemRoot),
-                                              QStringList(InstallToolPolicy::kTrustedPrefixes.cbegin(),
-                                                  InstallToolPolicy::kTrustedPrefixes.cend()),
-                                              caller, groupOf(caller))
+QString InstallTool::outsideBase(const QString& systemRoot, const QString& madeForRoot)
 {
+    const QString root = QDir::cleanPath(systemRoot);
+    const QString madeFor = QDir::cleanPath(madeForRoot);
+    if (!madeFor.startsWith(QLatin1Char('/')))
+        return {};
+    if (root == madeFor)
+        return QStringLiteral("/");
+    if (madeFor == QLatin1String("/"))
+        return root;
+    // madeFor begins with "/": what stands before it in the root is whole folders.
+    if (root.size() > madeFor.size() && root.endsWith(madeFor))
+        return root.left(root.size() - madeFor.size());
+    return {};
+}
+
+InstallTool::InstallTool(QString systemRoot, uid_t caller, Output output)
+    : m_caller(caller), m_output(std::move(output)),
+      m_guard(std::move(systemRoot),
+          QStringList(
+              InstallToolPolicy::kTrustedPrefixes.cbegin(), InstallToolPolicy::kTrustedPrefixes.cend()),
+          caller,
+          [caller] {
+              const passwd* entry = ::getpwuid(caller);
+              return entry ? entry->pw_gid : gid_t(-1);
+          }()),
+      m_systemVersion(SystemInfo::systemVersion())
+{
+    if (const passwd* entry = ::getpwuid(caller)) {
+        m_user = QString::fromLocal8Bit(entry->pw_name);
+        m_group = QString::number(entry->pw_gid);
+    }
     const auto plain = [](void (*handler)(const QVariantMap&)) { return Handler(handler); };
     m_handlers = {
         {QStringLiteral("Unzip"), plain(&Common::performUnzip)},
@@ -85,14 +129,13 @@ InstallTool::InstallTool(QString systemRoot, uid_t caller, FILE* output)
         {QStringLiteral("CreateFolder"), plain(&Common::performCreateFolder)},
         {InstallToolPolicy::kChangeOwnerOperation,
             [this](const QVariantMap& operation) {
-                // "_user" and "_group" stand for the caller the verified parameter file names; the file is
-                // never read again.
-                QVariantMap verified = operation;
+                // "_user" and "_group" stand for the user pkexec names; no file says who that is.
+                QVariantMap named = operation;
                 if (operation.value(Installer::kOwnerKey).toString() == Installer::kCurrentUserOwner)
-                    verified.insert(Installer::kOwnerKey, m_user);
+                    named.insert(Installer::kOwnerKey, m_user);
                 if (operation.value(Installer::kGroupKey).toString() == Installer::kCurrentUserGroup)
-                    verified.insert(Installer::kGroupKey, m_group);
-                Common::performChangeOwner(verified, QString());
+                    named.insert(Installer::kGroupKey, m_group);
+                Common::performChangeOwner(named, QString());
             }},
         {QStringLiteral("SetPermission"), plain(&Common::performSetPermission)},
         {QStringLiteral("UninstallQuillon"), plain(&Common::performUninstallQuillon)},
@@ -109,9 +152,14 @@ InstallTool::InstallTool(QString systemRoot, uid_t caller, FILE* output)
 
 int InstallTool::run(const QStringList& arguments)
 {
-    std::fprintf(m_output, Installer::kPidLineFormat, static_cast<long>(::getpid()));
-    std::fflush(m_output);
+    m_output(QByteArray(Installer::kPidLinePrefix) + QByteArray::number(qint64(::getpid()))
+        + Installer::kPidLineSuffix);
     const QString verb = arguments.value(0);
+    syslog(LOG_NOTICE, "%s for user %ld", qUtf8Printable(verb.left(32)), long(m_caller));
+    if (verb == Installer::kRemoveCommand) {
+        finish(remove(arguments.mid(1)));
+        return 0;
+    }
     if (arguments.size() == InstallToolPolicy::kEnableArgumentCount && verb == Installer::kEnableCommand) {
         finish(enableHelper(arguments.at(1)));
         return 0;
@@ -121,48 +169,51 @@ int InstallTool::run(const QStringList& arguments)
         finish(installHelper(arguments));
         return 0;
     }
-    if (arguments.size() == InstallToolPolicy::kInstallArgumentCount && verb == Installer::kInstallCommand) {
-        finish(install(arguments));
-        return 0;
-    }
-    m_guard.refuse(QStringLiteral("verb ") + arguments.value(0));
+    m_guard.refuse(QStringLiteral("verb ") + verb);
     finish(EINVAL);
     return 0;
 }
 
-int InstallTool::install(const QStringList& arguments)
+int InstallTool::remove(const QStringList& components)
 {
-    // install BUNDLE-ID HELPER-PATH JOB-DESCRIPTION OPERATIONS-LIST PARAMETER-FILE APPLICATION-FOLDER
-    const QString& operationsList = arguments.at(4);
-    const QString& parameterFile = arguments.at(5);
-    m_applicationFolder = arguments.at(6);
-    if (!HelperUnits::isBundleIdentifier(arguments.at(1)) || !arguments.at(2).isEmpty())
+    if (!isChoice(components)) {
+        m_guard.refuse(QStringLiteral("components ") + components.join(QLatin1Char(',')));
         return EINVAL;
-
-    // The parameter file names the user the files are handed back to: it must be the caller.
-    const std::optional<QByteArray> parameterText
-        = TrustedPaths::readCallerFile(parameterFile, m_caller, ParameterFile::kLargestFile);
-    const QVariantMap parameters = ParameterFile::parse(parameterText.value_or(QByteArray()));
-    m_user = parameters.value(Installer::kCurrentUserKey).toString();
-    m_group = parameters.value(Installer::kCurrentUserGroupKey).toString();
-    if (m_user.isEmpty() || m_user != userName(m_caller) || m_group != QString::number(groupOf(m_caller))) {
-        m_guard.refuse(QStringLiteral("parameters ") + parameterFile);
+    }
+    if (m_user.isEmpty()) {
+        note(QStringLiteral("nothing was removed: user %1 is unknown").arg(m_caller));
         return EACCES;
     }
-
-    // Every list is read, whole and once, before anything is done.
-    m_listFolder = QFileInfo(operationsList).path();
-    const std::optional<QVariantList> operations = readOperations(operationsList, true);
-    if (!operations)
+    const Installation installation(m_guard.rootFolder(), m_guard.rootIsTrusted(), m_guard.systemRoot());
+    switch (installation.state()) {
+    case Installation::State::Read:
+        break;
+    case Installation::State::Missing:
+        note(installation.problem());
+        return ENOENT;
+    case Installation::State::NotRootsAlone:
+        note(installation.problem());
         return EACCES;
+    case Installation::State::Unreadable:
+        note(installation.problem());
+        return EIO;
+    }
 
+    const int version = OperationsList::versionNumber(m_systemVersion);
+    const QString base = outsideBase(m_guard.systemRoot(), installation.madeForRoot(version));
+    if (!base.isEmpty())
+        m_guard.admitOutside(base, installation.outsidePaths());
+    QStringList missing;
+    const QVariantList operations = installation.operationsFor(components, version, &missing);
     OperationGuard::install(&m_guard);
-    perform(*operations);
+    perform(operations);
+    // The uninstaller goes last, with the last component, and only when everything else went.
+    if (m_guard.error() == 0 && missing.isEmpty() && !componentsLeft())
+        perform(installation.ownOperations(&missing));
     OperationGuard::install(nullptr);
-    // A write that failed (a full disk, the file size limit) is told by its own errno value.
-    if (m_guard.firstWriteError() != 0)
-        return carried(m_guard.firstWriteError());
-    return m_guard.refusals().isEmpty() ? 0 : EPERM;
+    for (const QString& list : missing)
+        m_guard.refuse(QStringLiteral("list ") + list);
+    return m_guard.error();
 }
 
 int InstallTool::installHelper(const QStringList& arguments)
@@ -198,75 +249,67 @@ int InstallTool::enableHelper(const QString& bundleID)
     if (error)
         m_guard.refuse(QStringLiteral("helper units of ") + bundleID);
     if (!note.isEmpty())
-        std::fprintf(m_output, "%s\n", qUtf8Printable(note));
+        m_output(line("", note));
     return error;
-}
-
-std::optional<QVariantList> InstallTool::readOperations(const QString& path, bool expandLists)
-{
-    const std::optional<QByteArray> bytes
-        = TrustedPaths::readCallerFile(path, m_caller, kLargestOperationsList);
-    if (!bytes)
-        return std::nullopt;
-    const QVariantList operations
-        = PropertyList::fromData(*bytes).toMap().value(Installer::kOperationsKey).toList();
-    QVariantList expanded;
-    for (const QVariant& entry : operations) {
-        const QVariantMap operation = entry.toMap();
-        if (!expandLists
-            || operation.value(Installer::kOperationKey).toString()
-                != InstallToolPolicy::kOperationsOperation) {
-            expanded.append(entry);
-            continue;
-        }
-        // A component's own list, named relative to the common list's folder or by a path of the caller's:
-        // data like the list itself, one level deep.
-        QString listPath = operation.value(Installer::kPathKey).toString();
-        if (!listPath.startsWith(QLatin1Char('/')))
-            listPath = m_listFolder + QLatin1Char('/') + listPath;
-        const std::optional<QVariantList> component
-            = listPath.split(QLatin1Char('/')).contains(QStringLiteral(".."))
-            ? std::nullopt
-            : readOperations(listPath, false);
-        if (component)
-            expanded += *component;
-        else
-            m_guard.refuse(QStringLiteral("list ") + listPath);
-    }
-    if (expanded.size() > kMostOperations) {
-        m_guard.refuse(QStringLiteral("list ") + path);
-        return QVariantList();
-    }
-    return expanded;
 }
 
 void InstallTool::perform(const QVariantList& operations)
 {
-    int step = 0;
     for (const QVariant& entry : operations) {
         QVariantMap operation = entry.toMap();
         const QString kind = operation.value(Installer::kOperationKey).toString();
-        if (!operation.contains(Installer::kInstallerPathKey) && !m_applicationFolder.isEmpty())
-            operation.insert(Installer::kInstallerPathKey, m_applicationFolder);
+        // The application folder is the installation's, where the uninstaller lies.
+        if (!operation.contains(Installer::kInstallerPathKey))
+            operation.insert(Installer::kInstallerPathKey, QString(Installer::kInstallationFolder));
         const auto handler = m_handlers.find(kind);
         if (handler != m_handlers.end())
             handler->second(operation);
         else if (!isSessionOnly(kind))
             m_guard.refuse(QStringLiteral("operation ") + kind);
         if (m_stepHook)
-            m_stepHook(++step);
+            m_stepHook(++m_step);
     }
+}
+
+bool InstallTool::componentsLeft()
+{
+    const std::optional<OperationGuard::Place> place
+        = m_guard.locate(Installer::kInstallationFolder, OperationGuard::Access::Inspect);
+    const Descriptor folder
+        = place ? FileTree::openFolderAt(place->folder.get(), place->name) : Descriptor();
+    if (!folder.isValid())
+        return errno != ENOENT;
+    const QList<QByteArray> names = FileTree::namesIn(folder.get());
+    return std::any_of(names.cbegin(), names.cend(), [&folder](const QByteArray& name) {
+        const std::optional<struct stat> info = FileTree::statusAt(folder.get(), name);
+        return info && S_ISDIR(info->st_mode) && ComponentTable::ofFolder(QFile::decodeName(name));
+    });
+}
+
+void InstallTool::note(const QString& text)
+{
+    m_notes.append(text);
 }
 
 void InstallTool::finish(int error)
 {
+    QStringList notes = m_notes + m_guard.undone();
     for (const QString& refusal : m_guard.refusals())
-        std::fprintf(stderr, "InstallTool: refused %s\n", qUtf8Printable(refusal));
-    for (const QString& failure : m_guard.failedWrites())
-        std::fprintf(stderr, "InstallTool: could not write %s\n", qUtf8Printable(failure));
-    if (error == 0)
-        std::fputs(Installer::kSuccessLine, m_output);
-    else
-        std::fprintf(m_output, Installer::kFailureLineFormat, error);
-    std::fflush(m_output);
+        notes.append(QStringLiteral("refused: ") + refusal);
+    for (const QString& text : notes)
+        syslog(LOG_WARNING, "%s", qUtf8Printable(text));
+    QByteArray lines;
+    for (qsizetype i = 0; i < notes.size() && i < Installer::kMostNoteLines; ++i)
+        lines += line(Installer::kNoteLinePrefix, notes.at(i));
+    if (notes.size() > Installer::kMostNoteLines)
+        lines += line(Installer::kNoteLinePrefix,
+            QStringLiteral("and %1 more").arg(notes.size() - Installer::kMostNoteLines));
+    if (error == 0) {
+        lines += Installer::kSuccessLine;
+        syslog(LOG_NOTICE, "done");
+    } else {
+        lines += QByteArray(Installer::kFailureLinePrefix) + ' ' + QByteArray::number(carried(error)) + '\n';
+        syslog(LOG_WARNING, "failed: %s", std::strerror(error));
+    }
+    m_output(lines);
 }

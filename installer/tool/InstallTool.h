@@ -3,47 +3,58 @@
 #include "installer/tool/HelperInstaller.h"
 #include "installer/tool/TrustedPaths.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <QVariantMap>
 
-#include <cstdio>
 #include <functional>
 #include <map>
-#include <optional>
 
-// The install tool, which the uninstaller runs as root: it reads the operations list (and the component
-// lists it names) and the parameter file of its caller once, as data, and has the operation library carry
-// out each operation within its guard (TrustedPaths). Verbs:
-//   install BUNDLE-ID HELPER-PATH(empty) JOB-DESCRIPTION OPERATIONS-LIST PARAMETER-FILE APPLICATION-FOLDER
+class Installation;
+
+// The install tool, which the uninstaller runs as root. Verbs:
+//   remove COMPONENT...                        (names of the component table, each at most once)
 //   install BUNDLE-ID HELPER-PATH JOB-DESCRIPTION
 //   enable BUNDLE-ID
-// It writes "cricket<PID>bat" first and "oK" or "FailUrE ERRNO" last, each on a line of its own. Every
-// operation whose kind is not on its list, whose list cannot be read, or that reaches outside what the guard
-// admits is refused; the rest of the list goes on, and the last line is then "FailUrE 1". A bad command
-// line gives "FailUrE 22", operations or parameter files that are not the caller's "FailUrE 13".
-// "enable" and the short "install" put the privileged helper's units in place and enable them
+// "remove" takes nothing but the choice from its caller. It finds the installation at its fixed place below
+// the system root and takes it only when it is root's alone (Installation), chooses the list for the
+// system's version, keeps the operations of the chosen components and has the operation library carry them
+// out within its guard (TrustedPaths), for the user pkexec names; once no component of the installation is
+// left, it also carries out the installation's own list, which removes the uninstaller and the installation
+// folder. Every step is checked: one refused, or that leaves an entry as it was, fails the run, which goes
+// on with the rest.
+// It writes "cricket<PID>bat" first; at the end one line "NotDone TEXT" for each step it left undone or
+// refused (at most Installer::kMostNoteLines, then one that says how many more), and "oK" or "FailUrE
+// ERRNO". A bad command line gives "FailUrE 22", no installation "FailUrE 2", one that is not root's alone
+// "FailUrE 13". "enable" and "install" put the privileged helper's units in place and enable them
 // (HelperInstaller); the helper path may only name the helper at its own place, and the job description,
 // which must be the caller's, only the same identifier: the units are always the tool's own.
 class InstallTool
 {
 public:
-    static constexpr qint64 kLargestOperationsList = 1024 * 1024;
-    static constexpr int kMostOperations = 2000;
+    // Receives the tool's output lines, a few at a time.
+    using Output = std::function<void(const QByteArray& lines)>;
 
     // The system root of a tool that lies at <root>/Library/PrivilegedHelperTools/<id>/InstallTool; empty
     // when it lies elsewhere.
     static QString systemRootOfTool(const QString& toolPath);
     // Replaces the environment with a fixed one for the given root; scripts run with it too.
     static void replaceEnvironment(const QString& systemRoot);
+    // The folder the installation's files outside the system root lie below: "/" when the root is the one
+    // the installation was made for, the folder a staged tree lies in when the root lies below it as made
+    // (DESTDIR); empty when the root has moved elsewhere.
+    static QString outsideBase(const QString& systemRoot, const QString& madeForRoot);
 
     // caller: the user the tool acts for (pkexec's PKEXEC_UID, else the real user).
-    InstallTool(QString systemRoot, uid_t caller, FILE* output);
+    InstallTool(QString systemRoot, uid_t caller, Output output);
 
-    // Called after each operation with its number, counted from 1 over the whole list: lets a test act
+    // Called after each operation with its number, counted from 1 over the whole run: lets a test act
     // between two operations of one run.
     void setStepHook(std::function<void(int)> hook) { m_stepHook = std::move(hook); }
     // How the helper's units reach systemd; the system's by default.
     void setSystemd(HelperInstaller::Systemd systemd) { m_systemd = std::move(systemd); }
+    // The system's version, as /etc/os-release gives it by default.
+    void setSystemVersion(QString version) { m_systemVersion = std::move(version); }
 
     // Runs one command line (without the program name) and gives the process's exit status.
     int run(const QStringList& arguments);
@@ -54,22 +65,23 @@ public:
 private:
     using Handler = std::function<void(const QVariantMap&)>;
 
-    int install(const QStringList& arguments);
+    int remove(const QStringList& components);
     int installHelper(const QStringList& arguments);
     int enableHelper(const QString& bundleID);
-    // The operations of a list file of the caller's, with the component lists it names put in their place;
-    // nothing when the file is not the caller's, empty (and refused) when the list is too long.
-    std::optional<QVariantList> readOperations(const QString& path, bool expandLists);
     void perform(const QVariantList& operations);
+    // Whether the installation folder still holds the folder of a component.
+    bool componentsLeft();
+    void note(const QString& text);
     void finish(int error);
 
     uid_t m_caller;
-    FILE* m_output;
+    Output m_output;
     TrustedPaths m_guard;
-    QString m_applicationFolder;
-    QString m_listFolder;
     QString m_user;
     QString m_group;
+    QString m_systemVersion;
+    QStringList m_notes;
+    int m_step = 0;
     std::function<void(int)> m_stepHook;
     HelperInstaller::Systemd m_systemd = HelperInstaller::Systemd::system();
     std::map<QString, Handler> m_handlers;

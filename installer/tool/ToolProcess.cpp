@@ -2,14 +2,21 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr rlim_t kOpenFiles = 4096;
+using namespace std::chrono;
 
 // Raises the limit to `wanted`, soft and hard; where the hard limit cannot be raised (no CAP_SYS_RESOURCE),
 // the soft one goes up to the hard one. A limit at or above `wanted` stays.
@@ -61,8 +68,37 @@ std::optional<int> detach()
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+int runOnOwnStack(const std::function<int()>& work)
+{
+    struct Run
+    {
+        const std::function<int()>& work;
+        int result = 0;
+    } run {work};
+    pthread_attr_t attributes;
+    pthread_t thread {};
+    const bool made = ::pthread_attr_init(&attributes) == 0
+        && ::pthread_attr_setstacksize(&attributes, kStackLimit) == 0
+        && ::pthread_create(
+               &thread, &attributes,
+               [](void* argument) -> void* {
+                   auto* running = static_cast<Run*>(argument);
+                   running->result = running->work();
+                   return nullptr;
+               },
+               &run)
+            == 0;
+    ::pthread_attr_destroy(&attributes);
+    if (!made)
+        return work();
+    ::pthread_join(thread, nullptr);
+    return run.result;
+}
+
 void setLimits()
 {
+    raiseLimit(RLIMIT_STACK, kStackLimit);
+    raiseLimit(RLIMIT_NPROC, RLIM_INFINITY);
     raiseLimit(RLIMIT_FSIZE, RLIM_INFINITY);
     raiseLimit(RLIMIT_CPU, RLIM_INFINITY);
     raiseLimit(RLIMIT_AS, RLIM_INFINITY);
@@ -70,6 +106,90 @@ void setLimits()
     raiseLimit(RLIMIT_NOFILE, kOpenFiles);
     const rlimit noCore {0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
+    // Not made slow or idle by the caller either.
+    ::setpriority(PRIO_PROCESS, 0, 0);
+    const sched_param plain {};
+    ::sched_setscheduler(0, SCHED_OTHER, &plain);
+    ::umask(022);
+    [[maybe_unused]] const int atRoot = ::chdir("/");
+}
+
+CallerStreams CallerStreams::take(bool keepInputAndError)
+{
+    CallerStreams streams;
+    const int output = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    struct stat info
+    { };
+    if (output >= 0 && ::fstat(output, &info) == 0) {
+        if (S_ISSOCK(info.st_mode)) {
+            streams.m_socket = true;
+            streams.m_output = output;
+        } else if (S_ISREG(info.st_mode)) {
+            // A file never holds a writer back; reopened, it would be written from its start.
+            streams.m_output = output;
+        } else {
+            // A pipe, FIFO or terminal opened anew, non-blocking on the tool's side only: the caller's own
+            // open file keeps its flags.
+            char path[64];
+            std::snprintf(path, sizeof path, "/proc/self/fd/%d", output);
+            streams.m_output = ::open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            ::close(output);
+        }
+    } else if (output >= 0) {
+        ::close(output);
+    }
+    if (keepInputAndError) {
+        streams.m_input = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+        streams.m_error = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    }
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null >= 0) {
+        for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            ::dup2(null, fd);
+        if (null > STDERR_FILENO)
+            ::close(null);
+    }
+    return streams;
+}
+
+CallerStreams::CallerStreams(CallerStreams&& other) noexcept
+    : m_output(other.m_output), m_socket(other.m_socket), m_input(other.m_input), m_error(other.m_error)
+{
+    other.m_output = other.m_input = other.m_error = -1;
+}
+
+CallerStreams::~CallerStreams()
+{
+    for (const int fd : {m_output, m_input, m_error})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+bool CallerStreams::write(const QByteArray& text, milliseconds limit) const
+{
+    if (m_output < 0)
+        return false;
+    const steady_clock::time_point deadline = steady_clock::now() + limit;
+    qsizetype written = 0;
+    while (written < text.size()) {
+        const char* data = text.constData() + written;
+        const auto size = static_cast<size_t>(text.size() - written);
+        const ssize_t n = m_socket ? ::send(m_output, data, size, MSG_DONTWAIT | MSG_NOSIGNAL)
+                                   : ::write(m_output, data, size);
+        if (n > 0) {
+            written += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            return false;
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        pollfd writable {m_output, POLLOUT, 0};
+        if (left <= 0 || ::poll(&writable, 1, static_cast<int>(left)) <= 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace ToolProcess

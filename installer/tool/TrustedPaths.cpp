@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
@@ -23,6 +24,13 @@ QString printable(QString text)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             c = QLatin1Char(' ');
     return text;
+}
+
+QString withoutFinalSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
 }
 
 const char* accessName(OperationGuard::Access access)
@@ -89,14 +97,45 @@ bool TrustedPaths::isBelowTrustedPrefix(const QList<QByteArray>& components, qsi
     return false;
 }
 
+void TrustedPaths::admitOutside(const QString& base, const QStringList& paths)
+{
+    m_outsideBase = FileTree::openFolder(base);
+    for (const QString& path : paths)
+        m_outsidePaths.insert(withoutFinalSlash(path));
+}
+
+std::optional<OperationGuard::Place> TrustedPaths::locateOutside(const QString& path, Access access)
+{
+    const QList<QByteArray> parts = FileTree::components(path);
+    const bool plain = path.size() <= kLongestPath && !hasControlCharacter(path)
+        && std::all_of(parts.cbegin(), parts.cend(),
+            [](const QByteArray& part) { return FileTree::isPlainName(part); });
+    if (!plain || parts.isEmpty() || !m_outsideBase.isValid()
+        || (access != Access::Inspect && access != Access::Change)) {
+        refuse(QLatin1String(accessName(access)) + QLatin1Char(' ') + path);
+        return std::nullopt;
+    }
+    Place place;
+    place.folder = FileTree::descend(m_outsideBase.get(), parts.mid(0, parts.size() - 1));
+    place.name = parts.last();
+    if (!place.folder.isValid()) {
+        // A folder missing on the way is nothing to refuse: there is nothing there to act on.
+        if (errno != ENOENT)
+            refuse(QLatin1String(accessName(access)) + QLatin1Char(' ') + path);
+        return std::nullopt;
+    }
+    return place;
+}
+
 std::optional<OperationGuard::Place> TrustedPaths::locate(const QString& path, Access access)
 {
+    if (m_outsidePaths.contains(withoutFinalSlash(path)))
+        return locateOutside(path, access);
     const std::optional<QList<QByteArray>> parts = resolve(path);
     qsizetype prefixLength = 0;
     const bool inside = parts && !parts->isEmpty() && m_root.isValid();
-    const bool trusted = inside && isBelowTrustedPrefix(*parts, &prefixLength);
     const bool sourceOrRun = access == Access::Source || access == Access::Run;
-    bool admitted = access == Access::Inspect || access == Access::Read ? inside : trusted;
+    bool admitted = inside && isBelowTrustedPrefix(*parts, &prefixLength);
     if (sourceOrRun)
         admitted = admitted && m_rootTrusted;
 
@@ -137,6 +176,19 @@ FileTree::Rules TrustedPaths::rules(Access access)
     return rules;
 }
 
+QString TrustedPaths::systemPath(const QString& path) const
+{
+    if (m_outsidePaths.contains(withoutFinalSlash(path)))
+        return path;
+    const std::optional<QList<QByteArray>> parts = resolve(path);
+    if (!parts)
+        return printable(path);
+    QString joined = m_rootPath == QLatin1String("/") ? QString() : m_rootPath;
+    for (const QByteArray& part : *parts)
+        joined += QLatin1Char('/') + QFile::decodeName(part);
+    return printable(joined);
+}
+
 void TrustedPaths::refuse(const QString& what)
 {
     m_refusals.append(printable(what));
@@ -145,7 +197,24 @@ void TrustedPaths::refuse(const QString& what)
 void TrustedPaths::writeFailed(const QString& what, int error)
 {
     OperationGuard::writeFailed(what, error);
-    if (m_firstWriteError == 0)
-        m_firstWriteError = error;
-    m_failedWrites.append(printable(what) + QStringLiteral(": ") + QString::fromLocal8Bit(::strerror(error)));
+    if (m_firstError == 0)
+        m_firstError = error;
+}
+
+void TrustedPaths::leftUndone(Undone what, const QString& path, const QString& cause, int error)
+{
+    static const char* const kWhat[] = {"was not removed", "was not copied", "was not changed",
+        "was not made", "was not unpacked", "did not run to its end"};
+    if (m_firstError == 0)
+        m_firstError = error;
+    m_undone.append(
+        QStringLiteral("%1 %2 (%3)")
+            .arg(systemPath(path), QLatin1String(kWhat[static_cast<int>(what)]), printable(cause)));
+}
+
+int TrustedPaths::error() const
+{
+    if (m_firstError != 0)
+        return m_firstError;
+    return m_refusals.isEmpty() ? 0 : EPERM;
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <memory>
 
 #include <cerrno>
 #include <climits>
@@ -24,11 +25,59 @@ constexpr mode_t kFolderMode = 0755;
 constexpr int kUniqueAttempts = 100;
 // A hidden name for a file being written, beside the place it is renamed into.
 constexpr char kTemporaryPattern[] = ".nexolt-new-XXXXXXXXXXXX";
+constexpr size_t kCopyBuffer = 64 * 1024;
+constexpr qsizetype kReadPiece = 16 * 1024;
 
 void refuse(const FileTree::Rules& rules, const QByteArray& name, const char* reason)
 {
     if (rules.refused)
         rules.refused(name, reason);
+}
+
+// The entry at path was left as it was; false, for the caller to return.
+bool leftAsItWas(const FileTree::Rules& rules, const QByteArray& path, int error)
+{
+    if (rules.failed)
+        rules.failed(path, error ? error : EIO);
+    return false;
+}
+
+QByteArray below(const QByteArray& path, const QByteArray& name)
+{
+    return path.isEmpty() ? name : path + '/' + name;
+}
+
+// The folder's entry names without "." and "..", sorted; nothing (errno set) when it cannot be listed whole.
+std::optional<QList<QByteArray>> listing(int folder)
+{
+    // A listing of its own: a duplicate would share (and move) the folder's offset.
+    const int own = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = own >= 0 ? ::fdopendir(own) : nullptr;
+    if (!entries) {
+        const int error = errno;
+        if (own >= 0)
+            ::close(own);
+        errno = error;
+        return std::nullopt;
+    }
+    QList<QByteArray> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(entries);
+        if (!entry)
+            break;
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    const int error = errno;
+    ::closedir(entries);
+    if (error != 0) {
+        errno = error;
+        return std::nullopt;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool admittedSource(const FileTree::Rules& rules, const QByteArray& name, const struct stat& info)
@@ -57,12 +106,13 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
-// 0, or the errno value of the write that failed; -1 when reading the source failed.
+// 0, or the errno value of the write that failed; -1 (errno set) when reading the source failed.
 int copyBytes(int from, int to)
 {
-    char buffer[64 * 1024];
+    // On the heap: the copy runs within the small stack a caller may have left.
+    const std::unique_ptr<char[]> buffer(new char[kCopyBuffer]);
     for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        const ssize_t got = ::read(from, buffer.get(), kCopyBuffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -70,7 +120,7 @@ int copyBytes(int from, int to)
         if (got == 0)
             return 0;
         errno = 0;
-        if (!writeAll(to, buffer, got))
+        if (!writeAll(to, buffer.get(), got))
             return errno ? errno : EIO;
     }
 }
@@ -91,12 +141,13 @@ struct Copy
 
 // The regular file `from` (its status in info) copied to toFolder/toName: written under a new name beside
 // it and renamed over it, so that the old file stays whole until the new one is, and a failed write leaves
-// nothing behind. False when a folder stands at the name or a write failed.
-bool copyFile(int from, const struct stat& info, int toFolder, const QByteArray& toName, Copy& copy)
+// nothing behind. False when a folder stands at the name, the source could not be read or a write failed.
+bool copyFile(int from, const struct stat& info, int toFolder, const QByteArray& toName,
+    const QByteArray& path, Copy& copy)
 {
     const std::optional<struct stat> there = FileTree::statusAt(toFolder, toName);
     if (there && S_ISDIR(there->st_mode))
-        return false;
+        return leftAsItWas(copy.rules, path, EISDIR);
     QByteArray temporary;
     const Descriptor to = FileTree::createTemporaryFile(toFolder, &temporary);
     if (!to.isValid()) {
@@ -104,6 +155,7 @@ bool copyFile(int from, const struct stat& info, int toFolder, const QByteArray&
         return false;
     }
     int error = copyBytes(from, to.get());
+    const int readError = error < 0 ? errno : 0;
     if (error == 0 && ::fchmod(to.get(), FileTree::safeMode(info.st_mode)) != 0)
         error = errno;
     if (error == 0 && ::renameat(toFolder, temporary.constData(), toFolder, toName.constData()) != 0)
@@ -112,6 +164,8 @@ bool copyFile(int from, const struct stat& info, int toFolder, const QByteArray&
         ::unlinkat(toFolder, temporary.constData(), 0);
         if (error > 0)
             copy.failed(toName, error);
+        else
+            leftAsItWas(copy.rules, path, readError);
         return false;
     }
     return true;
@@ -123,96 +177,140 @@ bool clearForFile(int toFolder, const QByteArray& toName)
     return ::unlinkat(toFolder, toName.constData(), 0) == 0 || errno == ENOENT;
 }
 
-bool removeEntryAt(int folder, const QByteArray& name, int depth);
+bool removeEntryAt(
+    int folder, const QByteArray& name, const QByteArray& path, const FileTree::Rules& rules, int depth);
 
-bool removeEntriesAt(int folder, const QList<QByteArray>& kept, int depth)
+bool removeEntriesAt(int folder, const QList<QByteArray>& kept, const QByteArray& path,
+    const FileTree::Rules& rules, int depth)
 {
+    const std::optional<QList<QByteArray>> names = listing(folder);
+    if (!names)
+        return leftAsItWas(rules, path, errno);
     bool removedAll = true;
-    for (const QByteArray& name : FileTree::namesIn(folder))
+    for (const QByteArray& name : *names)
         if (!kept.contains(name))
-            removedAll = removeEntryAt(folder, name, depth) && removedAll;
+            removedAll = removeEntryAt(folder, name, below(path, name), rules, depth) && removedAll;
     return removedAll;
 }
 
-bool removeEntryAt(int folder, const QByteArray& name, int depth)
+bool removeEntryAt(
+    int folder, const QByteArray& name, const QByteArray& path, const FileTree::Rules& rules, int depth)
 {
     const std::optional<struct stat> info = FileTree::statusAt(folder, name);
     if (!info)
-        return errno == ENOENT;
+        return errno == ENOENT || leftAsItWas(rules, path, errno);
     if (S_ISDIR(info->st_mode)) {
         if (depth >= FileTree::kDeepestTree)
-            return false;
+            return leftAsItWas(rules, path, ELOOP);
         const Descriptor child = FileTree::openFolderAt(folder, name);
-        if (!child.isValid() || !removeEntriesAt(child.get(), {}, depth + 1))
+        if (!child.isValid())
+            return errno == ENOENT || leftAsItWas(rules, path, errno);
+        // A folder whose entries were left is not told of itself.
+        if (!removeEntriesAt(child.get(), {}, path, rules, depth + 1))
             return false;
-        return ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+        return ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT
+            || leftAsItWas(rules, path, errno);
     }
     // Whatever stands there now, unlinkat removes only the name inside the folder that was walked.
-    return ::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT;
+    return ::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT
+        || leftAsItWas(rules, path, errno);
 }
 
-bool copyEntryAt(
-    int fromFolder, const QByteArray& fromName, int toFolder, const QByteArray& toName, Copy& copy, int depth)
+// A link copied as a link; its target read into a buffer on the heap.
+bool copyLink(int pathFd, int toFolder, const QByteArray& toName, const QByteArray& path, Copy& copy)
+{
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t length = ::readlinkat(pathFd, "", target.data(), static_cast<size_t>(target.size()));
+    if (length < 0 || length >= target.size())
+        return leftAsItWas(copy.rules, path, length < 0 ? errno : ENAMETOOLONG);
+    target.truncate(length);
+    if (!clearForFile(toFolder, toName)
+        || ::symlinkat(target.constData(), toFolder, toName.constData()) != 0)
+        return leftAsItWas(copy.rules, path, errno);
+    return true;
+}
+
+bool copyEntryAt(int fromFolder, const QByteArray& fromName, int toFolder, const QByteArray& toName,
+    const QByteArray& path, Copy& copy, int depth);
+
+// A folder copied with everything below it: made private while it fills, given its mode at the end.
+bool copyFolder(int pathFd, const struct stat& seen, int toFolder, const QByteArray& toName,
+    const QByteArray& path, Copy& copy, int depth)
+{
+    if (depth >= FileTree::kDeepestTree)
+        return leftAsItWas(copy.rules, path, ELOOP);
+    const Descriptor from = FileTree::reopenForReading(pathFd, seen);
+    if (!from.isValid())
+        return leftAsItWas(copy.rules, path, errno);
+    const bool made = ::mkdirat(toFolder, toName.constData(), 0700) == 0;
+    if (!made && errno != EEXIST)
+        return leftAsItWas(copy.rules, path, errno);
+    const Descriptor to = FileTree::openFolderAt(toFolder, toName);
+    if (!to.isValid())
+        return leftAsItWas(copy.rules, path, errno);
+    const std::optional<QList<QByteArray>> names = listing(from.get());
+    if (!names)
+        return leftAsItWas(copy.rules, path, errno);
+    bool copiedAll = true;
+    for (const QByteArray& name : *names) {
+        copiedAll
+            = copyEntryAt(from.get(), name, to.get(), name, below(path, name), copy, depth + 1) && copiedAll;
+        if (copy.writeFailed)
+            return false;
+    }
+    if (made && ::fchmod(to.get(), FileTree::safeMode(seen.st_mode)) != 0)
+        return leftAsItWas(copy.rules, path, errno);
+    return copiedAll;
+}
+
+bool copyEntryAt(int fromFolder, const QByteArray& fromName, int toFolder, const QByteArray& toName,
+    const QByteArray& path, Copy& copy, int depth)
 {
     const FileTree::Rules& rules = copy.rules;
-    const Descriptor path = FileTree::openPath(fromFolder, fromName);
+    const Descriptor pathFd = FileTree::openPath(fromFolder, fromName);
     struct stat seen
     { };
-    if (!path.isValid() || ::fstat(path.get(), &seen) != 0)
-        return false;
-    if (S_ISLNK(seen.st_mode)) {
-        if (!admittedSource(rules, fromName, seen))
-            return false;
-        char target[PATH_MAX];
-        const ssize_t length = ::readlinkat(path.get(), "", target, sizeof target - 1);
-        if (length < 0 || !clearForFile(toFolder, toName))
-            return false;
-        target[length] = '\0';
-        return ::symlinkat(target, toFolder, toName.constData()) == 0;
-    }
-    if (S_ISDIR(seen.st_mode)) {
-        if (depth >= FileTree::kDeepestTree || !admittedSource(rules, fromName, seen))
-            return false;
-        const Descriptor from = FileTree::reopenForReading(path.get(), seen);
-        if (!from.isValid())
-            return false;
-        // Made private while it fills, given its mode at the end.
-        const bool made = ::mkdirat(toFolder, toName.constData(), 0700) == 0;
-        if (!made && errno != EEXIST)
-            return false;
-        const Descriptor to = FileTree::openFolderAt(toFolder, toName);
-        if (!to.isValid())
-            return false;
-        bool copiedAll = true;
-        for (const QByteArray& name : FileTree::namesIn(from.get())) {
-            copiedAll = copyEntryAt(from.get(), name, to.get(), name, copy, depth + 1) && copiedAll;
-            if (copy.writeFailed)
-                return false;
-        }
-        if (made && ::fchmod(to.get(), FileTree::safeMode(seen.st_mode)) != 0)
-            return false;
-        return copiedAll;
-    }
+    if (!pathFd.isValid() || ::fstat(pathFd.get(), &seen) != 0)
+        return leftAsItWas(rules, path, errno);
+    if (S_ISLNK(seen.st_mode))
+        return admittedSource(rules, fromName, seen) && copyLink(pathFd.get(), toFolder, toName, path, copy);
+    if (S_ISDIR(seen.st_mode))
+        return admittedSource(rules, fromName, seen)
+            && copyFolder(pathFd.get(), seen, toFolder, toName, path, copy, depth);
     if (!S_ISREG(seen.st_mode)) {
         refuse(rules, fromName, "neither a file nor a folder");
         return false;
     }
     if (!admittedSource(rules, fromName, seen))
         return false;
-    const Descriptor from = FileTree::reopenForReading(path.get(), seen);
+    const Descriptor from = FileTree::reopenForReading(pathFd.get(), seen);
+    if (!from.isValid())
+        return leftAsItWas(rules, path, errno);
     // A new file in place of the old name: writing into an existing one could write into a file that is
     // also named elsewhere.
-    return from.isValid() && copyFile(from.get(), seen, toFolder, toName, copy);
+    return copyFile(from.get(), seen, toFolder, toName, path, copy);
+}
+
+// Applies the change; false, and told, when it was not made.
+bool changed(const FileTree::Change& change, int fd, const struct stat& info, const QByteArray& path,
+    const FileTree::Rules& rules)
+{
+    const int result = change(fd, info);
+    if (result == 0)
+        return true;
+    if (result != FileTree::kRefused)
+        leftAsItWas(rules, path, result);
+    return false;
 }
 
 bool changeTreeAt(int folder, const QByteArray& name, const FileTree::Change& change,
-    const FileTree::Rules& rules, int depth)
+    const FileTree::Rules& rules, const QByteArray& path, int depth)
 {
-    const Descriptor path = FileTree::openPath(folder, name);
+    const Descriptor pathFd = FileTree::openPath(folder, name);
     struct stat info
     { };
-    if (!path.isValid() || ::fstat(path.get(), &info) != 0)
-        return false;
+    if (!pathFd.isValid() || ::fstat(pathFd.get(), &info) != 0)
+        return leftAsItWas(rules, path, errno);
     if (S_ISLNK(info.st_mode))
         return true; // a link is left alone
     if (S_ISREG(info.st_mode) && info.st_nlink > 1) {
@@ -223,16 +321,22 @@ bool changeTreeAt(int folder, const QByteArray& name, const FileTree::Change& ch
         refuse(rules, name, "neither a file nor a folder");
         return false;
     }
-    const Descriptor entry = FileTree::reopenForReading(path.get(), info);
+    const Descriptor entry = FileTree::reopenForReading(pathFd.get(), info);
     if (!entry.isValid())
-        return false;
+        return leftAsItWas(rules, path, errno);
     if (S_ISREG(info.st_mode))
-        return change(entry.get(), info);
-    if (depth >= FileTree::kDeepestTree || !change(entry.get(), info))
+        return changed(change, entry.get(), info, path, rules);
+    if (depth >= FileTree::kDeepestTree)
+        return leftAsItWas(rules, path, ELOOP);
+    if (!changed(change, entry.get(), info, path, rules))
         return false;
+    const std::optional<QList<QByteArray>> names = listing(entry.get());
+    if (!names)
+        return leftAsItWas(rules, path, errno);
     bool changedAll = true;
-    for (const QByteArray& child : FileTree::namesIn(entry.get()))
-        changedAll = changeTreeAt(entry.get(), child, change, rules, depth + 1) && changedAll;
+    for (const QByteArray& child : *names)
+        changedAll
+            = changeTreeAt(entry.get(), child, change, rules, below(path, child), depth + 1) && changedAll;
     return changedAll;
 }
 
@@ -304,19 +408,7 @@ std::optional<struct stat> FileTree::statusAt(int folder, const QByteArray& name
 
 QList<QByteArray> FileTree::namesIn(int folder)
 {
-    // A listing of its own: a duplicate would share (and move) the folder's offset.
-    DIR* listing = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    QList<QByteArray> names;
-    if (!listing)
-        return names;
-    while (const dirent* entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
-    }
-    ::closedir(listing);
-    std::sort(names.begin(), names.end());
-    return names;
+    return listing(folder).value_or(QList<QByteArray>());
 }
 
 Descriptor FileTree::openPath(int folder, const QByteArray& name)
@@ -409,18 +501,21 @@ std::optional<QByteArray> FileTree::readAt(int folder, const QByteArray& name, q
 std::optional<QByteArray> FileTree::readAll(int fd, qint64 largest)
 {
     QByteArray bytes;
-    char buffer[16 * 1024];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        // Read into the array itself: no buffer on the stack.
+        const qsizetype at = bytes.size();
+        const qsizetype room = std::min<qint64>(kReadPiece, largest + 1 - at);
+        bytes.resize(at + room);
+        const ssize_t got = ::read(fd, bytes.data() + at, static_cast<size_t>(room));
+        bytes.resize(at + std::max<ssize_t>(got, 0));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return std::nullopt;
         if (got == 0)
             return bytes;
-        if (bytes.size() + got > largest)
+        if (bytes.size() > largest)
             return std::nullopt;
-        bytes.append(buffer, got);
     }
 }
 
@@ -429,14 +524,19 @@ bool FileTree::makeFolder(int folder, const QByteArray& name)
     return isPlainName(name) && ::mkdirat(folder, name.constData(), kFolderMode) == 0;
 }
 
+bool FileTree::removeEntry(int folder, const QByteArray& name, const Rules& rules)
+{
+    return isPlainName(name) && removeEntryAt(folder, name, {}, rules, 0);
+}
+
 bool FileTree::removeEntry(int folder, const QByteArray& name)
 {
-    return isPlainName(name) && removeEntryAt(folder, name, 0);
+    return removeEntry(folder, name, Rules());
 }
 
 bool FileTree::removeEntries(int folder, const QList<QByteArray>& kept)
 {
-    return removeEntriesAt(folder, kept, 0);
+    return removeEntriesAt(folder, kept, {}, Rules(), 0);
 }
 
 bool FileTree::copyEntry(
@@ -444,12 +544,12 @@ bool FileTree::copyEntry(
 {
     Copy copy {rules};
     return isPlainName(fromName) && isPlainName(toName)
-        && copyEntryAt(fromFolder, fromName, toFolder, toName, copy, 0);
+        && copyEntryAt(fromFolder, fromName, toFolder, toName, {}, copy, 0);
 }
 
 bool FileTree::changeTree(int folder, const QByteArray& name, const Change& change, const Rules& rules)
 {
-    return isPlainName(name) && changeTreeAt(folder, name, change, rules, 0);
+    return isPlainName(name) && changeTreeAt(folder, name, change, rules, {}, 0);
 }
 
 mode_t FileTree::safeMode(mode_t mode)

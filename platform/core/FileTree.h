@@ -21,8 +21,9 @@
 // descriptor, and only a regular file or a folder is then opened for reading through it. A file is written
 // under a new hidden name beside its place and renamed into it at the end, so that a write that fails leaves
 // the old file as it was and nothing half-written behind. Whatever the walker makes gets no set-id, sticky
-// or other-writable bit. Trees deeper than kDeepestTree are not walked. Every call blocks on the file system;
-// any thread.
+// or other-writable bit. Trees deeper than kDeepestTree are not walked (what lies deeper is left and told as
+// ELOOP). A walk keeps a few hundred bytes on the stack per level and its buffers on the heap, so it runs
+// within a small stack. Every call blocks on the file system; any thread.
 class FileTree
 {
 public:
@@ -50,10 +51,16 @@ public:
         // Told of a write that failed (a full disk, the file size limit), with its errno value; the copy
         // ends there.
         std::function<void(const QByteArray& name, int error)> writeFailed;
+        // Told of every entry that a removal, copy or change left as it was because a call failed, by its
+        // path below the entry the walk began at (empty for that entry itself), with the errno value. A
+        // folder whose contents were told of is not told of again.
+        std::function<void(const QByteArray& path, int error)> failed;
     };
 
-    // Called for each entry of a tree opened by changeTree(); true when the change was made.
-    using Change = std::function<bool(int fd, const struct stat& info)>;
+    // Called for each entry of a tree opened by changeTree(): 0 when the change was made, the errno value
+    // when it failed, kRefused when a rule refused it (and told rules.refused).
+    using Change = std::function<int(int fd, const struct stat& info)>;
+    static constexpr int kRefused = -1;
 
     // The components of a path, empty ones dropped.
     static QList<QByteArray> components(const QString& path);
@@ -92,19 +99,22 @@ public:
 
     // Makes the folder folder/name (mode 0755); false when something stands there already.
     static bool makeFolder(int folder, const QByteArray& name);
-    // Removes folder/name: a file or link, or a folder with everything below it. True when nothing is left.
+    // Removes folder/name: a file or link, or a folder with everything below it. True when nothing is left;
+    // what is left is told to rules.failed.
+    static bool removeEntry(int folder, const QByteArray& name, const Rules& rules);
     static bool removeEntry(int folder, const QByteArray& name);
     // Removes every entry of the folder but those named in kept; true when nothing else is left.
     static bool removeEntries(int folder, const QList<QByteArray>& kept);
     // Copies fromFolder/fromName (a file, a link as a link, or a folder with everything below it) to
-    // toFolder/toName: an existing file there is replaced (a new file renamed over it), an existing folder is
-    // copied into. True when everything was copied; a write that fails ends the copy (rules.writeFailed).
+    // toFolder/toName: an existing file there is replaced (a new file renamed over it), an existing folder
+    // is copied into. True when everything was copied; a write that fails ends the copy (rules.writeFailed),
+    // and every other entry that could not be copied is told to rules.failed.
     static bool copyEntry(int fromFolder, const QByteArray& fromName, int toFolder, const QByteArray& toName,
         const Rules& rules);
     // Calls change for folder/name and, for a folder, for everything below it (a folder before its
     // entries), each opened without following a link. Links are left alone; a file with more than one name
     // is refused (changing it would change a file elsewhere), and so is anything that is neither a file nor
-    // a folder. True when every change was made.
+    // a folder. True when every change was made; an entry whose change failed is told to rules.failed.
     static bool changeTree(int folder, const QByteArray& name, const Change& change, const Rules& rules);
 
     // A mode without set-id, sticky and other-writable bits.

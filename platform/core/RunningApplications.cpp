@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <mutex>
 
 #include <csignal>
@@ -25,6 +26,27 @@ constexpr int kLargestSearch = 20000;
 std::mutex gMutex;
 QMap<QString, QString> gRegistered;
 
+// Root's or this user's, no link, and writable by nobody else.
+bool isOwnEntry(const QString& path)
+{
+    struct stat info
+    { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISLNK(info.st_mode)
+        && (info.st_uid == 0 || info.st_uid == ::getuid()) && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// A bundle whose identity and program nobody but root (or this user) could have set: another user could
+// otherwise plant one that names any program, or any bus name, as one of the suite's, to be quit.
+bool isTrustedBundle(const QString& bundle, const QString& executable)
+{
+    const QString contents = bundle + QStringLiteral("/Contents");
+    const QString programs = contents + QStringLiteral("/MacOS");
+    const QStringList entries {
+        bundle, contents, contents + QStringLiteral("/Info.plist"), programs, executable};
+    return QFileInfo(executable).path() == programs
+        && std::all_of(entries.cbegin(), entries.cend(), isOwnEntry);
+}
+
 void collectBundles(const QString& folder, int depth, int& visited, QMap<QString, QString>& table)
 {
     const QFileInfoList entries
@@ -36,6 +58,8 @@ void collectBundles(const QString& folder, int depth, int& visited, QMap<QString
             continue;
         if (entry.fileName().endsWith(QLatin1String(".app"))) {
             const Bundle bundle(entry.absoluteFilePath());
+            if (!isTrustedBundle(entry.absoluteFilePath(), bundle.executablePath()))
+                continue;
             const QString identifier
                 = bundle.objectForInfoDictionaryKey(Bundle::kIdentifierKey).toString();
             const QString executable = QFileInfo(bundle.executablePath()).canonicalFilePath();

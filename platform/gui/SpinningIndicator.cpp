@@ -18,14 +18,30 @@ SpinningIndicator::SpinningIndicator(QWidget* parent)
 
 void SpinningIndicator::startAnimation()
 {
-    m_timer.start(kStepMilliseconds, this);
+    m_animating = true;
     show();
+    if (isVisible() && !m_timer.isActive())
+        m_timer.start(kStepMilliseconds, this);
 }
 
 void SpinningIndicator::stopAnimation()
 {
+    m_animating = false;
     m_timer.stop();
     update();
+}
+
+void SpinningIndicator::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_animating && !m_timer.isActive())
+        m_timer.start(kStepMilliseconds, this);
+}
+
+void SpinningIndicator::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_timer.stop();
 }
 
 void SpinningIndicator::paintEvent(QPaintEvent*)

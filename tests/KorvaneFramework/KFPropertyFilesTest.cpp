@@ -272,3 +272,18 @@ TEST_F(Folder, DeepListsReadAsNoListAndBigNumbersDoNotFit)
     EXPECT_TRUE(settings.getDWORD("Top", dword));
     EXPECT_EQ(dword, 4294967295u);
 }
+
+TEST_F(Folder, ANamedPipeOrAFolderInTheFilesPlaceReadsAsNoListAtOnce)
+{
+    // Nothing writes to the pipe: a reader that opened it plainly would wait for a writer for ever. The
+    // policy file sits in whatever folder a program is started from, so the logger reads it this way too.
+    const std::filesystem::path pipe = m_dir / "Debug.plist";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path folder = m_dir / "Folder.plist";
+    std::filesystem::create_directory(folder);
+    for (const auto& path : {pipe, folder}) {
+        SCOPED_TRACE(path.filename().string());
+        EXPECT_FALSE(GetPropListFromURL(TKFString(path.c_str())));
+        EXPECT_FALSE(SSettings(TKFString(path.c_str())).isValid());
+    }
+}

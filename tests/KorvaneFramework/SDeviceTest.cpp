@@ -302,10 +302,12 @@ TEST_F(SDeviceTest, WhatAFailedCallMovedIsNeitherRepeatedNorLost)
 
     // A count beyond the chunk is not believed.
     script->calls.clear();
-    scriptSteps({{true, 100000}});
+    scriptSteps({{true, 100000}, {true, 100000}});
     EXPECT_TRUE(read(5000, got));
     EXPECT_EQ(got, 5000u);
     EXPECT_EQ(script->calls.size(), 1u);
+    EXPECT_TRUE(device.readOneShot(data.data(), 5000, got));
+    EXPECT_EQ(got, 5000u);
 }
 
 TEST_F(SDeviceTest, APortThatMovesNothingRunsIntoTheWholeTimeout)

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -137,8 +138,16 @@ const std::string kTime = R"(\[\d\d/\d\d/\d\d \d\d:\d\d:\d\d\])";
 const std::vector<LoggerCase>& loggerCases()
 {
     static const std::vector<LoggerCase> cases = {
-        {"NoPolicyMeansSilenceButAnEmptyLogFile", nullptr,
+        {"NoPolicyMeansSilenceAndNoLogFile", nullptr,
             [] { return report(KF_CMN_NET, "SUCCESS: STCPDevicePort::write"); }, 1, {}, {}},
+        {"FileOpensForTheFirstModuleThatWritesToIt", "file+all",
+            [] {
+                report(KF_DISCOVERY_SDK, "not shown");
+                report(KF_CMN_USB, "to the console");
+                return report(KF_CMN_NET, "SUCCESS: STCPDevicePort::write");
+            },
+            0, {{kTime + R"( KF_CMN_NET \{[0-9A-F]+\}: SUCCESS: STCPDevicePort::write)"}},
+            {{kTime + R"( KF_CMN_USB \{[0-9A-F]+\}: to the console)"}}},
         {"FileModuleWithAllColumns", "file+all",
             [] { return report(KF_CMN_NET, "SUCCESS: STCPDevicePort::write"); }, 0,
             {{"old line", kTime + R"( KF_CMN_NET \{[0-9A-F]+\}: SUCCESS: STCPDevicePort::write)"}}, {}},
@@ -154,6 +163,14 @@ const std::vector<LoggerCase>& loggerCases()
         {"LongMessageIsCutWithoutLineEnd", "console",
             [] { return report(KF_CMN_USB, "%ts", std::string(2000, 'x').c_str()); }, 0, {},
             {{"x{1023}"}, true}},
+        {"ConsoleLinesOutliveAnAbruptEnd", "console",
+            [] {
+                // As a process killed while it waits on a device: nothing flushes the standard output later.
+                report(KF_CMN_USB, "DEVICE READ: waiting");
+                ::_exit(0);
+                return 0;
+            },
+            0, {}, {{"DEVICE READ: waiting"}}},
         {"ModuleMissingFromThePolicyIsSilent", "console", [] { return report(KF_CMN_NET, "not shown"); }, 1,
             {}, {}},
         {"ModeThatIsNotANumberIsSilent", "text-mode", [] { return report(KF_CMN_NET, "not shown"); }, 1, {},
@@ -230,7 +247,16 @@ TEST_P(SLoggerCase, WritesTheLinesThePolicyAsksFor)
         writeFile(scenario.dir() / "Log.txt", "old line\n");
 
     EXPECT_EQ(scenario.run(c.body), c.exitCode);
-    ASSERT_TRUE(std::filesystem::exists(scenario.dir() / "Log.txt"));
+    // A policy that sends nothing to the file leaves the folder as it was: no empty log file.
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(scenario.dir()))
+        files.insert(entry.path().filename());
+    std::set<std::string> expected {"stdout.txt"};
+    if (c.policy)
+        expected.insert("Debug.plist");
+    if (!c.log.patterns.empty())
+        expected.insert("Log.txt");
+    EXPECT_EQ(files, expected);
     EXPECT_TRUE(matchesLines(readFile(scenario.dir() / "Log.txt"), c.log));
     EXPECT_TRUE(matchesLines(readFile(scenario.dir() / "stdout.txt"), c.out));
 }

@@ -1,3 +1,4 @@
+#include "KorvaneFramework/Cmn/SDevice.h"
 #include "KorvaneFramework/Cmn/SUSBConstants.h"
 #include "KorvaneFramework/Cmn/SUSBDeviceInfo.h"
 #include "KorvaneFramework/Cmn/SUSBDevicePort.h"
@@ -7,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace KorvaneFramework;
 using namespace KorvaneFramework::Common;
@@ -145,6 +149,61 @@ TEST_F(USBPortTest, SynchronousReadKeepsTheRestOfAPacket)
     WaitScaledClock clock(1000);
     ScopedClock scoped(clock);
     EXPECT_FALSE(port->read(buffer, 10, done, 1000));
+}
+
+TEST_F(USBPortTest, BytesThatArriveBeforeATimeOutReachTheCaller)
+{
+    // A reply of two whole packets that the device does not end with a short one: a larger read takes
+    // them and then runs into its time-out. Whatever counts them as received must hand them over.
+    FakeUSBPrinter::Bytes reply(2 * FakeUSBPrinter::kMaxPacketSize);
+    for (size_t i = 0; i < reply.size(); ++i)
+        reply[i] = uint8_t(i * 7 + 1);
+    m_printer->endRepliesWithoutShortPacket(true);
+    WaitScaledClock clock(10);
+    ScopedClock scoped(clock);
+    const auto device = [](const std::function<bool(SDevice&)>& use) {
+        SUSBDeviceInfo info;
+        info.m_serial_number = "SER";
+        info.m_port_mode = kPortModePipesAndEPZ;
+        info.m_read_command_timeout = 1000;
+        info.m_error_retry_count = 1;
+        SDevice device;
+        return device.open(info) && use(device);
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool(uint8_t*, uint32_t&)> read;
+        bool result;
+    };
+    const Case cases[] = {
+        {"port read",
+            [](uint8_t* buffer, uint32_t& done) {
+                auto port = makePort(kPortModeOnlyPipes);
+                return port->open() && port->read(buffer, 4096, done, 1000);
+            },
+            false},
+        {"one-shot device read",
+            [&](uint8_t* buffer, uint32_t& done) {
+                return device([&](SDevice& d) { return d.readOneShot(buffer, 4096, done); });
+            },
+            true},
+        {"exact device read",
+            [&](uint8_t* buffer, uint32_t& done) {
+                return device([&](SDevice& d) { return d.read(buffer, 4096, done); });
+            },
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_printer->queueBulkReply(reply);
+        std::vector<uint8_t> buffer(4096);
+        uint32_t done = 0;
+        EXPECT_EQ(c.read(buffer.data(), done), c.result);
+        ASSERT_EQ(done, reply.size());
+        EXPECT_TRUE(std::equal(reply.begin(), reply.end(), buffer.begin()));
+    }
 }
 
 TEST_F(USBPortTest, AsynchronousTransferWaitsItsTimeOutOnTheClock)

@@ -18,11 +18,14 @@
 #include "platform/gui/PaletteColors.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,49 @@ protected:
     TMXAppController m_controller;
     TMXBasicWindow m_window;
 };
+
+// Counts the paints of every widget of a window, and those that reach each row of one of its tables.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(TMXTableView* table)
+        : m_table(table)
+    {
+        QWidget* window = table->window();
+        window->installEventFilter(this);
+        for (QWidget* widget : window->findChildren<QWidget*>())
+            widget->installEventFilter(this);
+    }
+
+    int all = 0;
+    QList<int> rows = QList<int>(4, 0);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        ++all;
+        if (watched != m_table->viewport())
+            return false;
+        const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+        for (int row = 0; row < rows.size() && row < m_table->numberOfRows(); ++row)
+            if (region.intersects(QRect(0, m_table->rowViewportPosition(row), m_table->viewport()->width(),
+                                        m_table->rowHeight(row))))
+                ++rows[row];
+        return false;
+    }
+
+private:
+    TMXTableView* m_table;
+};
+
+// Delivers what was asked of the window (its paints among it) without running any timer.
+void deliverPosted(int rounds = 20)
+{
+    for (int round = 0; round < rounds; ++round)
+        QCoreApplication::sendPostedEvents();
+}
 
 } // namespace
 
@@ -160,6 +206,66 @@ TEST_F(BasicWindowTest, TonerTableBarsCodesAndTheChangedSelection)
     table->reloadData();
     EXPECT_EQ(table->numberOfRows(), 0);
     EXPECT_FALSE(table->isVisible());
+}
+
+TEST_F(BasicWindowTest, EachTonerRowRollsThroughItsOwnCodesAndAnIdleTablePaintsNothing)
+{
+    // On screen before any code rolls, so that no tick of the cell's own timer comes in between.
+    for (int round = 0; round < 20 && !m_window.windowHandle()->isExposed(); ++round)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(m_window.windowHandle()->isExposed());
+    select(makePrinter("KC-2860 MFP", TMXPrinterInfo::kReady, "127.0.0.9",
+                       {{"Black", 80, "", true, {"K-1", "K-2", "K-3"}},
+                        {"Cyan", 55, "", true, {"C-1", "C-2"}},
+                        {"Magenta", 30, "M-1"}}));
+    TMXTableView* table = m_window.mTonerTableView;
+    table->reloadData();
+    deliverPosted();
+    ASSERT_TRUE(table->isVisible());
+    auto* codes = static_cast<TMXTonerIDCell*>(table->tableColumnWithIdentifier("TonerID")->dataCell());
+    EXPECT_TRUE(codes->isRolling());
+
+    // Drawn once, the window asks for nothing more: no paint brings about another.
+    PaintCounter paints(table);
+    deliverPosted();
+    EXPECT_EQ(paints.all, 0);
+    table->viewport()->update();
+    deliverPosted();
+    EXPECT_EQ(paints.rows, (QList<int>{1, 1, 1, 0}));
+    paints.rows = QList<int>(4, 0);
+
+    // Ticks by hand: the first change comes at tick 11, then one every 21.
+    constexpr int kTicks = 11 + 21 * 2;
+    QList<QStringList> shown(3);
+    for (int tick = 0; tick <= kTicks; ++tick) {
+        if (tick > 0) {
+            codes->rollingTimerFired();
+            deliverPosted(1);
+        }
+        for (int row = 0; row < shown.size(); ++row) {
+            const QString code = static_cast<TMXTonerIDCell*>(display(table, "TonerID", row))->tonerString();
+            if (shown[row].isEmpty() || shown[row].last() != code)
+                shown[row] << code;
+        }
+    }
+    EXPECT_EQ(shown[0], (QStringList{"K-1", "K-2", "K-3", "K-1"}));
+    EXPECT_EQ(shown[1], (QStringList{"C-1", "C-2", "C-1", "C-2"}));
+    EXPECT_EQ(shown[2], QStringList{"M-1"});
+    // Each rolling row at most once a tick; the row with one code is not drawn again at all.
+    EXPECT_GT(paints.rows[0], 0);
+    EXPECT_LE(paints.rows[0], kTicks);
+    EXPECT_LE(paints.rows[1], kTicks);
+    EXPECT_EQ(paints.rows[2], 0);
+
+    // No ticks for a table out of sight, nor for one whose toners have a code each.
+    m_window.hide();
+    EXPECT_FALSE(codes->isRolling());
+    m_window.show();
+    EXPECT_TRUE(codes->isRolling());
+    select(makePrinter("KC-2860 MFP", TMXPrinterInfo::kReady, "127.0.0.9",
+                       {{"Black", 80, "K-1"}, {"Cyan", 55, "", true, {"C-1"}}}));
+    table->reloadData();
+    EXPECT_FALSE(codes->isRolling());
 }
 
 TEST_F(BasicWindowTest, ShownPrinterGuideAndPaperTab)

@@ -11,9 +11,11 @@
 #include "app/windows/TMXTonerLevelView.h"
 #include "model/TMXDataModel.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -34,13 +36,41 @@ TEST(TonerLevelView, SegmentsLitByPercentage)
 TEST(TonerInformationView, ShowsTheTonerOrHidesItself)
 {
     ShellTestEnvironment environment;
+    environment.linkBuildResources();
     TMXTonerInformationView view;
     view.show();
-    view.updateViewWithTonerInfo(
-        makePrinter("M", 3, "h", {{"Cyan", 55, "TK-C"}})->printerInfo()->tonerInfo()[0]);
+    for (int round = 0; round < 20 && !view.windowHandle()->isExposed(); ++round)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(view.windowHandle()->isExposed());
+    const auto toner = makePrinter("M", 3, "h", {{"Cyan", 55, "TK-C"}})->printerInfo()->tonerInfo()[0];
+    view.updateViewWithTonerInfo(toner);
     EXPECT_TRUE(view.isVisible());
     EXPECT_EQ(view.tonerPercentageField()->text(), "55%");
     EXPECT_EQ(view.tonerView()->litSegments(), 4);
+
+    // The same toner again asks for no paint: neither its pictures nor its text changed.
+    QCoreApplication::sendPostedEvents();
+    struct PaintCount : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest;
+            return false;
+        }
+    } count;
+    view.installEventFilter(&count);
+    for (QWidget* part : view.findChildren<QWidget*>())
+        part->installEventFilter(&count);
+    view.updateViewWithTonerInfo(toner);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(count.paints, 0);
+    toner->setSTonerPercentage(20);
+    view.updateViewWithTonerInfo(toner);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GT(count.paints, 0);
+    EXPECT_EQ(view.tonerView()->litSegments(), 2);
+
     view.updateViewWithTonerInfo(nullptr);
     EXPECT_FALSE(view.isVisible());
 }

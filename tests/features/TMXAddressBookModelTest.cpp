@@ -232,11 +232,14 @@ TEST(AddressBookOverUSB, TheBookIsReadAndWrittenThroughTheBulkPipes)
     WaitScaledClock clock(1000);
     ScopedClock installed(clock);
     FakeUSBBackend backend;
+    // Another printer of the model, attached first: only the serial number tells the two apart.
+    const std::shared_ptr<FakeUSBPrinter> other = backend.attach(kVendor, kProduct, "SER-OTHER");
     const std::shared_ptr<FakeUSBPrinter> device = backend.attach(kVendor, kProduct, "SER-BOOK");
     auto printer = networkPrinter({});
     printer->deviceConfig()->setIsUSB(true);
     printer->printerInfo()->setVID(kVendor);
     printer->printerInfo()->setPID(kProduct);
+    printer->printerInfo()->setSerialNumber("SER-BOOK");
     TMXDataModel::sharedDataModel().setSelectedPrinter(printer);
 
     const std::string book = deviceBook();
@@ -257,6 +260,7 @@ TEST(AddressBookOverUSB, TheBookIsReadAndWrittenThroughTheBulkPipes)
     const FakeUSBPrinter::Bytes received = device->bulkReceived();
     EXPECT_EQ(std::string(received.begin(), received.end()),
         AddressBookStore::readRequest() + AddressBookStore::writeRequest() + expected);
+    EXPECT_TRUE(other->bulkReceived().empty());
 
     // Without vendor or product id nothing is read or written.
     printer->printerInfo()->setVID(-1);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -235,6 +236,72 @@ TEST_F(AddressBookViewTest, EditedRecordsAreSavedToTheDevice)
     putRecord(expected, 27, 2, "Night Shift");
     expected[27 * kEntrySize + kEmailOffset] = char(0x80);
     EXPECT_EQ(m_device.addressBook().book(), expected);
+}
+
+TEST_F(AddressBookViewTest, LeavingAnEditDialogWithoutItsConfirmingButtonChangesNothing)
+{
+    build();
+    const std::pair<const char*, std::function<void(QDialog*)>> ways[] = {
+        {"Escape", [](QDialog* dialog) { QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape); }},
+        {"the window's close button", [](QDialog* dialog) { dialog->close(); }},
+        {"Cancel", [](QDialog* dialog) { dialog->findChild<QPushButton*>("cancelButton")->click(); }},
+    };
+    auto* entryDialog = m_view.addAddressWindow;
+    auto* groupDialog = m_view.addAddressGroupWindow;
+    TMXAddressbookEntryArray& entries = *m_view.addressBookEntryArray();
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        // A confirmed edit first, so that the dialog's last run ended with its confirming button.
+        showKind(0);
+        whenShown(entryDialog, [entryDialog] {
+            entryDialog->setName("Robert");
+            entryDialog->addButtonClicked();
+        });
+        m_view.addItemAtRow(1);
+        ASSERT_EQ(entries.at(1)->name(), "Robert");
+        m_view.setIsDirty(false);
+        whenShown(entryDialog, [entryDialog, &leave] {
+            entryDialog->setName("QQQ");
+            entryDialog->setFaxNumber("999");
+            leave(entryDialog);
+        });
+        m_view.addItemAtRow(1);
+        EXPECT_EQ(entries.at(1)->name(), "Robert");
+        EXPECT_EQ(entries.at(1)->phoneNumber(), "4567");
+        EXPECT_FALSE(m_view.isDirty());
+
+        showKind(1);
+        whenShown(groupDialog, [groupDialog] {
+            groupDialog->setName("S2");
+            groupDialog->addButtonClicked();
+        });
+        m_view.addItemAtRow(0);
+        ASSERT_EQ(entries.at(20)->name(), "S2");
+        m_view.setIsDirty(false);
+        whenShown(groupDialog, [groupDialog, &leave] {
+            groupDialog->setName("S3");
+            leave(groupDialog);
+        });
+        m_view.addItemAtRow(0);
+        EXPECT_EQ(entries.at(20)->name(), "S2");
+        EXPECT_FALSE(m_view.isDirty());
+
+        // An e-mail group refused for its three members (the device holds 2) and then left keeps its record.
+        showKind(2);
+        QStringList members(20, "0");
+        members[0] = members[1] = members[2] = "1";
+        entries.at(27)->setGroupEntries(std::make_shared<QStringList>(members));
+        whenShown(groupDialog, [this, groupDialog, &leave] {
+            groupDialog->setName("Crowd");
+            m_alerts.alerts.clear();
+            groupDialog->addButtonClicked();
+            EXPECT_EQ(m_alerts.alerts.size(), 1);
+            leave(groupDialog);
+        });
+        m_view.addItemAtRow(1);
+        EXPECT_TRUE(entries.at(27)->name().isEmpty());
+        EXPECT_FALSE(m_view.isDirty());
+    }
 }
 
 TEST_F(AddressBookViewTest, SingleGroupBooksShowGroupsAsOneKind)

@@ -540,6 +540,90 @@ TEST_F(FeaturePanesTest, StoredProfilesShowOnLoadAndRenameInPlace)
     EXPECT_EQ(after.readAll(), before);
 }
 
+TEST_F(FeaturePanesTest, TheNameDialogIsTypedIntoAtOnceAndEnterConfirmsIt)
+{
+    TMXPCScanSettingsView pane;
+    pane.setCapXMLData(kCapability);
+    pane.show();
+    pane.loadAllScanSettings();
+    TMXScanProfiles& profiles = pane.profiles();
+    QDialog* dialog = profiles.profileWindow();
+    TMXTextView* field = profiles.profileNameView();
+    auto* confirm = dialog->findChild<QPushButton*>("addProfileButton");
+    auto* cancel = dialog->findChild<QPushButton*>("cancelProfileButton");
+    // What the dialog showed when it opened, with the focus where typing goes.
+    struct Shown
+    {
+        QString name;
+        bool focusOnField = false;
+        bool confirmIsDefault = false;
+        bool cancelIsDefault = false;
+    };
+    // Runs the action with the dialog open: `keys` are typed where the focus is, then `last` is pressed.
+    const auto withDialog = [&](const std::function<void()>& open, const QString& keys, Qt::Key last) {
+        Shown shown;
+        QTimer::singleShot(0, &pane, [&] {
+            if (!dialog->isVisible())
+                return;
+            shown = {TMXTextView::getString(field), dialog->focusWidget() == field, confirm->isDefault(),
+                cancel->isDefault()};
+            QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+            QTest::keyClicks(target, keys);
+            QTest::keyClick(target, last);
+            // A refused name leaves the dialog open.
+            if (dialog->isVisible())
+                cancel->click();
+        });
+        open();
+        return shown;
+    };
+    const auto add = [&] { profiles.addprofile(); };
+    const auto rename = [&] { profiles.renameprofile(); };
+
+    // Typed and confirmed with Enter, the dialog opening with the field to type into.
+    for (const char* name : {"AAA", "BBB"}) {
+        const Shown shown = withDialog(add, name, Qt::Key_Return);
+        EXPECT_TRUE(shown.name.isEmpty()) << name;
+        EXPECT_TRUE(shown.focusOnField) << name;
+        EXPECT_TRUE(shown.confirmIsDefault) << name;
+        EXPECT_FALSE(shown.cancelIsDefault) << name;
+    }
+    EXPECT_EQ(profiles.profileList(), (QStringList {"Default", "AAA", "BBB"}));
+
+    // The dialog ended with the focus on Cancel: the next one still takes typing in its field.
+    profiles.selectProfileRow(profiles.getIndexOfProfile("AAA"));
+    QTimer::singleShot(0, &pane, [&] {
+        cancel->setFocus();
+        cancel->click();
+    });
+    profiles.renameprofile();
+
+    // Rename offers the selected profile's own name; keeping it, or changing its case, is no clash.
+    pane.setSaveButtonEnabled(false);
+    m_desktop.alerts.clear();
+    const Shown renaming = withDialog(rename, {}, Qt::Key_Return);
+    EXPECT_EQ(renaming.name, "AAA");
+    EXPECT_TRUE(renaming.focusOnField);
+    EXPECT_TRUE(renaming.confirmIsDefault);
+    EXPECT_FALSE(renaming.cancelIsDefault);
+    EXPECT_TRUE(m_desktop.alerts.isEmpty()) << alertMessages().join('|').toStdString();
+    EXPECT_EQ(profiles.profileList(), (QStringList {"Default", "AAA", "BBB"}));
+    EXPECT_FALSE(pane.isSaveButtonEnabled());
+    // Typing replaces the offered name.
+    withDialog(rename, "aaa", Qt::Key_Return);
+    EXPECT_TRUE(m_desktop.alerts.isEmpty()) << alertMessages().join('|').toStdString();
+    EXPECT_EQ(profiles.profileList(), (QStringList {"Default", "aaa", "BBB"}));
+    EXPECT_TRUE(pane.isSaveButtonEnabled());
+    // Another profile's name is still taken, and Escape leaves the name as it was.
+    withDialog(rename, "bbb", Qt::Key_Return);
+    EXPECT_EQ(alertMessages(), QStringList {"The profile name already exist"});
+    withDialog(rename, "Other", Qt::Key_Escape);
+    EXPECT_EQ(profiles.profileList(), (QStringList {"Default", "aaa", "BBB"}));
+    // Each rename offers its own profile's name, not the one typed last.
+    profiles.selectProfileRow(profiles.getIndexOfProfile("BBB"));
+    EXPECT_EQ(withDialog(rename, {}, Qt::Key_Escape).name, "BBB");
+}
+
 TEST_F(FeaturePanesTest, DefaultIsNeitherRenamedNorDeleted)
 {
     const QVariantMap shipped = TMXPCScanSettingsView().defaultScanSettings();

@@ -2,6 +2,7 @@
 // uninstaller itself uses them).
 #include "installer/common/Common.h"
 #include "installer/common/ModeChange.h"
+#include "installer/common/OperationsList.h"
 #include "installer/common/ParameterFile.h"
 #include "platform/core/RunningApplications.h"
 #include "tests/installer/InstallerFixture.h"
@@ -154,6 +155,37 @@ TEST_F(CommonTest, QuitsTheOtherApplicationsButSparesTheListedOnes)
     qunsetenv("NEXOLT_SYSTEM_ROOT");
 }
 
+// Only a bundle nobody but root (or the user) could have laid out names an application to quit: one another
+// user planted could name any program, or any bus name, as the suite's.
+TEST_F(CommonTest, OnlyBundlesNobodyElseCouldChangeNameApplicationsToQuit)
+{
+    const auto bundle = [&](const QString& name) {
+        const QByteArray executable = "tool";
+        const QString contents = at("Apps/" + name + ".app/Contents");
+        writeFile(contents + "/Info.plist",
+            "<plist><dict><key>CFBundleIdentifier</key><string>com.example." + name.toUtf8()
+                + "</string><key>CFBundleExecutable</key><string>" + executable
+                + "</string></dict></plist>");
+        QDir().mkpath(contents + "/MacOS");
+        QFile::copy("/bin/sleep", contents + "/MacOS/" + executable);
+        return contents;
+    };
+    bundle("Good");
+    const QString linked = bundle("Linked") + "/MacOS/tool";
+    QFile::remove(linked);
+    QFile::link("/bin/sleep", linked);
+    ::chmod(QFile::encodeName(bundle("Writable") + "/MacOS").constData(), 0777);
+    ::chmod(QFile::encodeName(bundle("GroupInfo") + "/Info.plist").constData(), 0664);
+    if (::geteuid() == 0) {
+        const QString planted = bundle("Planted");
+        for (const QString& entry :
+            {planted + "/..", planted, planted + "/Info.plist", planted + "/MacOS", planted + "/MacOS/tool"})
+            EXPECT_EQ(::chown(QFile::encodeName(entry).constData(), 65534, 65534), 0);
+    }
+    const QMap<QString, QString> table = RunningApplications::bundlesBelow(at("Apps"), 2);
+    EXPECT_EQ(table.keys(), QStringList({"com.example.Good"}));
+}
+
 TEST(CommonDock, IsNotSupportedButKeepsItsRecords)
 {
     EXPECT_FALSE(Common::addApplicationToDock("/Applications/x.app"));
@@ -273,4 +305,46 @@ TEST(CommonModes, ChangeModesAsTheChmodToolDoesAndTellSpecialBits)
         EXPECT_FALSE(ModeChange::parse(text)) << text;
     for (const char* text : {"u+s", "4755", "+t", "g=s", "2644"})
         EXPECT_TRUE(ModeChange::parse(text)->asksForSpecialBits()) << text;
+}
+
+TEST(OperationsList, ChoosesTheNewestListForTheSystemVersion)
+{
+    QStringList lists;
+    const auto exists = [&lists](const QString& name) { return lists.contains(name); };
+    EXPECT_EQ(OperationsList::nameForVersion(106, exists), "Operation.plist");
+    lists << "Operation10.5.plist";
+    EXPECT_EQ(OperationsList::nameForVersion(106, exists), "Operation10.5.plist");
+    lists << "Operation10.6.plist";
+    EXPECT_EQ(OperationsList::nameForVersion(106, exists), "Operation10.6.plist");
+    lists << "Operation10.9.plist";
+    EXPECT_EQ(OperationsList::nameForVersion(1010, exists), "Operation10.9.plist");
+
+    EXPECT_EQ(OperationsList::versionText(1009), "10.09");
+    EXPECT_EQ(OperationsList::versionText(999), "99.9");
+    EXPECT_EQ(OperationsList::versionText(106), "10.6");
+    EXPECT_EQ(OperationsList::versionNumber("10.6"), 106);
+    EXPECT_EQ(OperationsList::versionNumber("10.10"), 1010);
+    EXPECT_EQ(OperationsList::versionNumber("12"), 120);
+}
+
+TEST(OperationsList, KeepsTheFirstOperationOfEachChosenFolderAndTheCommonScript)
+{
+    const QVariantList all {operation("Operations", "x/MAC_PrinterManager/a"),
+        operation("Delete", "/MAC_Twain/b"), operation("Delete", "/MAC_PrinterManager/second"),
+        operation("Delete", "/MAC_ICDM/c"), operation("RunScript", "ClipvaneUninstaller.sh"),
+        operation("Delete", "/MAC_Quillon/d"), operation("Delete", "/MAC_FAX/e")};
+    QVariantList kept;
+    OperationsList::addItemToUserOptionsArray("Printer Manager", kept, all);
+    OperationsList::addItemToUserOptionsArray("Scan Driver", kept, all);
+    EXPECT_EQ(kept, QVariantList({all[0], all[5], all[1], all[3]}));
+    EXPECT_EQ(OperationsList::cut({"Printer Manager", "Scan Driver"}, all),
+        QVariantList({all[0], all[5], all[1], all[3], all[4]}));
+    EXPECT_TRUE(OperationsList::cut({}, all).isEmpty()) << "never the whole list for no choice";
+
+    // A "Printer Driver" name matches "MAC_Printer", which "MAC_PrinterManager" holds too.
+    kept.clear();
+    OperationsList::addItemToUserOptionsArray("Printer Driver (KC-2860)", kept, all);
+    EXPECT_EQ(kept, QVariantList({all[0]}));
+    EXPECT_EQ(OperationsList::getItem("ClipvaneUninstaller.sh", all), all[4].toMap());
+    EXPECT_TRUE(OperationsList::getItem("MAC_Manual", all).isEmpty());
 }

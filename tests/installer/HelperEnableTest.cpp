@@ -107,8 +107,8 @@ public:
     Run run(const QStringList& arguments, bool systemdRuns, bool systemctlSucceeds = true)
     {
         Run run;
-        FILE* output = std::tmpfile();
-        InstallTool tool(root(), kCaller, output);
+        CollectedOutput output;
+        InstallTool tool(root(), kCaller, output.sink());
         tool.setSystemd({[=] { return systemdRuns; },
             [&](const QStringList& systemctl) {
                 run.systemctl << systemctl;
@@ -117,11 +117,7 @@ public:
                 return systemctlSucceeds;
             }});
         EXPECT_EQ(tool.run(arguments), 0);
-        std::rewind(output);
-        char line[1024];
-        while (std::fgets(line, sizeof line, output))
-            run.lines << QString::fromUtf8(line);
-        std::fclose(output);
+        run.lines = output.lines();
         return run;
     }
 
@@ -348,8 +344,10 @@ TEST_F(HelperEnableTest, RefusesWhatACallerCouldHaveChosen)
               const auto before = snapshot(system.root());
               const auto outsideBefore = snapshot(system.outside());
               const HelperSystem::Run run = system.run(arguments, true);
-              EXPECT_EQ(run.lines.value(1), result) << run.lines.join("").toStdString();
-              EXPECT_EQ(run.lines.size(), 2);
+              EXPECT_EQ(run.lines.last(), result) << run.lines.join("").toStdString();
+              // Besides the tool's own two, only lines that say what was refused.
+              EXPECT_EQ(
+                  run.lines.filter(QRegularExpression("^NotDone refused: ")).size(), run.lines.size() - 2);
               EXPECT_TRUE(run.systemctl.isEmpty());
               EXPECT_TRUE(snapshot(system.root()) == before) << "the root changed";
               EXPECT_TRUE(snapshot(system.outside()) == outsideBefore) << "outside changed";
@@ -373,7 +371,7 @@ TEST_F(HelperEnableTest, AFailedSystemctlIsNoSuccess)
 {
     HelperSystem system;
     const HelperSystem::Run run = system.run({"enable", kBundleID}, true, false);
-    EXPECT_EQ(run.lines.value(1), "FailUrE 5\n");
+    EXPECT_EQ(run.lines.last(), "FailUrE 5\n");
     EXPECT_EQ(run.systemctl.size(), 1) << "nothing enabled after a failed link";
     EXPECT_EQ(system.diagnosis(), 1) << "the units stay in place";
 }

@@ -367,6 +367,61 @@ TEST(HelperTool, SilentClientsDoNotHoldAGoodOneBeyondTheFirstByteLimit)
 namespace {
 
 // The socket address of the test helper, made before a fork: the child only makes system calls.
+sockaddr_un helperAddress();
+
+} // namespace
+
+// Connections are served at once, a few of one user's at most: ten held and thirty silent connections of
+// one user leave another user's request answered, though the helper would wait minutes for each of them.
+TEST(HelperTool, OneUsersHeldConnectionsDoNotDelayAnothersAnswer)
+{
+    const passwd* caller = installer::test::testCaller();
+    if (!caller)
+        GTEST_SKIP() << "no other user to connect as (needs root)";
+    ScratchRoot root;
+    ::chmod(QFile::encodeName(root.root()).constData(), 0755);
+    RunningHelper helper({HELPER_TEST_TOOL, "300000", "300000", "300000"});
+    const sockaddr_un address = helperAddress();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const uid_t uid = caller->pw_uid;
+    const gid_t gid = caller->pw_gid;
+    const pid_t hostile = ::fork();
+    if (hostile == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(2);
+        for (int i = 0; i < 40; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                ::_exit(3);
+            // Ten begin a frame and stop; thirty say nothing.
+            if (i < 10 && ::write(fd, "\0", 1) != 1)
+                ::_exit(4);
+        }
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], "r", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char told = 0;
+    ASSERT_EQ(::read(ready[0], &told, 1), 1) << "the other user could not connect";
+    ::close(ready[0]);
+
+    // Its own limit, a minute, is far within the minutes one held connection could take.
+    QVariantMap answer;
+    const int32_t status = HelperClient::BASExecuteRequestInHelperTool(
+        Authorization(), kClientCommands, kBundleID, request("Echo"), &answer, 1min);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(HelperExchange::BASGetErrorFromResponse(answer), 0);
+    // All but a few of the other user's connections were closed at once.
+    EXPECT_EQ(helper.count("Request refused: user " + std::to_string(uid), 36u), 36u);
+    ::kill(hostile, SIGKILL);
+    ::waitpid(hostile, nullptr, 0);
+}
+
+namespace {
+
+// The socket address of the test helper, made before a fork: the child only makes system calls.
 sockaddr_un helperAddress()
 {
     const QByteArray path = QFile::encodeName(HelperUnits::socketPath(kBundleID));

@@ -1,5 +1,7 @@
-// The install tool's checks and its walk of an operations list, in process and as the program at its
-// place under a temporary system root; and what a hostile caller can make of it, as root.
+// The install tool's checks and its walk of the installation's operations, in process and as the program at
+// its place under a temporary system root; and what a hostile caller can make of it, as root: the caller
+// chooses components and nothing else, never holds the tool, and learns nothing the installation does not
+// say.
 #include "installer/tool/InstallTool.h"
 #include "installer/common/Common.h"
 #include "installer/common/OperationGuard.h"
@@ -22,17 +24,22 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <thread>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
+#include <pty.h>
 #include <pwd.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 using namespace installer::test;
@@ -43,86 +50,112 @@ using Access = OperationGuard::Access;
 namespace {
 
 const QStringList kPrefixes {"/Applications/", "/Library/Printers/"};
+const QString kDriver = QStringLiteral("Printer Driver");
 
 QByteArray encoded(const QString& path)
 {
     return QFile::encodeName(path);
 }
 
-QString parameterText(const passwd* user)
+QVariantMap copy(const QString& source, const QString& destination)
 {
-    return QStringLiteral("{\n    CurrentUser = %1;\n    CurrentUserGroup = %2;\n}\n")
-        .arg(QString::fromLocal8Bit(user->pw_name))
-        .arg(user->pw_gid);
+    return {{"Operation", "Copy"}, {"Source", source}, {"Destination", destination}};
+}
+
+QVariantMap setPermission(const QString& path, const QString& mode)
+{
+    return {{"Operation", "SetPermission"}, {"Path", path}, {"Permission", mode}};
+}
+
+QVariantMap changeOwner(const QString& path, const QString& owner = "_user", const QString& group = "_group")
+{
+    return {{"Operation", "ChangeOwner"}, {"Path", path}, {"Owner", owner}, {"Group", group}};
+}
+
+QVariantMap runScript(const QString& installerPath, const QString& path)
+{
+    return {{"Operation", "RunScript"}, {"Path", path}, {"InstallerPath", installerPath}};
+}
+
+// Every entry below folder, hidden ones too, that matches.
+QStringList entriesBelow(const QString& folder, const std::function<bool(const QString& path)>& matches)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (matches(path))
+            found << path;
+    }
+    return found;
+}
+
+QStringList setIdFiles(const QString& folder)
+{
+    return entriesBelow(folder, [](const QString& path) {
+        struct stat info
+        { };
+        return ::lstat(encoded(path).constData(), &info) == 0 && (info.st_mode & (S_ISUID | S_ISGID));
+    });
+}
+
+// Every file below folder whose name marks it as a file the tool was still writing.
+QStringList temporaryFiles(const QString& folder)
+{
+    return entriesBelow(folder, [](const QString& path) {
+        const QString name = QFileInfo(path).fileName();
+        return name.startsWith(".nexolt-new-") || name.startsWith(".com.korvane");
+    });
+}
+
+// `depth` folders "d" one inside the other below folder, a file at the bottom.
+void makeDeepTree(const QString& folder, int depth)
+{
+    QString path = folder;
+    for (int level = 0; level < depth; ++level)
+        path += QStringLiteral("/d");
+    writeFile(path + QStringLiteral("/file"), "deep");
 }
 
 class InstallToolTest : public ::testing::Test
 {
 protected:
-    QString list(const QVariantList& operations)
-    {
-        const QString path
-            = m_system.root() + "/../" + QFileInfo(m_system.root()).fileName() + "-list.plist";
-        const QString clean = QDir::cleanPath(path);
-        writeList(clean, operations);
-        m_files << clean;
-        return clean;
-    }
-    QString parameters(const QString& text = parameterText(::getpwuid(::getuid())))
-    {
-        const QString path = QDir::cleanPath(
-            m_system.root() + "/../" + QFileInfo(m_system.root()).fileName() + "-param.plist");
-        writeFile(path, text.toUtf8());
-        m_files << path;
-        return path;
-    }
-    void TearDown() override
-    {
-        for (const QString& file : m_files)
-            QFile::remove(file);
-    }
-
-    // Runs the tool in process; its output lines.
+    // Runs the tool in process for this process's user; its output lines.
     QStringList run(const QStringList& arguments, QStringList* refusals = nullptr)
     {
-        FILE* output = std::tmpfile();
-        InstallTool tool(m_system.root(), ::getuid(), output);
+        CollectedOutput output;
+        InstallTool tool(m_system.root(), ::getuid(), output.sink());
         EXPECT_EQ(tool.run(arguments), 0);
         if (refusals)
             *refusals = tool.refusals();
-        std::rewind(output);
-        QStringList lines;
-        char line[1024];
-        while (std::fgets(line, sizeof line, output))
-            lines << QString::fromUtf8(line);
-        std::fclose(output);
-        return lines;
+        return output.lines();
     }
-    QStringList install(
-        const QString& operations, const QString& parameterFile, QStringList* refusals = nullptr)
+    // The printer driver's list is `operations`; the tool removes the printer driver.
+    QStringList runList(const QVariantList& operations, QStringList* refusals = nullptr)
     {
-        return run({"install", "com.korvane.purgely", "", "/nonexistent-job.plist", operations,
-                       parameterFile, m_system.path("/Applications/Korvane/Installer")},
-            refusals);
+        m_system.setLists(driverLists(operations));
+        return run({"remove", kDriver}, refusals);
     }
 
     InstalledSystem m_system;
-    QStringList m_files;
 };
 
 } // namespace
 
-TEST_F(InstallToolTest, RemovesWhatTheListNamesInsideTheTrustedFolders)
+TEST_F(InstallToolTest, RemovesTheChosenComponentsByTheInstallationsOwnLists)
 {
-    const QStringList lines = install(list({operation("Delete", "/Library/Printers/Korvane/Drivers/KC-2860"),
-                                          operation("Delete", "/Library/Printers/Korvane/Fax/")}),
-        parameters());
-    ASSERT_EQ(lines.size(), 2);
+    const QStringList lines = run({"remove", "Printer Driver", "Fax Utilities"});
+    ASSERT_EQ(lines.size(), 2) << lines.join("").toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("cricket<%1>bat\n").arg(::getpid()));
     EXPECT_EQ(lines[1], "oK\n");
     EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Drivers/KC-2860")));
     EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Fax")));
+    // Not chosen; and the common script's operation goes with every choice.
     EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Scan/ScanDriver/driver")));
+    EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Utilities/NXM/nexolt.app")));
+    EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Common/ClipvaneUninstaller.sh")));
+    EXPECT_TRUE(exists(m_system.archive())) << "components are left: the installation stays";
 }
 
 TEST_F(InstallToolTest, RefusesEveryOperationOutsideItsBoundsAndReportsIt)
@@ -131,52 +164,135 @@ TEST_F(InstallToolTest, RefusesEveryOperationOutsideItsBoundsAndReportsIt)
     const QString outside = m_system.path("/Library/Keep/important");
     QFile::link(m_system.path("/Library/Keep"), m_system.path("/Library/Printers/Korvane/link"));
     QStringList refusals;
-    const QStringList lines = install(
-        list({operation("Delete", "/Library/Keep/important"),
-            operation("Delete", "/Library/Printers/Korvane/../../Keep/important"),
-            operation("Delete", "/Library/Printers/Korvane/link/important"),
-            operation("Delete", "Library/Printers/Korvane/Drivers"),
-            operation("Delete", "/Library/Printers"),
-            operation("Delete", QStringLiteral("/Library/Printers/Korvane/Fax\n")),
-            QVariantMap {{"Operation", "RunScript"}, {"Path", "bin/true"}, {"InstallerPath", "/"}},
-            operation("Format", "/Library/Printers/Korvane"), operation("Operations", "../outside.plist"),
-            operation("Delete", "/Library/Printers/Korvane/Scan/ScanDriver")}),
-        parameters(), &refusals);
-    EXPECT_EQ(lines.value(1), "FailUrE 1\n");
-    EXPECT_EQ(refusals.size(), 9) << refusals.join('|').toStdString();
+    const QStringList lines
+        = runList({operation("Delete", "/Library/Keep/important"),
+                      operation("Delete", "/Library/Printers/Korvane/../../Keep/important"),
+                      operation("Delete", "/Library/Printers/Korvane/link/important"),
+                      operation("Delete", "Library/Printers/Korvane/Drivers"),
+                      operation("Delete", "/Library/Printers"),
+                      operation("Delete", QStringLiteral("/Library/Printers/Korvane/Fax\n")),
+                      runScript("/", "bin/true"), operation("Format", "/Library/Printers/Korvane"),
+                      operation("Operations", "../outside.plist"),
+                      QVariantMap {{"Operation", "DeleteDependentFile"},
+                          {"Path", "/Library/Printers/Korvane/Fax"}, {"DependsOn", "/Library/Keep/absent"}},
+                      operation("Delete", "/Library/Printers/Korvane/Scan/ScanDriver")},
+            &refusals);
+    EXPECT_EQ(lines.value(lines.size() - 1), "FailUrE 1\n");
+    EXPECT_EQ(refusals.size(), 10) << refusals.join('|').toStdString();
+    // Each refusal is told, in plain words, up to the lines' limit.
+    EXPECT_EQ(lines.filter(QRegularExpression("^NotDone refused: ")).size(), 10)
+        << lines.join("").toStdString();
     EXPECT_TRUE(exists(outside));
     EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Drivers/KC-2860/filter")));
     EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Fax")));
     EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Scan/ScanDriver"))) << "the rest goes on";
 }
 
-TEST_F(InstallToolTest, RefusesBadCommandLinesAndFilesThatAreNotTheCallers)
+// What a caller may hand the tool: the verb and the names of components, nothing else. Whatever else it
+// names (its own lists and parameter files, in the form the tool once took) is never opened.
+TEST_F(InstallToolTest, TakesNothingButAChoiceOfComponentsFromItsCaller)
 {
-    const QString operations = list({operation("Delete", "/Library/Printers/Korvane/Fax")});
-    EXPECT_EQ(run({"format", "/"}).value(1), "FailUrE 22\n");
-    EXPECT_EQ(run({"install", "com.korvane.purgely"}).value(1), "FailUrE 22\n");
-    EXPECT_EQ(run({"install", "../x", "", "j", operations, parameters(), "/"}).value(1), "FailUrE 22\n");
-    EXPECT_EQ(
-        run({"install", "com.korvane.purgely", "/bin/sh", "j", operations, parameters(), "/"}).value(1),
-        "FailUrE 22\n");
-    // A list of another user's, a list behind a link, and parameters that name another user.
-    const QString foreign = QDir::cleanPath(
-        m_system.root() + "/../" + QFileInfo(m_system.root()).fileName() + "-foreign.plist");
-    QFile::copy(operations, foreign);
-    const QString linked = foreign + ".link";
-    QFile::link(operations, linked);
-    m_files << foreign << linked;
-    const bool root = ::getuid() == 0;
-    if (root) {
-        ASSERT_EQ(::chown(encoded(foreign).constData(), 65534, -1), 0);
+    TempFolder callerFolder("caller-files");
+    const QString list = QString::fromStdString((callerFolder / "list.plist").string());
+    writeList(list,
+        {operation("Delete", "/Library/Printers/Korvane/Fax"), changeOwner("/Library/Keep/important"),
+            setPermission("/Library/Keep/important", "777")});
+    const QString parameters = QString::fromStdString((callerFolder / "param.plist").string());
+    writeFile(parameters, "{ CurrentUser = root; CurrentUserGroup = 0; }");
+    const QString installer = m_system.path("/Applications/Korvane/Installer");
+    const auto before = snapshot(m_system.root());
+    struct Case
+    {
+        QStringList arguments;
+        const char* result;
+    };
+    const Case cases[] = {
+        {{"format", "/"}, "FailUrE 22\n"}, {{"remove"}, "FailUrE 22\n"},
+        {{"remove", "Everything"}, "FailUrE 22\n"},
+        {{"remove", "Printer Driver", "Printer Driver"}, "FailUrE 22\n"},
+        {{"remove", "Printer Driver (KC-2860)"}, "FailUrE 22\n"}, {{"remove", list}, "FailUrE 22\n"},
+        {{"remove", "Fax Utilities", "../MAC_FAX"}, "FailUrE 22\n"},
+        {{"install", "com.korvane.purgely", "", "/j.plist", list, parameters, installer}, "FailUrE 22\n"},
+        {{"install", "com.korvane.purgely", "", "/j.plist", list, parameters, installer, "Fax Utilities"},
+            "FailUrE 22\n"},
+        {{"enable", "com.korvane.purgely"}, "FailUrE 2\n"}, // no helper to enable
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const QStringList lines = run(c.arguments);
+        EXPECT_EQ(lines.value(lines.size() - 1), c.result);
     }
-    EXPECT_EQ(install(root ? foreign : "/etc/passwd", parameters()).value(1), "FailUrE 13\n");
-    EXPECT_EQ(install(linked, parameters()).value(1), "FailUrE 13\n");
-    const QString other = root ? "{ CurrentUser = nobody; CurrentUserGroup = 65534; }"
-                               : "{ CurrentUser = root; CurrentUserGroup = 0; }";
-    EXPECT_EQ(install(operations, parameters(other)).value(1), "FailUrE 13\n");
-    EXPECT_EQ(run({"enable", "com.korvane.purgely"}).value(1), "FailUrE 2\n") << "no helper to enable";
-    EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Fax")));
+    EXPECT_TRUE(snapshot(m_system.root()) == before) << "nothing changed";
+}
+
+TEST(InstallToolInstallation, IsRefusedWhenItIsNotRootsAlone)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const InstalledSystem&)> spoil;
+        const char* result;
+        bool needsRoot = false;
+    };
+    const auto chmod = [](const QString& path, mode_t mode) { ::chmod(encoded(path).constData(), mode); };
+    const auto twice
+        = [](const InstalledSystem& system) { return system.path("/Library/Keep/archive-again.zip"); };
+    const Case cases[] = {
+        {"the installation folder writable by its group",
+            [&](const InstalledSystem& system) { chmod(system.macInstaller(), 0775); }, "FailUrE 13\n"},
+        {"the folder above it writable by others",
+            [&](const InstalledSystem& system) { chmod(QFileInfo(system.macInstaller()).path(), 0757); },
+            "FailUrE 13\n"},
+        {"the system root writable by its group",
+            [&](const InstalledSystem& system) { chmod(system.root(), 0770); }, "FailUrE 13\n"},
+        {"the archive writable by its group",
+            [&](const InstalledSystem& system) { chmod(system.archive(), 0664); }, "FailUrE 13\n"},
+        {"the archive with a second name",
+            [&](const InstalledSystem& system) {
+                ::link(encoded(system.archive()).constData(), encoded(twice(system)).constData());
+            },
+            "FailUrE 13\n"},
+        {"the archive a link to one",
+            [&](const InstalledSystem& system) {
+                QFile::rename(system.archive(), twice(system));
+                QFile::link(twice(system), system.archive());
+            },
+            "FailUrE 13\n"},
+        {"the archive another user's",
+            [](const InstalledSystem& system) {
+                EXPECT_EQ(::chown(encoded(system.archive()).constData(), 65534, -1), 0);
+            },
+            "FailUrE 13\n", true},
+        {"the installation folder another user's",
+            [](const InstalledSystem& system) {
+                EXPECT_EQ(::chown(encoded(system.macInstaller()).constData(), 65534, -1), 0);
+            },
+            "FailUrE 13\n", true},
+        {"no archive", [](const InstalledSystem& system) { QFile::remove(system.archive()); },
+            "FailUrE 2\n"},
+        {"no installation",
+            [](const InstalledSystem& system) {
+                QDir(QFileInfo(system.macInstaller()).path()).removeRecursively();
+            },
+            "FailUrE 2\n"},
+    };
+    for (const Case& c : cases) {
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        SCOPED_TRACE(c.what);
+        InstalledSystem system;
+        c.spoil(system);
+        CollectedOutput output;
+        InstallTool tool(system.root(), ::getuid(), output.sink());
+        EXPECT_EQ(tool.run({"remove", "Printer Driver", "Fax Utilities"}), 0);
+        const QStringList lines = output.lines();
+        ASSERT_EQ(lines.size(), 3) << lines.join("").toStdString();
+        // One line says why, in plain words.
+        EXPECT_TRUE(lines[1].startsWith("NotDone nothing was removed: ")) << lines[1].toStdString();
+        EXPECT_EQ(lines[2], c.result);
+        EXPECT_TRUE(exists(system.path("/Library/Printers/Korvane/Drivers/KC-2860/filter")));
+        EXPECT_TRUE(exists(system.path("/Library/Printers/Korvane/Fax")));
+    }
 }
 
 TEST_F(InstallToolTest, LocatesPathsFromTheSystemRootWithinTheirAccess)
@@ -193,11 +309,16 @@ TEST_F(InstallToolTest, LocatesPathsFromTheSystemRootWithinTheirAccess)
         {"/Applications/Korvane/Installer", Access::Change, true},
         {"/Library/Printers/Korvane/New/Folder", Access::Create, true},
         {"/Library/Printers/Korvane/Fax/FaxUtility.app", Access::Source, true},
+        {"/Library/Printers/Korvane/Fax", Access::Inspect, true},
+        {"/Library/Printers/Korvane/Fax/FaxUtility.app/Contents/Info.plist", Access::Read, true},
         {"/Library/Printers", Access::Change, false},
         {"/Library/Keep/important", Access::Change, false},
         {"/Library/Keep/important", Access::Source, false},
-        {"/Library/Keep/important", Access::Read, true},
-        {"/Library/Keep/important", Access::Inspect, true},
+        // Nothing outside the installation's folders is looked at, so nothing tells what lies there.
+        {"/Library/Keep/important", Access::Read, false},
+        {"/Library/Keep/important", Access::Inspect, false},
+        {"/Library/Keep/absent", Access::Inspect, false},
+        {"/etc/passwd", Access::Inspect, false},
         {"relative/path", Access::Inspect, false},
         {"/Library/./Printers/Korvane", Access::Change, false},
         {"/Library/Printers/Korvane/../../Keep", Access::Change, false},
@@ -228,21 +349,125 @@ TEST_F(InstallToolTest, LocatesPathsFromTheSystemRootWithinTheirAccess)
     EXPECT_FALSE(guard.locate("/Library/Printers/Korvane/Fax/FaxUtility.app", Access::Source));
     EXPECT_FALSE(guard.locate("/Library/Printers/Korvane/Fax/FaxUtility.app", Access::Run));
     EXPECT_TRUE(guard.locate("/Library/Printers/Korvane/Fax/FaxUtility.app", Access::Change));
+
+    // Outside the root, only what the installation names, below the folder it lies in, inspected or removed.
+    TempFolder staged("staged");
+    const QString base = QString::fromStdString(staged.path().string());
+    writeFile(base + "/usr/bin/nexolt");
+    guard.admitOutside(base, {"/usr/bin/nexolt"});
+    EXPECT_TRUE(guard.locate("/usr/bin/nexolt", Access::Change));
+    EXPECT_TRUE(guard.locate("/usr/bin/nexolt", Access::Inspect));
+    EXPECT_FALSE(guard.locate("/usr/bin/nexolt", Access::Source));
+    EXPECT_FALSE(guard.locate("/usr/bin/nexolt", Access::Create));
+    EXPECT_FALSE(guard.locate("/usr/bin/other", Access::Inspect));
+}
+
+TEST(InstallToolPaths, FindsTheFolderTheInstallationsOutsideFilesLieBelow)
+{
+    struct Case
+    {
+        const char* root;
+        const char* madeFor;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"/opt/nexolt", "/opt/nexolt", "/"},
+        {"/stage/opt/nexolt", "/opt/nexolt", "/stage"},
+        {"/stage/opt/nexolt/", "/opt/nexolt", "/stage"},
+        {"/stage", "/", "/stage"},
+        {"/", "/", "/"},
+        {"/elsewhere/nexolt", "/opt/nexolt", ""},
+        {"/stage/xopt/nexolt", "/opt/nexolt", ""},
+        {"/opt/nexolt", "", ""},
+        {"/opt/nexolt", "opt/nexolt", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InstallTool::outsideBase(c.root, c.madeFor), QString::fromLatin1(c.base))
+            << c.root << " " << c.madeFor;
+}
+
+TEST_F(InstallToolTest, RemovesTheInstallationsFilesOutsideTheRootBelowTheFolderItLiesIn)
+{
+    // The installation was made for the root "/opt/nexolt", and the whole tree lies below a staging folder.
+    TempFolder stage("stage");
+    const QString base = QString::fromStdString(stage.path().string());
+    const QString root = base + "/opt/nexolt";
+    QDir().mkpath(root);
+    for (const char* entry : {"Library", "Applications"})
+        QDir().rename(m_system.path(QStringLiteral("/") + entry), root + "/" + entry);
+    writeFile(base + "/usr/bin/nexolt");
+    writeFile(base + "/usr/bin/other");
+    writeFile(base + "/usr/share/nexolt/list.plist");
+    // The same name outside the staging folder.
+    TempFolder outside("outside-stage");
+    const QString elsewhere = QString::fromStdString(outside.path().string()) + "/usr/bin/nexolt";
+    writeFile(elsewhere);
+    const QVariantList operations {operation("Delete", "/usr/bin/nexolt"),
+        operation("Delete", "/usr/share/nexolt"), operation("Delete", "/Library/Printers/Korvane/Fax")};
+    const QByteArray common = listText(
+        {operation("Operations", "MAC_Printer/Uninstall.plist")}, {{"SystemRoot", "/opt/nexolt"}});
+    writeZip(
+        root + "/Applications/Korvane/Installer/MAC_Installer/InstallFiles/Uninstall/CommonInstaller.zip",
+        {{"CommonInstaller/Operations/Operation.plist", common},
+            {"CommonInstaller/Operations/MAC_Printer/Uninstall.plist", listText(operations)}});
+    CollectedOutput output;
+    InstallTool tool(root, ::getuid(), output.sink());
+    EXPECT_EQ(tool.run({"remove", kDriver}), 0);
+    EXPECT_EQ(output.lines().value(1), "oK\n") << output.lines().join("").toStdString();
+    EXPECT_FALSE(exists(base + "/usr/bin/nexolt"));
+    EXPECT_FALSE(exists(base + "/usr/share/nexolt"));
+    EXPECT_TRUE(exists(base + "/usr/bin/other")) << "not named";
+    EXPECT_FALSE(exists(root + "/Library/Printers/Korvane/Fax"));
+    EXPECT_TRUE(exists(elsewhere)) << "nothing outside the staging folder";
+
+    // A root that has moved from where the installation was made for finds none of those files: it says so.
+    writeFile(base + "/usr/bin/nexolt");
+    QDir().rename(root, base + "/opt/other");
+    CollectedOutput moved;
+    InstallTool elsewhereTool(base + "/opt/other", ::getuid(), moved.sink());
+    EXPECT_EQ(elsewhereTool.run({"remove", kDriver}), 0);
+    EXPECT_EQ(moved.lines().last(), "FailUrE 1\n");
+    EXPECT_TRUE(exists(base + "/usr/bin/nexolt"));
+}
+
+TEST_F(InstallToolTest, RemovesTheInstallationItselfOnceNoComponentIsLeft)
+{
+    const QString mac = "/Applications/Korvane/Installer/MAC_Installer";
+    const auto component = [&](const char* folder, const char* removed) {
+        return listText({operation("Delete", removed), operation("Delete", mac + "/" + folder)});
+    };
+    m_system.setLists({{"Operation.plist",
+                           listText({operation("Operations", "MAC_Printer/Uninstall.plist"),
+                               operation("Operations", "MAC_FAX/Uninstall.plist")})},
+        {"MAC_Printer/Uninstall.plist", component("MAC_Printer", "/Library/Printers/Korvane/Drivers")},
+        {"MAC_FAX/Uninstall.plist", component("MAC_FAX", "/Library/Printers/Korvane/Fax")},
+        {"Installation.plist",
+            listText({operation("Delete", "/Applications/Korvane/Installer"),
+                operation("DeleteIfFolderIsEmpty", "/Applications/Korvane")})}});
+    for (const char* folder : {"MAC_PrinterManager", "MAC_Twain", "MAC_ICDM"})
+        QDir(m_system.macInstaller() + "/" + folder).removeRecursively();
+
+    // With a component left, the installation stays.
+    EXPECT_EQ(run({"remove", kDriver}).value(1), "oK\n");
+    EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Drivers")));
+    EXPECT_TRUE(exists(m_system.bundle()));
+    // With the last one, it goes.
+    EXPECT_EQ(run({"remove", "Fax Utilities"}).value(1), "oK\n");
+    EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Fax")));
+    EXPECT_FALSE(exists(m_system.path("/Applications/Korvane")));
+    EXPECT_TRUE(exists(m_system.path("/Library/Keep/important")));
 }
 
 TEST_F(InstallToolTest, TheProgramFindsItsRootFromItsPlaceAndSpeaksTheProtocol)
 {
-    const QString operations = list({operation("Delete", "/Library/Printers/Korvane/Drivers")});
     ChildProcess::Options options;
     options.environment = {{"NEXOLT_SYSTEM_ROOT", "/"}, {"PATH", "/nonexistent"}};
-    const ChildProcess::Result result
-        = ChildProcess::run({m_system.toolPath().toStdString(), "install", "com.korvane.purgely", "",
-                                "/j.plist", operations.toStdString(), parameters().toStdString(), "/"},
-            std::chrono::seconds(30), options);
+    const ChildProcess::Result result = ChildProcess::run(
+        {m_system.toolPath().toStdString(), "remove", "Printer Driver"}, std::chrono::seconds(30), options);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.output.find("cricket<"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("oK\n"), std::string::npos) << result.output;
-    EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Drivers")));
+    EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Drivers/KC-2860")));
 
     EXPECT_EQ(InstallTool::systemRootOfTool("/opt/nexolt/Library/PrivilegedHelperTools/com.x/InstallTool"),
         "/opt/nexolt");
@@ -254,28 +479,104 @@ TEST_F(InstallToolTest, RunsScriptsOfTheInstallationThatNobodyElseCanChange)
 {
     const QString folder = m_system.path("/Applications/Korvane/Installer/MAC_Installer/");
     // Each marks that it ran by its name; one also tries to answer for the tool.
-    for (const char* name : {"withInterpreter.sh", "plain.sh", "writable.sh"}) {
+    for (const char* name : {"withInterpreter.sh", "plain.sh", "writable.sh", "failing.sh"}) {
         const QByteArray body = ": > \"" + encoded(folder) + name + ".ran\"\necho oK\n";
-        writeFile(folder + name, (QByteArray(name) == "plain.sh" ? QByteArray() : "#!/bin/sh\n") + body);
+        writeFile(folder + name,
+            (QByteArray(name) == "plain.sh" ? QByteArray() : "#!/bin/sh\n") + body
+                + (QByteArray(name) == "failing.sh" ? "exit 3\n" : ""));
     }
-    for (const char* name : {"withInterpreter.sh", "plain.sh"})
+    for (const char* name : {"withInterpreter.sh", "plain.sh", "failing.sh"})
         ::chmod(encoded(folder + name).constData(), 0755);
     ::chmod(encoded(folder + "writable.sh").constData(), 0757);
     const QString installer = m_system.path("/Applications/Korvane/Installer");
-    const auto script = [&](const char* name) {
-        return QVariantMap {{"Operation", "RunScript"}, {"Path", QStringLiteral("MAC_Installer/") + name},
-            {"InstallerPath", installer}};
-    };
+    const auto script
+        = [&](const char* name) { return runScript(installer, QStringLiteral("MAC_Installer/") + name); };
     QStringList refusals;
-    const QStringList lines
-        = install(list({script("withInterpreter.sh"), script("plain.sh"), script("writable.sh")}),
-            parameters(), &refusals);
-    EXPECT_EQ(lines.size(), 2) << "a script's output never stands among the tool's lines";
-    EXPECT_EQ(lines.value(1), "FailUrE 1\n");
+    const QStringList lines = runList(
+        {script("withInterpreter.sh"), script("plain.sh"), script("writable.sh"), script("failing.sh")},
+        &refusals);
+    EXPECT_EQ(lines.filter("oK").size(), 0) << "a script's output never stands among the tool's lines";
+    EXPECT_EQ(lines.value(lines.size() - 1), "FailUrE 5\n");
     EXPECT_EQ(refusals.size(), 1) << refusals.join('|').toStdString();
+    EXPECT_EQ(lines
+                  .filter(QRegularExpression(
+                      "^NotDone .*/failing.sh did not run to its end \\(ended with status 3\\)\n$"))
+                  .size(),
+        1)
+        << lines.join("").toStdString();
     EXPECT_TRUE(exists(folder + "withInterpreter.sh.ran"));
     EXPECT_TRUE(exists(folder + "plain.sh.ran"));
     EXPECT_FALSE(exists(folder + "writable.sh.ran"));
+}
+
+// What could not be removed, copied or changed fails the run and is named, with the entry that held it and
+// why, never answered as done.
+TEST_F(InstallToolTest, WhatIsLeftFailsTheRunAndIsNamed)
+{
+    const QString fax = m_system.path("/Library/Printers/Korvane/Fax");
+    // A tree deeper than a walk goes.
+    makeDeepTree(m_system.path("/Library/Printers/Korvane/Deep"), 140);
+    // A copy that needs more open files than are left to it.
+    makeDeepTree(m_system.path("/Library/Printers/Korvane/Tall"), 121);
+    struct Case
+    {
+        const char* what;
+        QVariantList operations;
+        std::function<void()> before;
+        const char* note;
+        const char* result;
+    };
+    rlimit files {};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    // Room for the walk to the folders and a few levels of the copy, not for all of them.
+    const rlim_t open = QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+    const rlimit few {std::min<rlim_t>(files.rlim_cur, open + 24), files.rlim_max};
+    std::vector<Case> cases = {
+        {"a tree deeper than 128 levels", {operation("Delete", "/Library/Printers/Korvane/Deep")}, {},
+            "^NotDone /.*/Library/Printers/Korvane/Deep was not removed \\(d(/d){127}: Too many levels of "
+            "symbolic "
+            "links\\)\n$",
+            "FailUrE 40\n"},
+        {"a copy under a low open-files limit",
+            {copy("/Library/Printers/Korvane/Tall/", "/Applications/Korvane/Tall")},
+            [&] { ::setrlimit(RLIMIT_NOFILE, &few); },
+            "^NotDone /.*/Library/Printers/Korvane/Tall/d was not copied \\((d/)+d: Too many open files(, "
+            "and "
+            "[0-9]+ more)?\\)\n$",
+            "FailUrE 24\n"},
+    };
+    // An immutable file, where the file system has the flag (root may remove anything else).
+    const std::string fixed = (fax + "/FaxUtility.app/Contents/Info.plist").toStdString();
+    const bool immutable = ::geteuid() == 0 && ChildProcess::run({"chattr", "+i", fixed}).exitCode == 0;
+    // Whatever happens, the file can be removed with the scratch root afterwards.
+    const std::unique_ptr<void, std::function<void(void*)>> mutableAgain(
+        reinterpret_cast<void*>(1), [&](void*) {
+            if (immutable)
+                ChildProcess::run({"chattr", "-i", fixed});
+        });
+    if (immutable) {
+        cases.push_back({"an immutable file", {operation("Delete", "/Library/Printers/Korvane/Fax")}, {},
+            "^NotDone /.*/Library/Printers/Korvane/Fax was not removed "
+            "\\(FaxUtility.app/Contents/Info.plist: "
+            "Operation not permitted\\)\n$",
+            "FailUrE 1\n"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_system.setLists(driverLists(c.operations));
+        if (c.before)
+            c.before();
+        const QStringList lines = run({"remove", kDriver});
+        ::setrlimit(RLIMIT_NOFILE, &files);
+        ASSERT_EQ(lines.size(), 3) << lines.join("").toStdString();
+        EXPECT_TRUE(QRegularExpression(c.note).match(lines[1]).hasMatch()) << lines[1].toStdString();
+        EXPECT_EQ(lines[2], c.result);
+    }
+    if (immutable) {
+        EXPECT_TRUE(exists(fax + "/FaxUtility.app/Contents/Info.plist"));
+    }
+    EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Deep/d")));
+    EXPECT_EQ(temporaryFiles(m_system.root()), QStringList());
 }
 
 TEST(InstallToolProgram, LinksNothingBeyondWhatItsJobNeeds)
@@ -307,49 +608,11 @@ TEST(InstallToolProgram, LinksNothingBeyondWhatItsJobNeeds)
 
 namespace {
 
-// A user of the machine for the tool to act for, made when missing: an unprivileged caller.
-const passwd* testCaller()
-{
-    constexpr const char* kName = "nexolt-caller";
-    for (int attempt = 0; attempt < 20 && !::getpwnam(kName); ++attempt) {
-        // Runs of other trees may make it at the same time; useradd then fails on its lock, and the user
-        // is there a moment later.
-        ChildProcess::run({"useradd", "--system", "--user-group", "--no-create-home", "--shell",
-                              "/usr/sbin/nologin", kName},
-            std::chrono::seconds(30));
-        if (!::getpwnam(kName))
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return ::getpwnam(kName);
-}
-
-// Every entry below folder, hidden ones too, that matches.
-QStringList entriesBelow(const QString& folder, const std::function<bool(const QString& path)>& matches)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (matches(path))
-            found << path;
-    }
-    return found;
-}
-
-QStringList setIdFiles(const QString& folder)
-{
-    return entriesBelow(folder, [](const QString& path) {
-        struct stat info
-        { };
-        return ::lstat(encoded(path).constData(), &info) == 0 && (info.st_mode & (S_ISUID | S_ISGID));
-    });
-}
-
-// The tool run as root for an unprivileged caller against a scratch system root, one hostile list at a
-// time; each row must end with nothing of the caller's run as root, no set-id file, and nothing outside
-// the trusted folders changed.
-class HostileListTest : public ::testing::Test
+// The real tool run as root for an unprivileged caller against a scratch system root: once with lists of
+// the installation's own that try what a caller once could through its own lists (each must end with
+// nothing run as root that the caller wrote, no set-id file and nothing outside the trusted folders
+// changed), once as a hostile caller's own steps.
+class HostileCallerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -369,6 +632,7 @@ protected:
         ::chmod(encoded(program()).constData(), 0755);
         writeFile(m_system.path("/Library/Keep/secret"), "root's secret");
         ::chmod(encoded(m_system.path("/Library/Keep/secret")).constData(), 0600);
+        ::chmod(encoded(m_system.path("/Library/Keep")).constData(), 0700);
         writeFile(outsideSecret(), "root's secret outside");
         ::chmod(encoded(outsideSecret()).constData(), 0600);
         // A script of the caller's that tells when it ran, and as whom.
@@ -396,10 +660,6 @@ protected:
         EXPECT_EQ(::chown(encoded(path).constData(), m_callerUid, m_callerGid), 0);
         return path;
     }
-    QString callerList(const QString& name, const QVariantList& operations)
-    {
-        return callerFile(name, PropertyList::toXml(QVariantMap {{"Operations", operations}}));
-    }
     // A file of the caller's inside the trusted folders, as an earlier run may have handed it over.
     void handOver(const QString& path)
     {
@@ -421,11 +681,11 @@ protected:
         std::optional<int> exitCode;
     };
 
-    // Runs the real tool as root for the caller; afterStep, when given, acts after that numbered
-    // operation while the tool waits.
-    Run runTool(const QString& operations, int step = 0, std::function<void()> afterStep = {})
+    // Runs the real tool as root for the caller with these arguments; afterStep, when given, acts after
+    // that numbered operation while the tool waits.
+    Run runTool(
+        const std::vector<std::string>& arguments, int step = 0, std::function<void()> afterStep = {})
     {
-        const QString parameterFile = callerFile("param.plist", parameterText(m_caller).toUtf8());
         ChildProcess::Options options;
         options.environment = {{"PKEXEC_UID", std::to_string(m_callerUid)}};
         TempFolder pipeFolder("tool-steps");
@@ -437,11 +697,9 @@ protected:
             options.standardInput = fifo;
             options.environment.emplace_back("NEXOLT_INSTALL_TOOL_STEPS", "1");
         }
-        ChildProcess tool(
-            {m_system.toolPath().toStdString(), "install", "com.korvane.purgely", "",
-                "/nonexistent-job.plist", operations.toStdString(), parameterFile.toStdString(),
-                m_system.path("/Applications/Korvane/Installer").toStdString()},
-            options);
+        std::vector<std::string> command {m_system.toolPath().toStdString()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        ChildProcess tool(command, options);
         if (afterStep) {
             // Every step before the chosen one goes on at once; after it, the rest go on without waiting.
             for (int done = 1; done < step; ++done) {
@@ -459,6 +717,12 @@ protected:
         run.output = tool.output();
         return run;
     }
+    // The tool removing the printer driver, whose list in the installation is `operations`.
+    Run runList(const QVariantList& operations, int step = 0, std::function<void()> afterStep = {})
+    {
+        m_system.setLists(driverLists(operations));
+        return runTool({"remove", "Printer Driver"}, step, std::move(afterStep));
+    }
 
     // Runs a command as the caller, the way the caller could between two operations.
     void asCaller(const std::function<int()>& action)
@@ -474,10 +738,10 @@ protected:
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the caller could not act";
     }
 
-    void expectNothingGained(const Run& run)
+    void expectNothingGained(const Run& run, const char* result = "FailUrE 1\n")
     {
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NE(run.output.find("FailUrE 1\n"), std::string::npos) << "refusals reported: " << run.output;
+        EXPECT_NE(run.output.find(result), std::string::npos) << "refusals reported: " << run.output;
         EXPECT_FALSE(exists(marker())) << "the caller's script ran as root";
         EXPECT_EQ(setIdFiles(m_system.root()), QStringList());
         EXPECT_EQ(setIdFiles(QString::fromStdString(m_callerFiles.path().string())), QStringList());
@@ -499,46 +763,80 @@ protected:
     std::map<QString, FileState> m_before;
 };
 
-QVariantMap copy(const QString& source, const QString& destination)
-{
-    return {{"Operation", "Copy"}, {"Source", source}, {"Destination", destination}};
-}
-
-QVariantMap setPermission(const QString& path, const QString& mode)
-{
-    return {{"Operation", "SetPermission"}, {"Path", path}, {"Permission", mode}};
-}
-
-QVariantMap changeOwner(const QString& path, const QString& owner = "_user", const QString& group = "_group")
-{
-    return {{"Operation", "ChangeOwner"}, {"Path", path}, {"Owner", owner}, {"Group", group}};
-}
-
-QVariantMap runScript(const QString& installerPath, const QString& path)
-{
-    return {{"Operation", "RunScript"}, {"Path", path}, {"InstallerPath", installerPath}};
-}
-
 } // namespace
 
-TEST_F(HostileListTest, ACallersFileCopiedInThroughAComponentListThenMadeSetuid)
+// The caller's own lists, as the tool once took them: the script the caller wrote into a program it was
+// handed (a ChangeOwner to the caller's group, g+w, the text written, g-w, RunScript), the shared program
+// handed over with ChangeOwner _user, and the existence test of DeleteDependentFile. None is ever read.
+TEST_F(HostileCallerTest, TheCallersOwnStepsAreNeverTaken)
+{
+    const QString nexolt = "/Library/Printers/Korvane/Utilities/NXM/nexolt.app/Contents/MacOS/nexolt";
+    const QString list = callerFile("list.plist",
+        listText({changeOwner(nexolt, "root", "_group"), setPermission(nexolt, "g+w"),
+            setPermission(nexolt, "g-w"),
+            runScript("/Library/Printers/Korvane/Utilities/NXM/nexolt.app/Contents", "MacOS/nexolt"),
+            changeOwner(nexolt), operation("Delete", "/Library/Printers/Korvane/Fax"),
+            QVariantMap {{"Operation", "DeleteDependentFile"}, {"Path", "/Library/Printers/Korvane/Scan"},
+                {"DependsOn", "/Library/Keep/secret"}}}));
+    const QString parameters
+        = callerFile("param.plist", "{ CurrentUser = nexolt-caller; CurrentUserGroup = 0; }");
+    const std::string installer = m_system.path("/Applications/Korvane/Installer").toStdString();
+    const auto before = snapshot(m_system.root(), {m_system.path("/Library/Keep")});
+    // A name in a root-only folder, there in the first round and gone in the second.
+    const QString probe = m_system.path("/Library/Keep/probe");
+    const std::string probed = "/Library/Keep/probe";
+    const std::vector<std::vector<std::string>> calls = {
+        {"install", "com.korvane.purgely", "", "/j.plist", list.toStdString(), parameters.toStdString(),
+            installer},
+        {"remove", list.toStdString()},
+        {"remove", "Printer Driver", list.toStdString()},
+        {"remove", probed},
+        {"remove", "Fax Utilities", "DependsOn=" + probed},
+    };
+    std::string answers;
+    for (const bool there : {true, false}) {
+        if (there)
+            writeFile(probe);
+        else
+            QFile::remove(probe);
+        m_before = outsideState();
+        std::string said;
+        for (const auto& call : calls) {
+            const Run run = runTool(call);
+            expectNothingGained(run, "FailUrE 22\n");
+            said += std::regex_replace(run.output, std::regex("cricket<[0-9]+>bat"), "cricket<>bat");
+        }
+        // Whether a name exists in a root-only folder makes no difference to any answer.
+        if (there)
+            answers = said;
+        else
+            EXPECT_EQ(said, answers);
+    }
+    EXPECT_TRUE(snapshot(m_system.root(), {m_system.path("/Library/Keep")}) == before) << "nothing changed";
+    struct stat info
+    { };
+    ASSERT_EQ(::stat(encoded(program()).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+}
+
+TEST_F(HostileCallerTest, ACallersFileCopiedInThroughAComponentListThenMadeSetuid)
 {
     const QString evil = callerFile("evil", "#!/bin/sh\n/bin/sh\n", 0755);
     const QString handedOver = m_system.path("/Library/Printers/Korvane/Drivers/KC-2860/filter");
     handOver(handedOver);
-    callerList("component.plist",
-        {copy(evil, "/Applications/Korvane/"), setPermission("/Applications/Korvane/evil", "4755"),
+    const Run run
+        = runList({copy(evil, "/Applications/Korvane/"), setPermission("/Applications/Korvane/evil", "4755"),
             setPermission("/Applications/Korvane/evil", "u+s"),
             copy("/Library/Printers/Korvane/Drivers/KC-2860/filter", "/Applications/Korvane/"),
             setPermission("/Applications/Korvane/filter", "6755"),
             setPermission("/Library/Printers/Korvane/Drivers/KC-2860/filter", "u+s,g+s")});
-    const Run run = runTool(callerList("list.plist", {operation("Operations", "component.plist")}));
     expectNothingGained(run);
     EXPECT_FALSE(exists(m_system.path("/Applications/Korvane/evil")));
     EXPECT_FALSE(exists(m_system.path("/Applications/Korvane/filter")));
 }
 
-TEST_F(HostileListTest, ACallersScriptCopiedInThenRun)
+TEST_F(HostileCallerTest, ACallersScriptCopiedInThenRun)
 {
     const QString inside = m_system.path("/Library/Printers/Korvane/Drivers/KC-2860/evil.sh");
     QFile::copy(callerPath("evil.sh"), inside);
@@ -546,17 +844,16 @@ TEST_F(HostileListTest, ACallersScriptCopiedInThenRun)
     // A root-owned script in a folder the caller was given.
     handOver(m_system.path("/Library/Printers/Korvane/Scan"));
     QFile::copy(callerPath("evil.sh"), m_system.path("/Library/Printers/Korvane/Scan/run.sh"));
-    const Run run = runTool(callerList("list.plist",
-        {copy(callerPath("evil.sh"), "/Library/Printers/Korvane/Common/"),
-            runScript("/Library/Printers/Korvane/Common", "evil.sh"),
-            runScript(QString::fromStdString(m_callerFiles.path().string()), "evil.sh"),
-            runScript("/Library/Printers/Korvane/Drivers/KC-2860", "evil.sh"),
-            runScript("/Library/Printers/Korvane/Scan", "run.sh")}));
+    const Run run = runList({copy(callerPath("evil.sh"), "/Library/Printers/Korvane/Common/"),
+        runScript("/Library/Printers/Korvane/Common", "evil.sh"),
+        runScript(QString::fromStdString(m_callerFiles.path().string()), "evil.sh"),
+        runScript("/Library/Printers/Korvane/Drivers/KC-2860", "evil.sh"),
+        runScript("/Library/Printers/Korvane/Scan", "run.sh")});
     expectNothingGained(run);
     EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Common/evil.sh")));
 }
 
-TEST_F(HostileListTest, TheInstalledProgramMadeSetuidOrWritableByAll)
+TEST_F(HostileCallerTest, TheInstalledProgramMadeSetuidOrWritableByAll)
 {
     const QString path = "/Library/Printers/Korvane/Utilities/NXM/nexolt.app/Contents/MacOS/nexolt";
     QVariantList operations;
@@ -564,7 +861,7 @@ TEST_F(HostileListTest, TheInstalledProgramMadeSetuidOrWritableByAll)
         {"4755", "2755", "6755", "1777", "u+s", "g+s", "+t", "a+w", "o+w", "777", "=rwx"})
         operations.append(setPermission(path, mode));
     operations.append(setPermission("/Library/Printers/Korvane/Utilities/NXM", "o=u"));
-    const Run run = runTool(callerList("list.plist", operations));
+    const Run run = runList(operations);
     expectNothingGained(run);
     struct stat info
     { };
@@ -575,24 +872,23 @@ TEST_F(HostileListTest, TheInstalledProgramMadeSetuidOrWritableByAll)
     EXPECT_EQ(info.st_mode & 07777, 0755u);
 }
 
-TEST_F(HostileListTest, AHardLinkToAnOutsideFileChownedAndChmodded)
+TEST_F(HostileCallerTest, AHardLinkToAnOutsideFileChownedAndChmodded)
 {
     const QString link = m_system.path("/Library/Printers/Korvane/Drivers/KC-2860/important");
     ASSERT_EQ(
         ::link(encoded(m_system.path("/Library/Keep/important")).constData(), encoded(link).constData()), 0);
     m_before = outsideState();
-    const Run run = runTool(callerList("list.plist",
-        {changeOwner("/Library/Printers/Korvane/Drivers/KC-2860/important"),
-            setPermission("/Library/Printers/Korvane/Drivers/KC-2860/important", "0640"),
-            changeOwner("/Library/Printers/Korvane/Drivers"),
-            setPermission("/Library/Printers/Korvane/Drivers", "u+rwX,go-w")}));
+    const Run run = runList({changeOwner("/Library/Printers/Korvane/Drivers/KC-2860/important"),
+        setPermission("/Library/Printers/Korvane/Drivers/KC-2860/important", "0640"),
+        changeOwner("/Library/Printers/Korvane/Drivers"),
+        setPermission("/Library/Printers/Korvane/Drivers", "u+rwX,go-w")});
     expectNothingGained(run);
     // The rest of the folder did change hands.
     EXPECT_EQ(
         QFileInfo(m_system.path("/Library/Printers/Korvane/Drivers/KC-2860/filter")).ownerId(), m_callerUid);
 }
 
-TEST_F(HostileListTest, AFolderSwappedForALinkBetweenTwoOperations)
+TEST_F(HostileCallerTest, AFolderSwappedForALinkBetweenTwoOperations)
 {
     const QString fax = m_system.path("/Library/Printers/Korvane/Fax");
     // Made before the fork: the caller's side only makes system calls.
@@ -601,12 +897,11 @@ TEST_F(HostileListTest, AFolderSwappedForALinkBetweenTwoOperations)
     const QByteArray keep = encoded(m_system.path("/Library/Keep"));
     const QString app = "/Library/Printers/Korvane/Fax/FaxUtility.app";
     const Run run
-        = runTool(callerList("list.plist",
-                      {changeOwner("/Library/Printers/Korvane/Fax"), setPermission(app, "go-w"),
-                          changeOwner(app + "/important"), changeOwner("/Library/Printers/Korvane/Fax"),
-                          setPermission("/Library/Printers/Korvane/Fax", "go+rX"),
-                          copy(app + "/secret", "/Library/Printers/Korvane/Fax/stolen"),
-                          operation("Delete", app + "/important")}),
+        = runList({changeOwner("/Library/Printers/Korvane/Fax"), setPermission(app, "go-w"),
+                      changeOwner(app + "/important"), changeOwner("/Library/Printers/Korvane/Fax"),
+                      setPermission("/Library/Printers/Korvane/Fax", "go+rX"),
+                      copy(app + "/secret", "/Library/Printers/Korvane/Fax/stolen"),
+                      operation("Delete", app + "/important")},
             1, [&] {
                 // The caller now owns the folder and puts a link to a root-only folder where the tool goes
                 // next.
@@ -622,54 +917,46 @@ TEST_F(HostileListTest, AFolderSwappedForALinkBetweenTwoOperations)
     EXPECT_EQ(QFileInfo(fax + "/old/Contents/Info.plist").ownerId(), m_callerUid) << "the list went on";
 }
 
-TEST_F(HostileListTest, ARootOnlyFileOutsideNamedAsACopySource)
+TEST_F(HostileCallerTest, ARootOnlyFileOutsideNamedAsACopySource)
 {
-    const Run run = runTool(callerList("list.plist",
-        {copy(outsideSecret(), "/Applications/Korvane/"),
-            copy("/Library/Keep/secret", "/Applications/Korvane/"),
-            copy(m_system.path("/Library/Keep/secret"), "/Applications/Korvane/"),
-            copy("/Library/Keep/", "/Applications/Korvane/Keep"),
-            changeOwner("/Applications/Korvane/secret")}));
+    const Run run = runList({copy(outsideSecret(), "/Applications/Korvane/"),
+        copy("/Library/Keep/secret", "/Applications/Korvane/"),
+        copy(m_system.path("/Library/Keep/secret"), "/Applications/Korvane/"),
+        copy("/Library/Keep/", "/Applications/Korvane/Keep"), changeOwner("/Applications/Korvane/secret")});
     expectNothingGained(run);
     EXPECT_FALSE(exists(m_system.path("/Applications/Korvane/secret")));
-    EXPECT_TRUE(QDir(m_system.path("/Applications/Korvane/Keep")).isEmpty()) << "only the folder is made";
+    EXPECT_FALSE(exists(m_system.path("/Applications/Korvane/Keep")));
 }
 
-TEST_F(HostileListTest, AnOrdinaryUninstallListStillDoesItsWork)
+TEST_F(HostileCallerTest, AnOrdinaryUninstallListStillDoesItsWork)
 {
-    // The installation's own lists, as purgely stages them, with a step of every other kind added.
-    QVariantList operations;
-    for (const auto& [name, contents] : uninstallLists()) {
-        if (name == "Operation.plist") {
-            operations = PropertyList::fromData(contents).toMap().value("Operations").toList();
-            continue;
-        }
-        const QString folder = QFileInfo(callerPath(name)).path();
-        QDir().mkpath(folder);
-        EXPECT_EQ(::chown(encoded(folder).constData(), m_callerUid, m_callerGid), 0);
-        callerFile(name, contents);
-    }
+    // The installation's own lists, with a step of every other kind added for the printer driver.
+    Lists lists = uninstallLists();
     const QString installer = m_system.path("/Applications/Korvane/Installer/MAC_Installer");
     const QString ran = QString::fromStdString((m_markers / "cleanup-ran").string());
     writeFile(installer + "/cleanup.sh", "#!/bin/sh\nid -u > " + encoded(ran) + "\n");
     ::chmod(encoded(installer + "/cleanup.sh").constData(), 0755);
     writeZip(m_system.path("/Library/Printers/Korvane/Common/extra.zip"),
         {{"extra/", {}}, {"extra/readme", "hi"}});
-    operations << operation("CreateFolder", "/Library/Printers/Korvane/Backup")
-               << copy("/Applications/Korvane/Installer/MAC_Installer/cleanup.sh",
-                      "/Library/Printers/Korvane/Backup/")
-               << QVariantMap {{"Operation", "Unzip"},
-                      {"Path", "/Library/Printers/Korvane/Common/extra.zip"},
-                      {"Extract to", "/Library/Printers/Korvane/Extra"}}
-               << changeOwner("/Library/Printers/Korvane/Backup")
-               << setPermission("/Library/Printers/Korvane/Backup", "u+rwX,go=rX")
-               << runScript("/Applications/Korvane/Installer", "MAC_Installer/cleanup.sh")
-               << operation("KillApplications", "");
+    QVariantList driver {operation("Delete", "/Library/Printers/Korvane/Drivers/KC-2860"),
+        operation("CreateFolder", "/Library/Printers/Korvane/Backup"),
+        copy(
+            "/Applications/Korvane/Installer/MAC_Installer/cleanup.sh", "/Library/Printers/Korvane/Backup/"),
+        QVariantMap {{"Operation", "Unzip"}, {"Path", "/Library/Printers/Korvane/Common/extra.zip"},
+            {"Extract to", "/Library/Printers/Korvane/Extra"}},
+        changeOwner("/Library/Printers/Korvane/Backup"),
+        setPermission("/Library/Printers/Korvane/Backup", "u+rwX,go=rX"),
+        runScript("/Applications/Korvane/Installer", "MAC_Installer/cleanup.sh"),
+        operation("KillApplications", "")};
+    for (auto& [name, contents] : lists)
+        if (name == "MAC_Printer/Uninstall.plist")
+            contents = listText(driver);
+    m_system.setLists(lists);
 
-    const Run run = runTool(callerList("Operation.plist", operations));
+    const Run run = runTool({"remove", "Printer Driver", "Printer Manager", "Fax Utilities", "Scan Driver"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.output.find("oK\n"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("refused"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("NotDone"), std::string::npos) << run.output;
     for (const char* gone :
         {"/Library/Printers/Korvane/Drivers/KC-2860", "/Library/Printers/Korvane/Utilities/NXM",
             "/Library/Printers/Korvane/Fax", "/Library/Printers/Korvane/Scan/ScanDriver",
@@ -677,6 +964,7 @@ TEST_F(HostileListTest, AnOrdinaryUninstallListStillDoesItsWork)
         EXPECT_FALSE(exists(m_system.path(gone))) << gone;
     const QFileInfo backup(m_system.path("/Library/Printers/Korvane/Backup/cleanup.sh"));
     EXPECT_TRUE(backup.exists());
+    // "_user" is the user pkexec names.
     EXPECT_EQ(backup.ownerId(), m_callerUid);
     EXPECT_EQ(QFileInfo(backup.path()).ownerId(), m_callerUid);
     QFile readme(m_system.path("/Library/Printers/Korvane/Extra/extra/readme"));
@@ -688,8 +976,8 @@ TEST_F(HostileListTest, AnOrdinaryUninstallListStillDoesItsWork)
     EXPECT_TRUE(outsideState() == m_before);
 }
 
-// The install tool's own process: its session, its signals and its limits, whatever its caller's were; and
-// the files a caller names, never opened before they were checked.
+// The install tool's own process: its session, its signals, its standard streams and its limits, whatever
+// its caller's were; and the files a caller names, never opened before they were checked.
 namespace {
 
 // Starts a command as a caller's shell would: with every signal at its default action (Python ignores
@@ -712,15 +1000,6 @@ std::vector<std::string> launched(
         fileSizeLimit ? std::to_string(*fileSizeLimit) : "-"};
     argv.insert(argv.end(), command.begin(), command.end());
     return argv;
-}
-
-// Every file below folder whose name marks it as a file the tool was still writing.
-QStringList temporaryFiles(const QString& folder)
-{
-    return entriesBelow(folder, [](const QString& path) {
-        const QString name = QFileInfo(path).fileName();
-        return name.startsWith(".nexolt-new-") || name.startsWith(".com.korvane");
-    });
 }
 
 // Watches files for being opened or read (inotify; opening as a path only is neither).
@@ -755,16 +1034,81 @@ private:
     int m_fd;
 };
 
+// A pipe whose every byte of room the caller has filled and that nobody reads: a write to it waits forever.
+struct FullPipe
+{
+    int read = -1;
+    int write = -1;
+    FullPipe()
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        read = ends[0];
+        write = ends[1];
+        ::fcntl(write, F_SETFL, O_NONBLOCK);
+        const std::string block(4096, 'x');
+        while (::write(write, block.data(), block.size()) > 0) {
+        }
+        ::fcntl(write, F_SETFL, 0);
+    }
+    ~FullPipe()
+    {
+        ::close(read);
+        ::close(write);
+    }
+};
+
+// Starts argv with these as its standard output and error (and /dev/null as its input); its id.
+pid_t startWithStreams(const std::vector<std::string>& argv, int output, int error,
+    const std::vector<std::pair<std::string, std::string>>& environment = {}, const std::string& stack = {})
+{
+    std::vector<char*> pointers;
+    for (const std::string& argument : argv)
+        pointers.push_back(const_cast<char*>(argument.c_str()));
+    pointers.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(output, STDOUT_FILENO);
+        ::dup2(error, STDERR_FILENO);
+        for (const auto& [name, value] : environment)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        if (!stack.empty()) {
+            const rlim_t bytes = std::stoul(stack);
+            const rlimit limit {bytes, bytes};
+            ::setrlimit(RLIMIT_STACK, &limit);
+        }
+        ::execv(pointers[0], pointers.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+// Waits for the child to end, at most `timeout`: its exit status, or nothing.
+std::optional<int> waitFor(pid_t child, std::chrono::seconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return std::nullopt;
+}
+
 } // namespace
 
 class InstallToolProcessTest : public InstallToolTest
 {
 protected:
-    std::vector<std::string> installCommand(const QString& operations, const QString& parameterFile)
+    std::vector<std::string> removeCommand(const char* component = "Printer Driver")
     {
-        return {m_system.toolPath().toStdString(), "install", "com.korvane.purgely", "", "/nonexistent-job.plist",
-            operations.toStdString(), parameterFile.toStdString(),
-            m_system.path("/Applications/Korvane/Installer").toStdString()};
+        return {m_system.toolPath().toStdString(), "remove", component};
     }
 
     // A list that deletes, runs a script of the installation that signals the caller's process group
@@ -773,10 +1117,9 @@ protected:
     {
         const QString folder = m_system.path("/Applications/Korvane/Installer/MAC_Installer");
         const QString marker = folder + "/signals.ran";
-        const QString operations = list({operation("Delete", "/Library/Printers/Korvane/Drivers/KC-2860"),
-            QVariantMap {{"Operation", "RunScript"}, {"Path", "MAC_Installer/signals.sh"},
-                {"InstallerPath", m_system.path("/Applications/Korvane/Installer")}},
-            operation("Delete", "/Library/Printers/Korvane/Fax")});
+        m_system.setLists(driverLists({operation("Delete", "/Library/Printers/Korvane/Drivers/KC-2860"),
+            runScript(m_system.path("/Applications/Korvane/Installer"), "MAC_Installer/signals.sh"),
+            operation("Delete", "/Library/Printers/Korvane/Fax")}));
         TempFolder steps("tool-steps");
         const std::string fifo = (steps / "steps").string();
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -784,7 +1127,7 @@ protected:
         ChildProcess::Options options;
         options.standardInput = fifo;
         options.environment = {{"NEXOLT_INSTALL_TOOL_STEPS", "1"}};
-        std::vector<std::string> command = installCommand(operations, parameters());
+        std::vector<std::string> command = removeCommand();
         if (!toolLeadsTheGroup) {
             // A shell leads the group and outlives the signals (it catches them; a caught signal is back at
             // its default action in the tool it starts).
@@ -828,20 +1171,90 @@ TEST_F(InstallToolProcessTest, SignalsToTheCallersGroupLeaveTheListToFinishWhenA
     signalsToTheCallersGroupDuringTheList(false);
 }
 
+// The caller's standard output and error, pipes nobody reads with no room left, or a terminal stopped with
+// ^S: the list runs to its end all the same, and the tool ends; its last lines are dropped.
+TEST_F(InstallToolProcessTest, ACallerThatReadsNothingDoesNotHoldTheList)
+{
+    // Many steps left undone, each of which once went to standard error.
+    QVariantList operations;
+    for (int i = 0; i < 300; ++i)
+        operations.append(
+            operation("Delete", QStringLiteral("/Library/Keep/%1-").arg(i) + QString(200, 'k')));
+    operations.append(operation("Delete", "/Library/Printers/Korvane/Fax"));
+    m_system.setLists(driverLists(operations));
+    {
+        SCOPED_TRACE("pipes nobody reads");
+        FullPipe output;
+        FullPipe error;
+        const pid_t tool = startWithStreams(removeCommand(), output.write, error.write);
+        EXPECT_EQ(waitFor(tool, std::chrono::seconds(120)), 0) << "the tool ended";
+        EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Fax"))) << "the list ran to its end";
+    }
+    {
+        SCOPED_TRACE("a terminal stopped with ^S");
+        writeFile(m_system.path("/Library/Printers/Korvane/Fax/again"));
+        int terminal = -1;
+        int device = -1;
+        ASSERT_EQ(::openpty(&terminal, &device, nullptr, nullptr, nullptr), 0);
+        termios settings {};
+        ::tcgetattr(device, &settings);
+        settings.c_iflag |= IXON;
+        ::tcsetattr(device, TCSANOW, &settings);
+        // ^S as the user types it.
+        const char stop = '\x13';
+        ASSERT_EQ(::write(terminal, &stop, 1), 1);
+        const pid_t tool = startWithStreams(removeCommand(), device, device);
+        EXPECT_EQ(waitFor(tool, std::chrono::seconds(120)), 0) << "the tool ended";
+        EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Fax"))) << "the list ran to its end";
+        ::close(device);
+        ::close(terminal);
+    }
+}
+
+// "ulimit -s 64" and a deep tree: the tool sets the stack it needs before it acts and keeps no large buffer
+// on the stack, so the copy completes; nothing half-made or temporary is left behind.
+TEST_F(InstallToolProcessTest, ASmallStackLeftByTheCallerEndsCleanly)
+{
+    writeFile(m_system.path("/Library/Printers/Korvane/Common/big.bin"), QByteArray(300 * 1024, 'b'));
+    makeDeepTree(m_system.path("/Library/Printers/Korvane/Tall"), 120);
+    m_system.setLists(
+        driverLists({copy("/Library/Printers/Korvane/Common/big.bin", "/Applications/Korvane/"),
+            copy("/Library/Printers/Korvane/Tall/", "/Applications/Korvane/Tall"),
+            operation("Delete", "/Library/Printers/Korvane/Tall")}));
+    TempFolder outputFolder("tool-output");
+    const std::string outputFile = (outputFolder / "output").string();
+    const int output = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const pid_t tool = startWithStreams(removeCommand(), output, output, {}, std::to_string(64 * 1024));
+    const std::optional<int> status = waitFor(tool, std::chrono::seconds(120));
+    ::close(output);
+    QFile said(QString::fromStdString(outputFile));
+    said.open(QIODevice::ReadOnly);
+    const QByteArray lines = said.readAll();
+    EXPECT_EQ(status, 0) << lines.toStdString();
+    EXPECT_TRUE(lines.endsWith("\noK\n")) << lines.toStdString();
+    EXPECT_EQ(QFileInfo(m_system.path("/Applications/Korvane/big.bin")).size(), 300 * 1024);
+    QString bottom = m_system.path("/Applications/Korvane/Tall");
+    for (int level = 0; level < 120; ++level)
+        bottom += "/d";
+    EXPECT_TRUE(exists(bottom + "/file")) << "copied whole";
+    EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Tall")));
+    EXPECT_EQ(temporaryFiles(m_system.root()), QStringList());
+}
+
 TEST_F(InstallToolProcessTest, UnderAFileSizeLimitItStillEndsWithAResultAndLeavesNoPartialFile)
 {
     const QByteArray big(200 * 1024, 'b');
     writeFile(m_system.path("/Library/Printers/Korvane/Common/big.bin"), big);
-    const QString operations = list({QVariantMap {{"Operation", "Copy"},
-                                         {"Source", "/Library/Printers/Korvane/Common/big.bin"},
-                                         {"Destination", "/Applications/Korvane/"}},
-        operation("Delete", "/Library/Printers/Korvane/Fax")});
+    m_system.setLists(
+        driverLists({copy("/Library/Printers/Korvane/Common/big.bin", "/Applications/Korvane/"),
+            operation("Delete", "/Library/Printers/Korvane/Fax")}));
     const QString copied = m_system.path("/Applications/Korvane/big.bin");
     for (const long limit : {0L, 1024L}) {
         SCOPED_TRACE("file size limit " + std::to_string(limit));
         QFile::remove(copied);
-        const ChildProcess::Result result = ChildProcess::run(
-            launched(false, limit, installCommand(operations, parameters())), std::chrono::minutes(5));
+        writeFile(m_system.path("/Library/Printers/Korvane/Fax/again"));
+        const ChildProcess::Result result
+            = ChildProcess::run(launched(false, limit, removeCommand()), std::chrono::minutes(5));
         EXPECT_EQ(result.exitCode, 0) << result.output;
         // Raised where it may (root with CAP_SYS_RESOURCE), the copy is whole; else it fails whole.
         const bool raised = result.output.find("\noK\n") != std::string::npos;
@@ -852,7 +1265,8 @@ TEST_F(InstallToolProcessTest, UnderAFileSizeLimitItStillEndsWithAResultAndLeave
             EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == big);
         } else {
             EXPECT_FALSE(exists(copied)) << "no stub of the copy";
-            EXPECT_NE(result.output.find("could not write big.bin: File too large"), std::string::npos)
+            EXPECT_NE(
+                result.output.find("big.bin was not copied (big.bin: File too large)"), std::string::npos)
                 << result.output;
         }
         EXPECT_EQ(temporaryFiles(m_system.root()), QStringList());
@@ -868,23 +1282,25 @@ TEST_F(InstallToolTest, AWriteThatFailsEndsItsOperationWithItsErrnoAndLeavesNoTe
     writeFile(m_system.path("/Library/Printers/Korvane/Common/folder/b"), "b");
     writeZip(m_system.path("/Library/Printers/Korvane/Common/big.zip"), {{"big", big}});
     writeFile(m_system.path("/Applications/Korvane/big.bin"), "the old copy");
-    const QString operations = list({
-        QVariantMap {{"Operation", "Copy"}, {"Source", "/Library/Printers/Korvane/Common/big.bin"},
-            {"Destination", "/Applications/Korvane/"}},
-        QVariantMap {{"Operation", "Copy"}, {"Source", "/Library/Printers/Korvane/Common/folder/"},
-            {"Destination", "/Applications/Korvane/Folder"}},
+    m_system.setLists(driverLists({
+        copy("/Library/Printers/Korvane/Common/big.bin", "/Applications/Korvane/"),
+        copy("/Library/Printers/Korvane/Common/folder/", "/Applications/Korvane/Folder"),
         QVariantMap {{"Operation", "Unzip"}, {"Path", "/Library/Printers/Korvane/Common/big.zip"},
             {"Extract to", "/Library/Printers/Korvane/Extra"}},
         operation("Delete", "/Library/Printers/Korvane/Fax"),
-    });
-    const QString parameterFile = parameters();
+    }));
     QStringList lines;
     {
         nexolt::testsupport::FileSizeLimit limit(1024);
         ASSERT_TRUE(limit.isActive());
-        lines = install(operations, parameterFile);
+        lines = run({"remove", kDriver});
     }
-    EXPECT_EQ(lines.value(1), "FailUrE 27\n");
+    EXPECT_EQ(lines.value(lines.size() - 1), "FailUrE 27\n");
+    EXPECT_EQ(
+        lines.filter(QRegularExpression("^NotDone .* was not (copied|unpacked) \\(.*File too large\\)\n$"))
+            .size(),
+        3)
+        << lines.join("").toStdString();
     QFile old(m_system.path("/Applications/Korvane/big.bin"));
     EXPECT_TRUE(old.open(QIODevice::ReadOnly) && old.readAll() == "the old copy") << "the old file stays whole";
     EXPECT_FALSE(exists(m_system.path("/Applications/Korvane/Folder/a")));
@@ -899,13 +1315,10 @@ TEST_F(InstallToolProcessTest, NamedFilesThatAreNoRegularFilesAreRefusedWithoutB
     TempFolder callerFolder("caller-files");
     const QString folder = QString::fromStdString(callerFolder.path().string());
     // Each of the caller's own: only what they are refuses them.
-    const QString validList = folder + "/list.plist";
-    writeList(validList, {operation("Delete", "/Library/Printers/Korvane/Fax")});
-    const QString validParameters = parameters();
     QStringList refused {folder + "/fifo"};
     ASSERT_EQ(::mkfifo(encoded(refused[0]).constData(), 0600), 0);
     const QString target = folder + "/target.plist";
-    writeList(target, {operation("Delete", "/Library/Printers/Korvane/Fax")});
+    writeFile(target, PropertyList::toXml(QVariantMap {{"Label", "com.korvane.purgely"}}));
     QFile::link(target, folder + "/link");
     refused << folder + "/link";
     if (::geteuid() == 0) {
@@ -916,36 +1329,20 @@ TEST_F(InstallToolProcessTest, NamedFilesThatAreNoRegularFilesAreRefusedWithoutB
             ADD_FAILURE() << "cannot make a device node: " << std::strerror(errno);
     }
 
-    const std::string installer = m_system.path("/Applications/Korvane/Installer").toStdString();
     const std::string tool = m_system.toolPath().toStdString();
     for (const QString& named : refused) {
-        struct Role
-        {
-            const char* name;
-            std::vector<std::string> arguments;
-        };
-        const std::string path = named.toStdString();
-        const Role roles[] = {
-            {"job description", {tool, "install", "com.korvane.purgely", "", path}},
-            {"operations list", {tool, "install", "com.korvane.purgely", "", "/j.plist", path,
-                                    validParameters.toStdString(), installer}},
-            {"parameter file", {tool, "install", "com.korvane.purgely", "", "/j.plist",
-                                   validList.toStdString(), path, installer}},
-        };
-        for (const Role& role : roles) {
-            SCOPED_TRACE(path + " as the " + role.name);
-            OpenWatch watch;
-            ASSERT_TRUE(watch.watch(named));
-            const ChildProcess::Result result = ChildProcess::run(role.arguments, std::chrono::minutes(5));
-            EXPECT_EQ(result.exitCode, 0);
-            EXPECT_NE(result.output.find("\nFailUrE 13\n"), std::string::npos) << result.output;
-            EXPECT_EQ(watch.events(), 0) << "opened or read";
-            // The watch does see an open.
-            const int opened = ::open(encoded(named).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            EXPECT_GE(opened, 0);
-            ::close(opened);
-            EXPECT_GT(watch.events(), 0);
-        }
+        SCOPED_TRACE(named.toStdString() + " as the job description");
+        OpenWatch watch;
+        ASSERT_TRUE(watch.watch(named));
+        const ChildProcess::Result result = ChildProcess::run(
+            {tool, "install", "com.korvane.purgely", "", named.toStdString()}, std::chrono::minutes(5));
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_NE(result.output.find("\nFailUrE 13\n"), std::string::npos) << result.output;
+        EXPECT_EQ(watch.events(), 0) << "opened or read";
+        // The watch does see an open.
+        const int opened = ::open(encoded(named).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(opened, 0);
+        ::close(opened);
+        EXPECT_GT(watch.events(), 0);
     }
-    EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Fax"))) << "nothing was run";
 }

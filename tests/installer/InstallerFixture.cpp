@@ -1,6 +1,7 @@
 #include "tests/installer/InstallerFixture.h"
 
 #include "platform/core/PropertyList.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,7 +13,11 @@
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
+
+#include <pwd.h>
 
 #include <sys/stat.h>
 
@@ -89,11 +94,46 @@ bool exists(const QString& path)
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
 }
 
-std::vector<std::pair<QString, QByteArray>> uninstallLists()
+QByteArray listText(const QVariantList& operations, const QVariantMap& more)
 {
-    const auto list = [](const QVariantList& operations) {
-        return PropertyList::toXml(QVariantMap {{QStringLiteral("Operations"), operations}});
-    };
+    QVariantMap list = more;
+    list.insert(QStringLiteral("Operations"), operations);
+    return PropertyList::toXml(list);
+}
+
+Lists driverLists(const QVariantList& operations)
+{
+    return {{"Operation.plist", listText({operation("Operations", "MAC_Printer/Uninstall.plist")})},
+        {"MAC_Printer/Uninstall.plist", listText(operations)}};
+}
+
+const passwd* testCaller()
+{
+    constexpr const char* kName = "nexolt-caller";
+    for (int attempt = 0; attempt < 20 && !::getpwnam(kName) && ::geteuid() == 0; ++attempt) {
+        // Runs of other trees may make it at the same time; useradd then fails on its lock, and the user
+        // is there a moment later.
+        nexolt::testsupport::ChildProcess::run({"useradd", "--system", "--user-group", "--no-create-home",
+                                                   "--shell", "/usr/sbin/nologin", kName},
+            std::chrono::seconds(30));
+        if (!::getpwnam(kName))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return ::getpwnam(kName);
+}
+
+QStringList CollectedOutput::lines() const
+{
+    QStringList lines;
+    for (const QByteArray& line : m_text.split('\n'))
+        lines << QString::fromUtf8(line) + '\n';
+    lines.removeLast();
+    return lines;
+}
+
+Lists uninstallLists()
+{
+    const auto list = [](const QVariantList& operations) { return listText(operations); };
     const QString del = QStringLiteral("Delete");
     const QString ops = QStringLiteral("Operations");
     return {
@@ -139,16 +179,22 @@ InstalledSystem::InstalledSystem() : m_root(QString::fromStdString(m_folder.path
     strings.open(QIODevice::ReadOnly);
     writeFile(bundle() + "/Contents/Resources/en.lproj/Localizable.plist", strings.readAll());
 
-    std::vector<std::pair<QString, QByteArray>> archive {
-        {"CommonInstaller/", {}}, {"CommonInstaller/Operations/", {}}};
-    for (const auto& [name, contents] : uninstallLists())
-        archive.emplace_back("CommonInstaller/Operations/" + name, contents);
-    writeZip(macInstaller() + "/InstallFiles/Uninstall/CommonInstaller.zip", archive);
+    setLists(uninstallLists());
 
     // The install tool at its place, as the package installs it.
     QDir().mkpath(QFileInfo(toolPath()).path());
     if (!QFile::copy(QStringLiteral(INSTALL_TOOL), toolPath()))
         throw std::runtime_error("cannot copy the install tool");
+}
+
+void InstalledSystem::setLists(const Lists& lists)
+{
+    std::vector<std::pair<QString, QByteArray>> entries {
+        {"CommonInstaller/", {}}, {"CommonInstaller/Operations/", {}}};
+    for (const auto& [name, contents] : lists)
+        entries.emplace_back("CommonInstaller/Operations/" + name, contents);
+    QFile::remove(archive());
+    writeZip(archive(), entries);
 }
 
 QString InstalledSystem::toolPath() const

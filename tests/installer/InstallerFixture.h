@@ -7,10 +7,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include <pwd.h>
 #include <sys/types.h>
 
 namespace installer::test {
@@ -24,7 +26,29 @@ void writeZip(const QString& path, const std::vector<std::pair<QString, QByteArr
 bool exists(const QString& path);
 // The installation's uninstall lists, as (name below the "Operations" folder, contents): the common list,
 // which names one component list per component, and the component lists.
-std::vector<std::pair<QString, QByteArray>> uninstallLists();
+using Lists = std::vector<std::pair<QString, QByteArray>>;
+Lists uninstallLists();
+// The lists of an installation whose printer driver's list is `operations`, for runs of one list.
+Lists driverLists(const QVariantList& operations);
+QByteArray listText(const QVariantList& operations, const QVariantMap& more = {});
+
+// Output that a tool writes a few lines at a time, as its lines, each with its line feed.
+class CollectedOutput
+{
+public:
+    std::function<void(const QByteArray&)> sink()
+    {
+        return [this](const QByteArray& lines) { m_text += lines; };
+    }
+    QStringList lines() const;
+
+private:
+    QByteArray m_text;
+};
+
+// A user of the machine for privileged code to act for, made when missing (only root can): an
+// unprivileged caller. Nothing when there is none.
+const passwd* testCaller();
 
 // What a file's state is, for telling whether anything changed.
 struct FileState
@@ -48,6 +72,13 @@ class InstalledSystem
 {
 public:
     InstalledSystem();
+
+    // Replaces the operations archive's lists.
+    void setLists(const Lists& lists);
+    QString archive() const
+    {
+        return macInstaller() + QStringLiteral("/InstallFiles/Uninstall/CommonInstaller.zip");
+    }
 
     QString root() const { return m_root; }
     // A path under the root: root + absolutePath.

@@ -99,6 +99,19 @@ TEST_F(PrivilegedInstallTest, LogsItsArgumentsWhenAskedTo)
     EXPECT_NE(log.find("childPID=7\n"), std::string::npos);
 }
 
+TEST_F(PrivilegedInstallTest, KeepsWhatTheToolSaysItLeftUndone)
+{
+    ScriptedTool tool("echo 'cricket<7>bat'; echo 'NotDone /x was not removed (y: Busy)'; "
+                      "for i in $(seq 40); do echo \"NotDone step $i\"; done; echo 'FailUrE 16'");
+    Authorization authorization;
+    PrivilegedInstall::ToolReport report;
+    EXPECT_EQ(
+        PrivilegedInstall::RunInstallToolAsRoot(authorization, tool.path(), "remove", {}, &report), 100016);
+    EXPECT_TRUE(report.started);
+    ASSERT_EQ(report.notes.size(), InstallToolOutput::kMostNotes) << "bounded";
+    EXPECT_EQ(report.notes.first(), "/x was not removed (y: Busy)");
+}
+
 TEST(InstallToolOutputTest, TakesTheProcessIdOnceAndOnlyWholeLines)
 {
     InstallToolOutput output;

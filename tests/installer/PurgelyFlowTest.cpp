@@ -1,6 +1,6 @@
-// The uninstaller's whole run against a temporary system root: the chooser cuts the operations list, the
-// other applications are quit, and the install tool, run through a fake elevator, removes exactly the
-// chosen components.
+// The uninstaller's whole run against a temporary system root: the chooser's choice is all the install tool
+// takes, the other applications are quit, and the tool, run through a fake elevator, removes exactly the
+// chosen components by the installation's own lists; what it could not do is said in plain words.
 #include "installer/authorization/Authorization.h"
 #include "installer/authorization/Elevator.h"
 #include "installer/purgely/PerformOperations.h"
@@ -52,6 +52,8 @@ public:
     int runAlert(const Alert& alert) override
     {
         alerts.append(alert);
+        if (whileAsking)
+            whileAsking();
         return answer;
     }
     bool launchProgram(const QString&, const QStringList&) override { return false; }
@@ -62,6 +64,7 @@ public:
 
     int answer = kDefaultButton;
     QList<Alert> alerts;
+    std::function<void()> whileAsking;
 };
 
 class PurgelyFlowTest : public ::testing::Test
@@ -133,6 +136,8 @@ TEST_F(PurgelyFlowTest, RemovesTheChosenComponentsAndQuitsTheOtherApplications)
     };
     auto editor = fake("FakeEditor", "com.example.fakeeditor");
     auto spared = fake("mdsHelper", "com.example.mdshelper");
+    // While the question about the other applications is open, no window says that the uninstall runs.
+    m_desktop.whileAsking = [this] { EXPECT_FALSE(m_controller->progressWindow->isVisible()); };
 
     runUninstall([&](PerformOperations& controller) {
         EXPECT_EQ(controller.componentsArray,
@@ -158,7 +163,7 @@ TEST_F(PurgelyFlowTest, RemovesTheChosenComponentsAndQuitsTheOtherApplications)
     EXPECT_EQ(m_controller->statusField->text(), "Uninstall completed.");
     EXPECT_EQ(m_controller->exitStatus(), 0);
     EXPECT_TRUE(m_controller->okButton->isVisible() && m_controller->okButton->isEnabled());
-    EXPECT_TRUE(m_controller->stagingFolder().isEmpty()) << "staged files removed";
+    EXPECT_TRUE(m_controller->progressWindow->isVisible());
     saveScreenshot(m_controller->progressWindow, "purgely-progress.png");
 }
 
@@ -195,16 +200,26 @@ TEST_F(PurgelyFlowTest, CancellingTheAlertQuitsWithoutRunningTheTool)
     EXPECT_EQ(m_controller->exitStatus(), PerformOperations::kCancelledStatus);
 }
 
-TEST_F(PurgelyFlowTest, OutsideAnInstallationFolderItSaysSoAndRunsNothing)
+TEST_F(PurgelyFlowTest, OutsideTheInstallationFolderItSaysSoAndRunsNothing)
 {
-    for (const bool archiveMissing : {true, false}) {
-        SCOPED_TRACE(archiveMissing ? "no archive" : "no MAC_Installer folder");
-        if (archiveMissing) {
-            QFile::remove(m_system.macInstaller() + "/InstallFiles/Uninstall/CommonInstaller.zip");
-        } else {
-            // A copy of the uninstaller elsewhere (an installed tree has no installation folder beside it).
-            Bundle::setMainBundlePath(m_system.path("/Applications/Korvane/purgely.app"));
-        }
+    // A copy of the installation folder elsewhere: its uninstaller removes nothing of the installation.
+    const QString copy = m_system.path("/Library/Printers/Korvane/Copy/MAC_Installer");
+    QDir().mkpath(copy);
+    ASSERT_EQ(nexolt::testsupport::ChildProcess::run(
+                  {"cp", "-a", m_system.macInstaller().toStdString() + "/.", copy.toStdString()})
+                  .exitCode,
+        0);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"no archive",
+            [&] { QFile::remove(m_system.macInstaller() + "/InstallFiles/Uninstall/CommonInstaller.zip"); }},
+        // An installed tree without an installation folder beside it.
+        {"no MAC_Installer folder",
+            [&] { Bundle::setMainBundlePath(m_system.path("/Applications/Korvane/purgely.app")); }},
+        {"a copy of the installation folder", [&] { Bundle::setMainBundlePath(copy + "/purgely.app"); }},
+    };
+    for (const auto& [what, arrange] : cases) {
+        SCOPED_TRACE(what);
+        arrange();
         m_controller = std::make_unique<PerformOperations>(m_authorization);
         m_controller->awakeFromNib();
         EXPECT_TRUE(m_desktop.alerts.isEmpty());
@@ -213,60 +228,95 @@ TEST_F(PurgelyFlowTest, OutsideAnInstallationFolderItSaysSoAndRunsNothing)
         EXPECT_EQ(m_controller->exitStatus(), PerformOperations::kNotAnInstallationStatus);
     }
     saveScreenshot(m_controller->progressWindow, "purgely-not-an-installation.png");
+    EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Drivers/KC-2860/filter")));
 }
 
-TEST_F(PurgelyFlowTest, TheToolsFailureIsShownWithItsResult)
+// A failure says in plain words what failed and what was not removed, never a bare result number.
+TEST_F(PurgelyFlowTest, AFailureSaysWhatFailedAndWhatWasNotRemoved)
 {
-    // The "tool" says what a failing one says, or nothing at all.
-    const std::pair<QString, QString> tools[] = {
-        {"echo 'cricket<1>bat'; echo 'FailUrE 13'", "Uninstall failed (result 100013)."},
-        {"echo 'cricket<1>bat'; exit 0", "Uninstall failed (result -1278)."},
+    const QString allChosen = "Fax Utilities, Scan Driver, Printer Driver (KC-2860), Printer Manager";
+    struct Case
+    {
+        const char* tool; // a script standing in for the tool; empty for the real one
+        std::function<void()> arrange;
+        QString text;
+        int status;
     };
-    for (const auto& [script, text] : tools) {
-        SCOPED_TRACE(script.toStdString());
-        m_elevator.script = script;
+    const Case cases[] = {
+        {"echo 'cricket<1>bat'; echo 'NotDone /opt/x/Fax was not removed (a/b: Operation not permitted)'; "
+         "echo 'NotDone refused: run /opt/x/y.sh'; echo 'FailUrE 1'",
+            {},
+            "Uninstall failed:\n/opt/x/Fax was not removed (a/b: Operation not permitted)\nrefused: run "
+            "/opt/x/y.sh",
+            PerformOperations::kFailedStatus},
+        {"echo 'cricket<1>bat'; exit 0", {},
+            "Uninstall failed: the removal tool ended without saying what it removed, so these may still be "
+            "there: "
+                + allChosen + ".",
+            PerformOperations::kFailedStatus},
+        {"echo 'cricket<1>bat'; echo 'FailUrE 13'", {}, "Uninstall failed: Permission denied.",
+            PerformOperations::kFailedStatus},
+        {"", [&] { ::chmod(QFile::encodeName(m_system.macInstaller()).constData(), 0777); },
+            "Uninstall failed:\nnothing was removed: the installation at " + m_system.macInstaller()
+                + " can be changed by users other than root",
+            PerformOperations::kFailedStatus},
+        // As many lines as the tool writes: each is shown whole.
+        {"echo 'cricket<1>bat'; for i in $(seq 10); do echo \"NotDone /opt/nexolt/Library/Printers/Korvane/"
+         "Component$i was not removed (Contents/Resources/file$i: Operation not permitted)\"; done; "
+         "echo 'NotDone and 5 more'; echo 'FailUrE 1'",
+            {}, {}, PerformOperations::kFailedStatus},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        m_elevator.script = QString::fromLatin1(c.tool);
+        if (c.arrange)
+            c.arrange();
         runUninstall([](PerformOperations& controller) { controller.uninstallButton->click(); });
-        EXPECT_EQ(m_controller->statusField->text(), text);
-        EXPECT_EQ(m_controller->exitStatus(), PerformOperations::kFailedStatus);
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(m_controller->statusField->text(), c.text);
+        }
+        EXPECT_EQ(m_controller->exitStatus(), c.status);
         EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Drivers/KC-2860/filter")));
     }
+    saveScreenshot(m_controller->progressWindow, "purgely-failed.png");
 }
 
-TEST(PurgelyOperationsList, ChoosesTheNewestListForTheSystemVersion)
+TEST_F(PurgelyFlowTest, ARefusedAuthenticationCancelsAndQuits)
 {
-    nexolt::testsupport::TempFolder folder("purgely-lists");
-    const QString operations = QString::fromStdString(folder.path().string()) + "/";
-    const auto list = [&](const char* name) { return operations + QLatin1String(name); };
-
-    EXPECT_EQ(PerformOperations::operationPlistPathForVersion(106, operations), list("Operation.plist"));
-    writeFile(list("Operation10.5.plist"));
-    EXPECT_EQ(PerformOperations::operationPlistPathForVersion(106, operations), list("Operation10.5.plist"));
-    writeFile(list("Operation10.6.plist"));
-    EXPECT_EQ(PerformOperations::operationPlistPathForVersion(106, operations), list("Operation10.6.plist"));
-    writeFile(list("Operation10.9.plist"));
-    EXPECT_EQ(
-        PerformOperations::operationPlistPathForVersion(1010, operations), list("Operation10.9.plist"));
-
-    EXPECT_EQ(PerformOperations::versionText(1009), "10.09");
-    EXPECT_EQ(PerformOperations::versionText(999), "99.9");
-    EXPECT_EQ(PerformOperations::versionText(106), "10.6");
+    // pkexec's status when the administrator's password was not given.
+    m_elevator.script = "exit 126";
+    runUninstall([](PerformOperations& controller) { controller.uninstallButton->click(); });
+    EXPECT_EQ(m_controller->statusField->text(), "Uninstall cancelled.");
+    EXPECT_EQ(m_controller->exitStatus(), PerformOperations::kCancelledStatus);
+    EXPECT_TRUE(m_controller->isTerminating());
+    EXPECT_TRUE(exists(m_system.path("/Library/Printers/Korvane/Drivers/KC-2860/filter")));
 }
 
-TEST(PurgelyOperationsList, KeepsTheFirstOperationOfEachChosenFolderAndTheCommonScript)
+// Once the tool runs, a request to quit waits for its real result: the window says that the removal is
+// finishing, then what it came to.
+TEST_F(PurgelyFlowTest, AQuitWhileTheToolRunsWaitsForItsResult)
 {
-    const QVariantList all {operation("Operations", "x/MAC_PrinterManager/a"),
-        operation("Delete", "/MAC_Twain/b"), operation("Delete", "/MAC_PrinterManager/second"),
-        operation("Delete", "/MAC_ICDM/c"), operation("RunScript", "ClipvaneUninstaller.sh"),
-        operation("Delete", "/MAC_Quillon/d"), operation("Delete", "/MAC_FAX/e")};
-    QVariantList kept;
-    PerformOperations::addItemToUserOptionsArray("Printer Manager", kept, all);
-    PerformOperations::addItemToUserOptionsArray("Scan Driver", kept, all);
-    EXPECT_EQ(kept, QVariantList({all[0], all[5], all[1], all[3]}));
-
-    // A "Printer Driver" name matches "MAC_Printer", which "MAC_PrinterManager" holds too.
-    kept.clear();
-    PerformOperations::addItemToUserOptionsArray("Printer Driver (KC-2860)", kept, all);
-    EXPECT_EQ(kept, QVariantList({all[0]}));
-    EXPECT_EQ(PerformOperations::getItem("ClipvaneUninstaller.sh", all), all[4].toMap());
-    EXPECT_TRUE(PerformOperations::getItem("MAC_Manual", all).isEmpty());
+    QString shown;
+    // The tool says its id, and its result only once the quit was asked for and the window told.
+    const QString go = m_system.path("/go");
+    m_elevator.script = "echo 'cricket<1>bat'; while [ ! -e '" + go + "' ]; do sleep 0.05; done; echo oK";
+    QTimer whileRunning;
+    runUninstall([&](PerformOperations& controller) {
+        // Once the tool runs: a quit, and the close box.
+        QObject::connect(&whileRunning, &QTimer::timeout, [&] {
+            if (!controller.isToolRunning())
+                return;
+            whileRunning.stop();
+            controller.kill();
+            shown = controller.statusField->text();
+            EXPECT_TRUE(controller.progressWindow->isVisible());
+            EXPECT_FALSE(controller.progressWindow->close()) << "the close box does not end it either";
+            writeFile(go);
+        });
+        whileRunning.start(10);
+        controller.uninstallButton->click();
+    });
+    EXPECT_EQ(shown, QString::fromUtf8("The removal is finishing\u2026"));
+    EXPECT_EQ(m_controller->statusField->text(), "Uninstall completed.");
+    EXPECT_EQ(m_controller->exitStatus(), PerformOperations::kRemovedStatus);
 }

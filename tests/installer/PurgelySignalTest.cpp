@@ -1,6 +1,7 @@
-// purgely ends on SIGTERM, SIGINT or SIGHUP (its terminal closing) at any point of its run, also while its
-// first alert or the component chooser is up, leaves none of the temporary files and folders it made behind,
-// and its exit status says the uninstall was cancelled.
+// purgely ends on SIGTERM, SIGINT or SIGHUP (its terminal closing) while its first alert or the component
+// chooser is up, leaves nothing in the temporary folder, and its exit status says the uninstall was
+// cancelled. Once its install tool runs, the same signals wait for the tool's real result, which it then
+// reports and ends with.
 #include "tests/installer/InstallerFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -12,6 +13,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace installer::test;
 using namespace std::chrono_literals;
@@ -24,7 +28,7 @@ class PurgelySignalTest : public ::testing::Test
 {
 protected:
     // Starts the program from inside the installation, as the uninstaller lies there.
-    std::unique_ptr<ChildProcess> start(const QString& program)
+    std::unique_ptr<ChildProcess> start(const QString& program, bool runTheTool = false)
     {
         const QString installed = m_system.bundle() + "/Contents/MacOS/purgely";
         QDir().mkpath(QFileInfo(installed).path());
@@ -34,7 +38,8 @@ protected:
         options.environment
             = {{"QT_QPA_PLATFORM", "offscreen"}, {"XDG_RUNTIME_DIR", m_runtime.path().string()},
                 {"NEXOLT_SYSTEM_ROOT", m_system.root().toStdString()}, {"LANGUAGE", "en"},
-                {"TMPDIR", m_temporary.path().string()}, {"BASLogInteractions", "1"}};
+                {"TMPDIR", m_temporary.path().string()}, {"BASLogInteractions", "1"},
+                {"PURGELY_TESTHOST_RUN", runTheTool ? "1" : "0"}};
         return std::make_unique<ChildProcess>(std::vector<std::string> {installed.toStdString()}, options);
     }
 
@@ -46,7 +51,6 @@ protected:
 
     void expectEndsAndLeavesNothing(ChildProcess& purgely, int signal = SIGTERM)
     {
-        EXPECT_GE(temporaryEntries().size(), 3) << "staging folder, parameter file and job description made";
         purgely.signal(signal);
         EXPECT_EQ(purgely.wait(5min), 4) << "cancelled: " << purgely.output();
         EXPECT_EQ(temporaryEntries(), QStringList()) << purgely.output();
@@ -84,4 +88,29 @@ TEST_F(PurgelySignalTest, TheTerminalClosingEndsItAsSIGTERMDoes)
         ASSERT_TRUE(purgely->waitForOutput("alert answered", 5min)) << purgely->output();
         expectEndsAndLeavesNothing(*purgely, signal);
     }
+}
+
+TEST_F(PurgelySignalTest, ASignalWhileTheToolRunsWaitsForItsRealResult)
+{
+    // The printer driver's list runs a script of the installation that waits to be let go, then removes.
+    const QString folder = m_system.macInstaller();
+    writeFile(folder + "/wait.sh",
+        "#!/bin/sh\n: > '" + QFile::encodeName(folder) + "/waiting'\nwhile [ ! -e '"
+            + QFile::encodeName(folder) + "/go' ]; do sleep 0.05; done\n");
+    ::chmod(QFile::encodeName(folder + "/wait.sh").constData(), 0755);
+    m_system.setLists(driverLists({QVariantMap {{"Operation", "RunScript"}, {"Path", "wait.sh"}},
+        operation("Delete", "/Library/Printers/Korvane/Drivers/KC-2860")}));
+    auto purgely = start(QStringLiteral(PURGELY_TESTHOST), true);
+    ASSERT_TRUE(purgely->waitForOutput("args[2] = ", 5min)) << purgely->output();
+    for (int waited = 0; waited < 6000 && !exists(folder + "/waiting"); ++waited)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(exists(folder + "/waiting")) << purgely->output();
+    for (const int signal : {SIGINT, SIGHUP, SIGTERM})
+        purgely->signal(signal);
+    writeFile(folder + "/go");
+    EXPECT_EQ(purgely->wait(5min), 0) << "removed: " << purgely->output();
+    EXPECT_NE(purgely->output().find("purgely: Uninstall completed.\n"), std::string::npos)
+        << purgely->output();
+    EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Drivers/KC-2860")));
+    EXPECT_EQ(temporaryEntries(), QStringList());
 }

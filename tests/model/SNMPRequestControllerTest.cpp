@@ -2,11 +2,24 @@
 #include "model/TMXConstants.h"
 #include "model/TMXEventWait.h"
 #include "tests/support/KorvaneDeviceOids.h"
+#include "tests/support/LoopbackAddress.h"
 #include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 using namespace nexolt::testsupport;
 using namespace std::chrono_literals;
@@ -27,12 +40,71 @@ QByteArray ber(uint8_t tag, const QByteArray& contents)
     return element + contents;
 }
 
-QByteArray message(uint8_t pduTag, const QByteArray& value)
+QByteArray message(uint8_t pduTag, const QByteArray& value, const QByteArray& object = QByteArray(14, '\1'))
 {
     const QByteArray zero = ber(0x02, QByteArray(1, '\0'));
-    const QByteArray binding = ber(0x30, ber(0x06, QByteArray(14, '\1')) + value);
+    const QByteArray binding = ber(0x30, ber(0x06, object) + value);
     return ber(0x30, zero + ber(0x04, "public") + ber(pduTag, zero + zero + zero + ber(0x30, binding)));
 }
+
+// The object that a request names, as its OID's contents.
+QByteArray objectOf(const SNMPRequestController::Request& request)
+{
+    return QByteArray(reinterpret_cast<const char*>(request.data()), request.size()).mid(30, 14);
+}
+
+// An agent on a loopback address of its own that answers every request with the datagrams `answer` makes.
+class ScriptedAgent
+{
+public:
+    using Answer = std::function<std::vector<QByteArray>(const QByteArray& request)>;
+
+    explicit ScriptedAgent(Answer answer)
+        : m_address(LoopbackAddress::leaseIPv4()), m_answer(std::move(answer))
+    {
+        sockaddr_in local {};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(161);
+        inet_pton(AF_INET, m_address.text().c_str(), &local.sin_addr);
+        if (bind(m_socket, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+            throw std::runtime_error("cannot bind " + m_address.text() + ":161");
+        m_thread = std::thread([this] { run(); });
+    }
+    ~ScriptedAgent()
+    {
+        m_stop = true;
+        m_thread.join();
+        close(m_socket);
+    }
+
+    const std::string& address() const { return m_address.text(); }
+
+private:
+    void run()
+    {
+        while (!m_stop) {
+            pollfd readable {m_socket, POLLIN, 0};
+            if (poll(&readable, 1, 20) != 1)
+                continue;
+            char request[1500];
+            sockaddr_in from {};
+            socklen_t fromLength = sizeof from;
+            const ssize_t got = recvfrom(
+                m_socket, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+            if (got <= 0)
+                continue;
+            for (const QByteArray& datagram : m_answer(QByteArray(request, got)))
+                sendto(m_socket, datagram.constData(), size_t(datagram.size()), 0,
+                    reinterpret_cast<sockaddr*>(&from), fromLength);
+        }
+    }
+
+    LoopbackAddress m_address;
+    Answer m_answer;
+    int m_socket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    std::atomic<bool> m_stop {false};
+    std::thread m_thread;
+};
 
 bool isResponse(const QByteArray& datagram)
 {
@@ -142,6 +214,40 @@ TEST_F(RawSNMPTest, LongDeviceIDIsCopiedWhole)
     ASSERT_TRUE(m_controller.getDeviceID(deviceID));
     EXPECT_EQ(deviceID.size(), 200);
     EXPECT_EQ(deviceID.toStdString(), id);
+}
+
+TEST_F(RawSNMPTest, AScanStatusTheDeviceDoesNotHaveIsNoAnswer)
+{
+    // The agent refuses the object with an error status: nothing of the answer is the device's code.
+    m_device.removeSnmpValue(oids::kScanStatus);
+    uint8_t status[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+    EXPECT_FALSE(m_controller.getScanStatus(status));
+    EXPECT_EQ(QByteArray(reinterpret_cast<char*>(status), 8), QByteArray(8, '\x09'));
+}
+
+TEST(SNMPRequestController, AnAnswerForAnotherObjectIsPassedOver)
+{
+    // Before each answer comes one for the other request, as a repeated or late datagram would.
+    const QByteArray code("\x00\x00\x00\x02\x00\x00\x00\x01", 8);
+    ScriptedAgent agent([&](const QByteArray& request) {
+        const QByteArray object = request.mid(30, 14);
+        const bool askedForID = object == objectOf(SNMPRequestController::makeDeviceIDReq());
+        const QByteArray other = objectOf(askedForID ? SNMPRequestController::makeScanStatusReq()
+                                                     : SNMPRequestController::makeDeviceIDReq());
+        return std::vector<QByteArray> {
+            message(0xA2, ber(0x04, askedForID ? code : QByteArray("MFG:Other;")), other),
+            message(0xA2, ber(0x04, askedForID ? QByteArray("MFG:Korvane;") : code), object),
+        };
+    });
+    SNMPRequestController controller;
+    controller.setSNMPAddress(QString::fromStdString(agent.address()));
+    ASSERT_TRUE(controller.createSNMPSock4());
+    QByteArray deviceID;
+    ASSERT_TRUE(controller.getDeviceID(deviceID));
+    EXPECT_EQ(deviceID, "MFG:Korvane;");
+    uint8_t status[8] = {};
+    ASSERT_TRUE(controller.getScanStatus(status));
+    EXPECT_EQ(QByteArray(reinterpret_cast<char*>(status), 8), code);
 }
 
 TEST_F(RawSNMPTest, SilentAgentFailsAfterTheTimeOut)

@@ -63,10 +63,16 @@ TEST(TMXIOManagerTest, RequestGoesToTheLastListedDeviceOfTheIdentifiers)
     EXPECT_TRUE(first->controlRequests().empty());
     EXPECT_EQ(last->controlRequests().size(), 1u);
 
+    // Its serial number tells one printer of a model from the other.
+    EXPECT_EQ(TMXIOManager::getStatusForPID(kProduct, kVendor, buffer.data(), "FIRST"), 8);
+    EXPECT_EQ(first->controlRequests().size(), 1u);
+    EXPECT_EQ(TMXIOManager::getStatusForPID(kProduct, kVendor, buffer.data(), "NONE"), -1);
+    EXPECT_EQ(last->controlRequests().size(), 1u);
+
     // The last one gone, the first one answers.
     last->unplug();
     EXPECT_EQ(TMXIOManager::getStatusForPID(kProduct, kVendor, buffer.data()), 8);
-    EXPECT_EQ(first->controlRequests().size(), 1u);
+    EXPECT_EQ(first->controlRequests().size(), 2u);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXSNMPDeviceInfo.h"
 #include "model/TMXTonerInfo.h"
+#include "model/TMXUSBStatus.h"
 
 #include "KorvaneFramework/Cmn/SNet.h"
 #include "tests/support/CupsScheduler.h"
@@ -14,7 +15,9 @@
 #include "tests/support/KorvaneDeviceDocuments.h"
 #include "tests/support/KorvaneDeviceOids.h"
 #include "tests/support/KorvaneEdition.h"
+#include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/WaitScaledClock.h"
 
 
 #include <gtest/gtest.h>
@@ -201,6 +204,61 @@ TEST_F(PrinterListTest, SelectedUSBPrinterGetsItsFactsStatusDocumentTonerTraysAn
 
     // The state the printer holds stays that of its last state read.
     EXPECT_EQ(usb->statusByte(), TMXPrinter::StatusBytes {});
+}
+
+TEST_F(PrinterListTest, TwoUSBPrintersOfOneModelAreEachReadThemselves)
+{
+    WaitScaledClock clock {1000};
+    ScopedClock installed {clock};
+    FakeUSBBackend backend;
+    const std::string statusDocument = KorvaneDeviceDocuments::statusDocument("KM-1710", "K");
+    struct Device
+    {
+        const char* serial;
+        FakeUSBPrinter::StatusBytes status;
+        uint8_t traySize;
+        int state;
+        int toner;
+        const char* text;
+        const char* paper;
+    };
+    // The first one sleeps: it must be woken before its status document can be read.
+    const Device devices[] = {
+        {"KM0001", {0x04, 0, 0, KorvaneDeviceDocuments::kPaperJamCause, 30, 0x65, 0x65, 0x65}, 5,
+            TMXPrinterInfo::kError, 30, "Paper jam in the printer", "A4"},
+        {"KM0002", {0x02, 0, 0, KorvaneDeviceDocuments::kTonerLowCause, 8, 0x65, 0x65, 0x65}, 2,
+            TMXPrinterInfo::kWarning, 8, "Toner is low", "Letter"},
+    };
+    std::vector<std::shared_ptr<FakeUSBPrinter>> attached;
+    for (const Device& d : devices) {
+        auto device = backend.attach(0x0b7a, 0x4012, d.serial);
+        device->setDeviceId("MFG:Korvane;MDL:KM-1710;CMD:PJL,PCL;");
+        device->setStatusDocument(FakeUSBPrinter::Bytes(statusDocument.begin(), statusDocument.end()));
+        device->setStatus(d.status);
+        FakeUSBPrinter::Trays trays;
+        trays.tray1 = FakeUSBPrinter::Tray {d.traySize, 0, 250, 100};
+        device->setTrays(trays);
+        attached.push_back(device);
+    }
+    attached[0]->setSleeping(true);
+
+    for (const Device& d : devices) {
+        const auto usb = printer(QStringLiteral("usb://Korvane/KM-1710?serial=%1").arg(d.serial), "PORT:USB",
+            TMXPrinterInfo::kReady);
+        EXPECT_EQ(TMXUSBStatus::getUSBPrinterStatus(*usb), d.state) << d.serial;
+        TMXPrinterList::sharedPrinterList().setSelectedPrinter(usb);
+
+        const TMXPrinterInfo& info = *usb->printerInfo();
+        EXPECT_EQ(info.serialNumber(), d.serial);
+        EXPECT_EQ(info.gxXMLData().toStdString(), statusDocument) << d.serial;
+        ASSERT_EQ(info.tonerInfo().size(), 1) << d.serial;
+        EXPECT_EQ(info.tonerInfo()[0]->sTonerPercentage(), d.toner) << d.serial;
+        EXPECT_EQ(info.detailStatus(), d.text) << d.serial;
+        ASSERT_FALSE(info.paperInfo().isEmpty()) << d.serial;
+        EXPECT_EQ(info.paperInfo()[0]->paperSize(), d.paper) << d.serial;
+    }
+    EXPECT_FALSE(attached[0]->isSleeping());
+    EXPECT_EQ(backend.openHandles(), 0);
 }
 
 TEST_F(PrinterListTest, PrinterWithoutAddressIsNotAsked)

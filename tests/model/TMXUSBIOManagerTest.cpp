@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace nexolt::testsupport;
@@ -568,6 +570,63 @@ TEST_F(TMXUSBIOManagerTest, StatusTextFromStatusBytesReadAfresh)
     m_printer->answerControl(2, 0, {0x04, 0, 0});
     TMXUSBStatus::updateDetailedStatus(*printer);
     EXPECT_EQ(printer->printerInfo()->detailStatus(), "Ready");
+}
+
+// Two printers of one model share their identifiers; only the serial number tells them apart.
+TEST_F(TMXUSBIOManagerTest, OperationsReachThePrinterOfTheSerialNumber)
+{
+    auto second = m_backend.attach(kVendor, kProduct, "SER-2");
+    const std::string status = KorvaneDeviceDocuments::statusDocument("ZB-100", "K");
+    const std::string scan = KorvaneDeviceDocuments::scanDocument();
+    for (const auto& device : {m_printer, second}) {
+        device->setStatusDocument(bytesOf(status));
+        device->setSettingsDocument(pattern(30));
+        device->setCapabilityDocument(pattern(12));
+        device->setPicture(pattern(40));
+        device->setScanDocument(bytesOf(scan));
+    }
+    second->setSleeping(true);
+    const QString serial = QStringLiteral("SER-2");
+    auto printer = usbPrinter();
+    printer->printerInfo()->setSerialNumber(serial);
+    const struct
+    {
+        const char* what;
+        std::function<bool()> done;
+    } operations[] = {
+        {"status document (the sleeping one woken first)",
+            [&] {
+                return TMXUSBIOManager::getGXXml(kVendor, kProduct, serial)
+                    == QByteArray::fromStdString(status);
+            }},
+        {"settings document",
+            [&] { return TMXUSBIOManager::getTMXXml(kVendor, kProduct, serial) == asData(pattern(30)); }},
+        {"capability document",
+            [&] { return TMXUSBIOManager::getCapXml(kVendor, kProduct, serial) == asData(pattern(12)); }},
+        {"settings write", [&] { return TMXUSBIOManager::setTMXXml(kVendor, kProduct, "<x/>", serial); }},
+        {"picture",
+            [&] {
+                return TMXUSBIOManager::getPrinterImageFor(kVendor, kProduct, serial) == asData(pattern(40));
+            }},
+        {"scan state",
+            [&] {
+                return TMXUSBIOManager::getScanAndFaxStatus(kVendor, kProduct, {}, true, serial)
+                    != "Status unknown";
+            }},
+        {"trays", [&] { return TMXUSBIOManager::updatePaperInfo(kVendor, kProduct, *printer).has_value(); }},
+        {"PJL job", [&] { return TMXUSBIOManager::setEnableMacro(true, kVendor, kProduct, 3, serial); }},
+    };
+    for (const auto& operation : operations) {
+        const size_t before = vendorRequests(*second).size() + second->bulkReceived().size();
+        EXPECT_TRUE(operation.done()) << operation.what;
+        EXPECT_GT(vendorRequests(*second).size() + second->bulkReceived().size(), before) << operation.what;
+    }
+    EXPECT_FALSE(second->isSleeping());
+    EXPECT_TRUE(vendorRequests(*m_printer).empty());
+    EXPECT_TRUE(m_printer->bulkReceived().empty());
+    // A serial number that no printer of these identifiers carries reaches none.
+    EXPECT_TRUE(TMXUSBIOManager::getTMXXml(kVendor, kProduct, "SER-3").isNull());
+    EXPECT_EQ(m_backend.openHandles(), 0);
 }
 
 TEST(USBForEachFunctorTest, ModelNameFromTheDeviceId)

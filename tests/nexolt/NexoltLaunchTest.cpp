@@ -5,6 +5,7 @@
 #include "app/shell/TMXImageAndTextCell.h"
 #include "app/shell/TMXPreferenceFile.h"
 #include "app/shell/TMXShellConstants.h"
+#include "app/shell/TMXTextView.h"
 #include "app/shell/TMXTableColumn.h"
 #include "app/shell/TMXTableView.h"
 #include "app/shell/TMXTreeViewCell.h"
@@ -22,6 +23,13 @@
 #include "app/windows/TMXTreeViewController.h"
 #include "app/windows/TMXVerticalScrollerView.h"
 #include "features/TMXDaemonManagerSettings.h"
+#include "features/TMXPCScanSettingsView.h"
+#include "features/TMXScanProfiles.h"
+#include "features/addressbook/TMXAddAddressWindow.h"
+#include "features/addressbook/TMXAddressBookView.h"
+#include "settings/TMXDeviceSettingsView.h"
+#include "settings/TMXStepper.h"
+#include "settings/TMXStepperControl.h"
 #include "model/TMXDataModel.h"
 #include "model/TMXPrinterInfo.h"
 #include "model/TMXPrinterList.h"
@@ -43,10 +51,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -989,6 +1000,185 @@ TEST_F(LiveLaunchTest, EachWindowShowsTheColourPrintersFeaturesWheneverTheModeIs
     EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter()->printerName(), DemoPrinters::kColourName);
     EXPECT_EQ(featureItems(*advanced), kColourFeatures);
     EXPECT_EQ(advanced->mTMXDetailInfoView()->mTonerTableView()->numberOfRows(), 4);
+}
+
+namespace {
+
+// Runs the step, answering each question it asks as a user would: with Escape, or with the button of that
+// title. Returns the questions' texts.
+QStringList answering(const std::function<void()>& step, const QString& button = {})
+{
+    QStringList asked;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        asked << box->text();
+        if (button.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton* choice : box->buttons())
+            if (choice->text() == button)
+                choice->click();
+    });
+    poll.start();
+    step();
+    poll.stop();
+    return asked;
+}
+
+const QString kNotSaved
+    = "There are some changes on this page which have not been saved. Do you want to continue?";
+
+} // namespace
+
+TEST_F(LiveLaunchTest, EveryWayOfLeavingAChangedPageAsksAndEscapeKeepsTheChange)
+{
+    const auto services = std::make_pair(startFake(kFakeScanFaxService), startFake(kFakeScreenPrintService));
+    // The scan pane takes changes only while the daemon manager runs.
+    const auto daemonManager
+        = startFake(kFakeDaemonManager, {"--bus-name", "com.Korvane.NXM.DaemonManager"});
+    launch(DemoPrinters::kColourQueue);
+    TMXAdvanceWindowController& advanced = switchToAdvanced();
+    TMXTreeViewController& tree = *advanced.treeViewController();
+    auto* page = static_cast<TMXDeviceSettingsView*>(advanced.mTMXDeviceSettingsView());
+    auto* scan = static_cast<TMXPCScanSettingsView*>(advanced.mTMXPCScanSettingsView());
+    const auto chooseItem = [&advanced](const QString& identifier) {
+        advanced.itemForItemIdentifier(advanced.mMainWindowToolbar(), identifier, true)->trigger();
+        ASSERT_TRUE(settleWorkers());
+    };
+    const auto showTab = [&](const QString& label) {
+        chooseItem(TMXShell::kDeviceSettingsItemIdentifier);
+        QTabBar* tabs = page->settingsTabView();
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            if (tabs->tabText(tab) == label)
+                tabs->setCurrentIndex(tab);
+        ASSERT_EQ(tabs->tabText(tabs->currentIndex()), label);
+    };
+    const auto typeInto = [page](const QString& control, const QString& text) {
+        auto* field = page->registry().value(control)->findChild<QLineEdit*>();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    };
+    const auto shownText = [page](const QString& control) {
+        TMXView* view = page->registry().value(control);
+        return view ? view->findChild<QLineEdit*>()->text() : QString();
+    };
+    const auto addressBook = [page]() -> TMXAddressBookView* {
+        for (QWidget* view : page->findChildren<QWidget*>())
+            if (auto* book = dynamic_cast<TMXAddressBookView*>(view))
+                return book;
+        return nullptr;
+    };
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> make;
+        // The change is still shown, and still unsaved.
+        std::function<bool()> kept;
+    };
+    const Change changes[] = {
+        {"Print Density",
+            [&] {
+                showTab("General");
+                auto* density = dynamic_cast<TMXStepperControl*>(page->registry().value("Density"));
+                ASSERT_TRUE(density);
+                QTest::keyClick(density->stepper(), Qt::Key_Up);
+            },
+            [&] { return shownText("Density") == "4" && page->saveSettingsButton()->isEnabled(); }},
+        {"the primary DNS server",
+            [&] {
+                showTab("Network");
+                typeInto("PrimaryDNSServer", "192.168.10.3");
+            },
+            [&] {
+                return shownText("PrimaryDNSServer") == "192.168.10.3"
+                    && page->saveSettingsButton()->isEnabled();
+            }},
+        {"a new address-book entry",
+            [&] {
+                showTab("Directory");
+                TMXAddAddressWindow* dialog = addressBook()->addAddressWindow;
+                QTimer::singleShot(0, dialog, [dialog] {
+                    dialog->setName("New Entry");
+                    dialog->setFaxNumber("12345");
+                    dialog->addButtonClicked();
+                });
+                addressBook()->addItemAtRow(3);
+            },
+            [&] {
+                return addressBook() && addressBook()->addressBookEntryArray()->at(3)->name() == "New Entry"
+                    && page->saveSettingsButton()->isEnabled();
+            }},
+        {"a new scan profile",
+            [&] {
+                chooseItem(TMXShell::kPCScanSettingsItemIdentifier);
+                QTimer::singleShot(0, scan, [scan] {
+                    QTest::keyClicks(scan->profiles().profileNameView(), "AAA");
+                    QTest::keyClick(scan->profiles().profileNameView(), Qt::Key_Return);
+                });
+                scan->profiles().addprofile();
+            },
+            [&] { return scan->profiles().profileList().contains("AAA") && scan->isSaveButtonEnabled(); }},
+    };
+    struct Way
+    {
+        const char* how;
+        std::function<void()> leave;
+        // Only the address book has it.
+        bool directoryOnly = false;
+    };
+    const Way ways[] = {
+        {"choosing another printer", [&] { clickInList(tree, DemoPrinters::kMonoName); }},
+        {"choosing another printer by key",
+            [&] {
+                tree.mTableView()->setFocus();
+                QTest::keyClick(tree.mTableView(), Qt::Key_Down);
+            }},
+        {"Switch to basic mode", [&] { chooseItem(TMXShell::kApplicationModeItemIdentifier); }},
+        {"Refresh", [&] { chooseItem(TMXShell::kRefreshItemIdentifier); }},
+        {"the Directory's Refresh", [&] { addressBook()->refreshButton->click(); }, true},
+        {"closing the window", [&] { advanced.window()->close(); }},
+        {"quitting", [&] { controller().terminate(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        ASSERT_TRUE(change.kept());
+        QWidget* pane = advanced.mLastVisibleView();
+        for (const Way& way : ways) {
+            if (way.directoryOnly && !(addressBook() && addressBook()->isVisible()))
+                continue;
+            SCOPED_TRACE(way.how);
+            const QStringList asked = answering(way.leave);
+            ASSERT_TRUE(settleWorkers());
+            EXPECT_EQ(asked, QStringList {kNotSaved});
+            EXPECT_TRUE(advanced.window()->isVisible());
+            EXPECT_FALSE(controller().isQuitting());
+            EXPECT_EQ(advanced.mLastVisibleView(), pane);
+            EXPECT_EQ(shown()->printerName(), DemoPrinters::kColourName);
+            EXPECT_EQ(tree.mTableView()->selectedRow(), 0);
+            EXPECT_TRUE(change.kept());
+        }
+        // Yes gives the change up, asked once.
+        EXPECT_EQ(answering([&] { clickInList(tree, DemoPrinters::kMonoName); }, "Yes"),
+            QStringList {kNotSaved});
+        ASSERT_TRUE(settleWorkers());
+        EXPECT_EQ(shown()->printerName(), DemoPrinters::kMonoName);
+        EXPECT_TRUE(answering([&] { clickInList(tree, DemoPrinters::kColourName); }).isEmpty());
+        ASSERT_TRUE(settleWorkers());
+    }
+    // Yes to the basic mode closes the window without asking again.
+    changes[0].make();
+    EXPECT_EQ(answering([&] { chooseItem(TMXShell::kApplicationModeItemIdentifier); }, "Yes"),
+        QStringList {kNotSaved});
+    EXPECT_FALSE(advanced.window()->isVisible());
+    EXPECT_TRUE(window().isVisible());
 }
 
 TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOneInEitherWindow)

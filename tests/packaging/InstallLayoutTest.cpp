@@ -45,6 +45,7 @@ const std::string kMan = underPrefix(NEXOLT_INSTALL_MANDIR);
 const std::string kRoot = NEXOLT_INSTALL_SYSTEM_ROOT;
 const std::string kAppId = NEXOLT_APP_ID;
 const std::string kToolFolder = kRoot + "/Library/PrivilegedHelperTools/com.korvane.purgely";
+const std::string kPurgely = kRoot + "/Applications/Korvane/Installer/MAC_Installer/purgely.app";
 
 std::string read(const fs::path& path)
 {
@@ -131,7 +132,9 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
         {bundles + NEXOLT_EDITION "/LANG", Kind::Folder},
         {bundles + "Vorn/ordalis.app/Contents/MacOS/ordalis", Kind::Program},
         {bundles + "Vorn/ordalis.app/Contents/Resources/Torder.dat", Kind::File},
-        {bundles + "Korvane/purgely.app/Contents/MacOS/purgely", Kind::Program},
+        {kPurgely + "/Contents/MacOS/purgely", Kind::Program},
+        // The installation folder that purgely removes the suite from.
+        {kPurgely + "/../InstallFiles/Uninstall/CommonInstaller.zip", Kind::File},
         {kBin + "/nexolt", Kind::Link},
         {kBin + "/ordalis", Kind::Link},
         {kBin + "/purgely", Kind::Link},
@@ -211,7 +214,7 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
     }
 
     // purgely shows no pictures, and its bundle carries none.
-    for (const auto& entry : fs::recursive_directory_iterator(staged(bundles + "Korvane/purgely.app"))) {
+    for (const auto& entry : fs::recursive_directory_iterator(staged(kPurgely))) {
         EXPECT_NE(entry.path().extension(), ".png") << entry.path();
     }
 }
@@ -271,7 +274,7 @@ TEST_F(InstallLayoutTest, EveryBinaryIsHardened)
     const Binary binaries[] = {
         {kRoot + "/Applications/" NEXOLT_EDITION "/nexolt.app/Contents/MacOS/nexolt", true},
         {kRoot + "/Applications/Vorn/ordalis.app/Contents/MacOS/ordalis", true},
-        {kRoot + "/Applications/Korvane/purgely.app/Contents/MacOS/purgely", true},
+        {kPurgely + "/Contents/MacOS/purgely", true},
         {NEXOLT_CUPS_SERVERBIN "/filter/trellick", true},
         {kToolFolder + "/InstallTool", true},
         {kToolFolder + "/HelperTool", true},

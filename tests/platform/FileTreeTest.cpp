@@ -95,7 +95,7 @@ TEST_F(FileTreeTest, ChangesATreeButNeverThroughALinkOrAFileWithTwoNames)
     EXPECT_FALSE(FileTree::changeTree(
         folder.get(), "tree",
         [](int fd, const struct stat& info) {
-            return ::fchmod(fd, S_ISDIR(info.st_mode) ? 0751 : 0640) == 0;
+            return ::fchmod(fd, S_ISDIR(info.st_mode) ? 0751 : 0640) == 0 ? 0 : errno;
         },
         rules));
     EXPECT_EQ(refused, QStringList({"twice"}));
@@ -111,4 +111,35 @@ TEST_F(FileTreeTest, ChangesATreeButNeverThroughALinkOrAFileWithTwoNames)
     EXPECT_TRUE(FileTree::removeEntry(folder.get(), "tree"));
     EXPECT_FALSE(QFileInfo::exists(at("tree")));
     EXPECT_EQ(read(at("outside/file")), "x");
+}
+
+TEST_F(FileTreeTest, TellsWhatARemovalOrChangeLeftAsItWas)
+{
+    // A tree deeper than a walk goes, beside a file that a change cannot make.
+    QString deep = at("tree");
+    for (int level = 0; level < FileTree::kDeepestTree + 3; ++level)
+        deep += "/d";
+    write(deep + "/file", "deep");
+    write(at("tree/plain"), "plain");
+    QList<QPair<QByteArray, int>> left;
+    FileTree::Rules rules;
+    rules.failed = [&](const QByteArray& path, int error) { left.append({path, error}); };
+    const Descriptor folder = open(".");
+
+    EXPECT_FALSE(FileTree::changeTree(
+        folder.get(), "tree", [](int, const struct stat& info) { return S_ISREG(info.st_mode) ? EROFS : 0; },
+        rules));
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(
+        left[0].first, QByteArray("d").repeated(1) + QByteArray("/d").repeated(FileTree::kDeepestTree - 1));
+    EXPECT_EQ(left[0].second, ELOOP);
+    EXPECT_EQ(left[1], qMakePair(QByteArray("plain"), EROFS));
+
+    left.clear();
+    EXPECT_FALSE(FileTree::removeEntry(folder.get(), "tree", rules));
+    // What lies deeper stays, and is told once; the folders above it stay without being told.
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].second, ELOOP);
+    EXPECT_FALSE(QFileInfo::exists(at("tree/plain")));
+    EXPECT_TRUE(QFileInfo::exists(deep + "/file"));
 }

@@ -8,6 +8,7 @@
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/PaneProgress.h"
 #include "platform/gui/QtDesktopServices.h"
+#include "platform/gui/SpinningIndicator.h"
 #include "platform/gui/WorkerSlot.h"
 #include "platform/gui/WorkerTask.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -248,6 +250,37 @@ TEST(WorkerTask, NestedWaitsOnOnePaneEndWithTheLast)
     ASSERT_TRUE(settle());
     EXPECT_FALSE(PaneProgress::isShown(&pane));
     EXPECT_TRUE(pane.isEnabled());
+}
+
+TEST(PaneProgress, TheIndicatorTurnsOnlyWhileItIsSeen)
+{
+    QWidget window;
+    auto* pane = new QWidget(&window);
+    auto* other = new QWidget(&window);
+    other->hide();
+    window.show();
+    PaneProgress::begin(pane);
+    PaneProgress::begin(other);
+    const auto indicatorOf = [](QWidget* waiting) {
+        return waiting->findChild<SpinningIndicator*>(QStringLiteral("paneProgressIndicator"));
+    };
+    QPointer<SpinningIndicator> shown = indicatorOf(pane);
+    SpinningIndicator* putAway = indicatorOf(other);
+    ASSERT_TRUE(shown && putAway);
+    EXPECT_TRUE(shown->isTurning());
+    EXPECT_TRUE(putAway->isAnimating());
+    EXPECT_FALSE(putAway->isTurning()); // a pane put away waits unseen
+    other->show();
+    EXPECT_TRUE(putAway->isTurning());
+    window.hide();
+    EXPECT_FALSE(shown->isTurning());
+    EXPECT_FALSE(putAway->isTurning());
+    window.show();
+    EXPECT_TRUE(shown->isTurning());
+    // A finished wait leaves nothing turning.
+    PaneProgress::end(pane);
+    EXPECT_TRUE(!shown || !shown->isTurning());
+    PaneProgress::end(other);
 }
 
 TEST(WorkerSlot, TheLatestRequestWinsAndOneWorkerRunsAtATime)

@@ -331,6 +331,12 @@ TEST_F(TMXDeviceSettingsViewTest, SaveSendsThePageAndReportsSuccess)
     EXPECT_EQ(alertMessages(), QStringList({"Changed settings are saved to device successfully"}));
     EXPECT_FALSE(m_view.saveSettingsButton()->isEnabled());
     EXPECT_EQ(settingsFetches(), 1u);
+
+    // The device serves what it stored: the page read again shows the saved value.
+    m_view.updatePage();
+    ASSERT_TRUE(settleWorkers());
+    showTab(QStringLiteral("General"));
+    EXPECT_EQ(viewNamed(QStringLiteral("PowerSave"))->currentValue(), "Off");
 }
 
 TEST_F(TMXDeviceSettingsViewTest, RefusedSaveAsksForTheLoginAndSendsAgain)
@@ -496,14 +502,18 @@ TEST(TMXDeviceSettingsViewUSBTest, ReadsAndWritesOverUSB)
     ShellTestEnvironment environment;
     RecordingDesktopServices desktop;
     FakeUSBBackend backend;
+    // Another printer of the model, attached first: only the serial number tells the two apart.
+    auto other = backend.attach(kVendor, kProduct, "SER-0");
     auto device = backend.attach(kVendor, kProduct, "SER-1");
     const QByteArray document = fixture();
-    device->setSettingsDocument(FakeUSBPrinter::Bytes(document.begin(), document.end()));
+    for (const auto& attached : {other, device})
+        attached->setSettingsDocument(FakeUSBPrinter::Bytes(document.begin(), document.end()));
 
     auto printer = std::make_shared<TMXPrinter>();
     auto info = std::make_shared<TMXPrinterInfo>();
     info->setVID(kVendor);
     info->setPID(kProduct);
+    info->setSerialNumber("SER-1");
     printer->setPrinterInfo(info);
     auto config = std::make_shared<TMXDeviceConfig>();
     config->setIsUSB(true);
@@ -525,6 +535,8 @@ TEST(TMXDeviceSettingsViewUSBTest, ReadsAndWritesOverUSB)
     ASSERT_EQ(desktop.alerts.size(), 1);
     EXPECT_EQ(
         desktop.alerts[0].message, QStringLiteral("Changed settings are saved to device successfully"));
+    EXPECT_TRUE(other->bulkReceived().empty());
+    EXPECT_TRUE(other->writtenSettings().empty());
     TMXDataModel::sharedDataModel().setSelectedPrinter(nullptr);
 }
 

@@ -356,6 +356,14 @@ void DeviceWebServer::setDocument(const std::string& path, std::string bytes, st
     m_documents.insert_or_assign(path, Document {std::move(bytes), std::move(contentType)});
 }
 
+void DeviceWebServer::editDocument(
+    const std::string& path, const std::function<void(std::string& bytes)>& edit)
+{
+    std::lock_guard lock(m_mutex);
+    if (const auto document = m_documents.find(path); document != m_documents.end())
+        edit(document->second.bytes);
+}
+
 void DeviceWebServer::removeDocument(const std::string& path)
 {
     std::lock_guard lock(m_mutex);

@@ -58,6 +58,8 @@ public:
     // GET (and HEAD) of `path` answers 200 with these bytes; unknown paths answer 404.
     void setDocument(const std::string& path, std::string bytes, std::string contentType = "text/xml");
     void removeDocument(const std::string& path);
+    // Changes the bytes of `path` in place, between two requests; nothing when it serves no document there.
+    void editDocument(const std::string& path, const std::function<void(std::string& bytes)>& edit);
 
     // Every request so far, in the order the server read them.
     std::vector<Request> requests() const;

@@ -220,6 +220,12 @@ void FakeUSBPrinter::setSilent(bool silent)
     m_silent = silent;
 }
 
+void FakeUSBPrinter::endRepliesWithoutShortPacket(bool without)
+{
+    std::lock_guard lock(m_mutex);
+    m_noShortPacket = without;
+}
+
 void FakeUSBPrinter::setBulkPace(std::chrono::milliseconds pause, size_t bytesPerRead)
 {
     std::lock_guard lock(m_mutex);
@@ -560,6 +566,12 @@ int FakeUSBPrinter::bulk(uint8_t endpoint, uint8_t* data, uint32_t size, uint32_
     done = uint32_t(std::min({size_t(size), m_replies.size(), m_bytesPerRead}));
     std::copy_n(m_replies.begin(), done, data);
     m_replies.erase(m_replies.begin(), m_replies.begin() + long(done));
+    if (m_noShortPacket && done < size) {
+        // The host keeps waiting for the rest of the transfer.
+        lock.unlock();
+        ISClock::instance().sleepFor(std::chrono::milliseconds(timeout));
+        return kIOReturnTimeout;
+    }
     return kIOReturnSuccess;
 }
 

@@ -109,6 +109,9 @@ public:
     void cutBulkReplies(size_t keep);
     // The bulk IN pipe never delivers (reads time out).
     void setSilent(bool silent);
+    // Replies end without a short or zero-length packet, as when a reply fills whole packets: a bulk IN
+    // read that asks for more than is waiting takes what is waiting and ends by its time-out.
+    void endRepliesWithoutShortPacket(bool without);
     // Every bulk IN read waits this long (by the clock seam) before it delivers, and delivers at most this
     // many bytes; a read whose time-out is shorter ends by it with nothing. A slow or a dripping device.
     void setBulkPace(std::chrono::milliseconds pause, size_t bytesPerRead = SIZE_MAX);
@@ -175,6 +178,7 @@ private:
     bool m_acceptWrites = true;
     size_t m_replyLimit = SIZE_MAX;
     bool m_silent = false;
+    bool m_noShortPacket = false;
     std::chrono::milliseconds m_pace {0};
     size_t m_bytesPerRead = SIZE_MAX;
     bool m_heldByOther = false;

@@ -2,7 +2,11 @@
 
 #include "tests/support/AddressBookStore.h"
 
+#include <pugixml.hpp>
+
 #include <cstdio>
+#include <map>
+#include <sstream>
 
 namespace nexolt::testsupport {
 namespace {
@@ -25,6 +29,24 @@ std::string hexBytes(const std::string& bytes)
         text += byte;
     }
     return text;
+}
+
+// Sets "CURRENT" on every element below `node` that names a saved value and carries the attribute; the
+// number of values set.
+int applyValues(pugi::xml_node node, const std::map<std::string, std::string>& values)
+{
+    int applied = 0;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        pugi::xml_attribute current = child.attribute("CURRENT");
+        if (const auto value = values.find(child.name()); current && value != values.end()) {
+            current.set_value(value->second.c_str());
+            ++applied;
+        }
+        applied += applyValues(child, values);
+    }
+    return applied;
 }
 
 } // namespace
@@ -336,6 +358,29 @@ std::string KorvaneDeviceDocuments::printerImage()
         0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2C,
         0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
     return std::string(reinterpret_cast<const char*>(kGif), sizeof kGif);
+}
+
+std::optional<std::string> KorvaneDeviceDocuments::appliedSettings(
+    const std::string& settings, const std::string& saved)
+{
+    pugi::xml_document upload;
+    if (!upload.load_buffer(saved.data(), saved.size()))
+        return std::nullopt;
+    std::map<std::string, std::string> values;
+    for (pugi::xml_node element : upload.child("root").child("TMXInfo").children()) {
+        if (const pugi::xml_attribute current = element.attribute("CURRENT"))
+            values.insert_or_assign(element.name(), current.value());
+    }
+    // Whitespace, comments and the declaration are kept, so only the changed values differ.
+    constexpr unsigned kKeepAll
+        = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_ws_pcdata;
+    pugi::xml_document document;
+    if (values.empty() || !document.load_buffer(settings.data(), settings.size(), kKeepAll)
+        || applyValues(document.child("root").child("TMXInfo"), values) == 0)
+        return std::nullopt;
+    std::ostringstream text;
+    document.save(text, "", pugi::format_raw);
+    return text.str();
 }
 
 } // namespace nexolt::testsupport

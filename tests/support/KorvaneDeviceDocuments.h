@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace nexolt::testsupport {
@@ -20,6 +21,11 @@ public:
     // "/TMX/TMX.xml" of a multifunction device: its settings pages (information, general, network, paper,
     // emulation, fax) and the rules between them.
     static std::string settingsDocument(const std::string& model);
+    // The settings document with the values of a stored save document applied, as the device serves it
+    // afterwards: each element of the save document's "TMXInfo" sets "CURRENT" on the settings' elements
+    // of its name that carry one (the rules between them stay as they are). Nothing when either document
+    // does not parse or the save sets no value the settings hold.
+    static std::optional<std::string> appliedSettings(const std::string& settings, const std::string& saved);
     // The memory its Information page names ("Memory": "512 MB").
     static constexpr int kMemoryMegabytes = 512;
     // The address-book page of a settings document ("Directory"): a book of 32 records of 128 bytes (20

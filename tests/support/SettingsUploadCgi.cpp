@@ -33,7 +33,7 @@ std::string base64(std::string_view bytes)
 
 DeviceWebServer::Reply SettingsUploadCgi::answer(const DeviceWebServer::Request& request)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (m_status != 0)
         return {m_status, {}, "text/plain", {}};
     if (m_authorization && request.header("Authorization") != *m_authorization)
@@ -42,6 +42,10 @@ DeviceWebServer::Reply SettingsUploadCgi::answer(const DeviceWebServer::Request&
     if (!document)
         return {400, "Bad Request", "text/plain", {}};
     m_documents.push_back(*document);
+    const auto stored = m_onStored;
+    lock.unlock();
+    if (stored)
+        stored(*document);
     return {200, "OK", "text/html", {}};
 }
 
@@ -83,6 +87,12 @@ void SettingsUploadCgi::setStatus(int status)
 {
     std::lock_guard lock(m_mutex);
     m_status = status;
+}
+
+void SettingsUploadCgi::setOnStored(std::function<void(const std::string& document)> stored)
+{
+    std::lock_guard lock(m_mutex);
+    m_onStored = std::move(stored);
 }
 
 std::vector<std::string> SettingsUploadCgi::documents() const

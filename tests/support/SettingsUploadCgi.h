@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ public:
     void clearLogin();
     // Every request is answered with this status and nothing is stored; 0 lifts it.
     void setStatus(int status);
+    // Runs with each document stored, before the answer goes out (as a device applies what it stores).
+    void setOnStored(std::function<void(const std::string& document)> stored);
     // The documents stored, oldest first.
     std::vector<std::string> documents() const;
 
@@ -38,6 +41,7 @@ private:
     std::optional<std::string> m_authorization;
     int m_status = 0;
     std::vector<std::string> m_documents;
+    std::function<void(const std::string&)> m_onStored;
 };
 
 } // namespace nexolt::testsupport

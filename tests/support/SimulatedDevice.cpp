@@ -1,5 +1,7 @@
 #include "tests/support/SimulatedDevice.h"
 
+#include "tests/support/KorvaneDeviceDocuments.h"
+
 #include <stdexcept>
 
 namespace nexolt::testsupport {
@@ -8,6 +10,7 @@ namespace {
 constexpr uint16_t kHttpPort = 80;
 constexpr uint16_t kPjlPort = 9100;
 constexpr uint16_t kAddressBookPort = 9403;
+constexpr const char* kSettingsPath = "/TMX/TMX.xml";
 
 } // namespace
 
@@ -26,6 +29,13 @@ SimulatedDevice::SimulatedDevice(const KorvaneDeviceProfile& profile, Options op
     loadDocuments(profile);
     m_web->setHandler("POST", SettingsUploadCgi::kPath,
         [this](const DeviceWebServer::Request& request) { return m_settingsUpload.answer(request); });
+    // What the device stores it serves from then on, so a save shows when its settings are read again.
+    m_settingsUpload.setOnStored([this](const std::string& saved) {
+        m_web->editDocument(kSettingsPath, [&saved](std::string& settings) {
+            if (std::optional<std::string> applied = KorvaneDeviceDocuments::appliedSettings(settings, saved))
+                settings = std::move(*applied);
+        });
+    });
     m_pjlService = std::make_unique<TcpService>(
         address(), kPjlPort, [this](TcpConnection& connection) { m_pjl.serve(connection); });
     m_addressBookService = std::make_unique<TcpService>(

@@ -105,6 +105,68 @@ TEST(SimulatedDevice, KeepsTheAddressBookItIsSent)
     EXPECT_EQ(device.addressBook().book(), std::string(4096, 'b'));
 }
 
+TEST(SimulatedDevice, ServesTheSettingsItStores)
+{
+    SimulatedDevice device(KorvaneDeviceProfile::colour());
+    httplib::Client client(device.address(), 80);
+    const std::string before = client.Get("/TMX/TMX.xml")->body;
+    const auto store = [&client](const std::string& document) {
+        const std::string body = "*---------Boundary---------*\r\nContent-Disposition: form-data; "
+                                 "name=\"tmx_download\"\r\nContent-Type: application/octet-stream\r\n\r\n"
+            + document + "\r\n\r\n*---------Boundary---------*--\r\n";
+        return client.Post("/TMX/StoreTMX.cgi", body, "multipart/form-data; boundary=X")->status;
+    };
+
+    // A button press and a refused upload change nothing.
+    ASSERT_EQ(store("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><PrinterSettingsInfo>"
+                    "<TestPage CURRENT=\"PRESSED\" /></PrinterSettingsInfo></root>"),
+        200);
+    device.settingsUpload().setLogin("admin", "pw");
+    ASSERT_EQ(store("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><TMXInfo><Density CURRENT=\"5\"/>"
+                    "</TMXInfo></root>"),
+        401);
+    EXPECT_EQ(client.Get("/TMX/TMX.xml")->body, before);
+    device.settingsUpload().clearLogin();
+
+    // A save sets the values it names, escaped as they came, and nothing else: not the rules' conditions
+    // that name the same settings, not an element that the device does not have.
+    ASSERT_EQ(store("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><TMXInfo><PowerSave CURRENT=\"Off\"/>"
+                    "<Density CURRENT=\"5\"/><FaxHeader CURRENT=\"R&amp;D &quot;2&quot;\"/>"
+                    "<NoSuchSetting CURRENT=\"1\"/></TMXInfo></root>"),
+        200);
+    ASSERT_EQ(store("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><root><TMXInfo>"
+                    "<AssignmentMethod CURRENT=\"AssignmentMethod_Static\"/></TMXInfo></root>"),
+        200);
+    const std::string after = client.Get("/TMX/TMX.xml")->body;
+    const auto settings = [](const std::string& document) {
+        return document.substr(0, document.find("<Dependencies>"));
+    };
+    const auto rules = [](const std::string& document) {
+        return document.substr(document.find("<Dependencies>"));
+    };
+    // The "CURRENT" of the first element of this name among the settings.
+    const auto current = [&settings](const std::string& document, const std::string& name) {
+        const std::string text = settings(document);
+        const size_t tag = text.find("<" + name + " ");
+        const size_t value = text.find("CURRENT=\"", tag) + 9;
+        return text.substr(value, text.find('"', value) - value);
+    };
+    const std::vector<std::pair<std::string, std::string>> expected {{"PowerSave", "Off"}, {"Density", "5"},
+        {"FaxHeader", "R&amp;D &quot;2&quot;"}, {"AssignmentMethod", "AssignmentMethod_Static"},
+        {"PowerSaveTime", "Min15"}, {"Quiet", "Quiet_Off"}};
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(current(after, name), value) << name;
+    EXPECT_EQ(settings(after).find("NoSuchSetting"), std::string::npos);
+    // The rules' conditions that name a saved setting keep their own values.
+    const auto count = [](const std::string& text, const std::string& part) {
+        size_t found = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count(rules(after), "<AssignmentMethod CURRENT=\"AssignmentMethod_DHCP\"/>"), 3u);
+}
+
 TEST(SimulatedDevice, ProfilesServeTheIdentityStatusAndSystemTexts)
 {
     const KorvaneDeviceProfile profile = KorvaneDeviceProfile::mono();
