@@ -347,13 +347,16 @@ void TMXAdvanceWindowController::toolbarSelectionDidChange(QAction* item)
     // refresh, which reads every printer and its pane again.
     const bool leaves = (tag >= TMXShell::kHomeTag && tag <= TMXShell::kScreenPrintTag)
         || tag == TMXShell::kSwitchModeTag || tag == TMXShell::kRefreshTag;
-    if (leaves && !mayLeaveShownPane()) {
-        // The toolbar shows the kept pane's item selected again.
-        setSelectedItemIdentifier(itemIdentifierOfPane(m_lastVisibleView));
-        return;
+    if (leaves) {
+        if (!mayLeaveShownPane()) {
+            // The toolbar shows the kept pane's item selected again.
+            setSelectedItemIdentifier(itemIdentifierOfPane(m_lastVisibleView));
+            return;
+        }
+        // Only a pane that is left gives its changes up: Preferences, About and Help open over it.
+        m_deviceSettingsView->resetIsModified();
+        m_screenPrintView->resetIsModified();
     }
-    m_deviceSettingsView->resetIsModified();
-    m_screenPrintView->resetIsModified();
     if (QWidget* preview = m_faxSettingsView->fileNameTextView())
         preview->hide();
 

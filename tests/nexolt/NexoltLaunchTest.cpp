@@ -1181,6 +1181,49 @@ TEST_F(LiveLaunchTest, EveryWayOfLeavingAChangedPageAsksAndEscapeKeepsTheChange)
     EXPECT_TRUE(window().isVisible());
 }
 
+TEST_F(LiveLaunchTest, PreferencesAboutAndHelpOpenOverAChangedPageAndKeepItsChange)
+{
+    launch(DemoPrinters::kColourQueue);
+    TMXAdvanceWindowController& advanced = switchToAdvanced();
+    TMXTreeViewController& tree = *advanced.treeViewController();
+    auto* page = static_cast<TMXDeviceSettingsView*>(advanced.mTMXDeviceSettingsView());
+    const auto chooseItem = [&advanced](const QString& identifier) {
+        advanced.itemForItemIdentifier(advanced.mMainWindowToolbar(), identifier, true)->trigger();
+        ASSERT_TRUE(settleWorkers());
+    };
+    chooseItem(TMXShell::kDeviceSettingsItemIdentifier);
+    QTabBar* tabs = page->settingsTabView();
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        if (tabs->tabText(tab) == "General")
+            tabs->setCurrentIndex(tab);
+    auto* density = dynamic_cast<TMXStepperControl*>(page->registry().value("Density"));
+    ASSERT_TRUE(density);
+    QTest::keyClick(density->stepper(), Qt::Key_Up);
+
+    for (const QString item : {TMXShell::kPreferencesItemIdentifier, TMXShell::kAboutItemIdentifier,
+             TMXShell::kHelpItemIdentifier}) {
+        SCOPED_TRACE(item.toStdString());
+        {
+            // About and Help go to the desktop; the preferences close as the user closes them.
+            OpenedAddresses desktop;
+            QTimer closer;
+            closer.setInterval(10);
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (QWidget* dialog = QApplication::activeModalWidget())
+                    dialog->close();
+            });
+            closer.start();
+            chooseItem(item);
+        }
+        EXPECT_EQ(advanced.mLastVisibleView(), page);
+        // The change is still asked about when the page is left; Escape keeps it.
+        EXPECT_EQ(answering([&] { clickInList(tree, DemoPrinters::kMonoName); }), QStringList {kNotSaved});
+        ASSERT_TRUE(settleWorkers());
+        EXPECT_EQ(shown()->printerName(), DemoPrinters::kColourName);
+        EXPECT_TRUE(page->saveSettingsButton()->isEnabled());
+    }
+}
+
 TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOneInEitherWindow)
 {
     launch(DemoPrinters::kMonoQueue);
