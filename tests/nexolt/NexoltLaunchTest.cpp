@@ -1145,6 +1145,13 @@ TEST_F(LiveLaunchTest, EveryWayOfLeavingAChangedPageAsksAndEscapeKeepsTheChange)
         {"the Directory's Refresh", [&] { addressBook()->refreshButton->click(); }, true},
         {"closing the window", [&] { advanced.window()->close(); }},
         {"quitting", [&] { controller().terminate(); }},
+        {"Ctrl+Q",
+            [&] {
+                QWidget* window = advanced.window();
+                window->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+                QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_Q));
+            }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
