@@ -816,7 +816,7 @@ TEST_F(LiveLaunchTest, TheUserDefaultsAreWrittenOffTheMainThread)
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("NexoltLaunchTest")), "written later");
     ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(
-        UserDefaults(UserDefaults::standardFilePath()).stringForKey(QStringLiteral("NexoltLaunchTest")),
+        UserDefaults(UserDefaults::standard().filePath()).stringForKey(QStringLiteral("NexoltLaunchTest")),
         "written later");
     UserDefaults::standard().removeObjectForKey(QStringLiteral("NexoltLaunchTest"));
 }
