@@ -22,6 +22,8 @@ double luminance(const QColor& colour)
         + 0.0722 * channel(colour.blueF());
 }
 
+// Above this luminance a background is light: what stands on it is made darker, and pictures stay as drawn.
+constexpr double kLightBackground = 0.18;
 // Below this a pixel is the background itself, or the faint edge of a mark.
 constexpr double kInk = 1.25;
 // An empty place keeps its marks below this, halfway to standing out.
@@ -100,7 +102,7 @@ QColor PaletteColors::readableOn(const QColor& colour, const QColor& background,
     if (contrast(colour, background) >= leastContrast)
         return colour;
     // Towards black on a light background, towards white on a dark one, in small steps of lightness.
-    const bool darker = luminance(background) > 0.18;
+    const bool darker = luminance(background) > kLightBackground;
     const QColor hsl = colour.toHsl();
     for (int step = 1; step <= 100; ++step) {
         const double lightness = darker ? hsl.lightnessF() * (1.0 - step / 100.0)
@@ -123,7 +125,10 @@ QPixmap PaletteColors::visibleOn(const QPixmap& picture, const QColor& backgroun
     if (picture.isNull() || standsOutOn(pixels, background))
         return picture;
     // The marks are made as readable as text: their softened edges, which show less, still stand out then.
-    // An icon has few colours: each is worked out once.
+    // On a light background what is lighter than it stays: a light mark on a shape (the sign of a round
+    // icon) would else be darkened into the shape. An icon has few colours: each is worked out once.
+    const double ground = luminance(background);
+    const bool light = ground > kLightBackground;
     QHash<QRgb, QRgb> shades;
     for (int y = 0; y < pixels.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
@@ -132,9 +137,12 @@ QPixmap PaletteColors::visibleOn(const QPixmap& picture, const QColor& backgroun
                 continue;
             const QRgb opaque = line[x] | 0xff000000u;
             auto shade = shades.constFind(opaque);
-            if (shade == shades.cend())
-                shade = shades.insert(
-                    opaque, readableOn(QColor::fromRgb(opaque), background, kTextContrast).rgb());
+            if (shade == shades.cend()) {
+                const QColor colour = QColor::fromRgb(opaque);
+                shade = shades.insert(opaque,
+                    light && luminance(colour) > ground ? opaque
+                                                        : readableOn(colour, background, kTextContrast).rgb());
+            }
             line[x] = (*shade & 0x00ffffffu) | (line[x] & 0xff000000u);
         }
     }

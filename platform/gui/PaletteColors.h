@@ -39,7 +39,7 @@ public:
     static bool standsOutOn(const QImage& picture, const QColor& background);
     // The picture as it is when it stands out on the background; else with each of its pixels that does not
     // reach kTextContrast made lighter or darker just enough, hue and opacity kept (a dark icon drawn for a
-    // light window, on a dark one).
+    // light window, on a dark one); on a light background its pixels lighter than it stay as they are.
     static QPixmap visibleOn(const QPixmap& picture, const QColor& background);
     // The picture of an empty place (a gauge's unfilled segment) as it is when it keeps well below standing
     // out on the background (less than a twentieth of it at 2:1); else faded towards the background until
