@@ -36,7 +36,8 @@ void printer(QPainter& p, const QRectF& r, const QColor& body, const QColor& lig
 {
     const qreal w = r.width();
     const qreal h = r.height();
-    p.setPen(pen(kOutline, qMax(1.0, w / 40)));
+    // A small picture's outline is bolder: it still reads when drawn smaller, on the grey of the strip.
+    p.setPen(pen(kOutline, qMax(1.0, w <= 64 ? w / 28 : w / 40)));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(r.left() + w * 0.25, r.top(), w * 0.5, h * 0.35)); // paper
     p.setBrush(body);
@@ -495,7 +496,7 @@ int main(int argc, char** argv)
           };
     const auto offPrinter = [](QPainter& p, qreal s) {
         // Dimmed, and still made out on the grey of the printer strip.
-        p.setOpacity(0.7);
+        p.setOpacity(0.9);
         printer(p, QRectF(s * 0.04, s * 0.1, s * 0.92, s * 0.8), kGrey.lighter(130), kGrey);
     };
     const QList<Picture> pictures{

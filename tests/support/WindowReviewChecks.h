@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -373,11 +374,20 @@ inline QColor surroundingsOf(const QWidget* widget, const QWidget* window, const
 inline void picturesStandOut(QWidget* window, const QList<const QWidget*>& ignored = {})
 {
     const QImage grabbed = window->grab().toImage();
-    const auto check = [](const QPixmap& shown, const QColor& background, const QWidget* widget) {
+    const auto check = [](const QPixmap& shown, const QColor& behind, const QWidget* widget) {
+        // A picture that brings a ground of its own (a selection's backdrop) is read against that ground.
+        QImage drawn(shown.size(), QImage::Format_ARGB32);
+        drawn.fill(behind);
+        QPainter(&drawn).drawPixmap(0, 0, shown);
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                ++counts[drawn.pixel(x, y)];
+        const QRgb ground = std::max_element(counts.cbegin(), counts.cend()).key();
         const auto* button = qobject_cast<const QAbstractButton*>(widget);
-        EXPECT_TRUE(PaletteColors::standsOutOn(shown.toImage(), background))
+        EXPECT_TRUE(PaletteColors::standsOutOn(shown.toImage(), QColor::fromRgb(ground)))
             << nameOf(widget).toStdString() << (button ? " \"" + button->text().toStdString() + "\"" : "")
-            << ": its picture does not stand out on " << background.name().toStdString();
+            << ": its picture does not stand out on " << QColor::fromRgb(ground).name().toStdString();
     };
     for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (!isShown(button, window) || !button->isEnabled() || button->icon().isNull()
