@@ -633,9 +633,11 @@ bool TMXPCScanSettingsView::pageChangeShowAlert()
 
 // The record.
 
-QVariantMap TMXPCScanSettingsView::defaultScanSettings()
+QVariantMap TMXPCScanSettingsView::defaultScanSettings() const
 {
-    QVariantMap record = TMXFeatureServices::instance().defaultScanSettings();
+    QVariantMap record = m_defaultScanDictionary.isEmpty()
+        ? TMXFeatureServices::instance().defaultScanSettings()
+        : m_defaultScanDictionary.value(kSettingListKey).toList().value(0).toMap();
     if (record.isEmpty()) {
         const QString path = TMXUserResources::pathForReading(kDefaultScanSettingsFile);
         const QVariantList list = path.isEmpty()
@@ -650,12 +652,14 @@ QVariantMap TMXPCScanSettingsView::defaultScanSettings()
     return record;
 }
 
-QVariantMap TMXPCScanSettingsView::defaultScanDictionary()
+QVariantMap TMXPCScanSettingsView::defaultScanDictionary() const
 {
-    QVariantMap dictionary;
-    const QString path = TMXUserResources::pathForReading(kDefaultScanSettingsFile);
-    if (!path.isEmpty())
-        dictionary = PropertyList::readDictionary(path);
+    QVariantMap dictionary = m_defaultScanDictionary;
+    if (dictionary.isEmpty()) {
+        const QString path = TMXUserResources::pathForReading(kDefaultScanSettingsFile);
+        if (!path.isEmpty())
+            dictionary = PropertyList::readDictionary(path);
+    }
     dictionary.insert(kSettingListKey, QVariantList {defaultScanSettings()});
     return dictionary;
 }
@@ -683,9 +687,17 @@ void TMXPCScanSettingsView::updateDefaultValues()
     }
     QVariantMap dictionary = defaultScanDictionary();
     dictionary.insert(kSettingListKey, QVariantList {record});
-    // A failed write keeps the earlier file in force.
-    if (TMXUserResources::makeWritableFolder())
-        PropertyList::writeFile(TMXUserResources::writablePath(kDefaultScanSettingsFile), dictionary);
+    // The pane reads what it wrote at once; the disk is waited for off the main thread, and a failed write
+    // keeps the earlier file in force for the next start.
+    m_defaultScanDictionary = dictionary;
+    m_defaultsWrites.start(
+        nullptr,
+        [dictionary] {
+            if (TMXUserResources::makeWritableFolder())
+                PropertyList::writeFile(
+                    TMXUserResources::writablePath(kDefaultScanSettingsFile), dictionary);
+        },
+        [] {});
 }
 
 void TMXPCScanSettingsView::updateWithCurrentSettings(const QVariantMap& record)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/TMXScanPane.h"
+#include "platform/gui/WorkerSlot.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -70,8 +71,12 @@ public:
 
     // The settings record.
     QVariantMap getSettingsDictionary() const;
-    static QVariantMap defaultScanSettings();
-    static QVariantMap defaultScanDictionary();
+    // The default record: the first of the defaults file's list, with "SaveTo" the Documents folder and the
+    // name "Default".
+    QVariantMap defaultScanSettings() const;
+    // What the defaults file holds (as the pane last wrote it, while that write may still run).
+    QVariantMap defaultScanDictionary() const;
+    // The device's defaults into the default record; the file is written off the main thread.
     void updateDefaultValues();
     // Stores the shown record as the selected profile's. False when the preference file could not be
     // written (it keeps what it held).
@@ -125,6 +130,10 @@ private:
     QByteArray m_capXMLData;
     QVariantMap m_popUpInfoDict;
     QVariantMap m_firstKeyItemDictionary;
+    // The defaults file's contents as last written by the pane; empty: as the file says.
+    QVariantMap m_defaultScanDictionary;
+    // The writes of the defaults file, the latest last.
+    WorkerSlot m_defaultsWrites;
     bool m_showImageViews = false;
     // The device's custom-size range and default, from its capabilities.
     bool m_isCustomSizePresent = false;

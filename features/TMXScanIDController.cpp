@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 
 using namespace TMXShell;
@@ -57,20 +58,26 @@ void TMXScanIDController::createWindow()
     auto* window = new QDialog(m_scanPane ? m_scanPane->window() : nullptr);
     window->setObjectName("scanIDWindow");
     window->setWindowTitle(TMXShellServices::translated("Scan ID"));
-    window->setFixedSize(460, 250);
+    // The limit stands beside the ID whole, however long its translation: the dialog widens for it.
+    const QString limit = "(" + TMXShellServices::translated("Max 15 characters") + ")";
+    const int limitWidth = window->fontMetrics().horizontalAdvance(limit) + 4;
+    const int width = std::max(460, 345 + limitWidth + 20);
+    window->setFixedSize(width, 250);
     const auto label = [window](const QString& name, const QString& text, const QRectF& frame) {
         return TMXPaneSupport::label(window, name, text, frame);
     };
     m_registerStringLabel = label("registerStringLabel",
-        TMXShellServices::translated("Register the Scan ID used on the device"), {20, 215, 420, 20});
+        TMXShellServices::translated("Register the Scan ID used on the device"),
+        {20, 215, qreal(width - 40), 20});
     m_scanIDLabel = label("scanIDLabel", TMXShellServices::translated("Scan Id", " :"), {20, 180, 150, 20});
     m_scanIDTextView = new TMXTextView(window);
     m_scanIDTextView->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_scanIDTextView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scanIDTextView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // One line of text: Tab goes on to the next control.
+    m_scanIDTextView->setTabChangesFocus(true);
     TMXPaneSupport::place(m_scanIDTextView, "scanIDTextView", {180, 176, 160, 26});
-    m_maxCharTextLabel = label("maxCharTextLabel",
-        "(" + TMXShellServices::translated("Max 15 characters") + ")", {345, 180, 110, 20});
+    m_maxCharTextLabel = label("maxCharTextLabel", limit, {345, 180, qreal(limitWidth), 20});
     m_enablePasswordButton = new QCheckBox(TMXShellServices::translated("Use PIN"), window);
     TMXPaneSupport::place(m_enablePasswordButton, "enablePasswordButton", {20, 140, 300, 22});
     QObject::connect(m_enablePasswordButton, &QCheckBox::clicked, [this] { enablePassword(); });
@@ -86,10 +93,10 @@ void TMXScanIDController::createWindow()
     for (QLineEdit* field : {m_scanIDPasswordField, m_scanIDConfirmPasswordField})
         QObject::connect(field, &QLineEdit::textEdited, [this, field] { controlTextDidChange(field); });
     m_cancelButton = new QPushButton(TMXShellServices::translated("Cancel"), window);
-    TMXPaneSupport::place(m_cancelButton, "cancelButton", {240, 15, 100, 28});
+    TMXPaneSupport::place(m_cancelButton, "cancelButton", {qreal(width - 220), 15, 100, 28});
     QObject::connect(m_cancelButton, &QPushButton::clicked, [this] { saveAccountInformation(kCancelTag); });
     m_okButton = new QPushButton(TMXShellServices::translated("OK"), window);
-    TMXPaneSupport::place(m_okButton, "okButton", {345, 15, 100, 28});
+    TMXPaneSupport::place(m_okButton, "okButton", {qreal(width - 115), 15, 100, 28});
     m_okButton->setDefault(true);
     QObject::connect(m_okButton, &QPushButton::clicked, [this] { saveAccountInformation(kOkTag); });
     m_scanIDWindow = window;

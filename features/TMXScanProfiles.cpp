@@ -146,7 +146,7 @@ void TMXScanProfiles::loadProfiles()
         while (m_profileDetails.size() > maximumProfileCount())
             m_profileDetails.removeLast();
     } else {
-        m_profileDetails = {TMXPCScanSettingsView::defaultScanSettings()};
+        m_profileDetails = {m_pane.defaultScanSettings()};
     }
     m_profileList = getProfileList();
     m_profileTableView->reloadData();
@@ -161,7 +161,7 @@ void TMXScanProfiles::showLoadedProfile()
     // again would show nothing new. A printer without stored profiles takes the default record that the
     // load has just made from this device.
     if (!hasStoredProfiles(TMXPaneSupport::selectedPrinterName()) && m_profileDetails.size() == 1)
-        m_profileDetails[0] = TMXPCScanSettingsView::defaultScanSettings();
+        m_profileDetails[0] = m_pane.defaultScanSettings();
     tableViewSelectionDidChange();
 }
 
@@ -287,7 +287,7 @@ void TMXScanProfiles::addprofile()
     m_profileList.append(name);
     m_deleteProfileButton->setEnabled(true);
     m_pane.setSaveButtonEnabled(true);
-    QVariantMap record = TMXPCScanSettingsView::defaultScanSettings();
+    QVariantMap record = m_pane.defaultScanSettings();
     record.insert("Name", name);
     m_profileDetails.append(record);
     m_profileTableView->reloadData();

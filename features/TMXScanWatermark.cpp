@@ -64,7 +64,7 @@ void TMXScanWatermark::createWindow()
     QDialog* window = m_watermarkWindow;
     window->setObjectName("watermarkWindow");
     window->setWindowTitle(tx("Watermark"));
-    window->setFixedSize(520, 400);
+    window->setFixedSize(560, 400);
     m_textRadioButton = make<QRadioButton>(window, "textRadioButton", {20, 360, 200, 22});
     m_textRadioButton->setText(tx("Text"));
     m_imageRadioButton = make<QRadioButton>(window, "imageRadioButton", {20, 110, 200, 22});
@@ -74,15 +74,17 @@ void TMXScanWatermark::createWindow()
     TMXPaneSupport::label(window, "watermarkTextLabel", tx("Text", " :"), {40, 330, 100, 18});
     m_textProfilePopup = make<QComboBox>(window, "textProfilePopup", {150, 326, 220, 26});
     m_textProfilePopup->setEditable(true);
-    m_addTextButton = button(window, "addTextButton", "Add", {380, 325, 60, 28});
+    m_addTextButton = button(window, "addTextButton", "Add", {380, 325, 80, 28});
     connect(m_addTextButton, &QPushButton::clicked, this, [this] { addTextString(); });
-    m_deleteTextButton = button(window, "deleteTextButton", "Delete", {445, 325, 65, 28});
+    m_deleteTextButton = button(window, "deleteTextButton", "Delete", {465, 325, 80, 28});
     connect(m_deleteTextButton, &QPushButton::clicked, this, [this] { removeTextString(); });
     TMXPaneSupport::label(window, "watermarkFontLabel", tx("Font", " :"), {40, 296, 100, 18});
     m_fontPopup = make<TMXPopUpButton>(window, "fontPopup", {150, 292, 220, 26});
     TMXPaneSupport::label(window, "watermarkSizeLabel", tx("Size", " :"), {40, 262, 100, 18});
     m_sizePopup = make<TMXPopUpButton>(window, "sizePopup", {150, 258, 90, 26});
     m_colorWell = button(window, "colorWell", {}, {250, 258, 50, 26});
+    // A swatch without a title: named for those who do not see it.
+    m_colorWell->setAccessibleName(tx("Color"));
     connect(m_colorWell, &QPushButton::clicked, this, [this] { chooseColor(); });
     TMXPaneSupport::label(window, "watermarkStyleLabel", tx("Style", " :"), {40, 228, 100, 18});
     m_stylePopup = make<TMXPopUpButton>(window, "stylePopup", {150, 224, 150, 26});
@@ -106,9 +108,9 @@ void TMXScanWatermark::createWindow()
     connect(m_imageBrowseButton, &QPushButton::clicked, this, [this] { browseImage(); });
     m_firstPageCheckBox = checkBox(window, "firstPageCheckBox", "First page only", {20, 50, 300, 22});
     connect(m_firstPageCheckBox, &QCheckBox::clicked, this, [this] { watermarkValueChanged(); });
-    m_watermarkCancelButton = button(window, "watermarkCancelButton", "Cancel", {290, 12, 100, 28});
+    m_watermarkCancelButton = button(window, "watermarkCancelButton", "Cancel", {330, 12, 100, 28});
     connect(m_watermarkCancelButton, &QPushButton::clicked, this, [this] { cancelChanges(); });
-    m_watermarkOkButton = button(window, "watermarkOkButton", "OK", {400, 12, 100, 28});
+    m_watermarkOkButton = button(window, "watermarkOkButton", "OK", {440, 12, 100, 28});
     connect(m_watermarkOkButton, &QPushButton::clicked, this, [this] {
         if (saveWatermark())
             m_watermarkWindow->done(QDialog::Accepted);

@@ -12,7 +12,9 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/OpenApplicationChannel.h"
+#include "platform/core/PrintManager.h"
 #include "platform/core/ProgramCommandLine.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/gui/ApplicationStyle.h"
 #include "platform/gui/ModalFocusReturn.h"
 #include "platform/gui/NamedImage.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QIcon>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -73,6 +76,9 @@ NexoltLaunch::NexoltLaunch(Options options)
 
 NexoltLaunch::~NexoltLaunch()
 {
+    // What was changed last and not yet written goes to the file before anything else goes.
+    UserDefaults::standard().setWriter(nullptr);
+    UserDefaults::standard().flush();
     m_tour.reset();
     // The daemon-manager control outlives us; it stops listening before the bus centre may go.
     TMXDaemonManagerSettings::sharedDaemonManager().removeObserverIfNotBasic();
@@ -107,6 +113,14 @@ NexoltLaunch::Start NexoltLaunch::start()
         Bundle::main().objectForInfoDictionaryKey(Bundle::kIconFileKey).toString(),
         QSize(kWindowIconSide, kWindowIconSide), NamedImage::Fit::Within)));
     ModalFocusReturn::install();
+    // Every change of a user default rewrites their file, and a pane sets several as it opens: the disk is
+    // waited for off the main thread. A change made on a worker is written there at once.
+    UserDefaults::standard().setWriter([this](std::function<void()> write) {
+        if (QThread::currentThread() == qApp->thread())
+            m_defaultsWrites.start(nullptr, std::move(write), [] {});
+        else
+            write();
+    });
     // The controller decides the quit when the last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     TMXShellServices::install(&m_shell);
@@ -116,6 +130,14 @@ NexoltLaunch::Start NexoltLaunch::start()
     TMXAddressBookView::installMaker();
     TMXDeviceDataDialogs::installShared();
 
+    // A queue the scheduler does not know is said at once, to whoever typed it; the window then opens with
+    // the first printer, or the running one comes to the front keeping its printer.
+    if (!m_options.queueId.isEmpty() && PrintManager::deviceURIForQueue(m_options.queueId).isEmpty()) {
+        std::fprintf(stderr, "nexolt: the print scheduler has no queue named \"%s\"\n",
+            qUtf8Printable(m_options.queueId));
+        m_unknownQueue = true;
+    }
+    const QString namedQueue = m_unknownQueue ? QString() : m_options.queueId;
     // A later instance hands its queue to the running one and ends. A screenshot run is a job of its own:
     // handed over, it would end having saved nothing.
     if (m_options.screenshotFolder.isEmpty()) {
@@ -126,8 +148,10 @@ NexoltLaunch::Start NexoltLaunch::start()
                                                                  if (m_controller)
                                                                      m_controller->handleAppleEvent(queueId);
                                                              });
-        if (m_channel->openOrHandOver(m_options.queueId) == OpenApplicationChannel::Result::HandedOver)
+        if (m_channel->openOrHandOver(namedQueue) == OpenApplicationChannel::Result::HandedOver) {
+            m_handedOver = true;
             return Start::HandedOver;
+        }
     }
     // The session bus's notification centre, made now on the main thread, where its observers are called.
     DistributedNotificationCenter::defaultCenter();
@@ -139,7 +163,7 @@ NexoltLaunch::Start NexoltLaunch::start()
     m_controller->setAdvanceWindowController(&m_advanceWindowOnDemand);
     // A settings upload that the device refuses asks for the login through the advanced window's dialog.
     TMXSettingXML::setLoginPrompt(&m_controller->loginPrompt());
-    m_controller->applicationWillFinishLaunching(m_options.queueId);
+    m_controller->applicationWillFinishLaunching(namedQueue);
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, m_controller,
                      [controller = m_controller] { controller->terminate(); });
     // An instance on its way out takes no later start's printer: that start opens its own window.
@@ -154,6 +178,8 @@ NexoltLaunch::Start NexoltLaunch::start()
 
 int NexoltLaunch::exitStatus() const
 {
+    if (m_handedOver)
+        return m_unknownQueue ? 1 : 0;
     return m_tour && m_tour->failed() ? 1 : 0;
 }
 

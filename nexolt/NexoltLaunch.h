@@ -3,6 +3,7 @@
 #include "app/shell/TMXAdvanceWindowControl.h"
 #include "app/shell/TMXShellServices.h"
 #include "features/FeatureServices.h"
+#include "platform/gui/WorkerSlot.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,7 +52,7 @@ public:
     // Everything before the event loop. HandedOver: a running instance took the queue; end at once.
     Start start();
     // The program's exit status once the event loop ended normally: 1 when the screenshot tour could not
-    // save its pictures, else 0.
+    // save its pictures, else 0. Handed over: 1 when the queue named is not the scheduler's, else 0.
     int exitStatus() const;
     // The controller outlives the launch: workers that finish after the quit still find it (the process).
     void keepControllerToTheEnd() { m_keepController = true; }
@@ -73,6 +74,8 @@ private:
         void showWindow() override;
         // Built later, it reads the list and the sizes then.
         void refreshAllViews() override {}
+        // Not shown, so not the window a later start's printer goes to.
+        void selectPrinter(const std::shared_ptr<TMXPrinter>&) override {}
         void windowDidEndResize() override {}
         // No pane shows before the window is built.
         void displayView(QWidget*) override {}
@@ -97,5 +100,10 @@ private:
     AdvanceWindowOnDemand m_advanceWindowOnDemand {*this};
     std::unique_ptr<TMXAdvanceWindowController> m_advanceWindow;
     std::unique_ptr<ScreenshotTour> m_tour;
+    // The user defaults' file, written off the main thread, the latest values last.
+    WorkerSlot m_defaultsWrites;
     bool m_keepController = false;
+    // The queue named on the command line is not the scheduler's.
+    bool m_unknownQueue = false;
+    bool m_handedOver = false;
 };

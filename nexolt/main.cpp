@@ -58,7 +58,7 @@ int main(int argc, char* argv[])
     NexoltLaunch launch(options);
     launch.keepControllerToTheEnd();
     if (launch.start() == NexoltLaunch::Start::HandedOver)
-        return 0;
+        return launch.exitStatus();
     const int exitCode = application.exec();
     return exitCode != 0 ? exitCode : launch.exitStatus();
 }

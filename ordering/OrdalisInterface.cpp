@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,9 +41,25 @@ QLabel* textField(
     return label;
 }
 
+// A label that holds a link. Tab lands on the link itself, which shows where the focus is; a plain label
+// takes the focus first with nothing to show for it and the link only at the next press.
+class LinkLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLabel::focusInEvent(event);
+        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+            focusNextPrevChild(event->reason() == Qt::TabFocusReason);
+    }
+};
+
 QLabel* linkField(QWidget* parent, const char* name)
 {
-    QLabel* label = outlet(new QLabel(parent), name);
+    QLabel* label = outlet(new LinkLabel(parent), name);
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
     label->setOpenExternalLinks(false);

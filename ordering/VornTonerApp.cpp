@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QUrl>
 
 #include <algorithm>
@@ -58,6 +59,10 @@ VornTonerApp::VornTonerApp(const LaunchArguments& arguments, QObject* parent)
     connect(ui.cancelButton, &QPushButton::clicked, this, &VornTonerApp::cancel);
     for (QLabel* link : {ui.onlineLink, ui.environmentLink})
         connect(link, &QLabel::linkActivated, this, &VornTonerApp::openLink);
+    // The window closes, and so the program ends, by the keys that close a window or quit a program.
+    for (const QKeySequence& keys :
+        {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q)})
+        connect(new QShortcut(keys, ui.tonerWindow), &QShortcut::activated, this, &VornTonerApp::close);
 }
 
 VornTonerApp::~VornTonerApp()

@@ -2,10 +2,14 @@
 
 #include "settings/TMXSettingLabel.h"
 
+#include "app/shell/TMXShellServices.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QCalendarWidget>
+#include <QCloseEvent>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -34,16 +38,46 @@ QString printDate(const QDateTime& date, const QString& format)
     return QLocale::c().toString(date, format);
 }
 
-QPushButton* pickerButton(const QString& imageName)
+// A button that shows only its picture, named for those who do not see it.
+QPushButton* pickerButton(const QString& imageName, const QString& name)
 {
     auto* button = new QPushButton;
     const QPixmap image = NamedImage::imageNamed(imageName);
-    if (image.isNull())
+    if (image.isNull()) {
         button->setText(QStringLiteral("…"));
-    else
-        button->setIcon(image);
+    } else {
+        // Drawn for a light button: on a dark one it is lightened.
+        button->setIcon(PaletteColors::visibleOn(image, button->palette().color(QPalette::Button)));
+        button->setIconSize(image.size());
+    }
+    button->setAccessibleName(TMXShellServices::translated(name));
+    button->setToolTip(button->accessibleName());
     return button;
 }
+
+// A picker's window: each choice is in the field already, so Enter and the close box keep it and close,
+// while Escape closes and takes it back.
+class PickerWindow : public QDialog
+{
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (isVisible())
+            accept();
+        QDialog::closeEvent(event);
+    }
+};
 
 } // namespace
 
@@ -69,7 +103,7 @@ TMXDateTimeControl::TMXDateTimeControl(const std::shared_ptr<TMXDateTime>& dateT
     m_dateText->setReadOnly(true);
     m_dateText->setObjectName(dateTime->controlName() + QStringLiteral("Date"));
     addSubview(m_dateText, QRectF(dateX, 11, 192, 22));
-    m_datePickerButton = pickerButton(QStringLiteral("icon_calendar.png"));
+    m_datePickerButton = pickerButton(QStringLiteral("icon_calendar.png"), QStringLiteral("Choose the date"));
     addSubview(m_datePickerButton, QRectF(dateX + 192 + 3, 8, 28, 28));
 
     const int timeX = dateX + 192 + 43;
@@ -79,7 +113,7 @@ TMXDateTimeControl::TMXDateTimeControl(const std::shared_ptr<TMXDateTime>& dateT
     if (value.split(QLatin1Char(' ')).size() == 2)
         m_timeText->setText(timeStringFromTMXString(value));
     addSubview(m_timeText, QRectF(timeX, 11, 170, 22));
-    m_timePickerButton = pickerButton(QStringLiteral("icon_time.png"));
+    m_timePickerButton = pickerButton(QStringLiteral("icon_time.png"), QStringLiteral("Choose the time"));
     addSubview(m_timePickerButton, QRectF(timeX + 170 + 3, 8, 28, 28));
 
     connect(m_datePickerButton, &QPushButton::clicked, this, [this] { showDate(); });
@@ -172,7 +206,7 @@ void TMXDateTimeControl::datePickerCellValidateProposedDateValue(
 
 void TMXDateTimeControl::showDate()
 {
-    QDialog window(this);
+    PickerWindow window(this);
     window.setObjectName(QStringLiteral("datePickerWindow"));
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -181,15 +215,18 @@ void TMXDateTimeControl::showDate()
     m_datePicker->setMaximumDate(readDate(kLatestDate, kValueFormat).date());
     m_datePicker->setSelectedDate(QLocale::c().toDate(m_dateText->text(), kDateFormat));
     layout->addWidget(m_datePicker);
-    connect(m_datePicker, &QCalendarWidget::clicked, this,
-        [this](QDate date) { datePickerCellValidateProposedDateValue(true, QDateTime(date, QTime(0, 0))); });
-    window.exec();
+    // The keys choose as the mouse does; Enter (or a double click) takes the date and closes.
+    connect(m_datePicker, &QCalendarWidget::selectionChanged, this, [this] {
+        datePickerCellValidateProposedDateValue(true, QDateTime(m_datePicker->selectedDate(), QTime(0, 0)));
+    });
+    connect(m_datePicker, &QCalendarWidget::activated, &window, &QDialog::accept);
+    runPicker(window, m_dateText);
     m_datePicker = nullptr;
 }
 
 void TMXDateTimeControl::showTime()
 {
-    QDialog window(this);
+    PickerWindow window(this);
     window.setObjectName(QStringLiteral("timePickerWindow"));
     auto* layout = new QVBoxLayout(&window);
     m_timePicker = new QTimeEdit(&window);
@@ -201,6 +238,17 @@ void TMXDateTimeControl::showTime()
     connect(m_timePicker, &QTimeEdit::timeChanged, this, [this](QTime time) {
         datePickerCellValidateProposedDateValue(false, QDateTime(QDate::currentDate(), time));
     });
-    window.exec();
+    runPicker(window, m_timeText);
     m_timePicker = nullptr;
+}
+
+void TMXDateTimeControl::runPicker(QDialog& window, QLineEdit* field)
+{
+    const QString before = field->text();
+    const bool wasModified = isModified();
+    if (window.exec() == QDialog::Accepted || field->text() == before)
+        return;
+    field->setText(before);
+    setIsModified(wasModified);
+    postValueChanged();
 }

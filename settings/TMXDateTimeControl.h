@@ -6,15 +6,17 @@
 #include <QDateTime>
 
 class QCalendarWidget;
+class QDialog;
 class QLineEdit;
 class QPushButton;
 class QTimeEdit;
 class TMXSettingLabel;
 
 // The view of a date-time setting: the date and the time in two read-only fields, each with a button that
-// opens a modal picker; every choice in a picker goes into its field at once. Dates from 2000 to 2099. The
-// time shows in 24-hour form, or in 12-hour form while the page's "TimeFormat" says so. Texts are read and
-// written in local time with the C locale's AM/PM. 800 by 35 points.
+// opens a modal picker; every choice in a picker goes into its field at once, and Escape takes the picker's
+// choices back. Dates from 2000 to 2099. The time shows in 24-hour form, or in 12-hour form while the page's
+// "TimeFormat" says so. Texts are read and written in local time with the C locale's AM/PM. 800 by 35
+// points.
 class TMXDateTimeControl : public TMXView
 {
 public:
@@ -50,6 +52,8 @@ public:
 
 private:
     TMXDateTimeControl(const std::shared_ptr<TMXDateTime>& dateTime, int xIndentPosition);
+    // Runs the picker's window; closed by Escape, the field gets back what it showed before.
+    void runPicker(QDialog& window, QLineEdit* field);
 
     std::shared_ptr<TMXDateTime> m_dateTime;
     TMXSettingLabel* m_label = nullptr;

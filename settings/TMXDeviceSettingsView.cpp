@@ -77,6 +77,8 @@ const QString kVersionNotSupportedMessage
     = QStringLiteral("Current version of Nexolt you installed does not "
                      "support device setting of this device properly. "
                      "Please install Nexolt of this device.");
+const QString kNoSettingsMessage = QStringLiteral(
+    "This device sent no settings to show. It may not offer them to this program, or it did not answer.");
 const QString kRefusedDocumentMessage = QStringLiteral(
     "The settings of this device cannot be shown: the device describes them in a document that is too large "
     "or too deeply nested.");
@@ -166,6 +168,8 @@ TMXDeviceSettingsView::TMXDeviceSettingsView(QWidget* parent) : TMXDeviceSetting
     m_controlsView = new QScrollArea;
     m_controlsView->setObjectName(QStringLiteral("controlsView"));
     m_controlsView->setWidgetResizable(false);
+    // Tab goes from the tabs to the page's controls, and the page scrolls to the one that takes it.
+    m_controlsView->setFocusPolicy(Qt::NoFocus);
     m_documentView = new QWidget;
     m_documentView->setObjectName(QStringLiteral("documentView"));
     m_documentView->setAutoFillBackground(true);
@@ -281,11 +285,12 @@ void TMXDeviceSettingsView::updatePageInformation(
     const TMXXMLElement& documentElement, TMXDocumentRefusal refusal)
 {
     if (documentElement.isNull()) {
-        // Nothing else changes: the printer keeps its model, and a device that sent nothing usable is not
-        // an error the user can act on; one whose document is past a limit is.
+        // Nothing else changes: the printer keeps its model. The pane says why it shows no settings.
         removeAllTabs();
         if (refusal != TMXDocumentRefusal::None && refusal != TMXDocumentRefusal::NoDocument)
             showMessage(kRefusedDocumentMessage);
+        else
+            showNoSettingsMessage();
         return;
     }
     const auto printer = selectedPrinter();
@@ -306,23 +311,25 @@ void TMXDeviceSettingsView::updatePageInformation(
         return;
     }
 
+    removeAllTabs();
+    if (!setting || setting->pageArray().isEmpty()) {
+        // The views of the page shown before go, as after any load.
+        createChildren();
+        showNoSettingsMessage();
+        return;
+    }
     if (TMXAdvanceWindowControl* window = TMXShellServices::instance().advanceWindow())
         window->displayView(this);
-    removeAllTabs();
     m_selectingTab = true;
-    if (setting) {
-        const auto& pages = setting->pageArray();
-        for (int page = 0; page < pages.size(); ++page) {
-            const int index
-                = m_settingsTabView->addTab(TMXShellServices::translated(pages[page]->displayString()));
-            // The tab knows its own page: two pages may carry the same label.
-            m_settingsTabView->setTabData(index, page);
-        }
+    const auto& pages = setting->pageArray();
+    for (int page = 0; page < pages.size(); ++page) {
+        const int index
+            = m_settingsTabView->addTab(TMXShellServices::translated(pages[page]->displayString()));
+        // The tab knows its own page: two pages may carry the same label.
+        m_settingsTabView->setTabData(index, page);
     }
     m_selectingTab = false;
-    selectTab(m_settingsTabView->count() > 0 ? 0 : -1);
-    if (m_settingsTabView->count() == 0)
-        createChildren();
+    selectTab(0);
 }
 
 void TMXDeviceSettingsView::showMessage(const QString& message)
@@ -330,6 +337,15 @@ void TMXDeviceSettingsView::showMessage(const QString& message)
     if (TMXAdvanceWindowControl* window = TMXShellServices::instance().advanceWindow())
         window->addTMXNotSupportedView(false, selectedPrinter(), TMXShell::kLinkToProgramImage, QString(),
             TMXShellServices::translated(message), QString(), nullptr);
+}
+
+void TMXDeviceSettingsView::showNoSettingsMessage()
+{
+    // A network device may offer its settings on its own web page: the button opens it.
+    if (TMXAdvanceWindowControl* window = TMXShellServices::instance().advanceWindow())
+        window->addTMXNotSupportedView(false, selectedPrinter(), TMXShell::kInfoImage,
+            TMXShell::kMeridoxWebServiceButton, TMXShellServices::translated(kNoSettingsMessage),
+            TMXShell::kMeridoxWebServiceLinkMessage, nullptr);
 }
 
 bool TMXDeviceSettingsView::isTMXVersionSupported(const TMXDeviceSetting& setting) const

@@ -126,6 +126,8 @@ private:
     void removeAllTabs();
     // In place of the page, in the advanced window's message pane.
     void showMessage(const QString& message);
+    // In the pane's place: the device gave no settings to show.
+    void showNoSettingsMessage();
     void selectTab(int index);
     void layoutChildViews(int width, int height);
     static bool isPopupView(const TMXView* view);

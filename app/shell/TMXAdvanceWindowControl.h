@@ -20,6 +20,8 @@ public:
     virtual void showWindow() = 0;
     // The printer list changed.
     virtual void refreshAllViews() = 0;
+    // A printer named by a later start of the application: chosen in the printer list as the user would.
+    virtual void selectPrinter(const std::shared_ptr<TMXPrinter>& printer) = 0;
     // A live resize of its strip ended.
     virtual void windowDidEndResize() = 0;
     // Shows the view as the pane, from its top; the pane shown before is kept.

@@ -3,6 +3,7 @@
 #include "app/shell/TMXButton.h"
 #include "app/windows/TMXApplicationManagementController.h"
 #include "platform/gui/ClipView.h"
+#include "platform/gui/FocusOrder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,6 +67,8 @@ void TMXAddApplicationScrollView::updateViewFromPreferences()
             image.scaled(kImageSide, kImageSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         button->setMessage(name);
         button->setToolTip(name);
+        // A picture only: named by its file for those who do not see it.
+        button->setAccessibleName(name);
         connect(button, &TMXButton::clicked, this, [this, button] { launchApp(button); });
         m_iconContainerView->addSubview(button, QRectF(x, 0, kItemWidth, height));
         x += kItemWidth;
@@ -73,6 +76,8 @@ void TMXAddApplicationScrollView::updateViewFromPreferences()
             m_forwardNavigationButton->setEnabled(true);
     }
     m_maxScrollAllowed = int(x + kItemWidth - width);
+    // The choices take their place in Tab's way through the window.
+    FocusOrder::followLayout(window());
 }
 
 void TMXAddApplicationScrollView::setFileNameByTag(int index)

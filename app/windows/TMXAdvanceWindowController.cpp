@@ -38,6 +38,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -156,6 +157,11 @@ void TMXAdvanceWindowController::buildWindow()
         = std::make_unique<TMXTreeViewController>(this, listParent, m_allPrintersView, m_bottomBar);
     // A switched-off printer's pane says why it shows nothing of it.
     m_treeViewController->inactivePrinterImageView()->setCaption(m_noInformation);
+    // The window has no menu to carry the quit, whose keys it takes as the basic window's menu does.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), m_window), &QShortcut::activated, this, [] {
+        if (TMXAppController* controller = TMXAppController::sharedAppController())
+            controller->terminate();
+    });
     // The content's own resize comes after the window has laid it out.
     m_contentView->installEventFilter(this);
     // Closing the window asks about a changed pane first.
@@ -292,6 +298,11 @@ void TMXAdvanceWindowController::loadAllPrintersView(const Notification<TMXTreeV
 void TMXAdvanceWindowController::refreshAllViews()
 {
     m_treeViewController->reloadTableDatasource();
+}
+
+void TMXAdvanceWindowController::selectPrinter(const std::shared_ptr<TMXPrinter>& printer)
+{
+    m_treeViewController->choosePrinter(printer);
 }
 
 void TMXAdvanceWindowController::updateWithCurrentScanSettings(const QVariantMap& settings)

@@ -104,6 +104,7 @@ public:
     void loadAllPrintersView(const Notification<TMXTreeViewController>& notification);
     void displayAllPrinters() { }
     void refreshAllViews() override;
+    void selectPrinter(const std::shared_ptr<TMXPrinter>& printer) override;
     void updateWithCurrentScanSettings(const QVariantMap& settings);
     void upDateDeviceSettingView();
     void validateAllToolbarItems();

@@ -31,9 +31,11 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/gui/FocusOrder.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
@@ -100,8 +102,10 @@ int tagOf(const QAction* item)
 
 QIcon toolbarIcon(const QString& image)
 {
-    const QPixmap picture = NamedImage::imageNamed(
-        image, QSize(kToolbarIconSide, kToolbarIconSide), NamedImage::Fit::Within);
+    // Drawn for a light window: on a dark toolbar a dark picture is lightened.
+    const QPixmap picture = PaletteColors::visibleOn(
+        NamedImage::imageNamed(image, QSize(kToolbarIconSide, kToolbarIconSide), NamedImage::Fit::Within),
+        QApplication::palette().color(QPalette::Window));
     return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
@@ -343,13 +347,16 @@ void TMXAdvanceWindowController::toolbarSelectionDidChange(QAction* item)
     // refresh, which reads every printer and its pane again.
     const bool leaves = (tag >= TMXShell::kHomeTag && tag <= TMXShell::kScreenPrintTag)
         || tag == TMXShell::kSwitchModeTag || tag == TMXShell::kRefreshTag;
-    if (leaves && !mayLeaveShownPane()) {
-        // The toolbar shows the kept pane's item selected again.
-        setSelectedItemIdentifier(itemIdentifierOfPane(m_lastVisibleView));
-        return;
+    if (leaves) {
+        if (!mayLeaveShownPane()) {
+            // The toolbar shows the kept pane's item selected again.
+            setSelectedItemIdentifier(itemIdentifierOfPane(m_lastVisibleView));
+            return;
+        }
+        // Only a pane that is left gives its changes up: Preferences, About and Help open over it.
+        m_deviceSettingsView->resetIsModified();
+        m_screenPrintView->resetIsModified();
     }
-    m_deviceSettingsView->resetIsModified();
-    m_screenPrintView->resetIsModified();
     if (QWidget* preview = m_faxSettingsView->fileNameTextView())
         preview->hide();
 

@@ -66,6 +66,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -143,6 +144,44 @@ QList<std::shared_ptr<TMXPaperInfo>> paperRows(const std::shared_ptr<TMXPrinter>
 {
     return printer && printer->printerInfo() ? printer->printerInfo()->paperInfo()
                                              : QList<std::shared_ptr<TMXPaperInfo>>();
+}
+
+// A network device names its trays' media by the printer MIB's keywords, which are not for reading: the
+// name a USB device of the maker gives the same medium, else a plain one. Other names are the device's own.
+QString paperTypeName(const QString& deviceName)
+{
+    static const QHash<QString, QString> kNames {
+        {QStringLiteral("stationery"), QStringLiteral("Plain")},
+        {QStringLiteral("transparency"), QStringLiteral("Transparency")},
+        {QStringLiteral("envelope"), QStringLiteral("Envelope")},
+        {QStringLiteral("envelope-plain"), QStringLiteral("Envelope")},
+        {QStringLiteral("envelope-window"), QStringLiteral("Window Envelope")},
+        {QStringLiteral("labels"), QStringLiteral("Labels")},
+        {QStringLiteral("cardstock"), QStringLiteral("CardStock")},
+        {QStringLiteral("stationery-letterhead"), QStringLiteral("LetterHead")},
+        {QStringLiteral("stationery-preprinted"), QStringLiteral("Preprinted")},
+        {QStringLiteral("stationery-prepunched"), QStringLiteral("Punched")},
+        {QStringLiteral("stationery-heavyweight"), QStringLiteral("Heavy weight")},
+        {QStringLiteral("stationery-lightweight"), QStringLiteral("Thin")},
+        {QStringLiteral("stationery-cotton"), QStringLiteral("Cotton")},
+        {QStringLiteral("stationery-archival"), QStringLiteral("Archive")},
+        {QStringLiteral("tab-stock"), QStringLiteral("Tab Stock")},
+        {QStringLiteral("multi-part-form"), QStringLiteral("Multi-part Form")},
+        {QStringLiteral("multi-layer"), QStringLiteral("Multi-layer")},
+        {QStringLiteral("continuous-long"), QStringLiteral("Continuous Long")},
+        {QStringLiteral("continuous-short"), QStringLiteral("Continuous Short")},
+        {QStringLiteral("screen"), QStringLiteral("Screen")},
+        {QStringLiteral("screen-paged"), QStringLiteral("Paged Screen")},
+        {QStringLiteral("photographic"), QStringLiteral("Photo")},
+        {QStringLiteral("photographic-glossy"), QStringLiteral("Glossy Photo")},
+        {QStringLiteral("photographic-high-gloss"), QStringLiteral("High Gloss Photo")},
+        {QStringLiteral("photographic-semi-gloss"), QStringLiteral("Semi-gloss Photo")},
+        {QStringLiteral("photographic-satin"), QStringLiteral("Satin Photo")},
+        {QStringLiteral("photographic-matte"), QStringLiteral("Matte Photo")},
+        {QStringLiteral("photographic-film"), QStringLiteral("Photo Film")},
+        {QStringLiteral("back-print-film"), QStringLiteral("Back Print Film")},
+    };
+    return kNames.value(deviceName, deviceName);
 }
 
 } // namespace
@@ -351,11 +390,16 @@ void TMXAppController::proxyPrinterResolved(const QString& queueId, const QStrin
     if (queueId != m_latestProxyQueueID || deviceURI.isEmpty())
         return;
     m_sProxyPrinterDeviceURI = deviceURI;
-    if (!select || m_isTerminating || isFetching() || !m_window || !m_window->isVisible())
+    // While the list is read afresh the printer is not yet in it; a fetch under way gives way to the choice.
+    if (!select || m_isTerminating || m_enumeration.isBusy())
         return;
     const std::shared_ptr<TMXPrinter> printer = selectedProxyPrinter(deviceURI);
-    if (printer)
+    if (!printer)
+        return;
+    if (m_window && m_window->isVisible())
         m_window->mVerticalScrollView->selectItemWithTag(int(m_allPrinters.indexOf(printer)));
+    else if (m_advanceWindow && m_advanceWindow->mWindow() && m_advanceWindow->mWindow()->isVisible())
+        m_advanceWindow->selectPrinter(printer);
 }
 
 void TMXAppController::applicationDidFinishLaunching(std::function<void()> launched)
@@ -990,7 +1034,7 @@ QVariant TMXAppController::objectValueForTableColumnRow(TMXTableView* table, con
     case TMXShell::kPaperSizeColumn:
         return tray.paperSize() == kNotAvailable ? fetchLocalizedString(kNotAvailable) : tray.paperSize();
     case TMXShell::kPaperTypeColumn:
-        return orNotAvailable(fetchLocalizedString(tray.paperType()));
+        return orNotAvailable(fetchLocalizedString(paperTypeName(tray.paperType())));
     }
     return {};
 }

@@ -17,6 +17,7 @@
 #include "platform/core/SystemRoot.h"
 #include "platform/gui/ApplicationOpenPanel.h"
 #include "platform/gui/DesktopServices.h"
+#include "platform/gui/FocusOrder.h"
 #include "platform/gui/NamedImage.h"
 
 #include <QApplication>
@@ -145,6 +146,14 @@ void TMXApplicationManagementController::buildDialog()
     m_moveUpButton->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     m_moveDownButton = makeButton(this, QStringLiteral("moveDownButton"), QString());
     m_moveDownButton->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    // The arrows show only a picture: named for those who do not see it.
+    const std::pair<QPushButton*, const char*> arrows[] = {{m_addToBoxButton, "Add to the Application Box"},
+        {m_removeToBoxButton, "Remove from the Application Box"}, {m_moveUpButton, "Move Up"},
+        {m_moveDownButton, "Move Down"}};
+    for (const auto& [arrow, name] : arrows) {
+        arrow->setAccessibleName(QLatin1String(name));
+        arrow->setToolTip(arrow->accessibleName());
+    }
     m_addApplicationButton
         = makeButton(this, QStringLiteral("addApplicationButton"), QStringLiteral("Add..."));
     m_deleteApplicationButton
@@ -186,6 +195,9 @@ void TMXApplicationManagementController::buildDialog()
     layout->addWidget(m_applicationInfoLabel);
     layout->addLayout(lists);
     layout->addLayout(commands);
+    FocusOrder::chain({m_applicationListTable, m_addToBoxButton, m_removeToBoxButton, m_applicationBoxTable,
+        m_moveUpButton, m_moveDownButton, m_addApplicationButton, m_deleteApplicationButton, m_applyButton,
+        m_cancelButton, m_okButton});
 
     connect(
         m_addToBoxButton, &QPushButton::clicked, this, [this] { addToApplicationBox(m_addToBoxButton); });
@@ -284,6 +296,8 @@ TMXApplicationManagementController* TMXApplicationManagementController::sharedIn
 void TMXApplicationManagementController::runModal(QDialog* window)
 {
     window->adjustSize();
+    // The add window's icon choices are made anew for each application: Tab takes them in their place.
+    FocusOrder::followLayout(window);
     const QWidget* anchor = window == this ? QApplication::activeWindow() : this;
     if (anchor && anchor != window)
         window->move(anchor->geometry().center() - window->rect().center());

@@ -12,6 +12,7 @@
 #include "platform/gui/ContentScrollArea.h"
 #include "platform/gui/FocusOrder.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -195,5 +196,7 @@ void TMXBasicWindow::buildMenu()
     appMenu->addAction(QStringLiteral("About Korvane Nexolt"))->setObjectName(QStringLiteral("aboutItem"));
     appMenu->addAction(QStringLiteral("Preferences..."))->setObjectName(QStringLiteral("preferencesItem"));
     appMenu->addSeparator();
-    appMenu->addAction(QStringLiteral("Quit Korvane Nexolt"))->setObjectName(QStringLiteral("quitItem"));
+    QAction* quit = appMenu->addAction(QStringLiteral("Quit Korvane Nexolt"));
+    quit->setObjectName(QStringLiteral("quitItem"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }

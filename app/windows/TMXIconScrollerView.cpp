@@ -9,6 +9,7 @@
 #include "model/TMXConstants.h"
 #include "platform/gui/ClipView.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -126,7 +127,10 @@ void TMXIconScrollerView::setButtonWithTitle(TMXButton* button, const QString& t
     button->setImagePosition(TMXButton::ImagePosition::ImageAbove);
     if (!iconImage.isNull()) {
         button->setIconSize(kIconSize);
-        button->setImage(iconImage.scaled(kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        // Drawn for a light window: on the strip's own colour a dark picture may need lightening.
+        button->setImage(PaletteColors::visibleOn(
+            iconImage.scaled(kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+            iconViewBackgroundColor()));
     }
     button->setText(title);
     button->setMessage(message);

@@ -4,6 +4,7 @@
 #include "app/shell/TMXShellConstants.h"
 #include "app/shell/TMXSystemFont.h"
 #include "app/windows/TMXAppController.h"
+#include "platform/gui/FocusOrder.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -49,6 +50,9 @@ TMXPreferenceWindowController::TMXPreferenceWindowController(QWidget* parent)
     buttons->addWidget(m_saveButton);
     layout->addSpacing(8);
     layout->addLayout(buttons);
+    // The buttons, made first, come after the choices.
+    const QList<QAbstractButton*> choices = m_viewModeMatrix->buttons();
+    FocusOrder::chain({choices.at(0), choices.at(1), choices.at(2), m_cancelButton, m_saveButton});
 
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(m_saveButton); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancel(m_cancelButton); });

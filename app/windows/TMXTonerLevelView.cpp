@@ -2,6 +2,7 @@
 
 #include "app/shell/NSViewExtension.h"
 #include "platform/gui/NamedImage.h"
+#include "platform/gui/PaletteColors.h"
 
 #include <QLabel>
 
@@ -47,15 +48,30 @@ void TMXTonerLevelView::addViewsWithImageName()
 
 void TMXTonerLevelView::updateViewsWithImageName()
 {
-    const QPixmap unlit = NamedImage::imageNamed(kUnlitImage);
+    // The pictures are drawn for a light table: on a dark one a dark toner is lightened and the empty
+    // segments are dimmed, so that the filled ones are what the eye finds.
+    const QColor table = PaletteColors::contentBackground();
+    const QPixmap& unlit = m_unlit.on(NamedImage::imageNamed(kUnlitImage), table, &PaletteColors::recedingOn);
+    const QPixmap& colour = m_colour.on(m_colorImage, table, &PaletteColors::visibleOn);
     for (int i = 0; i < m_segments.size(); ++i) {
         const bool lit = m_level != kNoLevel && float(i) <= m_level;
         m_lit[i] = lit;
         // A label asks for a paint at every picture it is given, the same one too.
-        const QPixmap& picture = lit ? m_colorImage : unlit;
+        const QPixmap& picture = lit ? colour : unlit;
         if (m_segments[i]->pixmap().cacheKey() != picture.cacheKey())
             m_segments[i]->setPixmap(picture);
     }
+}
+
+const QPixmap& TMXTonerLevelView::Adjusted::on(const QPixmap& source, const QColor& table,
+    QPixmap (*adjust)(const QPixmap&, const QColor&))
+{
+    if (source.cacheKey() != m_source || table.rgba() != m_table) {
+        m_source = source.cacheKey();
+        m_table = table.rgba();
+        m_picture = adjust(source, table);
+    }
+    return m_picture;
 }
 
 int TMXTonerLevelView::litSegments() const

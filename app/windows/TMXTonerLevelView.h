@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QPixmap>
 #include <QWidget>
@@ -37,6 +38,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A picture as the table shows it, worked out again only when the picture or the table changes.
+    class Adjusted
+    {
+    public:
+        const QPixmap& on(const QPixmap& source, const QColor& table,
+            QPixmap (*adjust)(const QPixmap&, const QColor&));
+
+    private:
+        qint64 m_source = 0;
+        QRgb m_table = 0;
+        QPixmap m_picture;
+    };
+
     void placeSegments();
 
     float m_position = 0;
@@ -44,4 +58,6 @@ private:
     QPixmap m_colorImage;
     QList<QLabel*> m_segments;
     QList<bool> m_lit;
+    Adjusted m_unlit;
+    Adjusted m_colour;
 };

@@ -401,7 +401,8 @@ int TMXTreeViewController::heightOfRowByItem(TMXOutlineView*, TMXOutlineItem ite
 
 bool TMXTreeViewController::shouldSelectItem(TMXOutlineView*, TMXOutlineItem item)
 {
-    return !isItemExpandable(nullptr, item);
+    // "All Printers" stands for the overview of every printer; the other groups stand for nothing to show.
+    return item == allPrintersItem() || !isItemExpandable(nullptr, item);
 }
 
 QString TMXTreeViewController::getImageForPrinterState(const TMXPrinter& printer)
@@ -664,6 +665,18 @@ void TMXTreeViewController::resetTableView()
     m_isFirstLaunch = false;
     runSelectionHandler();
     controller->setIsModeChanged(false);
+}
+
+void TMXTreeViewController::choosePrinter(const std::shared_ptr<TMXPrinter>& printer)
+{
+    if (!printer || !m_allPrinters.contains(printer))
+        return;
+    if (shownPresentation() == m_outLineView && rowOfPrinterInShownPresentation(printer) < 0) {
+        m_outLineView->expandItem(allPrintersItem(), false);
+        m_outLineView->expandItem(isActive(printer) ? activePrintersItem() : inactivePrintersItem(), false);
+    }
+    selectRowOfShownPresentation(rowOfPrinterInShownPresentation(printer));
+    runSelectionHandler();
 }
 
 bool TMXTreeViewController::isPrinterInactive(const std::shared_ptr<TMXPrinter>& printer)

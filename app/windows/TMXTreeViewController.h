@@ -154,6 +154,9 @@ public:
     // Each time the window is brought up: selects the printer of the open-application event or the data
     // model's, and runs the choice for it.
     void resetTableView();
+    // Selects the printer's row in the shown presentation (its group opened in the tree) and runs the choice
+    // for it, as a click on it does. A printer not listed changes nothing.
+    void choosePrinter(const std::shared_ptr<TMXPrinter>& printer);
     // Despite its name, answers whether the printer is ACTIVE (callers rely on this sense). For an inactive
     // printer it shows the no-information pane and makes the printer the selection; for an active one it
     // takes that pane out; in both cases it reloads the shown presentation.

@@ -11,7 +11,7 @@ class ComponentTableModel : public QAbstractTableModel
 public:
     explicit ComponentTableModel(PerformOperations& controller, QObject* parent = nullptr);
 
-    // Counts again after the controller's data changed.
+    // Counts again after the controller's data changed; the current row stays while the count does.
     void reloadData();
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -62,12 +62,50 @@ qint64 UserDefaults::integerForKey(const QString& key) const
 
 bool UserDefaults::setObject(const QVariant& value, const QString& key)
 {
+    Writer writer;
+    {
+        std::lock_guard lock(m_mutex);
+        if (value.isValid())
+            m_values.insert(key, value);
+        else
+            m_values.remove(key);
+        ++m_changes;
+        writer = m_writer;
+    }
+    if (!writer)
+        return write();
+    writer([this] { write(); });
+    return true;
+}
+
+void UserDefaults::setWriter(Writer writer)
+{
     std::lock_guard lock(m_mutex);
-    if (value.isValid())
-        m_values.insert(key, value);
-    else
-        m_values.remove(key);
-    return QDir().mkpath(QFileInfo(m_filePath).path()) && PropertyList::writeFile(m_filePath, m_values);
+    m_writer = std::move(writer);
+}
+
+bool UserDefaults::flush()
+{
+    return write();
+}
+
+bool UserDefaults::write()
+{
+    std::lock_guard writing(m_writeMutex);
+    QVariantMap values;
+    quint64 changes = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        values = m_values;
+        changes = m_changes;
+    }
+    if (changes <= m_written)
+        return true;
+    const bool written
+        = QDir().mkpath(QFileInfo(m_filePath).path()) && PropertyList::writeFile(m_filePath, values);
+    if (written)
+        m_written = changes;
+    return written;
 }
 
 bool UserDefaults::removeObjectForKey(const QString& key)

@@ -3,6 +3,7 @@
 #include "platform/gui/ApplicationStyle.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -19,6 +20,37 @@ double luminance(const QColor& colour)
 {
     return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
         + 0.0722 * channel(colour.blueF());
+}
+
+// Above this luminance a background is light: what stands on it is made darker, and pictures stay as drawn.
+constexpr double kLightBackground = 0.18;
+// Below this a pixel is the background itself, or the faint edge of a mark.
+constexpr double kInk = 1.25;
+// An empty place keeps its marks below this, halfway to standing out.
+constexpr double kReceding = (1 + PaletteColors::kGraphicContrast) / 2;
+
+// Whether a twentieth of what the picture draws on the background (its pixels that differ from it at all)
+// reaches the contrast: a large picture is made out by its outline.
+bool twentiethReaches(const QImage& picture, const QColor& background, double least)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    qint64 ink = 0;
+    qint64 reaching = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            const float alpha = float(qAlpha(line[x])) / 255;
+            const auto drawn
+                = [alpha](int own, float behind) { return alpha * float(own) / 255 + (1 - alpha) * behind; };
+            const double against = PaletteColors::contrast(
+                QColor::fromRgbF(drawn(qRed(line[x]), background.redF()),
+                    drawn(qGreen(line[x]), background.greenF()), drawn(qBlue(line[x]), background.blueF())),
+                background);
+            ink += against >= kInk;
+            reaching += against >= least;
+        }
+    }
+    return ink > 0 && reaching * 20 >= ink;
 }
 
 QColor role(QPalette::ColorRole role)
@@ -62,19 +94,88 @@ double PaletteColors::contrast(const QColor& a, const QColor& b)
 
 QColor PaletteColors::readableOn(const QColor& colour, const QColor& background)
 {
-    if (contrast(colour, background) >= kTextContrast)
+    return readableOn(colour, background, kTextContrast);
+}
+
+QColor PaletteColors::readableOn(const QColor& colour, const QColor& background, double leastContrast)
+{
+    if (contrast(colour, background) >= leastContrast)
         return colour;
     // Towards black on a light background, towards white on a dark one, in small steps of lightness.
-    const bool darker = luminance(background) > 0.18;
+    const bool darker = luminance(background) > kLightBackground;
     const QColor hsl = colour.toHsl();
     for (int step = 1; step <= 100; ++step) {
         const double lightness = darker ? hsl.lightnessF() * (1.0 - step / 100.0)
                                         : hsl.lightnessF() + (1.0 - hsl.lightnessF()) * step / 100.0;
         const QColor shade = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), float(lightness));
-        if (contrast(shade, background) >= kTextContrast)
+        if (contrast(shade, background) >= leastContrast)
             return shade;
     }
     return darker ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+bool PaletteColors::standsOutOn(const QImage& picture, const QColor& background)
+{
+    return twentiethReaches(picture, background, kGraphicContrast);
+}
+
+QPixmap PaletteColors::visibleOn(const QPixmap& picture, const QColor& background)
+{
+    QImage pixels = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    if (picture.isNull() || standsOutOn(pixels, background))
+        return picture;
+    // The marks are made as readable as text: their softened edges, which show less, still stand out then.
+    // On a light background what is lighter than it stays: a light mark on a shape (the sign of a round
+    // icon) would else be darkened into the shape. An icon has few colours: each is worked out once.
+    const double ground = luminance(background);
+    const bool light = ground > kLightBackground;
+    QHash<QRgb, QRgb> shades;
+    for (int y = 0; y < pixels.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            const QRgb opaque = line[x] | 0xff000000u;
+            auto shade = shades.constFind(opaque);
+            if (shade == shades.cend()) {
+                const QColor colour = QColor::fromRgb(opaque);
+                shade = shades.insert(opaque,
+                    light && luminance(colour) > ground ? opaque
+                                                        : readableOn(colour, background, kTextContrast).rgb());
+            }
+            line[x] = (*shade & 0x00ffffffu) | (line[x] & 0xff000000u);
+        }
+    }
+    QPixmap visible = QPixmap::fromImage(pixels);
+    visible.setDevicePixelRatio(picture.devicePixelRatio());
+    return visible;
+}
+
+QPixmap PaletteColors::recedingOn(const QPixmap& picture, const QColor& background)
+{
+    const QImage pixels = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    if (picture.isNull() || !twentiethReaches(pixels, background, kReceding))
+        return picture;
+    // Each step keeps less of the picture against the background, down to a tenth.
+    for (int kept = 9; kept >= 1; --kept) {
+        QImage faded = pixels;
+        for (int y = 0; y < faded.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(faded.scanLine(y));
+            for (int x = 0; x < faded.width(); ++x) {
+                const auto mix
+                    = [kept](int own, int behind) { return (own * kept + behind * (10 - kept)) / 10; };
+                line[x]
+                    = qRgba(mix(qRed(line[x]), background.red()), mix(qGreen(line[x]), background.green()),
+                        mix(qBlue(line[x]), background.blue()), qAlpha(line[x]));
+            }
+        }
+        if (!twentiethReaches(faded, background, kReceding) || kept == 1) {
+            QPixmap receding = QPixmap::fromImage(faded);
+            receding.setDevicePixelRatio(picture.devicePixelRatio());
+            return receding;
+        }
+    }
+    return picture;
 }
 
 QPalette PaletteColors::darkPalette()

@@ -36,7 +36,8 @@ void printer(QPainter& p, const QRectF& r, const QColor& body, const QColor& lig
 {
     const qreal w = r.width();
     const qreal h = r.height();
-    p.setPen(pen(kOutline, qMax(1.0, w / 40)));
+    // A small picture's outline is bolder: it still reads when drawn smaller, on the grey of the strip.
+    p.setPen(pen(kOutline, qMax(1.0, w <= 64 ? w / 28 : w / 40)));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(r.left() + w * 0.25, r.top(), w * 0.5, h * 0.35)); // paper
     p.setBrush(body);
@@ -323,6 +324,40 @@ void cart(QPainter& p, const QRectF& r)
                       r.width() * 0.07);
 }
 
+// A calendar leaf: a coloured band with two rings above a grid of days.
+void calendarLeaf(QPainter& p, const QRectF& r)
+{
+    const QRectF leaf = r.adjusted(r.width() * 0.08, r.height() * 0.14, -r.width() * 0.08, -r.height() * 0.04);
+    p.setPen(pen(kOutline, r.width() / 16));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(leaf, r.width() * 0.08, r.width() * 0.08);
+    p.setBrush(kRed);
+    p.drawRect(QRectF(leaf.left(), leaf.top(), leaf.width(), leaf.height() * 0.26));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kOutline);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column)
+            p.drawRect(QRectF(leaf.left() + leaf.width() * (0.12 + column * 0.21),
+                leaf.top() + leaf.height() * (0.38 + row * 0.2), leaf.width() * 0.13, leaf.height() * 0.12));
+    p.setPen(pen(kOutline, r.width() / 12));
+    for (const qreal x : {0.3, 0.7})
+        p.drawLine(QPointF(r.left() + r.width() * x, r.top() + r.height() * 0.06),
+            QPointF(r.left() + r.width() * x, r.top() + r.height() * 0.24));
+}
+
+// A clock face with its hands at ten past ten.
+void clockFace(QPainter& p, const QRectF& r)
+{
+    const QRectF face = r.adjusted(r.width() * 0.06, r.height() * 0.06, -r.width() * 0.06, -r.height() * 0.06);
+    p.setPen(pen(kOutline, r.width() / 14));
+    p.setBrush(Qt::white);
+    p.drawEllipse(face);
+    const QPointF centre = face.center();
+    p.setPen(pen(kOutline, r.width() / 12));
+    p.drawLine(centre, QPointF(centre.x() - face.width() * 0.2, centre.y() - face.height() * 0.14));
+    p.drawLine(centre, QPointF(centre.x() + face.width() * 0.28, centre.y() - face.height() * 0.2));
+}
+
 void globe(QPainter& p, const QRectF& r, const QColor& color)
 {
     p.setPen(pen(Qt::white, r.width() / 20));
@@ -342,16 +377,19 @@ void globe(QPainter& p, const QRectF& r, const QColor& color)
 // neighbouring segments apart.
 void tonerSegment(QPainter& p, qreal size, const QColor& color, bool lit)
 {
-    const QRectF r(1, 1, size - 2, size - 2);
+    // On the pixel grid: the edge is one crisp pixel, not two blurred ones.
+    const QRectF r(1.5, 1.5, size - 3, size - 3);
     if (lit) {
         QLinearGradient gradient(0, 0, 0, size);
         gradient.setColorAt(0, color.lighter(135));
         gradient.setColorAt(1, color.darker(115));
         p.setBrush(gradient);
-        p.setPen(pen(color.darker(140), 1));
+        // The edge stands out on a white table even round the palest toner.
+        p.setPen(pen(color.darker(160), 1));
     } else {
+        // Faint on a white table: the lit segments are what the eye finds.
         p.setBrush(QColor(0xEE, 0xEF, 0xF1));
-        p.setPen(pen(kGrey, 1));
+        p.setPen(pen(QColor(0xBC, 0xC0, 0xC5), 1));
     }
     p.drawRoundedRect(r, 2, 2);
 }
@@ -457,7 +495,8 @@ int main(int argc, char** argv)
               };
           };
     const auto offPrinter = [](QPainter& p, qreal s) {
-        p.setOpacity(0.45);
+        // Dimmed, and still made out on the grey of the printer strip.
+        p.setOpacity(0.9);
         printer(p, QRectF(s * 0.04, s * 0.1, s * 0.92, s * 0.8), kGrey.lighter(130), kGrey);
     };
     const QList<Picture> pictures{
@@ -504,6 +543,8 @@ int main(int argc, char** argv)
         {"icon_mode.png", 32, 32, [square](QPainter& p, qreal s) { twoWindows(p, square(s)); }},
         {"print_screen_n.png", 32, 32, [square](QPainter& p, qreal s) { screenToPrinter(p, square(s)); }},
         {"linktoProgram.png", 24, 24, [square](QPainter& p, qreal s) { arrowOutOfBox(p, square(s)); }},
+        {"icon_calendar.png", 20, 20, [square](QPainter& p, qreal s) { calendarLeaf(p, square(s)); }},
+        {"icon_time.png", 20, 20, [square](QPainter& p, qreal s) { clockFace(p, square(s)); }},
         {"Arrow_up.png", 16, 16, [square](QPainter& p, qreal s) { triangleArrow(p, square(s), true); }},
         {"Arrow_down.png", 16, 16, [square](QPainter& p, qreal s) { triangleArrow(p, square(s), false); }},
         {"bottommenu_icon_order.png", 32, 32, [square](QPainter& p, qreal s) { cart(p, square(s)); }},

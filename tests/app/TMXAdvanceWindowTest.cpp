@@ -233,7 +233,8 @@ TEST_F(AdvanceWindowTest, TreeGroupsThePrintersAndTheOverviewListsTheirStates)
     EXPECT_EQ(outline->itemAtRow(2), m_printers[0].get());
     EXPECT_EQ(outline->itemAtRow(5), tree().inactivePrintersItem());
     EXPECT_EQ(tree().childOfItem(outline, 1, tree().inactivePrintersItem()), m_printers[4].get());
-    for (int row : {0, 1, 5})
+    EXPECT_TRUE(tree().shouldSelectItem(outline, tree().allPrintersItem()));
+    for (int row : {1, 5})
         EXPECT_FALSE(tree().shouldSelectItem(outline, outline->itemAtRow(row))) << row;
     EXPECT_EQ(outline->rectOfRow(1).height(), 20);
     EXPECT_EQ(outline->rectOfRow(2).height(), 40);
@@ -244,9 +245,17 @@ TEST_F(AdvanceWindowTest, TreeGroupsThePrintersAndTheOverviewListsTheirStates)
     tree().setViewType(1);
     EXPECT_EQ(outline->numberOfRows(), 6);
 
-    // "All Printers" chosen: the overview, with the states untranslated.
-    outline->selectRowIndexes(0, false);
-    tree().outlineViewSelectionDidChange(outline);
+    // A click on another group row chooses nothing; one on "All Printers" shows the overview, with the
+    // states untranslated.
+    const auto click = [outline](int row) {
+        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->rectOfRow(row).center());
+    };
+    outline->selectRowIndexes(2, false);
+    click(1);
+    EXPECT_EQ(outline->selectedRow(), 2);
+    EXPECT_EQ(m_advanced->mLastVisibleView(), m_advanced->mTMXDetailInfoView());
+    click(0);
+    EXPECT_EQ(outline->selectedRow(), 0);
     EXPECT_EQ(m_advanced->mLastVisibleView(), m_advanced->mTMXAllPrintersView());
     EXPECT_TRUE(m_advanced->mTMXAllPrintersView()->isVisible());
     TMXTableView* overview = tree().mAllPrintersTable();
@@ -258,6 +267,13 @@ TEST_F(AdvanceWindowTest, TreeGroupsThePrintersAndTheOverviewListsTheirStates)
                       .toString();
     EXPECT_EQ(states, (QStringList {"Active", "Active", "Active", "Inactive", "Inactive"}));
     screenshot("advanced-window-all-printers");
+
+    // From the overview a printer's row brings its Home pane back.
+    click(2);
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_FALSE(m_advanced->mTMXAllPrintersView()->isVisible());
+    EXPECT_EQ(shownPane(), m_advanced->mTMXDetailInfoView());
+    EXPECT_EQ(TMXDataModel::sharedDataModel().selectedPrinter(), m_printers[0]);
 }
 
 TEST_F(AdvanceWindowTest, TheApplicationStripFollowsTheWindowAndReachesEveryEntry)

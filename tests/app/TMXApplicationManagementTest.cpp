@@ -9,6 +9,7 @@
 #include "app/windows/TMXIconScrollerView.h"
 #include "platform/gui/ApplicationOpenPanel.h"
 #include "platform/gui/ClipView.h"
+#include "tests/support/WindowReviewChecks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,11 +69,19 @@ void whenModal(std::function<void(QWidget*)> steps)
     });
 }
 
+// Saves a picture of the window and reviews it.
 void saveScreenshot(QWidget* window, const QString& name)
 {
-    const QString folder = QStringLiteral(NEXOLT_SCREENSHOTS_DIR);
+    const QString folder = WindowReview::screenshotFolder(QStringLiteral(NEXOLT_SCREENSHOTS_DIR));
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(window->grab().save(folder + "/" + name));
+    // The pictures of the application being added are its maker's, shown as they are.
+    QList<const QWidget*> theirs;
+    for (const QWidget* picture : window->findChildren<QWidget*>())
+        if (picture->objectName().startsWith(QLatin1String("iconChoice"))
+            || picture->objectName() == QLatin1String("mAppIconView"))
+            theirs << picture;
+    WindowReview::reviewWidgets(window, theirs);
 }
 
 class ApplicationManagementTest : public ::testing::Test

@@ -137,13 +137,17 @@ TEST(PaperLevel, PictureByShareOfTheCapacity)
 
 TEST_F(BasicWindowTest, PaperTableShowsTraysAndLevelPicturesOnlyWithTheSensor)
 {
-    auto printer
-        = makePrinter("KC-2860 MFP", TMXPrinterInfo::kReady, "127.0.0.9", {},
-                      {{"Tray 1", 250, 200, "A4", "stationery"}, {"MP Tray", 0, 0, "Not Available", ""}});
+    auto printer = makePrinter("KC-2860 MFP", TMXPrinterInfo::kReady, "127.0.0.9", {},
+        {{"Tray 1", 250, 200, "A4", "stationery"}, {"MP Tray", 0, 0, "Not Available", ""},
+            {"Tray 2", 500, 10, "A4", "photographic-glossy"}, {"Tray 3", 500, 10, "A4", "Bond"}});
     select(printer);
     TMXTableView* table = m_window.mPaperTableView;
-    EXPECT_EQ(m_controller.numberOfRowsInTableView(table), 2);
+    EXPECT_EQ(m_controller.numberOfRowsInTableView(table), 4);
     EXPECT_EQ(display(table, "0", 0)->stringValue(), "Tray 1");
+    // The media the network device names by a keyword, by name; others as the device names them.
+    EXPECT_EQ(display(table, "4", 0)->stringValue(), "Plain");
+    EXPECT_EQ(display(table, "4", 2)->stringValue(), "Glossy Photo");
+    EXPECT_EQ(display(table, "4", 3)->stringValue(), "Bond");
     EXPECT_EQ(display(table, "1", 0)->stringValue(), "250");
     EXPECT_EQ(display(table, "2", 1)->stringValue(), "Not Available");
     EXPECT_EQ(display(table, "4", 1)->stringValue(), "Not Available");

@@ -2,6 +2,7 @@
 #include "app/shell/TMXPreferenceFile.h"
 #include "app/windows/TMXAppController.h"
 #include "app/windows/TMXPreferenceWindowController.h"
+#include "tests/support/WindowReviewChecks.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,6 +23,7 @@ protected:
         QTimer::singleShot(0, [&] {
             auto* window = dynamic_cast<TMXPreferenceWindowController*>(QApplication::activeModalWidget());
             ASSERT_NE(window, nullptr);
+            WindowReview::reviewWidgets(window);
             shownMode = window->viewModeMatrix()->checkedId();
             window->viewModeMatrix()->button(mode)->click();
             (window->*button)()->click();

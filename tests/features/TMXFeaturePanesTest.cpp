@@ -9,6 +9,7 @@
 #include "app/shell/TMXShellNotifications.h"
 #include "app/shell/TMXStatusLabelView.h"
 #include "app/shell/TMXTextView.h"
+#include "app/shell/TMXUserResources.h"
 #include "features/TMXJobAccountingController.h"
 #include "features/TMXPCFaxSettingsView.h"
 #include "features/TMXPCScanSettingsView.h"
@@ -21,8 +22,11 @@
 #include "model/TMXPrinterList.h"
 #include "platform/core/DistributedNotificationCenter.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/gui/NamedImage.h"
 #include "platform/gui/PaneProgress.h"
+#include "platform/gui/WorkerTask.h"
 #include "tests/app/ShellTestEnvironment.h"
 #include "tests/fakes/FakeProcesses.h"
 #include "tests/support/FileSizeLimit.h"
@@ -47,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace nexolt::testsupport;
 
@@ -348,11 +353,41 @@ TEST_F(FeaturePanesTest, ScanPaneBuildsItsChoicesAndLayoutFromTheCapabilities)
     screenshot(&pane, "scan-pane-image-preview");
 
     // The default record follows the device.
-    const QVariantMap defaults = TMXPCScanSettingsView::defaultScanSettings();
+    const QVariantMap defaults = pane.defaultScanSettings();
     EXPECT_EQ(defaults.value("ScanSize"), "SIZE_A4");
     EXPECT_EQ(defaults.value("Resolution"), "RESOLUTION_300");
     EXPECT_EQ(defaults.value("Darkness"), "D_3");
     EXPECT_EQ(defaults.value("CustomSizeWidth"), 210);
+}
+
+TEST_F(FeaturePanesTest, OpeningTheScanPaneLeavesTheDiskToWorkers)
+{
+    TMXPCScanSettingsView pane;
+    pane.setCapXMLData(kCapability);
+    pane.show();
+    // The user defaults through a writer as the application installs one (here the test runs it later).
+    std::vector<std::function<void()>> userDefaultsWrites;
+    UserDefaults::standard().setWriter([&userDefaultsWrites](std::function<void()> write) {
+        userDefaultsWrites.push_back(std::move(write));
+    });
+    const QString defaultsFile = TMXUserResources::writablePath(TMXShell::kDefaultScanSettingsFile);
+    const int running = WorkerTask::pendingCount();
+    pane.loadAllScanSettings();
+    // Loaded without waiting for the disk: the user defaults it set wait for their writer, the defaults file
+    // for a worker; the pane reads the device's defaults at once all the same.
+    EXPECT_FALSE(userDefaultsWrites.empty());
+    EXPECT_EQ(WorkerTask::pendingCount(), running + 1);
+    EXPECT_EQ(pane.defaultScanSettings().value("Resolution"), "RESOLUTION_300");
+    UserDefaults::standard().setWriter(nullptr);
+    EXPECT_TRUE(UserDefaults::standard().flush());
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(PropertyList::readDictionary(defaultsFile)
+                  .value("SettingList")
+                  .toList()
+                  .value(0)
+                  .toMap()
+                  .value("Resolution"),
+        "RESOLUTION_300");
 }
 
 TEST_F(FeaturePanesTest, ScanRecordKeepsUnknownKeysAndMovesOldQualityKeys)
@@ -361,7 +396,7 @@ TEST_F(FeaturePanesTest, ScanRecordKeepsUnknownKeysAndMovesOldQualityKeys)
     pane.setCapXMLData(kCapability);
     pane.show();
     pane.loadAllScanSettings();
-    QVariantMap record = TMXPCScanSettingsView::defaultScanSettings();
+    QVariantMap record = pane.defaultScanSettings();
     record.insert("FileFormat", "FORMAT_JPEG");
     record.insert("FileFormat_Quality", 70);
     record.insert("JPEG_Quality", 40);
@@ -448,7 +483,7 @@ TEST_F(FeaturePanesTest, ProfilesAddRefuseMoveAndDelete)
 TEST_F(FeaturePanesTest, StoredProfilesShowOnLoadAndRenameInPlace)
 {
     // A stored "Default" unlike the device's defaults, and a full list (the device allows 3).
-    QVariantMap stored = TMXPCScanSettingsView::defaultScanSettings();
+    QVariantMap stored = TMXPCScanSettingsView().defaultScanSettings();
     stored.insert("Resolution", "RESOLUTION_600");
     stored.insert("FileFormat", "FORMAT_TIFF");
     QVariantMap photos = stored;
@@ -591,11 +626,11 @@ TEST_F(FeaturePanesTest, TheNameDialogIsTypedIntoAtOnceAndEnterConfirmsIt)
 
 TEST_F(FeaturePanesTest, DefaultIsNeitherRenamedNorDeleted)
 {
-    QVariantMap photos = TMXPCScanSettingsView::defaultScanSettings();
+    const QVariantMap shipped = TMXPCScanSettingsView().defaultScanSettings();
+    QVariantMap photos = shipped;
     photos.insert("Name", "Photos");
     ASSERT_TRUE(m_services.saveToPreferences(
-        QVariantMap {{"Office MFP", QVariantList {TMXPCScanSettingsView::defaultScanSettings(), photos}}},
-        "ProfileDetails"));
+        QVariantMap {{"Office MFP", QVariantList {shipped, photos}}}, "ProfileDetails"));
     TMXPCScanSettingsView pane;
     pane.setCapXMLData(kCapability);
     pane.show();

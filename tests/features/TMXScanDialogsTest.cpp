@@ -16,6 +16,7 @@
 #include "platform/gui/PaneProgress.h"
 #include "tests/app/ShellTestEnvironment.h"
 #include "tests/support/ScaledClock.h"
+#include "tests/support/WindowReviewChecks.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -315,4 +316,22 @@ TEST_F(ScanDialogsTest, WatermarkRecordRoundTrip)
     EXPECT_EQ(TMXScanWatermark::stylesForFontFamily("No Such Family"), QStringList {"Normal"});
     EXPECT_EQ(TMXScanWatermark::getIndexFromString("VERTICAL"), 1);
     EXPECT_EQ(TMXScanWatermark::getIndexFromString("SIDEWAYS"), 0);
+}
+
+TEST_F(ScanDialogsTest, EachDialogPassesTheReview)
+{
+    // Shown as the pane shows them, each with its texts whole and readable, its pictures and its keys.
+    TMXScanIDController& scanID = m_pane.serviceExchange().scanIDDialog();
+    scanID.prepareScanIDWindow();
+    TMXScanFileSettingsController& files = m_pane.fileSettingsController();
+    files.prepareWindow();
+    m_pane.loadAllScanSettings();
+    for (QDialog* window :
+        {scanID.scanIDWindow(), files.fileSettingWindow(), m_pane.watermark().watermarkWindow()}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        WindowReview::reviewWidgets(window);
+        window->hide();
+    }
 }

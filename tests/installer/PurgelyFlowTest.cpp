@@ -170,8 +170,16 @@ TEST_F(PurgelyFlowTest, RemovesTheChosenComponentsAndQuitsTheOtherApplications)
 TEST_F(PurgelyFlowTest, DeselectingEveryComponentDisablesUninstallAndRunsNothing)
 {
     runUninstall([&](PerformOperations& controller) {
-        for (const QString& component : QStringList(controller.componentsArray))
-            toggle(controller, component);
+        // With the keys: Space turns the current row off, Down goes on to the next.
+        QTableView* table = controller.componentTableView;
+        table->setFocus();
+        table->setCurrentIndex(table->model()->index(0, 0));
+        for (int row = 0; row < controller.componentsArray.size(); ++row) {
+            QTest::keyClick(table, Qt::Key_Space);
+            EXPECT_EQ(table->model()->index(row, 0).data(Qt::CheckStateRole), Qt::Unchecked) << row;
+            EXPECT_EQ(table->currentIndex().row(), row);
+            QTest::keyClick(table, Qt::Key_Down);
+        }
         EXPECT_FALSE(controller.uninstallButton->isEnabled());
         controller.componentSelectionWindow->close();
     });

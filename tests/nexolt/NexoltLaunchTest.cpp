@@ -17,6 +17,7 @@
 #include "app/windows/TMXNoInformationView.h"
 #include "app/windows/TMXOrderSupplyWindow.h"
 #include "app/windows/TMXOrderSupplyWindowController.h"
+#include "app/windows/TMXOutlineView.h"
 #include "app/windows/TMXTonerInformationView.h"
 #include "app/windows/TMXTonerLevelView.h"
 #include "app/windows/TMXTreeViewController.h"
@@ -754,7 +755,7 @@ TEST_F(LaunchTest, EveryWindowAndPanePassesTheReview)
         window().mVerticalScrollView->selectItemWithTag(tag);
         ASSERT_TRUE(settleWorkers());
         SCOPED_TRACE(printers.at(tag)->printerName().toStdString());
-        WindowReview::reviewWidgets(&window());
+        WindowReview::reviewControls(&window());
         const TMXButton* item = window().mVerticalScrollView->itemWithTag(tag);
         EXPECT_EQ(item->accessibleName(), printers.at(tag)->printerName());
         EXPECT_FALSE(item->accessibleDescription().isEmpty());
@@ -764,14 +765,14 @@ TEST_F(LaunchTest, EveryWindowAndPanePassesTheReview)
         ASSERT_TRUE(settleWorkers());
         TMXOrderSupplyWindowController& order
             = TMXOrderSupplyWindowController::sharedOrdeSupplyWindowController();
-        WindowReview::reviewWidgets(order.window());
+        WindowReview::reviewControls(order.window());
         order.window()->cancelButton->click();
     }
     // The advanced window's views and every pane that the first printer offers.
     controller().showAdvanceMode(nullptr);
     ASSERT_TRUE(settleWorkers());
     TMXAdvanceWindowController& advanced = *m_launch->advanceWindow();
-    WindowReview::reviewWidgets(advanced.window());
+    WindowReview::reviewControls(advanced.window());
     for (const QLatin1String identifier :
          {TMXShell::kDeviceSettingsItemIdentifier, TMXShell::kPCScanSettingsItemIdentifier,
           TMXShell::kPCFaxSettingsItemIdentifier, TMXShell::kJobAccountingItemIdentifier,
@@ -782,7 +783,7 @@ TEST_F(LaunchTest, EveryWindowAndPanePassesTheReview)
         SCOPED_TRACE(std::string(identifier.data()));
         item->trigger();
         ASSERT_TRUE(settleWorkers());
-        WindowReview::reviewWidgets(advanced.window());
+        WindowReview::reviewControls(advanced.window());
     }
 }
 
@@ -802,6 +803,22 @@ TEST_F(LiveLaunchTest, AQueueThatNoPrinterHasSelectsTheFirst)
     launch("Nobody");
     EXPECT_TRUE(controller().sProxyPrinterDeviceURI().isEmpty());
     EXPECT_EQ(shown()->printerName(), DemoPrinters::kColourName);
+}
+
+TEST_F(LiveLaunchTest, TheUserDefaultsAreWrittenOffTheMainThread)
+{
+    launch();
+    // A pane that sets several as it opens never waits for the disk: each change is seen at once and its
+    // file written by a worker.
+    const int running = WorkerTask::pendingCount();
+    UserDefaults::standard().setObject(QStringLiteral("written later"), QStringLiteral("NexoltLaunchTest"));
+    EXPECT_EQ(WorkerTask::pendingCount(), running + 1);
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("NexoltLaunchTest")), "written later");
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(
+        UserDefaults(UserDefaults::standard().filePath()).stringForKey(QStringLiteral("NexoltLaunchTest")),
+        "written later");
+    UserDefaults::standard().removeObjectForKey(QStringLiteral("NexoltLaunchTest"));
 }
 
 TEST_F(LiveLaunchTest, AdvancedModeOpensTheAdvancedWindowAndTheNextLaunchStartsInIt)
@@ -1128,6 +1145,13 @@ TEST_F(LiveLaunchTest, EveryWayOfLeavingAChangedPageAsksAndEscapeKeepsTheChange)
         {"the Directory's Refresh", [&] { addressBook()->refreshButton->click(); }, true},
         {"closing the window", [&] { advanced.window()->close(); }},
         {"quitting", [&] { controller().terminate(); }},
+        {"Ctrl+Q",
+            [&] {
+                QWidget* window = advanced.window();
+                window->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+                QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_Q));
+            }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
@@ -1164,22 +1188,96 @@ TEST_F(LiveLaunchTest, EveryWayOfLeavingAChangedPageAsksAndEscapeKeepsTheChange)
     EXPECT_TRUE(window().isVisible());
 }
 
-TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOne)
+TEST_F(LiveLaunchTest, PreferencesAboutAndHelpOpenOverAChangedPageAndKeepItsChange)
+{
+    launch(DemoPrinters::kColourQueue);
+    TMXAdvanceWindowController& advanced = switchToAdvanced();
+    TMXTreeViewController& tree = *advanced.treeViewController();
+    auto* page = static_cast<TMXDeviceSettingsView*>(advanced.mTMXDeviceSettingsView());
+    const auto chooseItem = [&advanced](const QString& identifier) {
+        advanced.itemForItemIdentifier(advanced.mMainWindowToolbar(), identifier, true)->trigger();
+        ASSERT_TRUE(settleWorkers());
+    };
+    chooseItem(TMXShell::kDeviceSettingsItemIdentifier);
+    QTabBar* tabs = page->settingsTabView();
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        if (tabs->tabText(tab) == "General")
+            tabs->setCurrentIndex(tab);
+    auto* density = dynamic_cast<TMXStepperControl*>(page->registry().value("Density"));
+    ASSERT_TRUE(density);
+    QTest::keyClick(density->stepper(), Qt::Key_Up);
+
+    for (const QString item : {TMXShell::kPreferencesItemIdentifier, TMXShell::kAboutItemIdentifier,
+             TMXShell::kHelpItemIdentifier}) {
+        SCOPED_TRACE(item.toStdString());
+        {
+            // About and Help go to the desktop; the preferences close as the user closes them.
+            OpenedAddresses desktop;
+            QTimer closer;
+            closer.setInterval(10);
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (QWidget* dialog = QApplication::activeModalWidget())
+                    dialog->close();
+            });
+            closer.start();
+            chooseItem(item);
+        }
+        EXPECT_EQ(advanced.mLastVisibleView(), page);
+        // The change is still asked about when the page is left; Escape keeps it.
+        EXPECT_EQ(answering([&] { clickInList(tree, DemoPrinters::kMonoName); }), QStringList {kNotSaved});
+        ASSERT_TRUE(settleWorkers());
+        EXPECT_EQ(shown()->printerName(), DemoPrinters::kColourName);
+        EXPECT_TRUE(page->saveSettingsButton()->isEnabled());
+    }
+}
+
+TEST_F(LiveLaunchTest, ASecondLaunchHandsItsQueueToTheRunningOneInEitherWindow)
 {
     launch(DemoPrinters::kMonoQueue);
-    ChildProcess second({NEXOLT_PROGRAM, "--queue", DemoPrinters::kColourQueue}, offscreen());
-    // The running application answers while its loop turns; the second one ends.
-    std::optional<int> ended;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (ended = second.wait(std::chrono::milliseconds(0))).has_value(); }, 60000))
-        << second.output();
-    EXPECT_EQ(*ended, 0);
+    // A second start with --queue: its exit status and what it said. The running application answers while
+    // its loop turns.
+    const auto startSecond = [](const char* queue) {
+        ChildProcess second({NEXOLT_PROGRAM, "--queue", queue}, offscreen());
+        std::optional<int> ended;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (ended = second.wait(std::chrono::milliseconds(0))).has_value(); }, 60000))
+            << second.output();
+        return std::make_pair(ended.value_or(-1), second.output());
+    };
+    EXPECT_EQ(startSecond(DemoPrinters::kColourQueue).first, 0);
     ASSERT_TRUE(
         QTest::qWaitFor([this] { return shown()->printerName() == DemoPrinters::kColourName; }, 60000));
     ASSERT_TRUE(settleWorkers());
     EXPECT_EQ(window().mModelNameValueTextField->text(), "Korvane KC-2860 MFP");
     EXPECT_EQ(controller().sProxyPrinterDeviceURI(),
               "socket://" + QString::fromStdString(s_printers->colour().address()));
+
+    // The advanced window chooses the printer in its list, in either presentation.
+    TMXAdvanceWindowController& advanced = switchToAdvanced();
+    TMXTreeViewController& tree = *advanced.treeViewController();
+    const auto chosenIn = [&tree](const QString& name) {
+        const auto chosen = TMXDataModel::sharedDataModel().selectedPrinter();
+        return chosen && chosen->printerName() == name && tree.mSelectedOfTable() == chosen;
+    };
+    ASSERT_TRUE(chosenIn(DemoPrinters::kColourName));
+    EXPECT_EQ(startSecond(DemoPrinters::kMonoQueue).first, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosenIn(DemoPrinters::kMonoName); }, 60000));
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(tree.mTableView()->selectedRow(), stripIndexOf(DemoPrinters::kMonoName));
+    EXPECT_EQ(advanced.mTMXDetailInfoView()->mModelNameValueTextField->text(), "Korvane KM-1710");
+    tree.setViewType(TMXShell::kViewTypeTree);
+    EXPECT_EQ(startSecond(DemoPrinters::kColourQueue).first, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosenIn(DemoPrinters::kColourName); }, 60000));
+    ASSERT_TRUE(settleWorkers());
+    EXPECT_EQ(tree.mOutLineView()->selectedItem(), TMXDataModel::sharedDataModel().selectedPrinter().get());
+
+    // A queue that the scheduler does not know is said so, and the choice stays.
+    const auto [status, said] = startSecond("NoSuchQueue");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("no queue named \"NoSuchQueue\""), std::string::npos) << said;
+    // The running one took the start's call before the start ended.
+    EXPECT_FALSE(tree.isFetching());
+    EXPECT_TRUE(chosenIn(DemoPrinters::kColourName));
 }
 
 TEST_F(LiveLaunchTest, AScreenshotRunBesideARunningInstanceSavesItsOwnPictures)
@@ -1394,6 +1492,28 @@ TEST_F(QuitTest, QuitFromTheMenuHidesTheWindowAndLetsASecondStartOpenItsOwn)
             if (action->objectName() == "quitItem")
                 action->trigger();
     });
+}
+
+TEST_F(QuitTest, TheQuitKeysEndTheApplicationFromEitherWindow)
+{
+    ASSERT_TRUE(launched());
+    const auto pressQuit = [](QWidget* window) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    };
+    // The basic window's menu item carries them; the advanced window, without a menu, takes them itself.
+    QAction* quitItem = nullptr;
+    for (QAction* action : window().appMenu->actions())
+        if (action->objectName() == "quitItem")
+            quitItem = action;
+    ASSERT_TRUE(quitItem);
+    EXPECT_EQ(quitItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    clickAdvancedMode();
+    ASSERT_TRUE(settleWorkers());
+    QWidget* advanced = m_launch->advanceWindow()->window();
+    EXPECT_TRUE(quit(*gQuitClock, [&] { pressQuit(advanced); }));
+    EXPECT_TRUE(controller().isQuitting());
 }
 
 TEST(Program, StartsAndEndsCleanlyWithoutPrinters)

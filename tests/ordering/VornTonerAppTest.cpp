@@ -13,8 +13,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeySequence>
 #include <QLocale>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -338,4 +340,16 @@ TEST_F(OrdalisWindowTest, ClosingTheWindowLetsTheProgramEnd)
     controller->interface().closeButton->click();
     EXPECT_FALSE(controller->interface().tonerWindow->isVisible());
     EXPECT_TRUE(controller->applicationShouldTerminateAfterLastWindowClosed());
+
+    // The keys that close a window close it too.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W),
+             QKeySequence(Qt::CTRL | Qt::Key_Q)}) {
+        SCOPED_TRACE(keys.toString().toStdString());
+        const auto byKeys = startOrdalis({"-port", "Network"});
+        QWidget* window = byKeys->interface().tonerWindow;
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keySequence(window, keys);
+        EXPECT_FALSE(window->isVisible());
+    }
 }

@@ -447,6 +447,36 @@ TEST(PaletteColors, TextReachesTheContrastAndKeepsItsHue)
     EXPECT_EQ(PaletteColors::readableOn(Qt::black, white), QColor(Qt::black));
 }
 
+// A round icon with a light mark: the shape is made out on the window, the mark stays apart from it.
+TEST(PaletteColors, APictureMadeVisibleKeepsTheLightMarkOnItsShape)
+{
+    const auto roundIcon = [](const QColor& shape) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if ((x - 8) * (x - 8) + (y - 8) * (y - 8) < 56)
+                    image.setPixelColor(x, y, (x == 8 && y >= 6 && y <= 9) ? QColor(Qt::white) : shape);
+        return QPixmap::fromImage(image);
+    };
+    const std::pair<QColor, QColor> cases[] = {
+        // A pale shape on the light window, and on the grey of a strip.
+        {QColor(0x8c, 0xd6, 0x9a), QApplication::style()->standardPalette().color(QPalette::Window)},
+        {QColor(0x5a, 0x8c, 0xe0), QColor(0xb8, 0xb8, 0xb8)},
+        // A dark one on the dark window.
+        {QColor(0x3f, 0x51, 0xb5), PaletteColors::darkPalette().color(QPalette::Window)},
+    };
+    for (const auto& [shape, window] : cases) {
+        SCOPED_TRACE(shape.name().toStdString() + " on " + window.name().toStdString());
+        const QPixmap drawn = roundIcon(shape);
+        ASSERT_FALSE(PaletteColors::standsOutOn(drawn.toImage(), window));
+        const QImage shown = PaletteColors::visibleOn(drawn, window).toImage();
+        EXPECT_TRUE(PaletteColors::standsOutOn(shown, window));
+        EXPECT_EQ(shown.pixelColor(8, 7), QColor(Qt::white));
+        EXPECT_GE(PaletteColors::contrast(shown.pixelColor(8, 7), shown.pixelColor(4, 8)), 2.0);
+    }
+}
+
 TEST(PaletteColors, TheDarkPaletteReadsInEveryRoleItPairs)
 {
     const QPalette dark = PaletteColors::darkPalette();

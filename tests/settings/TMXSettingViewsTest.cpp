@@ -31,9 +31,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 
 namespace {
@@ -308,6 +311,62 @@ TEST(TMXSettingViewsTest, DateTimeShowsTwelveOrTwentyFourHours)
     EXPECT_TRUE(empty->timeText()->text().isEmpty());
     EXPECT_TRUE(empty->currentValue().isEmpty());
     EXPECT_FALSE(empty->isDirty());
+}
+
+TEST(TMXSettingViewsTest, DateTimePickersTakeTheChoiceWithEnterAndGiveItBackWithEscape)
+{
+    const auto dateTime
+        = model<TMXDateTime>("<D TYPE=\"DATETIME\" STRING=\"Date\" CURRENT=\"2009-12-30 23:59\"/>");
+    std::unique_ptr<TMXDateTimeControl> view(TMXDateTimeControl::createControl(dateTime, 0));
+    ChangeCounter changes(*view);
+    // Presses keys in the picker's window while it runs: the arrow moves the choice, the last key closes it.
+    const auto inPicker = [](QList<Qt::Key> keys, bool closeBox = false) {
+        QTimer::singleShot(0, [keys, closeBox] {
+            QWidget* window = QApplication::activeModalWidget();
+            ASSERT_TRUE(window);
+            QWidget* picker = window->findChild<QCalendarWidget*>();
+            if (picker)
+                picker = picker->findChild<QTableView*>();
+            else
+                picker = window->findChild<QTimeEdit*>();
+            ASSERT_TRUE(picker);
+            for (const Qt::Key key : keys)
+                QTest::keyClick(picker, key);
+            if (closeBox)
+                window->close();
+        });
+    };
+    struct Case
+    {
+        const char* what;
+        QList<Qt::Key> keys;
+        bool closeBox;
+        QString date;
+    };
+    const Case cases[]
+        = {{"Enter keeps the day chosen", {Qt::Key_Right, Qt::Key_Return}, false, "2009-12-31"},
+            {"Escape gives the day back", {Qt::Key_Left, Qt::Key_Escape}, false, "2009-12-31"},
+            {"the close box keeps it", {Qt::Key_Left}, true, "2009-12-30"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inPicker(c.keys, c.closeBox);
+        view->showDate();
+        EXPECT_FALSE(QApplication::activeModalWidget());
+        EXPECT_EQ(view->dateText()->text(), c.date);
+    }
+    EXPECT_EQ(changes.count, 4) << "two choices, one taken back";
+    EXPECT_TRUE(view->isModified());
+
+    // The time picker alike; taking a choice back leaves the view as it was before the picker.
+    view->setIsModified(false);
+    inPicker({Qt::Key_Down, Qt::Key_Escape});
+    view->showTime();
+    EXPECT_EQ(view->timeText()->text(), QStringLiteral("23:59"));
+    EXPECT_FALSE(view->isModified());
+    inPicker({Qt::Key_Down, Qt::Key_Enter});
+    view->showTime();
+    EXPECT_EQ(view->timeText()->text(), QStringLiteral("22:59"));
+    EXPECT_TRUE(view->isModified());
 }
 
 TEST(TMXSettingViewsTest, PasswordsShowAndHideAndTheWirelessKeyFollowsItsSetting)

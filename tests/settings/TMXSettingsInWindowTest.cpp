@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace nexolt::testsupport;
 
 namespace {
@@ -156,6 +158,44 @@ TEST_F(SettingsInWindowTest, DeviceSettingsShowsThePageInTheWindowAndSavesToTheD
     ASSERT_EQ(m_desktop.alerts.size(), 1);
     EXPECT_EQ(
         m_desktop.alerts[0].message, QStringLiteral("Changed settings are saved to device successfully"));
+}
+
+TEST_F(SettingsInWindowTest, ADeviceThatSendsNoSettingsSaysSoInThePane)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(SimulatedDevice&)> device;
+    };
+    const Case cases[] = {
+        {"no document", [](SimulatedDevice& device) { device.removeDocument("/TMX/TMX.xml"); }},
+        {"not a document",
+            [](SimulatedDevice& device) { device.setDocument("/TMX/TMX.xml", "<root><TMX"); }},
+        {"no page",
+            [](SimulatedDevice& device) { device.setDocument("/TMX/TMX.xml", "<root><TMXInfo/></root>"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.device(m_device);
+        chooseDeviceSettings();
+        ASSERT_EQ(shownPane(), m_advanced->treeViewController()->tmxUnSupportedView());
+        EXPECT_EQ(message(),
+            QStringLiteral("This device sent no settings to show. It may not offer them to this program, or "
+                           "it did not answer."));
+        // Its own web page may hold them.
+        auto* web = shownPane()->findChild<QPushButton*>();
+        ASSERT_TRUE(web);
+        EXPECT_EQ(web->text(), QStringLiteral("Meridox Web Service"));
+        EXPECT_TRUE(web->isEnabled());
+        EXPECT_EQ(page()->settingsTabView()->count(), 0);
+        WindowReview::review(m_advanced->window());
+
+        // Chosen again with the document back: the page.
+        m_device.setDocument("/TMX/TMX.xml", fixture().toStdString());
+        chooseDeviceSettings();
+        EXPECT_EQ(shownPane(), page());
+        EXPECT_EQ(page()->settingsTabView()->count(), 3);
+    }
 }
 
 TEST_F(SettingsInWindowTest, ADocumentPastALimitShowsTheMessagePane)

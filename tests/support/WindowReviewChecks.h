@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -33,7 +34,8 @@
 
 // What a reviewer checks on any window of the suite: no text is cut off, no text is a placeholder, every
 // control has a name a screen reader can say, Tab walks the controls as the eye reads them, and every text
-// is readable on what it is drawn on. Each finding is reported with the widget's name.
+// is readable and every picture can be made out on what it is drawn on. Each finding is reported with the
+// widget's name.
 namespace WindowReview {
 
 inline QString nameOf(const QWidget* widget)
@@ -205,7 +207,11 @@ inline void tabFollowsLayout(QWidget* window)
         QWidget* target = widget;
         while (target->focusProxy())
             target = target->focusProxy();
-        EXPECT_TRUE(chain.contains(target)) << nameOf(widget).toStdString() << " is out of Tab's reach";
+        // Tab reaches a group of radio buttons at its checked one, and the arrows the others.
+        const bool inReachedGroup = std::any_of(
+            chain.cbegin(), chain.cend(), [target](const QWidget* stop) { return inOneRadioGroup(stop, target); });
+        EXPECT_TRUE(chain.contains(target) || inReachedGroup)
+            << nameOf(widget).toStdString() << " is out of Tab's reach";
     }
     if (chain.isEmpty())
         return;
@@ -226,15 +232,25 @@ inline void tabFollowsLayout(QWidget* window)
     const QStringList before = choices(window);
     // Styles show a focus that the keyboard moved.
     window->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* now = window->focusWidget())
+        now->clearFocus();
+    QImage withoutFocus = chain.first()->grab().toImage();
     chain.first()->setFocus(Qt::TabFocusReason);
     // A label's links take a press each before Tab leaves it. Each control shows that it has the focus (as
     // far as a window on screen shows it): its picture once Tab has left it differs from its last one with
-    // the focus.
+    // the focus, or, when Tab went on into a control it holds, from its picture before it had the focus (a
+    // container that takes the focus only to hand it on shows nothing of its own).
     QList<QWidget*> visited {window->focusWidget()};
     QImage withFocus = visited.last()->grab().toImage();
+    if (window->isActiveWindow() && visited.last() == chain.first()) {
+        EXPECT_NE(withFocus, withoutFocus)
+            << nameOf(visited.last()).toStdString() << " shows no focus when Tab reaches it";
+    }
     for (qsizetype press = 1; visited.size() <= pressed.size() && press < 3 * chain.size(); ++press) {
         if (!window->focusWidget())
             break;
+        QWidget* const upcoming = visited.size() < pressed.size() ? pressed.at(visited.size()) : nullptr;
+        const QImage upcomingWithout = upcoming ? upcoming->grab().toImage() : QImage();
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
         QWidget* left = visited.last();
         if (window->focusWidget() == left) {
@@ -242,12 +258,20 @@ inline void tabFollowsLayout(QWidget* window)
             continue;
         }
         if (window->isActiveWindow()) {
-            EXPECT_NE(left->grab().toImage(), withFocus) << nameOf(left).toStdString() << " shows no focus";
+            const bool intoItsOwn = window->focusWidget() && left->isAncestorOf(window->focusWidget());
+            EXPECT_NE(intoItsOwn ? withoutFocus : left->grab().toImage(), withFocus)
+                << nameOf(left).toStdString() << " shows no focus";
         }
         if (visited.size() == pressed.size())
             break;
         visited << window->focusWidget();
+        withoutFocus = visited.last() == upcoming ? upcomingWithout : QImage();
         withFocus = visited.last()->grab().toImage();
+        // It shows the focus as soon as Tab reaches it, not only after a further press.
+        if (window->isActiveWindow() && !withoutFocus.isNull()) {
+            EXPECT_NE(withFocus, withoutFocus)
+                << nameOf(visited.last()).toStdString() << " shows no focus when Tab reaches it";
+        }
     }
     EXPECT_EQ(namesOf(visited), namesOf(pressed)) << "Tab pressed from the first control";
     EXPECT_EQ(choices(window).join('\n').toStdString(), before.join('\n').toStdString()) << "Tab chose";
@@ -322,6 +346,63 @@ inline void textIsReadable(QWidget* window)
     }
 }
 
+// The colour that covers most of the ring of pixels just around the widget in the picture of its window:
+// what a picture the widget shows without a face of its own is drawn on.
+inline QColor surroundingsOf(const QWidget* widget, const QWidget* window, const QImage& picture)
+{
+    const qreal scale = picture.devicePixelRatio();
+    const QRect box(QPoint(widget->mapTo(window, QPoint(0, 0)) * scale), widget->size() * scale);
+    const QRect ring = box.adjusted(-2, -2, 2, 2).intersected(picture.rect());
+    QHash<QRgb, int> counts;
+    for (int y = ring.top(); y <= ring.bottom(); ++y)
+        for (int x = ring.left(); x <= ring.right(); ++x)
+            if (!box.contains(x, y))
+                ++counts[picture.pixel(x, y)];
+    QRgb most = 0;
+    int mostCount = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+        if (count.value() > mostCount) {
+            most = count.key();
+            mostCount = count.value();
+        }
+    return QColor::fromRgb(most);
+}
+
+// Every picture of a shown control or label can be made out on what it is drawn on: a button's icon on its
+// face, a label's picture on what lies around it (a disabled control's excepted, as it is meant to recede,
+// and the widgets named, which are checked otherwise).
+inline void picturesStandOut(QWidget* window, const QList<const QWidget*>& ignored = {})
+{
+    const QImage grabbed = window->grab().toImage();
+    const auto check = [](const QPixmap& shown, const QColor& behind, const QWidget* widget) {
+        // A picture that brings a ground of its own (a selection's backdrop) is read against that ground.
+        QImage drawn(shown.size(), QImage::Format_ARGB32);
+        drawn.fill(behind);
+        QPainter(&drawn).drawPixmap(0, 0, shown);
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                ++counts[drawn.pixel(x, y)];
+        const QRgb ground = std::max_element(counts.cbegin(), counts.cend()).key();
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        EXPECT_TRUE(PaletteColors::standsOutOn(shown.toImage(), QColor::fromRgb(ground)))
+            << nameOf(widget).toStdString() << (button ? " \"" + button->text().toStdString() + "\"" : "")
+            << ": its picture does not stand out on " << QColor::fromRgb(ground).name().toStdString();
+    };
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!isShown(button, window) || !button->isEnabled() || button->icon().isNull()
+            || ignored.contains(button))
+            continue;
+        check(button->icon().pixmap(button->iconSize()), backgroundOf(button, window, grabbed), button);
+    }
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (!isShown(label, window) || !label->isEnabled() || label->pixmap().isNull()
+            || ignored.contains(label))
+            continue;
+        check(label->pixmap(), surroundingsOf(label, window, grabbed), label);
+    }
+}
+
 // The folder for screenshots: those under the dark palette go to a folder of their own.
 inline QString screenshotFolder(const QString& folder)
 {
@@ -329,14 +410,15 @@ inline QString screenshotFolder(const QString& folder)
                                                                            : folder;
 }
 
-// The checks that hold for every window.
-inline void reviewWidgets(QWidget* window)
+// The checks that hold for every window; the pictures of the widgets named are checked otherwise.
+inline void reviewWidgets(QWidget* window, const QList<const QWidget*>& picturesCheckedOtherwise = {})
 {
     controlsAreNamed(window);
     textFits(window);
     noPlaceholders(window);
     tabFollowsLayout(window);
     textIsReadable(window);
+    picturesStandOut(window, picturesCheckedOtherwise);
 }
 
 } // namespace WindowReview
