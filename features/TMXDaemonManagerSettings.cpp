@@ -181,11 +181,8 @@ void TMXDaemonManagerSettings::removeObserverIfNotBasic()
 
 void TMXDaemonManagerSettings::checkForObserverStatusForBothModes()
 {
-    // The same choice as the window the launch opens: mode 0 opens the basic window unless the advanced
-    // one was used last.
-    const int viewMode = TMXPreferenceFile::valueForKey(TMXShell::kViewModeKey).toInt();
-    const QString lastMode = TMXPreferenceFile::valueForKey(TMXShell::kLastModeUsedKey).toString();
-    if (viewMode == 1 || (viewMode == 0 && lastMode != QLatin1String("Advanced")))
+    // The same choice as the window the launch opens.
+    if (TMXPreferenceFile::launchWindowMode() == TMXShell::kViewModeBasic)
         addObserverIfBasicMode();
 }
 

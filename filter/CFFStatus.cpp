@@ -111,6 +111,15 @@ std::string serviceNameOfURI(const char* uri)
     return CFFStatus::splitServiceName(parts.host, name, type, domain) ? name : std::string(parts.host);
 }
 
+// The error line of a URI that leads to no device: the Bonjour name that cannot be found, else otherText.
+void reportUnfoundService(const char* uri, const char* otherText)
+{
+    if (const std::string service = uri ? serviceNameOfURI(uri) : std::string(); !service.empty())
+        LogMessage(CFF::kErrorLevel, "The printer \"%s\" cannot be found on the network.", {service});
+    else
+        LogMessage(CFF::kErrorLevel, otherText);
+}
+
 void DNSSD_API resolved(DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErrorType error, const char*,
     const char* hostTarget, uint16_t, uint16_t, const unsigned char*, void* context)
 {
@@ -124,7 +133,9 @@ std::optional<CFFStatusInfo> CFFStatus::getDeviceStatusInfoWithURI(const char* u
 {
     if (!uri) {
         debug("getDeviceStatusInfoWithURI : URI is NULL");
-        LogMessage(CFF::kErrorLevel, "The queue names no device.");
+        // The scheduler's library resolves a Bonjour queue's name before the reader sees it, and gives no
+        // URI when it cannot find the printer.
+        reportUnfoundService(std::getenv("DEVICE_URI"), "The queue names no device.");
         return std::nullopt;
     }
     m_currentURI = uri;
@@ -141,11 +152,7 @@ std::optional<CFFStatusInfo> CFFStatus::getDeviceStatusInfoWithURI(const char* u
     }
     if (m_currentAddress.empty() && m_currentSerialNo.empty()) {
         debug("getDeviceStatusInfoWithURI : Port has no info");
-        if (const std::string service = serviceNameOfURI(uri); !service.empty())
-            LogMessage(CFF::kErrorLevel, "The printer \"%s\" cannot be found on the network.", {service});
-        else
-            LogMessage(
-                CFF::kErrorLevel, "The device URI names neither a network address nor a USB serial number.");
+        reportUnfoundService(uri, "The device URI names neither a network address nor a USB serial number.");
         return std::nullopt;
     }
     if (!getPrinterStatus()) {

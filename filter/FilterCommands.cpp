@@ -195,6 +195,26 @@ bool containsIgnoringCase(std::string_view text, std::string_view part)
     return false;
 }
 
+// The reason that says the device could not be read.
+std::string generalReportReason(const std::string& manufacturer)
+{
+    return "com." + lineText(manufacturer) + ".General-report";
+}
+
+// Whether the queue shows the reason now, as the scheduler tells its filters in $PRINTER_STATE_REASONS
+// (comma-separated, or "none").
+bool queueShowsReason(std::string_view reason)
+{
+    const char* shown = std::getenv("PRINTER_STATE_REASONS");
+    for (std::string_view list = shown ? shown : ""; !list.empty();) {
+        const size_t comma = list.find(',');
+        if (list.substr(0, comma) == reason)
+            return true;
+        list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
+    }
+    return false;
+}
+
 // Each directive of the command file: the date line and the levels for "ReportLevels", an error line for
 // any other one.
 void runCommandFile(cups_file_t* file, const CFFStatusInfo& status)
@@ -276,8 +296,7 @@ void ResetAllStatus(ppd_file_t* ppd, int type, const char* manufacturer)
 {
     writeClearLines(ppd, warningStatusList(ppd));
     if (type != CFF::kNoCondition)
-        std::fprintf(
-            stderr, "STATE: +com.%s.General-report\n", lineText(manufacturer ? manufacturer : "").c_str());
+        std::fprintf(stderr, "STATE: +%s\n", generalReportReason(manufacturer ? manufacturer : "").c_str());
 }
 
 void ServiceDate()
@@ -353,15 +372,22 @@ int trellickMain(int argc, char* argv[])
     CFFStatus reader;
     const std::optional<CFFStatusInfo> status
         = reader.getDeviceStatusInfoWithURI(cupsBackendDeviceURI(argv));
+    const std::string generalReport = generalReportReason(manufacturer);
     if (!status) {
-        std::fprintf(stderr, "STATE: +com.%s.General-report\n", lineText(manufacturer).c_str());
-    } else if (::strcasecmp(word, CFF::kReportStatus) == 0) {
-        if (status->statusCode)
-            WritePrinterStatus(*status->statusCode, status->statusType, ppd.get(), manufacturer.c_str());
-    } else if (::strcasecmp(word, CFF::kResetAllStatus) == 0) {
-        ResetAllStatus(ppd.get(), status->statusType, manufacturer.c_str());
-    } else if (file) {
-        runCommandFile(file, *status);
+        std::fprintf(stderr, "STATE: +%s\n", generalReport.c_str());
+    } else {
+        // An earlier run could not read the device, and nothing that the scheduler sends (a command file)
+        // clears its reason: this run has read it.
+        if (queueShowsReason(generalReport))
+            std::fprintf(stderr, "STATE: -%s\n", generalReport.c_str());
+        if (::strcasecmp(word, CFF::kReportStatus) == 0) {
+            if (status->statusCode)
+                WritePrinterStatus(*status->statusCode, status->statusType, ppd.get(), manufacturer.c_str());
+        } else if (::strcasecmp(word, CFF::kResetAllStatus) == 0) {
+            ResetAllStatus(ppd.get(), status->statusType, manufacturer.c_str());
+        } else if (file) {
+            runCommandFile(file, *status);
+        }
     }
     if (file && argc == 7)
         cupsFileClose(file);

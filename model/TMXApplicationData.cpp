@@ -152,8 +152,8 @@ bool TMXApplicationData::saveApplicationData(const TMXPrinterArray& printers)
             return false;
     }
 
-    // A table whose entry list is missing or of another type gains no entries.
-    const bool hasEntries = table.value(TMX::kPrinterIPAddressKey).typeId() == QMetaType::QVariantList;
+    // The entry list is there: deleteUnusedEntries has written one into a table that lacked it, so a table
+    // damaged that way mends itself instead of never remembering a printer again.
     QVariantList entries = table.value(TMX::kPrinterIPAddressKey).toList();
     for (const auto& printer : printers) {
         if (!printer || !printer->printerInfo())
@@ -166,11 +166,10 @@ bool TMXApplicationData::saveApplicationData(const TMXPrinterArray& printers)
             continue;
         if (isItemPresent(uri, entries))
             updateIPForDeviceURI(uri, address, entries);
-        else if (hasEntries)
+        else
             entries.append(QVariantMap{{TMX::kDeviceURIKey, uri}, {TMX::kIPAddressKey, address}});
     }
-    if (hasEntries)
-        table.insert(TMX::kPrinterIPAddressKey, entries);
+    table.insert(TMX::kPrinterIPAddressKey, entries);
     if (PropertyList::writeFile(path, table))
         return true;
     // The table stays as it was: a file created just now goes again, so the next save starts afresh.

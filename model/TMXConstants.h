@@ -268,9 +268,9 @@ inline constexpr int kBookResultOffset = 16;
 inline constexpr uint32_t kBookResultSize = 4;
 // A book declared shorter than this is no book.
 inline constexpr uint32_t kBookMinimumLength = 4096;
-// The reply time-out when the book's description gives none. A read's header and book come within two of
-// them, however many pieces the book comes in; a write's header within one and its result within
-// kPJLTimeoutMs.
+// The reply time-out when the book's description gives none. A read's header comes within one of them, its
+// header and book within two, however many pieces the book comes in; a write's header within one and its
+// result within kPJLTimeoutMs.
 inline constexpr uint32_t kBookDefaultTimeoutMs = 20000;
 inline constexpr uint32_t kBookReadReads = 2;
 inline constexpr uint32_t kBookWriteHeaderReads = 1;

@@ -224,8 +224,11 @@ QByteArray TMXDeviceJobs::getDirectoryData(const _BookRequestData& bookData)
     QByteArray book;
     QByteArray header;
     if (writeBlock(request.hostToPrinter)) {
-        const SDeadline deadline(budget(replyTimeout(request.timeOutValue), TMX::kBookReadReads));
-        if (readUntil(header, headerSize, deadline) && isReplyHeader(header, request.printerToHost)
+        const uint32_t timeout = replyTimeout(request.timeOutValue);
+        const SDeadline deadline(budget(timeout, TMX::kBookReadReads));
+        // The header is one read's answer: a silent device is given up after one time-out, not the whole
+        // exchange's.
+        if (readUntil(header, headerSize, SDeadline(timeout)) && isReplyHeader(header, request.printerToHost)
             && header.size() >= TMX::kBookLengthOffset + 4) {
             const quint32 length = qFromBigEndian<quint32>(header.constData() + TMX::kBookLengthOffset);
             if (length >= TMX::kBookMinimumLength && length <= TMX::kMaximumDocumentSize

@@ -4,6 +4,8 @@
 #include "model/TMXEventWait.h"
 #include "model/TMXHTTPTransfer.h"
 
+#include <algorithm>
+
 QByteArray TMXDownloader::downloadURL(const QString& url)
 {
     const QByteArray data = TMXDownloader().requestURL(url);
@@ -20,8 +22,11 @@ QByteArray TMXDownloader::requestURL(const QString& url)
     TMXHTTPTransfer transfer(m_downloadURL.toStdString());
     if (!transfer.start())
         return {};
-    for (int pass = 0; pass < kMaximumPasses && !transfer.isFinished(); ++pass) {
-        transfer.runUntil(TMXEventWait::now() + kPassLength);
+    // The passes share one limit, so that passes ending late on a busy machine do not add up beyond it.
+    const std::chrono::milliseconds limit = TMXEventWait::now() + kMaximumPasses * kPassLength;
+    for (int pass = 0; pass < kMaximumPasses && !transfer.isFinished() && TMXEventWait::now() < limit;
+         ++pass) {
+        transfer.runUntil(std::min(limit, TMXEventWait::now() + kPassLength));
         DebugMessage("Run loop");
     }
     m_bDownloadFinished = transfer.isFinished();

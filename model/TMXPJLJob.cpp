@@ -43,10 +43,11 @@ QByteArray field(const QByteArray& reply, qsizetype offset, qsizetype size = TMX
     return end < 0 ? bytes : bytes.left(end);
 }
 
-// The number a text starts with: leading white space skipped, reading ends at the first non-digit; values
-// beyond an int are clamped.
-int leadingInteger(const QByteArray& text)
+// The number a text starts with: leading white space skipped, reading ends at the first non-digit. A field
+// of 16 digits fits; longer numbers stop growing at 18 digits, so that the difference of two always fits.
+qint64 leadingNumber(const QByteArray& text)
 {
+    constexpr qint64 kLargest = 100'000'000'000'000'000;
     qsizetype i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
         ++i;
@@ -54,9 +55,18 @@ int leadingInteger(const QByteArray& text)
     if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         ++i;
     qint64 value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = std::min<qint64>(value * 10 + (text[i] - '0'), std::numeric_limits<int>::max());
-    return int(negative ? -value : value);
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value < kLargest)
+            value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+// leadingNumber, values beyond an int clamped.
+int leadingInteger(const QByteArray& text)
+{
+    return int(std::clamp<qint64>(
+        leadingNumber(text), -std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
 }
 
 int availableOffset(int kind)
@@ -227,8 +237,7 @@ QVariantMap TMXPJLJob::readStorageInformation(const QByteArray& reply, int kind)
     if (!available.isEmpty())
         result.insert(TMX::kAvailableMemoryKey, QString::fromUtf8(available));
     if (!total.isEmpty() && !available.isEmpty())
-        result.insert(
-            TMX::kUsedMemoryKey, QString::number(qint64(leadingInteger(total)) - leadingInteger(available)));
+        result.insert(TMX::kUsedMemoryKey, QString::number(leadingNumber(total) - leadingNumber(available)));
     return result;
 }
 

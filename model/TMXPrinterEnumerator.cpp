@@ -117,18 +117,34 @@ QString getServiceDomain(const QString& host)
 
 namespace {
 
+// What a resolution hands its callback: where the addresses go, and whether an answer came at all.
+struct Resolution
+{
+    QStringList* addresses = nullptr;
+    bool answered = false;
+};
+
 void DNSSD_API resolve_callback(DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErrorType error,
                                 const char*, const char* hostTarget, uint16_t, uint16_t, const unsigned char*,
                                 void* context)
 {
-    auto* addresses = static_cast<QStringList*>(context);
-    if (error != kDNSServiceErr_NoError || !hostTarget || !addresses)
+    auto* resolution = static_cast<Resolution*>(context);
+    if (!resolution)
         return;
+    resolution->answered = true;
+    if (error != kDNSServiceErr_NoError || !hostTarget || !resolution->addresses)
+        return;
+    // The target is fully qualified ("host.local."); the system's host table knows its names without the
+    // root's dot.
+    QByteArray target(hostTarget);
+    if (target.size() > 1 && target.endsWith('.'))
+        target.chop(1);
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (getaddrinfo(hostTarget, nullptr, &hints, &found) != 0)
+    if (getaddrinfo(target.constData(), nullptr, &hints, &found) != 0)
         return;
+    QStringList* addresses = resolution->addresses;
     bool haveIPv6 = false;
     for (addrinfo* entry = found; entry; entry = entry->ai_next) {
         char text[INET6_ADDRSTRLEN] = "";
@@ -144,30 +160,52 @@ void DNSSD_API resolve_callback(DNSServiceRef, DNSServiceFlags, uint32_t, DNSSer
     freeaddrinfo(found);
 }
 
+// The host of a URL as its text holds it, percent escapes decoded. A service instance name may hold
+// blanks, parentheses and any other character that a host name may not, so it is not parsed as one.
+QString hostOfURL(const QString& url)
+{
+    qsizetype start = url.indexOf(QLatin1String("://"));
+    start = start < 0 ? 0 : start + 3;
+    qsizetype end = url.size();
+    for (const QChar stop : {QLatin1Char('/'), QLatin1Char('?')}) {
+        const qsizetype at = url.indexOf(stop, start);
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    return QUrl::fromPercentEncoding(url.mid(start, end - start).toUtf8());
+}
+
 } // namespace
 
 QStringList getIPAddress(const QString& urlText, std::chrono::seconds timeout)
 {
     QStringList addresses;
-    const QUrl url(urlText, QUrl::TolerantMode);
-    const QString scheme = url.scheme();
+    const QString scheme = QUrl(urlText, QUrl::TolerantMode).scheme();
     if (!isNetworkScheme(scheme) && scheme != QLatin1String("mdns") && scheme != QLatin1String("dnssd"))
         return addresses;
-    const QString host = url.host(QUrl::FullyDecoded);
+    const QString host = hostOfURL(urlText);
     const QString type = getServiceType(host);
     if (type.isNull())
         return addresses;
 
     setenv("AVAHI_COMPAT_NOWARN", "1", 0);
+    Resolution resolution{&addresses};
     DNSServiceRef resolve = nullptr;
     if (DNSServiceResolve(&resolve, 0, kDNSServiceInterfaceIndexAny, getServiceName(host).toUtf8().constData(),
                           type.toUtf8().constData(), getServiceDomain(host).toUtf8().constData(),
-                          resolve_callback, &addresses) != kDNSServiceErr_NoError)
+                          resolve_callback, &resolution) != kDNSServiceErr_NoError)
         return addresses;
+    // The daemon's library wakes its socket for its own traffic too: results are processed until the
+    // answer has come or the time is up.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     pollfd descriptor{DNSServiceRefSockFD(resolve), POLLIN, 0};
-    if (descriptor.fd >= 0
-        && poll(&descriptor, 1, static_cast<int>(std::chrono::milliseconds(timeout).count())) > 0)
-        DNSServiceProcessResult(resolve);
+    while (descriptor.fd >= 0 && !resolution.answered) {
+        const auto left
+            = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(&descriptor, 1, static_cast<int>(left.count())) <= 0
+            || DNSServiceProcessResult(resolve) != kDNSServiceErr_NoError)
+            break;
+    }
     DNSServiceRefDeallocate(resolve);
     return addresses;
 }
@@ -290,7 +328,10 @@ void TMXPrinterEnumerator::getSystemPrintersInArray(TMXPrinterArray& printers)
 
 void TMXPrinterEnumerator::getIP(std::shared_ptr<TMXPrinter> printer, quint64 generation)
 {
-    const QStringList addresses = getIPAddress(printer->printerDeviceURL(), std::chrono::seconds(1));
+    // The record holds the URI with its escapes decoded; they are added again for the parse.
+    const QString url = QString::fromLatin1(
+        QUrl::toPercentEncoding(printer->printerDeviceURL(), QByteArrayLiteral(":/?")));
+    const QStringList addresses = getIPAddress(url, std::chrono::seconds(1));
     std::lock_guard lock(gCountMutex);
     // The enumeration that started this worker may have stopped waiting; its list is no longer ours to touch.
     if (generation != gGeneration)

@@ -1,5 +1,6 @@
 #include "app/shell/TMXPreferenceFile.h"
 
+#include "app/shell/TMXShellConstants.h"
 #include "model/TMXApplicationData.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/UserFolders.h"
@@ -25,4 +26,14 @@ bool TMXPreferenceFile::saveValue(const QVariant& value, const QString& key)
     QVariantMap preferences = PropertyList::readDictionary(file);
     preferences.insert(key, value);
     return QDir().mkpath(QFileInfo(file).path()) && PropertyList::writeFile(file, preferences);
+}
+
+int TMXPreferenceFile::launchWindowMode()
+{
+    const int mode = valueForKey(TMXShell::kViewModeKey).toInt();
+    if (mode == TMXShell::kViewModeBasic || mode == TMXShell::kViewModeAdvanced)
+        return mode;
+    return valueForKey(TMXShell::kLastModeUsedKey).toString() == TMXShell::kLastModeAdvanced
+        ? TMXShell::kViewModeAdvanced
+        : TMXShell::kViewModeBasic;
 }

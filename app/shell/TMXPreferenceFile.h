@@ -15,4 +15,7 @@ public:
     // Reads the file (empty when missing or unreadable), sets key and replaces the file atomically; an
     // invalid value is not stored. False, with the file as it was, when it could not be written.
     static bool saveValue(const QVariant& value, const QString& key);
+    // The window the launch opens, basic or advanced: "TMXViewMode", where 0 and any value this version
+    // does not know (a damaged file, a later version's mode) mean the mode used last.
+    static int launchWindowMode();
 };

@@ -442,24 +442,10 @@ void TMXAppController::initializeAllViews()
 
 void TMXAppController::fetchViewInformation(bool select)
 {
-    const int mode = getValueFromPreferencesforKey(TMXShell::kViewModeKey).toInt();
-    switch (mode) {
-    case TMXShell::kViewModeBasic:
-        showBasicWindowMode(select);
-        break;
-    case TMXShell::kViewModeAdvanced:
+    if (TMXPreferenceFile::launchWindowMode() == TMXShell::kViewModeAdvanced)
         showAdvancedWindowMode(select);
-        break;
-    case TMXShell::kViewModeLastUsed:
-        if (getValueFromPreferencesforKey(TMXShell::kLastModeUsedKey).toString()
-            == TMXShell::kLastModeAdvanced)
-            showAdvancedWindowMode(select);
-        else
-            showBasicWindowMode(select);
-        break;
-    default:
-        break;
-    }
+    else
+        showBasicWindowMode(select);
 }
 
 void TMXAppController::showAdvancedWindowMode(bool select)
@@ -1445,7 +1431,11 @@ void TMXAppController::validateDefaultApplication()
 
 void TMXAppController::saveDefaultProfileToPreferences()
 {
-    if (!getValueFromPreferencesforKey(TMXShell::kProfileDetailsKey).toList().isEmpty())
+    // The scan pane keeps its profiles per printer in a dictionary; the first launch writes an array.
+    // Either with entries holds the user's profiles, which a launch must never replace.
+    const QVariant stored = getValueFromPreferencesforKey(TMXShell::kProfileDetailsKey);
+    if ((stored.typeId() == QMetaType::QVariantMap && !stored.toMap().isEmpty())
+        || (stored.typeId() == QMetaType::QVariantList && !stored.toList().isEmpty()))
         return;
     QVariantMap profile = TMXFeatureServices::instance().defaultScanSettings();
     // Without shipped defaults there is no profile to store; the next launch tries again.

@@ -87,6 +87,7 @@ void CautelaPane::cancelButtonClicked()
 void CautelaPane::localizeStrings()
 {
     setTitle(title());
+    warningWindow->setWindowTitle(title());
     warningMsgTextField->setText(localized(Cautela::kWarningMessageKey));
     continueButton->setText(localized(Cautela::kContinueKey));
     cancelButton->setText(localized(Cautela::kCancelKey));

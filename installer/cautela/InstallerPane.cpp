@@ -1,5 +1,6 @@
 #include "installer/cautela/InstallerPane.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QWizard>
 
@@ -12,6 +13,28 @@ void InstallerPane::setNextEnabled(bool enabled)
         return;
     m_nextEnabled = enabled;
     emit completeChanged();
+    if (enabled)
+        focusTheWayForward();
+}
+
+void InstallerPane::focusTheWayForward()
+{
+    QWizard* owner = wizard();
+    if (!owner || owner->currentPage() != this)
+        return;
+    // While the way was closed the keyboard moved on to Back, where Return would go back; the installer's
+    // button that goes on is its default one.
+    QWidget* focus = owner->focusWidget();
+    if (focus && focus != owner->button(QWizard::BackButton))
+        return;
+    for (const QWizard::WizardButton which :
+        {QWizard::CommitButton, QWizard::FinishButton, QWizard::NextButton}) {
+        QAbstractButton* forward = owner->button(which);
+        if (forward && forward->isVisible() && forward->isEnabled()) {
+            forward->setFocus();
+            return;
+        }
+    }
 }
 
 // Both are queued: the pane asks for them while the wizard is still switching to it.

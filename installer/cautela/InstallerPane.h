@@ -29,6 +29,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void focusTheWayForward();
     void watchWizard();
     void currentIdChanged(int id);
 

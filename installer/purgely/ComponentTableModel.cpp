@@ -9,8 +9,15 @@ ComponentTableModel::ComponentTableModel(PerformOperations& controller, QObject*
 
 void ComponentTableModel::reloadData()
 {
+    // The same rows with new marks keep the keyboard's place; only a new list of rows starts afresh.
+    const int rows = m_controller.numberOfRowsInTableView(nullptr);
+    if (rows == m_rows) {
+        if (rows > 0)
+            emit dataChanged(index(0, 0), index(rows - 1, 0), {Qt::CheckStateRole, Qt::DisplayRole});
+        return;
+    }
     beginResetModel();
-    m_rows = m_controller.numberOfRowsInTableView(nullptr);
+    m_rows = rows;
     endResetModel();
 }
 

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -393,6 +394,25 @@ void PerformOperations::kill()
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
+bool PerformOperations::chooserKeyPressed(const QKeyEvent& key)
+{
+    // A plain window gives Enter and Escape to no button: they do here what they do in a dialog.
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    QPushButton* button = nullptr;
+    if (key.key() == Qt::Key_Escape) {
+        button = cancelButton;
+    } else if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+        button = qobject_cast<QPushButton*>(componentSelectionWindow->focusWidget());
+        if (!button)
+            button = uninstallButton;
+    }
+    if (!button || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
 bool PerformOperations::eventFilter(QObject* watched, QEvent* event)
 {
     // Closing the progress window quits; while the tool runs it stays, to show the result.
@@ -404,5 +424,7 @@ bool PerformOperations::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == componentSelectionWindow && event->type() == QEvent::Close)
         windowWillClose();
+    if (watched == componentSelectionWindow && event->type() == QEvent::KeyPress)
+        return chooserKeyPressed(*static_cast<QKeyEvent*>(event));
     return QObject::eventFilter(watched, event);
 }

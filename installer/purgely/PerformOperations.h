@@ -23,6 +23,8 @@ class QWidget;
 // takes only the chosen components from it and finds the installation's operations itself. Once the tool
 // runs, a request to quit (a signal, the window closed) waits for its result, which is then shown and
 // becomes the exit status. Main thread only.
+class QKeyEvent;
+
 class PerformOperations : public QObject, public InstallDelegate
 {
 public:
@@ -103,6 +105,8 @@ protected:
 
 private:
     void buildWindows();
+    // Enter and Escape in the chooser; true when they pressed a button.
+    bool chooserKeyPressed(const QKeyEvent& key);
     // Whether the bundle lies in the installation folder, at its place below the system root.
     bool liesInTheInstallation();
     QString failureText() const;

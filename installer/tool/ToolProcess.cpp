@@ -11,12 +11,17 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 using namespace std::chrono;
+
+// ioprio_set(2): the calling process, and no class of its own (its I/O priority follows its CPU niceness).
+constexpr int kIoPriorityWhoProcess = 1;
+constexpr int kIoPriorityPlain = 0;
 
 // Raises the limit to `wanted`, soft and hard; where the hard limit cannot be raised (no CAP_SYS_RESOURCE),
 // the soft one goes up to the hard one. A limit at or above `wanted` stays.
@@ -110,6 +115,8 @@ void setLimits()
     ::setpriority(PRIO_PROCESS, 0, 0);
     const sched_param plain {};
     ::sched_setscheduler(0, SCHED_OTHER, &plain);
+    // Nor left to the idle I/O class, where a busy disk would hold it between two operations.
+    ::syscall(SYS_ioprio_set, kIoPriorityWhoProcess, 0, kIoPriorityPlain);
     ::umask(022);
     [[maybe_unused]] const int atRoot = ::chdir("/");
 }
@@ -118,9 +125,12 @@ CallerStreams CallerStreams::take(bool keepInputAndError)
 {
     CallerStreams streams;
     const int output = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    // Opened anew, it would be opened with root's rights: a disk or a terminal the caller may only read
+    // must not be written through it.
+    const int access = output >= 0 ? ::fcntl(output, F_GETFL) & O_ACCMODE : O_RDONLY;
     struct stat info
     { };
-    if (output >= 0 && ::fstat(output, &info) == 0) {
+    if (output >= 0 && access != O_RDONLY && ::fstat(output, &info) == 0) {
         if (S_ISSOCK(info.st_mode)) {
             streams.m_socket = true;
             streams.m_output = output;

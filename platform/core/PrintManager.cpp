@@ -98,7 +98,8 @@ QString PrintManager::deviceURIForQueue(const QString& queueId)
         return {};
     ipp_attribute_t* deviceURI = ippFindAttribute(response.get(), "device-uri", IPP_TAG_URI);
     const char* text = deviceURI ? ippGetString(deviceURI, 0, nullptr) : nullptr;
-    return text ? QString::fromUtf8(text) : QString();
+    // Decoded as the queue list decodes it, so the queue's printer is found by it.
+    return text ? QUrl::fromPercentEncoding(QByteArray(text)) : QString();
 }
 
 QList<PrintManager::Queue> PrintManager::queues()

@@ -28,8 +28,8 @@ public:
     // A text that can be a queue name at all: 1 to 127 bytes of UTF-8, no control character, blank, "/" or
     // "#". Anything else names no queue and is never sent to the scheduler.
     static bool isPlausibleQueueName(const QString& queueId);
-    // The device URI of the queue whose name is exactly queueId; null when there is no such queue, the name
-    // is not plausible or the scheduler does not answer.
+    // The device URI of the queue whose name is exactly queueId, percent escapes decoded as queues() gives
+    // it; null when there is no such queue, the name is not plausible or the scheduler does not answer.
     static QString deviceURIForQueue(const QString& queueId);
     // Every queue in the scheduler's order, attribute texts with percent escapes decoded; empty when the
     // scheduler does not answer. One request for the list, then one PPD fetch for each queue with a device

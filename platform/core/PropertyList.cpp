@@ -14,6 +14,10 @@
 #include <algorithm>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Property-list dates count seconds from 2001-01-01 UTC.
@@ -191,8 +195,19 @@ QByteArray PropertyList::toXml(const QVariant& tree)
 
 QVariant PropertyList::readFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaximumSize)
+    // Only a regular file is read: a pipe put where a list belongs would hold the reader at the open, and a
+    // device could feed it without end.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return {};
+    struct stat status {};
+    QFile file;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return {};
+    }
+    if (file.size() > kMaximumSize)
         return {};
     // Read what the file holds, not the cap: a buffer of the cap for every small document raises the
     // allocator's mmap threshold and leaves the heap grown for the rest of the run.

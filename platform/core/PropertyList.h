@@ -19,7 +19,7 @@ public:
     static QVariant fromData(const QByteArray& data);
     // The tree as an XML property list; empty when the tree holds a type that a property list cannot.
     static QByteArray toXml(const QVariant& tree);
-    // The file's tree; an invalid QVariant when it is missing, too large or malformed.
+    // The file's tree; an invalid QVariant when it is missing, not a regular file, too large or malformed.
     static QVariant readFile(const QString& path);
     // Writes the tree as XML, replacing the file atomically; false when it could not.
     static bool writeFile(const QString& path, const QVariant& tree);

@@ -431,8 +431,10 @@ TEST_F(BasicWindowTest, TheModeOfThePreferencesOpensTheBasicWindowUntilThereIsAn
         bool opens;
         int listens; // the basic window stands in for the advanced one
     };
+    // A mode this version does not know counts as 0: a launch must never end without a window.
     const QList<Case> cases{{1, "Advanced", true, 0}, {2, QVariant(), true, 1}, {0, "Advanced", true, 1},
-                            {0, "Basic", true, 0},    {0, QVariant(), true, 0}, {5, "Basic", false, 0}};
+                            {0, "Basic", true, 0},    {0, QVariant(), true, 0}, {5, "Basic", true, 0},
+                            {5, "Advanced", true, 1}, {-1, QVariant(), true, 0}, {"x", "Advanced", true, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.viewMode.toString().toStdString() + " " + c.lastMode.toString().toStdString());
         Features features;

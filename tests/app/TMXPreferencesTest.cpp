@@ -66,6 +66,32 @@ TEST_F(PreferencesTest, FirstLaunchWritesThePreferenceFile)
               "/Applications/Korvane/Pictora.app");
 }
 
+TEST_F(PreferencesTest, ALaunchKeepsTheScanProfilesTheUserSaved)
+{
+    const QVariantMap defaultProfile{{"Name", "Default"}, {"SaveTo", QDir::cleanPath(UserFolders::documents())}};
+    struct Case
+    {
+        const char* what;
+        QVariant stored;
+        QVariant afterLaunch;
+    };
+    const QVariantMap perPrinter{{"Office MFP", QVariantList{QVariantMap{{"Name", "Photos"}}}}};
+    const QVariantList array{QVariantMap{{"Name", "Letters"}}};
+    const QList<Case> cases{
+        {"the scan pane's profiles of each printer", perPrinter, perPrinter},
+        {"the launch's own array", array, array},
+        {"an empty dictionary", QVariantMap(), QVariantList{defaultProfile}},
+        {"an empty array", QVariantList(), QVariantList{defaultProfile}},
+        {"a value of another kind", "damaged", QVariantList{defaultProfile}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_controller.saveToPreferences(c.stored, "ProfileDetails");
+        m_controller.saveDefaultProfileToPreferences();
+        EXPECT_EQ(file().value("ProfileDetails"), c.afterLaunch);
+    }
+}
+
 TEST_F(PreferencesTest, ABoxWithBothEntriesIsNotSavedAgainAndTheListIsKept)
 {
     launch();

@@ -20,6 +20,8 @@ namespace nexolt::testsupport {
 inline constexpr const char* kFakeScanFaxService = NEXOLT_FAKES_BIN_DIR "/nexolt-fake-dev2pc";
 inline constexpr const char* kFakeScreenPrintService = NEXOLT_FAKES_BIN_DIR "/nexolt-fake-scrprtmon";
 inline constexpr const char* kFakeDaemonManager = NEXOLT_FAKES_BIN_DIR "/nexolt-fake-daemonmanager";
+// Takes the bus address and the host target it resolves every service to.
+inline constexpr const char* kFakeAvahi = NEXOLT_FAKES_BIN_DIR "/nexolt-fake-avahi";
 
 // Starts a fake on the bus that DBUS_SESSION_BUS_ADDRESS names (SessionBus::exportAddress) and returns once
 // it owns its bus name.

@@ -152,7 +152,7 @@ TEST_F(DaemonManagerTest, ListeningInTheBasicWindowFollowsThePreferences)
     };
     const QList<Case> cases{
         {1, "Advanced", true}, {2, "Basic", false}, {0, "Basic", true},
-        {0, "Advanced", false}, {0, QVariant(), true}, {5, "Basic", false},
+        {0, "Advanced", false}, {0, QVariant(), true}, {5, "Basic", true}, {5, "Advanced", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.viewMode.toString().toStdString() + " " + c.lastMode.toString().toStdString());

@@ -7,6 +7,7 @@
 #include "tests/support/SimulatedDevice.h"
 #include "tests/support/TempFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -290,6 +291,16 @@ TEST_F(TrellickProgramTest, FailuresAreReportedAsTheSchedulerExpects)
             EXPECT_EQ(result.output, c.output + "STATE: +com.Vorn.General-report\n");
         }
     }
+    // The scheduler's library resolves a Bonjour queue's name before the reader sees the URI; one that it
+    // cannot find is named as such (no DNS-SD daemon answers here).
+    options.environment.back().second = "dnssd://Office._pdl-datastream._tcp.local./?bidi";
+    std::vector<std::string> status = argv;
+    status[1] = "ReportStatus";
+    const ChildProcess::Result bonjour = ChildProcess::run(status, std::chrono::seconds(60), options);
+    EXPECT_EQ(bonjour.exitCode, 0);
+    EXPECT_THAT(bonjour.output,
+        testing::EndsWith("ERROR: The printer \"Office\" cannot be found on the network.\n"
+                          "STATE: +com.Vorn.General-report\n"));
     // The command file is opened before the device is asked: a missing one ends the run by itself.
     options.environment.back().second = "socket://" + address;
     argv.back() = (m_folder / "missing").string();

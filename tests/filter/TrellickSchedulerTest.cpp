@@ -144,3 +144,22 @@ TEST_F(TrellickSchedulerTest, ASilentDeviceShowsInTheQueuesStateReasons)
         << m_lastReply << m_scheduler.log();
     EXPECT_EQ(valueOf(values, "marker-levels"), "");
 }
+
+TEST_F(TrellickSchedulerTest, ADeviceReadAgainTakesBackTheReasonThatItCouldNotBeRead)
+{
+    m_device.setSnmpSilent(true);
+    submitReportLevels();
+    const auto unreadable = [](const Attributes& values) {
+        return valueOf(values, "printer-state-reasons").find("com.Korvane.General-report")
+            != std::string::npos;
+    };
+    ASSERT_TRUE(unreadable(waitForAttributes(unreadable))) << m_lastReply << m_scheduler.log();
+
+    m_device.setSnmpSilent(false);
+    submitReportLevels();
+    const Attributes values = waitForAttributes([&](const Attributes& values) {
+        return !valueOf(values, "marker-levels").empty() && !unreadable(values);
+    });
+    EXPECT_EQ(valueOf(values, "marker-levels"), "65,50,35,80") << m_lastReply << m_scheduler.log();
+    EXPECT_FALSE(unreadable(values)) << m_lastReply;
+}

@@ -57,6 +57,8 @@ TEST_F(CautelaPaneTest, ForwardShowsTheWarningAndContinueOpensTheWayOn)
     EXPECT_EQ(m_pane->continueButton->text(), "Continue");
     EXPECT_EQ(m_pane->cancelButton->text(), "Cancel");
     EXPECT_EQ(m_pane->title(), "Important Information");
+    // A window manager shows the sheet as a window of its own: titled as the pane, not by the host's name.
+    EXPECT_EQ(m_pane->warningWindow->windowTitle(), "Important Information");
 
     QDir().mkpath(QStringLiteral(NEXOLT_SCREENSHOTS_DIR));
     QPixmap picture = m_wizard.grab();
@@ -72,6 +74,22 @@ TEST_F(CautelaPaneTest, ForwardShowsTheWarningAndContinueOpensTheWayOn)
     EXPECT_TRUE(m_pane->isComplete());
     m_wizard.next();
     EXPECT_EQ(m_wizard.currentId(), m_lastId);
+}
+
+TEST_F(CautelaPaneTest, TheKeyboardAloneContinuesAndGoesOn)
+{
+    m_wizard.activateWindow();
+    m_wizard.next();
+    settle();
+    ASSERT_TRUE(sheetShown());
+    QTest::keyClick(m_pane->warningWindow, Qt::Key_Return);
+    ASSERT_FALSE(sheetShown());
+    ASSERT_TRUE(m_pane->isComplete());
+    // Return goes where the wizard's keyboard focus is: on the way forward, not back to the previous pane.
+    QWidget* focus = m_wizard.focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_EQ(m_wizard.currentId(), m_lastId) << focus->objectName().toStdString();
 }
 
 TEST_F(CautelaPaneTest, CancelKeepsTheWayClosedAndEachForwardEntryWarnsAgain)

@@ -34,9 +34,11 @@
 #include <poll.h>
 #include <pty.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -1345,4 +1347,73 @@ TEST_F(InstallToolProcessTest, NamedFilesThatAreNoRegularFilesAreRefusedWithoutB
         ::close(opened);
         EXPECT_GT(watch.events(), 0);
     }
+}
+
+// The caller's standard output opened for reading only, or as a path only (which needs no right to the file
+// at all), here on a terminal; a disk the same: the tool writes nothing through it with root's rights.
+TEST_F(InstallToolProcessTest, AnOutputTheCallerCannotWriteIsNeverWritten)
+{
+    m_system.setLists(driverLists({operation("Delete", "/Library/Printers/Korvane/Fax")}));
+    for (const int flags : {O_RDONLY, O_PATH}) {
+        SCOPED_TRACE(flags == O_PATH ? "a path only" : "for reading only");
+        writeFile(m_system.path("/Library/Printers/Korvane/Fax/again"));
+        int terminal = -1;
+        int device = -1;
+        ASSERT_EQ(::openpty(&terminal, &device, nullptr, nullptr, nullptr), 0);
+        const int output = ::open(::ttyname(device), flags | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(output, 0);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const pid_t tool = startWithStreams(removeCommand(), output, null);
+        EXPECT_EQ(waitFor(tool, std::chrono::seconds(120)), 0);
+        EXPECT_FALSE(exists(m_system.path("/Library/Printers/Korvane/Fax"))) << "the list ran all the same";
+        ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+        char said[256];
+        const ssize_t got = ::read(terminal, said, sizeof said);
+        EXPECT_LE(got, 0) << std::string(said, static_cast<size_t>(std::max<ssize_t>(got, 0)));
+        for (const int fd : {null, output, device, terminal})
+            ::close(fd);
+    }
+}
+
+// What else the caller hands down that could make the tool wait behind everything else on the machine: the
+// idle I/O class, the idle scheduling class and the lowest CPU priority. The tool acts at the plain ones.
+TEST_F(InstallToolProcessTest, TheCallersIdlePrioritiesAreNotTheTools)
+{
+    for (const char* program : {"/usr/bin/ionice", "/usr/bin/chrt", "/usr/bin/nice"}) {
+        if (::access(program, X_OK) != 0)
+            GTEST_SKIP() << program << " is missing";
+    }
+    m_system.setLists(driverLists({operation("Delete", "/Library/Printers/Korvane/Fax")}));
+    TempFolder steps("tool-steps");
+    const std::string fifo = (steps / "steps").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int input = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ChildProcess::Options options;
+    options.standardInput = fifo;
+    options.environment = {{"NEXOLT_INSTALL_TOOL_STEPS", "1"}};
+    std::vector<std::string> command {"/usr/bin/ionice", "-c", "3", "/usr/bin/chrt", "-i", "0", "/usr/bin/nice",
+        "-n", "19"};
+    for (const std::string& argument : removeCommand())
+        command.push_back(argument);
+    ChildProcess caller(command, options);
+    ASSERT_TRUE(caller.waitForOutput("InstallTool: step 1\n", std::chrono::minutes(5))) << caller.output();
+    std::smatch said;
+    const std::string output = caller.output();
+    ASSERT_TRUE(std::regex_search(output, said, std::regex("cricket<([0-9]+)>bat"))) << output;
+    const pid_t tool = static_cast<pid_t>(std::stol(said[1]));
+
+    constexpr int kWhoProcess = 1;
+    constexpr int kClassShift = 13;
+    constexpr int kIdleClass = 3;
+    const long ioPriority = ::syscall(SYS_ioprio_get, kWhoProcess, tool);
+    EXPECT_GE(ioPriority, 0);
+    EXPECT_NE(ioPriority >> kClassShift, kIdleClass) << "the idle I/O class";
+    EXPECT_EQ(::sched_getscheduler(tool), SCHED_OTHER);
+    errno = 0;
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(tool)), 0);
+
+    EXPECT_EQ(::write(input, "\n", 1), 1);
+    EXPECT_TRUE(caller.waitForOutput("oK\n", std::chrono::minutes(5))) << caller.output();
+    EXPECT_EQ(caller.wait(std::chrono::minutes(5)), 0) << caller.output();
+    ::close(input);
 }

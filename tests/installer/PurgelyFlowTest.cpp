@@ -181,6 +181,66 @@ TEST_F(PurgelyFlowTest, DeselectingEveryComponentDisablesUninstallAndRunsNothing
     EXPECT_EQ(m_controller->exitStatus(), PerformOperations::kCancelledStatus);
 }
 
+// With the keyboard alone: Space on a row flips that row's box and the place stays there, so Down and Space
+// go on with the next row.
+TEST_F(PurgelyFlowTest, TheKeyboardKeepsItsPlaceInTheChooserAsItTicks)
+{
+    runUninstall([&](PerformOperations& controller) {
+        QTableView* table = controller.componentTableView;
+        table->setFocus();
+        const QStringList components = controller.componentsArray;
+        ASSERT_GE(components.size(), 3);
+        table->setCurrentIndex(table->model()->index(1, 0));
+        QTest::keyClick(table, Qt::Key_Space);
+        EXPECT_EQ(table->currentIndex().row(), 1) << "the place stays on the row ticked";
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Space);
+        QStringList marks;
+        for (const QString& component : components)
+            marks << controller.selectedItemsDict.value(component);
+        EXPECT_EQ(marks.mid(0, 3), QStringList({"1", "0", "0"}));
+        for (const QString& component : components)
+            if (controller.selectedItemsDict.value(component) == "1")
+                toggle(controller, component);
+        controller.componentSelectionWindow->close();
+    });
+}
+
+// Enter and Escape in the chooser do what its buttons say: Enter the button that has the focus, else the
+// default Uninstall; Escape Cancel.
+TEST_F(PurgelyFlowTest, EnterAndEscapeInTheChooserDoWhatItsButtonsSay)
+{
+    struct Case
+    {
+        const char* focus;
+        Qt::Key key;
+        bool removes;
+    };
+    const Case cases[] = {
+        {"componentTableView", Qt::Key_Return, true},
+        {"componentTableView", Qt::Key_Escape, false},
+        {"cancelButton", Qt::Key_Return, false},
+        {"uninstallButton", Qt::Key_Escape, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.focus) + (c.key == Qt::Key_Escape ? " Escape" : " Return"));
+        writeFile(m_system.path("/Library/Printers/Korvane/Fax/FaxUtility.app/Contents/Info.plist"));
+        runUninstall([&](PerformOperations& controller) {
+            auto* focus = controller.componentSelectionWindow->findChild<QWidget*>(c.focus);
+            ASSERT_TRUE(focus);
+            focus->setFocus();
+            QTest::keyClick(focus, c.key);
+            if (controller.componentSelectionWindow->isVisible()) {
+                ADD_FAILURE() << "the key did nothing";
+                controller.componentSelectionWindow->close();
+            }
+        });
+        EXPECT_EQ(m_controller->isTerminating(), !c.removes);
+        EXPECT_EQ(exists(m_system.path("/Library/Printers/Korvane/Fax")), !c.removes);
+        m_controller.reset();
+    }
+}
+
 TEST_F(PurgelyFlowTest, CancellingTheAlertQuitsWithoutRunningTheTool)
 {
     m_desktop.answer = DesktopServices::kAlternateButton;

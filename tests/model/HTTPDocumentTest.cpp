@@ -8,8 +8,11 @@
 #include "tests/support/ScaledClock.h"
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
+#include "tests/support/WaitScaledClock.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using namespace nexolt::testsupport;
 using namespace std::chrono_literals;
@@ -18,6 +21,37 @@ namespace {
 
 const std::string kStatusPath = "/Glimra/gx.xml";
 const std::string kCapabilityPath = "/tmx/CAP.xml";
+
+// A fast clock on a machine so busy that the thread gets the processor back late after every wait that
+// reached its end: each such wake-up moves the clock on by `lateness` more.
+class LateWakingClock final : public KorvaneFramework::Common::ISClock
+{
+public:
+    LateWakingClock(double speedUp, std::chrono::milliseconds lateness)
+        : m_clock(speedUp), m_lateness(lateness.count())
+    { }
+
+    std::chrono::milliseconds now() const override { return m_clock.now() + late(); }
+    void sleepFor(std::chrono::milliseconds duration) override
+    {
+        m_clock.sleepFor(duration);
+        m_late += m_lateness;
+    }
+    std::chrono::milliseconds realTimeUntil(std::chrono::milliseconds deadline) const override
+    {
+        const std::chrono::milliseconds real = m_clock.realTimeUntil(deadline - late());
+        if (real.count() == 0)
+            m_late += m_lateness;
+        return real;
+    }
+
+private:
+    std::chrono::milliseconds late() const { return std::chrono::milliseconds(m_late.load()); }
+
+    WaitScaledClock m_clock;
+    const int64_t m_lateness;
+    mutable std::atomic<int64_t> m_late {0};
+};
 
 class HTTPDocumentTest : public ::testing::Test
 {
@@ -89,6 +123,19 @@ TEST_F(HTTPDocumentTest, DownloaderGivesUpOnASilentDeviceAfterItsPasses)
     const auto limit = TMXDownloader::kMaximumPasses * TMXDownloader::kPassLength;
     EXPECT_GE(waited, limit);
     EXPECT_EQ(requestsOf(kStatusPath), 1u);
+}
+
+TEST_F(HTTPDocumentTest, DownloaderKeepsItsLimitWhenEveryPassEndsLate)
+{
+    LateWakingClock clock(500, 500ms);
+    ScopedClock installed(clock);
+    m_device.setHttpSilent(true);
+    const auto start = TMXEventWait::now();
+    EXPECT_TRUE(TMXDownloader::downloadURL(url(kStatusPath)).isNull());
+    const auto waited = TMXEventWait::now() - start;
+    const auto limit = TMXDownloader::kMaximumPasses * TMXDownloader::kPassLength;
+    EXPECT_GE(waited, limit);
+    EXPECT_LE(waited, limit * 5 / 4);
 }
 
 TEST_F(HTTPDocumentTest, DownloadOfAnIPv6Device)

@@ -4,6 +4,7 @@
 #include "tests/support/ScopedClock.h"
 #include "tests/support/SimulatedDevice.h"
 #include "tests/support/SkipClock.h"
+#include "tests/support/WaitScaledClock.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,25 @@ TEST_F(AddressBookTransferTest, ABookDeclaredShorterThan4096BytesIsNoBook)
 
     m_device.addressBook().setDeclaredLength(0);
     EXPECT_TRUE(TMXSNMPDeviceInfo::getDirectoryData(address(), bookData()).isNull());
+}
+
+TEST_F(AddressBookTransferTest, ASilentDeviceIsWaitedForOneReplyTimeOut)
+{
+    m_device.addressBook().setBook(pattern(4096, 1));
+    m_device.setFault(9403, DeviceFault::silent());
+    // A time-out below 1 stands for 20 s.
+    for (const auto& [timeOutValue, wait] : {std::pair {0, 20000ms}, {-5, 20000ms}, {3000, 3000ms}}) {
+        SCOPED_TRACE(timeOutValue);
+        _BookRequestData book = bookData();
+        book.getData.timeOutValue = timeOutValue;
+        WaitScaledClock clock(50);
+        ScopedClock installed(clock);
+        const auto start = clock.now();
+        EXPECT_TRUE(TMXSNMPDeviceInfo::getDirectoryData(address(), book).isNull());
+        const auto took = clock.now() - start;
+        EXPECT_GE(took, wait);
+        EXPECT_LT(took, wait * 3 / 2);
+    }
 }
 
 TEST_F(AddressBookTransferTest, RecordsThatDoNotFitTheirBlocksAreNotSent)

@@ -178,6 +178,22 @@ TEST_F(ApplicationDataTest, AMalformedTableIsLeftAlone)
     EXPECT_FALSE(TMXApplicationData::readAddressTable().has_value());
 }
 
+TEST_F(ApplicationDataTest, ATableWithoutItsEntryListStartsOne)
+{
+    const QString path = TMXApplicationData::getApplicationDataFilePath();
+    QDir().mkpath(QFileInfo(path).path());
+    for (const QVariant& entries : {QVariant(), QVariant("not a list")}) {
+        QVariantMap table{{"Other", qint64(1)}};
+        if (entries.isValid())
+            table.insert("PrinterIPAddress", entries);
+        ASSERT_TRUE(PropertyList::writeFile(path, table));
+        EXPECT_TRUE(TMXApplicationData::saveApplicationData({networkPrinter("socket://a", "127.0.0.2")}));
+        EXPECT_EQ(PropertyList::readDictionary(path),
+                  (QVariantMap{{"Other", qint64(1)},
+                               {"PrinterIPAddress", QVariantList{entry("socket://a", "127.0.0.2")}}}));
+    }
+}
+
 TEST_F(ApplicationDataTest, CreateReportsFalseForExistingPaths)
 {
     const QString folder = m_dir.filePath("x/y");

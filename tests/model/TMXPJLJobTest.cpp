@@ -150,6 +150,9 @@ TEST(TMXPJLJob, StorageSizesAreReadFromTheirFields)
     EXPECT_EQ(TMXPJLJob::readStorageInformation(dimm, 1),
         (QVariantMap {{"TotalMemory", "65536"}, {"AvailableMemory", "49152"}, {"UsedMemory", "16384"}}));
     EXPECT_TRUE(TMXPJLJob::readStorageInformation(dimm, 2).isEmpty());
+    // A disk of 3 TB: its sizes in kilobytes pass a 32-bit number.
+    const QByteArray large = "@PJL INQUIRE PSHDDSIZE\r\n" + field("3221225472") + field("1073741824") + "\f";
+    EXPECT_EQ(TMXPJLJob::readStorageInformation(large, 2).value("UsedMemory").toString(), "2147483648");
     // A short answer leaves the fields that did not come whole empty: the cut "     65536" is not 65.
     EXPECT_EQ(TMXPJLJob::readStorageInformation(dimm.left(45), 1), (QVariantMap {{"TotalMemory", "65536"}}));
     EXPECT_TRUE(TMXPJLJob::readStorageInformation(dimm.left(38), 1).isEmpty());

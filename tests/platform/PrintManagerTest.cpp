@@ -15,6 +15,11 @@ TEST(PrintManager, TheDeviceURIOfTheQueueOfExactlyThatName)
 
     EXPECT_EQ(PrintManager::deviceURIForQueue("Office_Colour"), "socket://127.0.0.1:9100");
     EXPECT_EQ(PrintManager::deviceURIForQueue("Reception"), "lpd://127.0.0.1/reception");
+    // A queue is remembered by the URI the list gives its printer, escapes decoded alike.
+    scheduler.addQueue("Desk", "usb://Korvane/KC-2860%20MFP?serial=ZB%2F01");
+    EXPECT_EQ(PrintManager::deviceURIForQueue("Desk"), "usb://Korvane/KC-2860 MFP?serial=ZB/01");
+    for (const PrintManager::Queue& queue : PrintManager::queues())
+        EXPECT_EQ(PrintManager::deviceURIForQueue(queue.name), queue.deviceURI) << queue.name.toStdString();
     // The scheduler finds queues without regard to case; the id must match exactly.
     EXPECT_TRUE(PrintManager::deviceURIForQueue("office_colour").isNull());
     EXPECT_TRUE(PrintManager::deviceURIForQueue("Nobody").isNull());

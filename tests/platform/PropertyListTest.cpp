@@ -1,11 +1,20 @@
 #include "platform/core/PropertyList.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
+
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +66,23 @@ TEST(PropertyList, MalformedOrMissingInputGivesNothing)
                                   QByteArray("<plist><dict><key>k</key><string>a\0b</string></dict></plist>", 60)})
         EXPECT_FALSE(PropertyList::fromData(bad).isValid()) << bad.toStdString();
     EXPECT_FALSE(PropertyList::readFile("/nonexistent/file.plist").isValid());
+}
+
+TEST(PropertyList, OnlyRegularFilesAreRead)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.plist");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("folder.plist")));
+    for (const QString& path : {pipe, dir.filePath("folder.plist"), QStringLiteral("/dev/zero")}) {
+        auto read = std::async(std::launch::async, [path] { return PropertyList::readFile(path); });
+        const bool ended = read.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+        // A reader held at the pipe's open is let go, so that a failing test still ends.
+        if (!ended)
+            ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK));
+        EXPECT_TRUE(ended) << path.toStdString();
+        EXPECT_FALSE(read.get().isValid()) << path.toStdString();
+    }
 }
 
 TEST(PropertyList, WriteFileReplacesTheFileWhole)
