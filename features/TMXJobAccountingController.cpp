@@ -13,7 +13,7 @@
 #include "model/TMXUSBDevice.h"
 #include "model/TMXUSBIOManager.h"
 #include "platform/gui/LowerLeftFrame.h"
-#include "platform/gui/WorkerTask.h"
+#include "platform/gui/WorkerSlot.h"
 
 #include "KorvaneFramework/Cmn/ISDevicePort.h"
 #include "KorvaneFramework/Cmn/SDevice.h"
@@ -88,11 +88,19 @@ TMXJobAccountingController::TMXJobAccountingController()
 
 TMXJobAccountingController::~TMXJobAccountingController()
 {
-    // With the view goes the hand-over of an exchange still running.
+    // The quota query's slot, which goes with the controller, drops the answer of one still running.
     delete m_jobAccountingView;
 }
 
 void TMXJobAccountingController::refreshQuotaArray()
+{
+    // A pane shown again starts over: the answer to a query asked before (of another printer, perhaps)
+    // is not this showing's.
+    m_quotaQuery.cancel();
+    resetRows();
+}
+
+void TMXJobAccountingController::resetRows()
 {
     m_quotaArray.clear();
     for (int row = 0; row < RowCount; ++row)
@@ -131,6 +139,8 @@ void TMXJobAccountingController::createView()
     m_getQuotaInfoButton = new QPushButton(view);
     place(m_getQuotaInfoButton, "getQuotaInfoButton", {440, 335, 180, 28});
     QObject::connect(m_getQuotaInfoButton, &QPushButton::clicked, [this] { getQuotaInformation(); });
+    for (QLineEdit* field : {m_jobAccountIDField, m_jobAccountPasswordField})
+        QObject::connect(field, &QLineEdit::returnPressed, [this] { getQuotaInformation(); });
     m_quotaInfoLabel = new QLabel(view);
     place(m_quotaInfoLabel, "quotaInfoLabel", {20, 290, 600, 20});
     m_quotaTableView = new TMXTableView(view);
@@ -320,8 +330,8 @@ void TMXJobAccountingController::getQuotaInformation()
     const bool isUSB = address == TMX::kUSBPortAddress;
     if (isUSB && (vendorID == -1 || productID == -1))
         return;
-    WorkerTask::start(
-        m_jobAccountingView, m_jobAccountingView,
+    m_quotaQuery.start(
+        m_jobAccountingView,
         [request, address, vendorID, productID, serial, isUSB] {
             return isUSB ? getJobAccountingUSB(vendorID, productID, request, serial)
                          : getJobAccountInfoNW(address, request);
@@ -344,6 +354,9 @@ void TMXJobAccountingController::storeAccountInfo(const QByteArray& reply)
     if (payload.size() < kJobAccountingLimitOffset + RowCount)
         payload.append(QByteArray(kJobAccountingLimitOffset + RowCount - payload.size(), '\0'));
     m_quotaInformation.clear();
+    // The rows show this account alone: one without permission is not available to it, whatever an
+    // account asked before may use.
+    resetRows();
     for (int index = 0; index < RowCount; ++index) {
         const int offset = kJobAccountingFirstEntry + index * kJobAccountingEntrySize;
         const int32_t total = bigEndian32(payload, offset);
@@ -357,8 +370,6 @@ void TMXJobAccountingController::storeAccountInfo(const QByteArray& reply)
         m_quotaInformation.insert(entry.key, text);
         m_quotaArray[entry.row] = text;
     }
-    if (m_quotaInformation.isEmpty())
-        refreshQuotaArray();
     if (m_quotaTableView)
         m_quotaTableView->reloadData();
 }

@@ -2,6 +2,7 @@
 
 #include "app/shell/TMXJobAccountingPane.h"
 #include "app/shell/TMXTableViewDataSource.h"
+#include "platform/gui/WorkerSlot.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -36,8 +37,8 @@ public:
     static bool isJACEnabledNwDevice(const QString& ipAddress);
     static bool isJACEnabledUSBDevice(int vendorID, int productID, const QString& serialNumber = QString());
 
-    // Action of the Get Quota button: asks the selected printer for the typed account's quotas on a worker,
-    // with progress on the pane; returns at once.
+    // Action of the Get Quota button and of Enter in either field: asks the selected printer for the typed
+    // account's quotas on a worker, with progress on the pane; returns at once.
     void getQuotaInformation();
 
     // The request for the account; the ID and password are cut to their fields (31 and 127 UTF-8 bytes).
@@ -52,7 +53,7 @@ public:
     static Exchange getJobAccountInfoNW(const QString& ipAddress, const QByteArray& request);
     static Exchange getJobAccountingUSB(
         int vendorID, int productID, const QByteArray& request, const QString& serialNumber = QString());
-    // Shows the quotas of a reply's payload; rows without permission keep their text.
+    // Shows the quotas of a reply's payload; rows without permission show "Not Available".
     void storeAccountInfo(const QByteArray& payload);
 
     const QStringList& quotaArray() const { return m_quotaArray; }
@@ -68,6 +69,8 @@ public:
 
 private:
     void createView();
+    // Every row "Not Available".
+    void resetRows();
     void initializeLocalization();
     void showExchange(const Exchange& exchange);
 
@@ -82,4 +85,6 @@ private:
     QStringList m_modeArray;
     QStringList m_quotaArray;
     QVariantMap m_quotaInformation;
+    // The quota query on its worker; a pane shown again drops its answer.
+    WorkerSlot m_quotaQuery {nullptr, 2};
 };

@@ -227,11 +227,16 @@ bool TMXAddressBookModel::initUserBasedAddressBookData(const TMXPrinter& printer
     const _BookData& book = m_isUserBasedAddressBook ? userBasedAddressbook : phoneBook;
     QByteArray data;
     const auto& info = printer.printerInfo();
-    if (printer.deviceConfig() && printer.deviceConfig()->isUSB()) {
-        if (info && isVendorAndProductKnown(*info))
-            data = TMXUSBIOManager::getDirectoryData(info->VID(), info->PID(), book, info->serialNumber());
-    } else if (info) {
-        data = TMXSNMPDeviceInfo::getDirectoryData(info->primaryIPAddress(), book);
+    const bool isUSB = printer.deviceConfig() && printer.deviceConfig()->isUSB();
+    if (info && (!isUSB || isVendorAndProductKnown(*info))) {
+        // A device may take its time-out (20 s) to answer: the window stays alive and the user can cancel,
+        // which counts as a failed read. The worker reads from copies, as a cancelled wait leaves it running.
+        data = TMXShellServices::waitModal(nullptr,
+            [isUSB, vid = info->VID(), pid = info->PID(), serial = info->serialNumber(),
+                address = info->primaryIPAddress(), request = static_cast<const _BookRequestData&>(book)] {
+                return isUSB ? TMXUSBIOManager::getDirectoryData(vid, pid, request, serial)
+                             : TMXSNMPDeviceInfo::getDirectoryData(address, request);
+            }).value_or(QByteArray());
     }
     userBasedAddressbook.entries.clear();
     if (data.isEmpty())

@@ -29,8 +29,9 @@ public:
         const TMXXMLElement& element, const QString& childName);
 
     void assignXMLElement(const TMXXMLElement& element) override;
-    // Blocking: reads the book from the printer (network or USB) and decodes it into the entries. The
-    // entries are emptied first; false when the book could not be read or decoded.
+    // Reads the book from the printer (network or USB) on a worker, in a modal wait that the user may cancel,
+    // and decodes it into the entries. The entries are emptied first; false when the book could not be read
+    // or decoded, or the user cancelled.
     bool initUserBasedAddressBookData(const TMXPrinter& printer);
     // Writes the entries to the data model's selected printer on a worker, in a modal wait that the user
     // may cancel and that ends at the device deadline; true when the device accepted the book.

@@ -552,6 +552,9 @@ void TMXAddressBookView::radioButtonSelectionDidChange()
 
 void TMXAddressBookView::refreshSearchOptionButton()
 {
+    // The blank first item only heads the list: a search field that looks ready must find something, so
+    // the pop-up keeps the user's option where the kind still offers it and otherwise offers Name.
+    const int chosen = searchOptionPopUp->currentData().toInt();
     searchOptionPopUp->clear();
     searchOptionPopUp->addItem(QString());
     searchOptionPopUp->addItem(TMXShellServices::translated(QStringLiteral("Name")), int(kOptionName));
@@ -562,6 +565,8 @@ void TMXAddressBookView::refreshSearchOptionButton()
             searchOptionPopUp->addItem(
                 TMXShellServices::translated(QStringLiteral("Email")), int(kOptionEmail));
     }
+    const int kept = searchOptionPopUp->findData(chosen);
+    searchOptionPopUp->setCurrentIndex(kept > 0 ? kept : searchOptionPopUp->findData(int(kOptionName)));
 }
 
 void TMXAddressBookView::refreshSearchField()
@@ -594,6 +599,7 @@ void TMXAddressBookView::searchEntriesByType(int type, const QString& searchStri
         searchByName(start, end, searchString);
     } else {
         switch (searchOptionPopUp->currentData().toInt()) {
+        case kOptionNone: // the heading, chosen by hand: the name is what a person looks for first
         case kOptionName:
             searchByName(start, end, searchString);
             break;

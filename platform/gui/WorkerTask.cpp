@@ -93,6 +93,9 @@ public:
         layout->addWidget(indicator);
         cancel = new QPushButton(cancelText.isEmpty() ? QStringLiteral("Cancel") : cancelText, this);
         cancel->setObjectName(QStringLiteral("modalWaitCancel"));
+        // Enter is typed for what follows the wait (the message of a save): it must not give up an exchange
+        // the device may be completing. Escape, the key for leaving, still does.
+        cancel->setAutoDefault(false);
         layout->addWidget(cancel);
     }
 
@@ -136,6 +139,7 @@ void WorkerTask::runModal(QWidget* pane, std::chrono::milliseconds deadline, con
     wake = [&loop] { loop.quit(); };
     ModalPanel panel(pane, cancelText);
     QObject::connect(panel.cancel, &QPushButton::clicked, &loop, &QEventLoop::quit);
+    QObject::connect(&panel, &QDialog::rejected, &loop, &QEventLoop::quit);
     // The user's time: the exchange inside keeps its own budget by the clock seam.
     QTimer::singleShot(deadline, &loop, &QEventLoop::quit);
     panel.show();

@@ -6,6 +6,9 @@
 #include "tests/support/SkipClock.h"
 #include "tests/support/WaitScaledClock.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace addressbookfixture;
@@ -223,6 +226,25 @@ TEST_F(AddressBookDeviceTest, AFailedReadLeavesNothingToWrite)
     EXPECT_TRUE(model->getIndividualEntries().isEmpty());
     EXPECT_FALSE(model->setUserBasedAddressBookDataToPrinter(model->getIndividualEntries()));
     EXPECT_EQ(m_device.addressBook().book(), deviceBook());
+}
+
+TEST_F(AddressBookDeviceTest, WhileASilentDeviceIsReadTheWindowAnswersAndCancelEndsTheRead)
+{
+    m_device.setFault(9403, DeviceFault::silent());
+    const auto model = parsedModel();
+    // Runs only once the main thread takes events again, that is within the read.
+    bool cancelled = false;
+    QTimer::singleShot(0, [&cancelled] {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* cancel = qobject_cast<QPushButton*>(widget);
+                cancel && cancel->objectName() == "modalWaitCancel") {
+                cancel->click();
+                cancelled = true;
+            }
+    });
+    EXPECT_FALSE(model->initUserBasedAddressBookData(*m_printer));
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(model->getIndividualEntries().isEmpty());
 }
 
 TEST(AddressBookOverUSB, TheBookIsReadAndWrittenThroughTheBulkPipes)

@@ -114,6 +114,21 @@ TEST_F(AddressBookViewTest, ShowsEachKindOfRecord)
 TEST_F(AddressBookViewTest, SearchesMatchInsideValues)
 {
     build();
+    // Typed into the page as it comes up, and with the blank heading chosen, a search looks at the names.
+    EXPECT_EQ(m_view.searchOptionPopUp->currentText(), "Name");
+    m_view.searchField->setText("ab");
+    m_view.searchPreferences();
+    EXPECT_EQ(column(table(), "Name"), (QStringList {"Alice Abc", "Carol cAB"}));
+    search(0, "bob");
+    EXPECT_EQ(column(table(), "Name"), QStringList {"Bob"});
+    // A kind change keeps the option the user chose where the kind still offers it.
+    m_view.searchOptionPopUp->setCurrentIndex(3);
+    m_view.setIsEmailBookAvailable(true);
+    EXPECT_EQ(m_view.searchOptionPopUp->currentText(), "Email");
+    showKind(1);
+    EXPECT_EQ(m_view.searchOptionPopUp->currentText(), "Name");
+
+    showKind(0);
     search(1, "ab");
     EXPECT_EQ(column(table(), "Name"), (QStringList {"Alice Abc", "Carol cAB"}));
     EXPECT_EQ(m_view.indexArray(), (QList<int> {0, 2}));

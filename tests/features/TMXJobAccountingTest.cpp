@@ -96,11 +96,12 @@ TEST_F(JobAccountingTest, QuotaTextsFollowPermissionAndLimit)
     EXPECT_EQ(controller.quotaInformation().value("ColorPrint"), "- / Unlimited");
     EXPECT_FALSE(controller.quotaInformation().contains("MonoCopy"));
 
-    // A row without permission keeps its text; no permission at all resets every row.
+    // Each reply shows only its own account: a row without permission is not available, not the quota the
+    // row showed for the account asked before; no permission at all resets every row.
     controller.storeAccountInfo(bytes(payload({Quota {5, 1}, Quota {0, 0, false}, Quota {0, 0, false},
         Quota {0, 0, false}, Quota {0, 0, false}, Quota {0, 0, false}})));
-    EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorCopy), "4 / 5");
-    EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorPrint), "- / Unlimited");
+    EXPECT_EQ(controller.quotaArray(),
+        (QStringList {notAvailable, notAvailable, "4 / 5", notAvailable, notAvailable, notAvailable}));
     controller.storeAccountInfo(bytes(payload({Quota {0, 0, false}, Quota {0, 0, false}, Quota {0, 0, false},
         Quota {0, 0, false}, Quota {0, 0, false}, Quota {0, 0, false}})));
     EXPECT_EQ(controller.quotaArray(), QStringList(6, notAvailable));
@@ -168,6 +169,37 @@ TEST_F(JobAccountingTest, GetQuotaShowsTheDeviceCountersOrTheNotRespondingMessag
     EXPECT_EQ(m_desktop.alerts.at(0).message,
         "Device is not responding. Please check that it is turned on and it's connection status.");
     EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorCopy), "30 / 50");
+}
+
+TEST_F(JobAccountingTest, EnterAsksAndAPaneShownAgainDropsTheAnswerStillOnItsWay)
+{
+    TMXJobAccountingController controller;
+    QWidget* view = controller.jobAccountingView();
+    auto* id = view->findChild<QLineEdit*>("jobAccountIDField");
+    auto* password = view->findChild<QLineEdit*>("jobAccountPasswordField");
+    id->setText("jdoe");
+    password->setText("1234");
+    m_device.pjl().setJobAccountingReply(reply(payload({Quota {50, 20}, {}, {}, {}, {}, {}})));
+    for (QLineEdit* field : {id, password}) {
+        controller.refreshQuotaArray();
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(settleWorkers());
+        EXPECT_EQ(controller.quotaArray().at(TMXJobAccountingController::ColorCopy), "30 / 50")
+            << field->objectName().toStdString();
+    }
+
+    // The pane shown again (for another printer, perhaps) starts over: neither the answer nor a failure
+    // of the query asked before reaches it.
+    const QStringList reset(6, "Not Available / Not Available");
+    for (const std::string& answer : {reply(payload({Quota {9, 1}, {}, {}, {}, {}, {}})), std::string()}) {
+        m_device.pjl().setJobAccountingReply(answer);
+        controller.getQuotaInformation();
+        controller.refreshQuotaArray();
+        ASSERT_TRUE(settleWorkers());
+        EXPECT_EQ(controller.quotaArray(), reset);
+        EXPECT_FALSE(PaneProgress::isShown(view));
+    }
+    EXPECT_TRUE(m_desktop.alerts.isEmpty());
 }
 
 TEST_F(JobAccountingTest, PresenceIsTheDeviceFlagByte)

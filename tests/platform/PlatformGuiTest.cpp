@@ -425,6 +425,38 @@ TEST(WorkerTask, AModalWaitEndsByCancelOrAtItsDeadline)
     ASSERT_TRUE(settle());
 }
 
+TEST(WorkerTask, EnterLeavesAModalWaitRunningAndEscapeEndsItLikeCancel)
+{
+    QWidget window;
+    window.show();
+    Gate gate;
+    // Enter typed during a save, meant for the message that follows, must not give up an exchange the device
+    // may be completing.
+    QTimer::singleShot(0, [&gate] {
+        QWidget* panel = QApplication::activeModalWidget();
+        ASSERT_NE(panel, nullptr);
+        auto* cancel = panel->findChild<QPushButton*>("modalWaitCancel");
+        cancel->setFocus();
+        for (QWidget* target : {static_cast<QWidget*>(cancel), panel})
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+                QTest::keyClick(target, key);
+        EXPECT_EQ(QApplication::activeModalWidget(), panel);
+        gate.open();
+    });
+    EXPECT_EQ(WorkerTask::wait(&window, 60s, QStringLiteral("Cancel"),
+                               [opened = gate.opened] { opened.wait(); return 3; }),
+              3);
+
+    Gate held;
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    EXPECT_EQ(WorkerTask::wait(&window, 60s, QStringLiteral("Cancel"),
+                               [opened = held.opened] { opened.wait(); return 4; }),
+              std::nullopt);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    held.open();
+    ASSERT_TRUE(settle());
+}
+
 TEST(PaletteColors, TextReachesTheContrastAndKeepsItsHue)
 {
     const QColor white(Qt::white);
