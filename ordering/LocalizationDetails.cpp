@@ -3,6 +3,7 @@
 #include "ordering/OrdalisConstants.h"
 
 #include <QFile>
+#include <QHash>
 
 namespace {
 
@@ -41,13 +42,19 @@ void LocalizationDetails::parseFileAtPath(const QString& path)
 
 void LocalizationDetails::parseText(const QString& text)
 {
+    const QStringList lines = text.split(kLineEnd);
+    // A header that occurs twice gives the section at its first place both times. Only a whole line is a
+    // place, so a comment that names a header does not hide its section.
+    QHash<QString, SectionData> readAtFirstPlace;
     QList<SectionData> sections;
-    for (const QString& line : text.split(kLineEnd)) {
-        if (line.isEmpty() || !isSection(line))
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].isEmpty() || !isSection(lines[i]))
             continue;
-        // A header that occurs twice gives the section at its first place both times.
-        const qsizetype at = text.indexOf(line);
-        sections.append(createSectionData(text.sliced(at).split(kLineEnd)));
+        auto section = readAtFirstPlace.constFind(lines[i]);
+        if (section == readAtFirstPlace.cend())
+            section = readAtFirstPlace.insert(
+                lines[i], createSectionData(std::span(lines.constData(), lines.size()).subspan(i)));
+        sections.append(*section);
     }
     if (!sections.isEmpty())
         m_tonerDetails = sections;
@@ -59,13 +66,13 @@ bool LocalizationDetails::isSection(const QString& line)
         && line.endsWith(QLatin1Char(']'));
 }
 
-SectionData LocalizationDetails::createSectionData(const QStringList& lines)
+SectionData LocalizationDetails::createSectionData(std::span<const QString> lines)
 {
     SectionData section;
-    if (lines.isEmpty())
+    if (lines.empty())
         return section;
-    section.setType(trimmed(lines.first(), QStringLiteral(" []")));
-    for (qsizetype i = 1; i < lines.size() && !isSection(lines[i]); ++i) {
+    section.setType(trimmed(lines.front(), QStringLiteral(" []")));
+    for (size_t i = 1; i < lines.size() && !isSection(lines[i]); ++i) {
         const QStringList parts = lines[i].split(QLatin1Char('='));
         // A value cannot hold "=": such a line is no entry.
         if (parts.size() != 2)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
 
 // The data file "Torder.dat": sections headed by "[Name]" lines, holding "key = value" lines; lines end in
 // CR LF. Read once, at start.
@@ -22,7 +23,7 @@ public:
     static bool isSection(const QString& line);
     // A section from the lines that begin with its header: the header names it, the lines up to the next
     // header give its entries.
-    static SectionData createSectionData(const QStringList& lines);
+    static SectionData createSectionData(std::span<const QString> lines);
 
     const QList<SectionData>& tonerDetails() const { return m_tonerDetails; }
     // The first section of that exact name; null when there is none.

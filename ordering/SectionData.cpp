@@ -11,18 +11,19 @@ QStringList SectionData::keys() const
 
 std::optional<QString> SectionData::value(const QString& key) const
 {
-    for (const auto& entry : m_entries)
-        if (entry.first == key)
-            return entry.second;
-    return std::nullopt;
+    const auto place = m_places.constFind(key);
+    if (place == m_places.cend())
+        return std::nullopt;
+    return m_entries[*place].second;
 }
 
 void SectionData::setValue(const QString& key, const QString& value)
 {
-    for (auto& entry : m_entries)
-        if (entry.first == key) {
-            entry.second = value;
-            return;
-        }
+    const auto place = m_places.constFind(key);
+    if (place != m_places.cend()) {
+        m_entries[*place].second = value;
+        return;
+    }
+    m_places.insert(key, m_entries.size());
     m_entries.append({key, value});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,4 +25,6 @@ public:
 private:
     QString m_type;
     QList<std::pair<QString, QString>> m_entries;
+    // Where each key stands in m_entries, so a long section is read in linear time.
+    QHash<QString, qsizetype> m_places;
 };

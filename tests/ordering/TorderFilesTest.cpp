@@ -9,6 +9,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
 
@@ -86,6 +87,37 @@ TEST(TorderDataFile, RepeatedHeaderReadsFromItsFirstPlace)
     EXPECT_EQ(details.tonerDetails()[2].type(), "Phone");
     EXPECT_EQ(details.tonerDetails()[2].value("0x0409"), "1");
     EXPECT_EQ(details.tonerDataForType("Phone"), &details.tonerDetails()[0]);
+}
+
+// A header's text met earlier inside another line is no header: the section is read from the header line.
+TEST(TorderDataFile, HeaderMentionedInACommentKeepsItsSection)
+{
+    const LocalizationDetails details
+        = parsed(crlf({"; the numbers of [Phone] are hotlines", "[Phone]", "0x0409 = 1-800-555-0142"}));
+
+    ASSERT_EQ(details.tonerDetails().size(), 1);
+    const SectionData* phone = details.tonerDataForType("Phone");
+    ASSERT_TRUE(phone);
+    EXPECT_EQ(phone->value("0x0409"), "1-800-555-0142");
+}
+
+// A damaged file of the largest size read, all headers or all entries, is read at once, not in minutes.
+TEST(TorderDataFile, LargestFileIsReadInLinearTime)
+{
+    QString headers;
+    QString entries = QStringLiteral("[Phone]\r\n");
+    for (int i = 0; headers.size() < Ordalis::kMaximumFileSize - 32; ++i) {
+        headers += QStringLiteral("[S%1]\r\n").arg(i);
+        entries += QStringLiteral("k%1=v\r\n").arg(i);
+    }
+    // Against a bound no machine needs for a linear read, and no machine meets for a quadratic one.
+    for (const QString& text : {headers, entries}) {
+        QElapsedTimer timer;
+        timer.start();
+        const LocalizationDetails details = parsed(text);
+        EXPECT_LT(timer.elapsed(), 30'000);
+        ASSERT_FALSE(details.tonerDetails().isEmpty());
+    }
 }
 
 TEST(TorderDataFile, NoReaderWithoutASection)
