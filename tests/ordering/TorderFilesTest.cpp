@@ -9,7 +9,6 @@
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
 
@@ -110,14 +109,9 @@ TEST(TorderDataFile, LargestFileIsReadInLinearTime)
         headers += QStringLiteral("[S%1]\r\n").arg(i);
         entries += QStringLiteral("k%1=v\r\n").arg(i);
     }
-    // Against a bound no machine needs for a linear read, and no machine meets for a quadratic one.
-    for (const QString& text : {headers, entries}) {
-        QElapsedTimer timer;
-        timer.start();
-        const LocalizationDetails details = parsed(text);
-        EXPECT_LT(timer.elapsed(), 30'000);
-        ASSERT_FALSE(details.tonerDetails().isEmpty());
-    }
+    // A quadratic read of these takes hours; the suite's time limit, not a clock here, ends it.
+    for (const QString& text : {headers, entries})
+        ASSERT_FALSE(parsed(text).tonerDetails().isEmpty());
 }
 
 TEST(TorderDataFile, NoReaderWithoutASection)
