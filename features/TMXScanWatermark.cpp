@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using namespace TMXScan;
 
@@ -27,6 +28,18 @@ namespace {
 constexpr QLatin1String kSystemFont("_SYSTEMFONT_");
 constexpr QLatin1String kLucidaGrande("LucidaGrande");
 const QStringList kAngleModes {"HORIZONTAL", "VERTICAL", "DEFINED"};
+
+// The font database names a family that several foundries offer as "Family [Foundry]"; the record and the
+// service know it by its family name alone.
+QStringList fontFamilyNames()
+{
+    static const QRegularExpression foundry(QStringLiteral(" \\[[^\\]]*\\]$"));
+    QStringList names;
+    for (QString family : QFontDatabase::families())
+        names << family.remove(foundry);
+    names.removeDuplicates();
+    return names;
+}
 
 QString systemFontFamily()
 {
@@ -209,7 +222,7 @@ void TMXScanWatermark::updateWatermarkView(const QVariantMap& record)
 {
     m_watermarkDictionary = record;
     m_fontPopup->removeAllItems();
-    for (const QString& family : QFontDatabase::families())
+    for (const QString& family : fontFamilyNames())
         m_fontPopup->addItemWithIdentifier(family, family);
     const bool textMode = record.value("Mode").toString() == "TEXT";
     m_textRadioButton->setChecked(textMode);

@@ -21,9 +21,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -315,4 +317,26 @@ TEST_F(ScanDialogsTest, WatermarkRecordRoundTrip)
     EXPECT_EQ(TMXScanWatermark::stylesForFontFamily("No Such Family"), QStringList {"Normal"});
     EXPECT_EQ(TMXScanWatermark::getIndexFromString("VERTICAL"), 1);
     EXPECT_EQ(TMXScanWatermark::getIndexFromString("SIDEWAYS"), 0);
+}
+
+TEST_F(ScanDialogsTest, WatermarkFontsAreFamilyNames)
+{
+    // A family that several foundries offer is listed once, by the name the service can render.
+    QString shared;
+    for (const QString& family : QFontDatabase::families()) {
+        if (family.endsWith(']'))
+            shared = family.left(family.lastIndexOf(" ["));
+    }
+    m_pane.loadAllScanSettings();
+    const QString chosen = shared.isEmpty() ? QFontDatabase::families().value(0) : shared;
+    m_pane.watermark().updateWatermarkView(QVariantMap {{"Mode", "TEXT"},
+        {"Text", QVariantMap {{"TextFont", chosen}, {"TextString", QStringList {"DRAFT"}}}}});
+    auto* fonts = child<TMXPopUpButton>(m_pane.watermark().watermarkWindow(), "fontPopup");
+    QStringList listed;
+    for (int i = 0; i < fonts->count(); ++i)
+        listed << fonts->itemText(i);
+    EXPECT_EQ(listed.filter(QRegularExpression(" \\[.*\\]$")), QStringList {});
+    EXPECT_EQ(listed.removeDuplicates(), 0);
+    m_pane.watermark().saveWatermarkPreferences();
+    EXPECT_EQ(m_pane.watermark().watermarkDictionary().value("Text").toMap().value("TextFont").toString(), chosen);
 }
