@@ -340,3 +340,23 @@ TEST_F(ScanDialogsTest, WatermarkFontsAreFamilyNames)
     m_pane.watermark().saveWatermarkPreferences();
     EXPECT_EQ(m_pane.watermark().watermarkDictionary().value("Text").toMap().value("TextFont").toString(), chosen);
 }
+
+TEST_F(ScanDialogsTest, WatermarkStylesShowTheirNamesNotTheirIdentifiers)
+{
+    QString family;
+    for (const QString& candidate : QFontDatabase::families()) {
+        if (TMXScanWatermark::stylesForFontFamily(candidate).contains("Bold_Italic")) {
+            family = candidate.left(candidate.indexOf(" ["));
+            break;
+        }
+    }
+    if (family.isEmpty())
+        GTEST_SKIP() << "no font family with a bold italic style here";
+    m_environment.services().languageTranslator().loadLanguageFile("EN", NEXOLT_LANG_DIR);
+    m_pane.loadAllScanSettings();
+    m_pane.watermark().updateWatermarkView(QVariantMap {{"Mode", "TEXT"},
+        {"Text", QVariantMap {{"TextFont", family}, {"TextStyle", "BOLD_ITALIC"}}}});
+    auto* style = child<TMXPopUpButton>(m_pane.watermark().watermarkWindow(), "stylePopup");
+    EXPECT_EQ(style->identifierOfSelectedItem(), "Bold_Italic");
+    EXPECT_EQ(style->currentText(), "Bold Italic");
+}
