@@ -87,6 +87,8 @@ void TMXScanWatermark::createWindow()
     TMXPaneSupport::label(window, "watermarkTextLabel", tx("Text", " :"), {40, 330, 100, 18});
     m_textProfilePopup = make<QComboBox>(window, "textProfilePopup", {150, 326, 220, 26});
     m_textProfilePopup->setEditable(true);
+    // Only Add puts a text into the list (Enter presses it), so the list holds each text once.
+    m_textProfilePopup->setInsertPolicy(QComboBox::NoInsert);
     m_addTextButton = button(window, "addTextButton", "Add", {380, 325, 60, 28});
     connect(m_addTextButton, &QPushButton::clicked, this, [this] { addTextString(); });
     m_deleteTextButton = button(window, "deleteTextButton", "Delete", {445, 325, 65, 28});

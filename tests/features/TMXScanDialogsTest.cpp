@@ -360,3 +360,29 @@ TEST_F(ScanDialogsTest, WatermarkStylesShowTheirNamesNotTheirIdentifiers)
     EXPECT_EQ(style->identifierOfSelectedItem(), "Bold_Italic");
     EXPECT_EQ(style->currentText(), "Bold Italic");
 }
+
+TEST_F(ScanDialogsTest, EnterInTheWatermarkTextAddsItOnce)
+{
+    m_pane.loadAllScanSettings();
+    m_pane.watermark().updateWatermarkView(
+        QVariantMap {{"Mode", "TEXT"}, {"Text", QVariantMap {{"TextString", QStringList {"COPY"}}}}});
+    QDialog* window = m_pane.watermark().watermarkWindow();
+    window->show();
+    auto* text = child<QComboBox>(window, "textProfilePopup");
+    text->setFocus();
+    text->setEditText("DRAFT");
+    QTest::keyClick(text->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(text->lineEdit(), Qt::Key_Return);
+    QStringList listed;
+    for (int i = 0; i < text->count(); ++i)
+        listed << text->itemText(i);
+    EXPECT_EQ(listed, (QStringList {"COPY", "DRAFT"}));
+    EXPECT_EQ(m_pane.watermark().textStringArray(), listed);
+    EXPECT_TRUE(window->isVisible()); // Enter adds the text; it does not end the dialog
+
+    // The stored index names an entry of the stored list.
+    m_pane.watermark().saveWatermarkPreferences();
+    const QVariantMap stored = m_pane.watermark().watermarkDictionary().value("Text").toMap();
+    EXPECT_EQ(stored.value("TextString").toStringList().value(stored.value("TextIndex").toInt()), "DRAFT");
+    window->hide();
+}
