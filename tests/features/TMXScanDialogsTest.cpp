@@ -386,3 +386,19 @@ TEST_F(ScanDialogsTest, EnterInTheWatermarkTextAddsItOnce)
     EXPECT_EQ(stored.value("TextString").toStringList().value(stored.value("TextIndex").toInt()), "DRAFT");
     window->hide();
 }
+
+TEST_F(ScanDialogsTest, APrefixLeftEmptyGetsScanBackWhereverTheUserClicks)
+{
+    TMXScanFileSettingsController& files = m_pane.fileSettingsController();
+    files.prepareWindow();
+    QDialog* window = files.fileSettingWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* prefix = child<QLineEdit>(window, "prefixField");
+    prefix->setFocus();
+    prefix->clear();
+    // A blank spot of the dialog, where no control takes the click.
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(30, window->height() - 30));
+    EXPECT_EQ(prefix->text(), "SCAN");
+    files.finishWindow(false);
+}
