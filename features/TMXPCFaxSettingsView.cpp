@@ -119,6 +119,8 @@ TMXPCFaxSettingsView::TMXPCFaxSettingsView(QWidget* parent) : TMXFaxPane(parent)
     m_prefixField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_prefixField->setPlainText(kDefaultPrefix);
     m_prefixField->installEventFilter(this);
+    // A click on a blank spot of the pane takes the focus too, so it ends the editing of the prefix.
+    setFocusPolicy(Qt::ClickFocus);
     TMXPaneSupport::place(m_prefixField, "prefixField", {190, 252, 340, 26});
     NotificationCenter::defaultCenter().addObserver(
         this, kTextViewDidChangeNotification, m_prefixField, [this](const Notification<TMXTextView>&) {

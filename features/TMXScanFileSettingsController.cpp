@@ -80,6 +80,8 @@ void TMXScanFileSettingsController::createWindow()
         refreshPreview();
     });
     QObject::connect(m_prefixField, &QLineEdit::editingFinished, [this] { updatePrefixFieldIfEmpty(); });
+    // A click on a blank spot of the dialog takes the focus too, so it ends the editing of the prefix.
+    window->setFocusPolicy(Qt::ClickFocus);
     m_prefixNameMatrix = new QButtonGroup(window);
     m_prefixNameMatrix->setObjectName("prefixNameMatrix");
     const QStringList titles {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using namespace TMXScan;
 
@@ -27,6 +28,18 @@ namespace {
 constexpr QLatin1String kSystemFont("_SYSTEMFONT_");
 constexpr QLatin1String kLucidaGrande("LucidaGrande");
 const QStringList kAngleModes {"HORIZONTAL", "VERTICAL", "DEFINED"};
+
+// The font database names a family that several foundries offer as "Family [Foundry]"; the record and the
+// service know it by its family name alone.
+QStringList fontFamilyNames()
+{
+    static const QRegularExpression foundry(QStringLiteral(" \\[[^\\]]*\\]$"));
+    QStringList names;
+    for (QString family : QFontDatabase::families())
+        names << family.remove(foundry);
+    names.removeDuplicates();
+    return names;
+}
 
 QString systemFontFamily()
 {
@@ -74,6 +87,8 @@ void TMXScanWatermark::createWindow()
     TMXPaneSupport::label(window, "watermarkTextLabel", tx("Text", " :"), {40, 330, 100, 18});
     m_textProfilePopup = make<QComboBox>(window, "textProfilePopup", {150, 326, 220, 26});
     m_textProfilePopup->setEditable(true);
+    // Only Add puts a text into the list (Enter presses it), so the list holds each text once.
+    m_textProfilePopup->setInsertPolicy(QComboBox::NoInsert);
     m_addTextButton = button(window, "addTextButton", "Add", {380, 325, 80, 28});
     connect(m_addTextButton, &QPushButton::clicked, this, [this] { addTextString(); });
     m_deleteTextButton = button(window, "deleteTextButton", "Delete", {465, 325, 80, 28});
@@ -211,7 +226,7 @@ void TMXScanWatermark::updateWatermarkView(const QVariantMap& record)
 {
     m_watermarkDictionary = record;
     m_fontPopup->removeAllItems();
-    for (const QString& family : QFontDatabase::families())
+    for (const QString& family : fontFamilyNames())
         m_fontPopup->addItemWithIdentifier(family, family);
     const bool textMode = record.value("Mode").toString() == "TEXT";
     m_textRadioButton->setChecked(textMode);

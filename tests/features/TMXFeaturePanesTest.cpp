@@ -935,6 +935,21 @@ TEST_F(FeaturePanesTest, FaxSettingsExchangeWithTheService)
     }
 }
 
+TEST_F(FeaturePanesTest, AFaxPrefixLeftEmptyGetsFaxBackWhereverTheUserClicks)
+{
+    TMXPCFaxSettingsView pane;
+    pane.resize(660, 470);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    pane.enableControls(true);
+    auto* prefix = pane.findChild<TMXTextView*>("prefixField");
+    prefix->setFocus();
+    prefix->setPlainText("");
+    // A blank spot of the pane, where no control takes the click.
+    QTest::mouseClick(&pane, Qt::LeftButton, {}, QPoint(630, 450));
+    EXPECT_EQ(prefix->toPlainText(), "FAX");
+}
+
 TEST_F(FeaturePanesTest, AnUnansweredFaxRequestIsNotCompletedByALaterReply)
 {
     auto service = startFake(kFakeScanFaxService, {"--silent"});

@@ -22,9 +22,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -334,4 +336,87 @@ TEST_F(ScanDialogsTest, EachDialogPassesTheReview)
         WindowReview::reviewWidgets(window);
         window->hide();
     }
+
+TEST_F(ScanDialogsTest, WatermarkFontsAreFamilyNames)
+{
+    // A family that several foundries offer is listed once, by the name the service can render.
+    QString shared;
+    for (const QString& family : QFontDatabase::families()) {
+        if (family.endsWith(']'))
+            shared = family.left(family.lastIndexOf(" ["));
+    }
+    m_pane.loadAllScanSettings();
+    const QString chosen = shared.isEmpty() ? QFontDatabase::families().value(0) : shared;
+    m_pane.watermark().updateWatermarkView(QVariantMap {{"Mode", "TEXT"},
+        {"Text", QVariantMap {{"TextFont", chosen}, {"TextString", QStringList {"DRAFT"}}}}});
+    auto* fonts = child<TMXPopUpButton>(m_pane.watermark().watermarkWindow(), "fontPopup");
+    QStringList listed;
+    for (int i = 0; i < fonts->count(); ++i)
+        listed << fonts->itemText(i);
+    EXPECT_EQ(listed.filter(QRegularExpression(" \\[.*\\]$")), QStringList {});
+    EXPECT_EQ(listed.removeDuplicates(), 0);
+    m_pane.watermark().saveWatermarkPreferences();
+    EXPECT_EQ(m_pane.watermark().watermarkDictionary().value("Text").toMap().value("TextFont").toString(), chosen);
+}
+
+TEST_F(ScanDialogsTest, WatermarkStylesShowTheirNamesNotTheirIdentifiers)
+{
+    QString family;
+    for (const QString& candidate : QFontDatabase::families()) {
+        if (TMXScanWatermark::stylesForFontFamily(candidate).contains("Bold_Italic")) {
+            family = candidate.left(candidate.indexOf(" ["));
+            break;
+        }
+    }
+    if (family.isEmpty())
+        GTEST_SKIP() << "no font family with a bold italic style here";
+    m_environment.services().languageTranslator().loadLanguageFile("EN", NEXOLT_LANG_DIR);
+    m_pane.loadAllScanSettings();
+    m_pane.watermark().updateWatermarkView(QVariantMap {{"Mode", "TEXT"},
+        {"Text", QVariantMap {{"TextFont", family}, {"TextStyle", "BOLD_ITALIC"}}}});
+    auto* style = child<TMXPopUpButton>(m_pane.watermark().watermarkWindow(), "stylePopup");
+    EXPECT_EQ(style->identifierOfSelectedItem(), "Bold_Italic");
+    EXPECT_EQ(style->currentText(), "Bold Italic");
+}
+
+TEST_F(ScanDialogsTest, EnterInTheWatermarkTextAddsItOnce)
+{
+    m_pane.loadAllScanSettings();
+    m_pane.watermark().updateWatermarkView(
+        QVariantMap {{"Mode", "TEXT"}, {"Text", QVariantMap {{"TextString", QStringList {"COPY"}}}}});
+    QDialog* window = m_pane.watermark().watermarkWindow();
+    window->show();
+    auto* text = child<QComboBox>(window, "textProfilePopup");
+    text->setFocus();
+    text->setEditText("DRAFT");
+    QTest::keyClick(text->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(text->lineEdit(), Qt::Key_Return);
+    QStringList listed;
+    for (int i = 0; i < text->count(); ++i)
+        listed << text->itemText(i);
+    EXPECT_EQ(listed, (QStringList {"COPY", "DRAFT"}));
+    EXPECT_EQ(m_pane.watermark().textStringArray(), listed);
+    EXPECT_TRUE(window->isVisible()); // Enter adds the text; it does not end the dialog
+
+    // The stored index names an entry of the stored list.
+    m_pane.watermark().saveWatermarkPreferences();
+    const QVariantMap stored = m_pane.watermark().watermarkDictionary().value("Text").toMap();
+    EXPECT_EQ(stored.value("TextString").toStringList().value(stored.value("TextIndex").toInt()), "DRAFT");
+    window->hide();
+}
+
+TEST_F(ScanDialogsTest, APrefixLeftEmptyGetsScanBackWhereverTheUserClicks)
+{
+    TMXScanFileSettingsController& files = m_pane.fileSettingsController();
+    files.prepareWindow();
+    QDialog* window = files.fileSettingWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* prefix = child<QLineEdit>(window, "prefixField");
+    prefix->setFocus();
+    prefix->clear();
+    // A blank spot of the dialog, where no control takes the click.
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(30, window->height() - 30));
+    EXPECT_EQ(prefix->text(), "SCAN");
+    files.finishWindow(false);
 }
