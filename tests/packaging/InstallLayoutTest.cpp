@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -263,6 +264,29 @@ TEST_F(InstallLayoutTest, WhatLandsWhere)
     }
 }
 
+// Whether text names a place under `configured`, apart from the folders the build was given on their own
+// (a distribution's system root under /usr/lib, its scheduler's, polkit's, udev's and systemd's) and this
+// install's prefix, which may lie under the configured one ("/usr/local" under "/usr").
+bool namesConfigured(const std::string& text, const std::string& configured)
+{
+    const std::string given[] = {kPrefix, kRoot, NEXOLT_CUPS_SERVERBIN, NEXOLT_POLKIT_ACTIONS_DIR,
+        NEXOLT_UDEV_RULES_DIR, NEXOLT_SYSTEMD_UNIT_DIR, NEXOLT_RUNTIME_DIR};
+    // The folder itself, or a place in it, and not another whose name starts alike.
+    const auto namesFolder = [&text](size_t at, const std::string& folder) {
+        if (text.compare(at, folder.size(), folder) != 0)
+            return false;
+        const size_t end = at + folder.size();
+        return end == text.size() || !(std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-'
+                                          || text[end] == '_');
+    };
+    for (size_t at = text.find(configured); at != std::string::npos; at = text.find(configured, at + 1)) {
+        if (std::none_of(std::begin(given), std::end(given),
+                [&](const std::string& folder) { return namesFolder(at, folder); }))
+            return true;
+    }
+    return false;
+}
+
 TEST_F(InstallLayoutTest, NothingNamesTheConfiguredPrefix)
 {
     // The programs find their shared files through the PPD and the system root: only the files that the
@@ -274,7 +298,7 @@ TEST_F(InstallLayoutTest, NothingNamesTheConfiguredPrefix)
             continue;
         const std::string text = read(entry.path());
         const bool binary = text.starts_with("\177ELF");
-        EXPECT_EQ(text.find(binary ? configuredData : configured), std::string::npos) << entry.path();
+        EXPECT_FALSE(namesConfigured(text, binary ? configuredData : configured)) << entry.path();
     }
 
     // What the files name is where it was installed.
