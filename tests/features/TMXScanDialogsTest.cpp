@@ -336,6 +336,7 @@ TEST_F(ScanDialogsTest, EachDialogPassesTheReview)
         WindowReview::reviewWidgets(window);
         window->hide();
     }
+}
 
 TEST_F(ScanDialogsTest, WatermarkFontsAreFamilyNames)
 {
