@@ -610,6 +610,17 @@ TEST(InstallToolProgram, LinksNothingBeyondWhatItsJobNeeds)
 
 namespace {
 
+// Makes the tool wait before each step for a line written to the descriptor returned (-1 if none).
+int stepOneAtATime(const TempFolder& folder, ChildProcess::Options& options)
+{
+    const std::string fifo = (folder / "steps").string();
+    if (::mkfifo(fifo.c_str(), 0600) != 0)
+        return -1;
+    options.standardInput = fifo;
+    options.environment.emplace_back("NEXOLT_INSTALL_TOOL_STEPS", "1");
+    return ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+}
+
 // The real tool run as root for an unprivileged caller against a scratch system root: once with lists of
 // the installation's own that try what a caller once could through its own lists (each must end with
 // nothing run as root that the caller wrote, no set-id file and nothing outside the trusted folders
@@ -692,13 +703,8 @@ protected:
         options.environment = {{"PKEXEC_UID", std::to_string(m_callerUid)}};
         TempFolder pipeFolder("tool-steps");
         int steps = -1;
-        if (afterStep) {
-            const std::string fifo = (pipeFolder / "steps").string();
-            ::mkfifo(fifo.c_str(), 0600);
-            steps = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
-            options.standardInput = fifo;
-            options.environment.emplace_back("NEXOLT_INSTALL_TOOL_STEPS", "1");
-        }
+        if (afterStep)
+            steps = stepOneAtATime(pipeFolder, options);
         std::vector<std::string> command {m_system.toolPath().toStdString()};
         command.insert(command.end(), arguments.begin(), arguments.end());
         ChildProcess tool(command, options);
@@ -1123,12 +1129,9 @@ protected:
             runScript(m_system.path("/Applications/Korvane/Installer"), "MAC_Installer/signals.sh"),
             operation("Delete", "/Library/Printers/Korvane/Fax")}));
         TempFolder steps("tool-steps");
-        const std::string fifo = (steps / "steps").string();
-        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        const int input = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
         ChildProcess::Options options;
-        options.standardInput = fifo;
-        options.environment = {{"NEXOLT_INSTALL_TOOL_STEPS", "1"}};
+        const int input = stepOneAtATime(steps, options);
+        ASSERT_GE(input, 0);
         std::vector<std::string> command = removeCommand();
         if (!toolLeadsTheGroup) {
             // A shell leads the group and outlives the signals (it catches them; a caught signal is back at
@@ -1385,12 +1388,9 @@ TEST_F(InstallToolProcessTest, TheCallersIdlePrioritiesAreNotTheTools)
     }
     m_system.setLists(driverLists({operation("Delete", "/Library/Printers/Korvane/Fax")}));
     TempFolder steps("tool-steps");
-    const std::string fifo = (steps / "steps").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int input = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
     ChildProcess::Options options;
-    options.standardInput = fifo;
-    options.environment = {{"NEXOLT_INSTALL_TOOL_STEPS", "1"}};
+    const int input = stepOneAtATime(steps, options);
+    ASSERT_GE(input, 0);
     std::vector<std::string> command {"/usr/bin/ionice", "-c", "3", "/usr/bin/chrt", "-i", "0", "/usr/bin/nice",
         "-n", "19"};
     for (const std::string& argument : removeCommand())

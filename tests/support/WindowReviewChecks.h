@@ -279,6 +279,13 @@ inline void tabFollowsLayout(QWidget* window)
         focused->setFocus(Qt::OtherFocusReason);
 }
 
+// The colour most pixels of a count have.
+inline QColor commonest(const QHash<QRgb, int>& counts)
+{
+    const auto most = std::max_element(counts.cbegin(), counts.cend());
+    return QColor::fromRgb(most == counts.cend() ? 0 : most.key());
+}
+
 // The colour that covers most of the widget's box in the picture of its window: what its text is drawn on.
 inline QColor backgroundOf(const QWidget* widget, const QWidget* window, const QImage& picture)
 {
@@ -289,14 +296,7 @@ inline QColor backgroundOf(const QWidget* widget, const QWidget* window, const Q
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
             ++counts[picture.pixel(x, y)];
-    QRgb most = 0;
-    int mostCount = 0;
-    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
-        if (count.value() > mostCount) {
-            most = count.key();
-            mostCount = count.value();
-        }
-    return QColor::fromRgb(most);
+    return commonest(counts);
 }
 
 inline void expectReadable(const QColor& text, const QColor& background, const QString& what)
@@ -358,14 +358,7 @@ inline QColor surroundingsOf(const QWidget* widget, const QWidget* window, const
         for (int x = ring.left(); x <= ring.right(); ++x)
             if (!box.contains(x, y))
                 ++counts[picture.pixel(x, y)];
-    QRgb most = 0;
-    int mostCount = 0;
-    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
-        if (count.value() > mostCount) {
-            most = count.key();
-            mostCount = count.value();
-        }
-    return QColor::fromRgb(most);
+    return commonest(counts);
 }
 
 // Every picture of a shown control or label can be made out on what it is drawn on: a button's icon on its
@@ -383,7 +376,7 @@ inline void picturesStandOut(QWidget* window, const QList<const QWidget*>& ignor
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x)
                 ++counts[drawn.pixel(x, y)];
-        const QRgb ground = std::max_element(counts.cbegin(), counts.cend()).key();
+        const QRgb ground = commonest(counts).rgb();
         const auto* button = qobject_cast<const QAbstractButton*>(widget);
         EXPECT_TRUE(PaletteColors::standsOutOn(shown.toImage(), QColor::fromRgb(ground)))
             << nameOf(widget).toStdString() << (button ? " \"" + button->text().toStdString() + "\"" : "")
