@@ -9,9 +9,10 @@
 # are on the installed system. Every folder from the system root down and the archive are made root's alone
 # (mode 755 and 644): the install tool refuses an installation that others could change.
 #
-# Set by the caller: NEXOLT_SYSTEM_ROOT, NEXOLT_INSTALLATION_FOLDER, NEXOLT_EDITION, NEXOLT_BUNDLE_ID,
-# NEXOLT_CUPS_SERVERBIN, NEXOLT_UDEV_RULES_DIR and NEXOLT_FILL_IN_<DIR> (BINDIR DATADIR LIBDIR LIBEXECDIR
-# MANDIR) as the build names them: absolute, or relative to the prefix.
+# Set by the caller: NEXOLT_ZIP_FOLDER (the build's zip-folder program), NEXOLT_SYSTEM_ROOT,
+# NEXOLT_INSTALLATION_FOLDER, NEXOLT_EDITION, NEXOLT_BUNDLE_ID, NEXOLT_CUPS_SERVERBIN, NEXOLT_UDEV_RULES_DIR and
+# NEXOLT_FILL_IN_<DIR> (BINDIR DATADIR LIBDIR LIBEXECDIR MANDIR) as the build names them: absolute, or relative
+# to the prefix.
 
 cmake_policy(VERSION 3.25)
 
@@ -164,8 +165,8 @@ endforeach()
 write_list("${operations}/Installation.plist" "${xml}" "")
 
 set(archive "${uninstall}/CommonInstaller.zip")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${archive}" --format=zip CommonInstaller
-  WORKING_DIRECTORY "${uninstall}" RESULT_VARIABLE zipped)
+execute_process(COMMAND "${NEXOLT_ZIP_FOLDER}" "${archive}" CommonInstaller WORKING_DIRECTORY "${uninstall}"
+  RESULT_VARIABLE zipped)
 file(REMOVE_RECURSE "${staging}")
 if(NOT zipped EQUAL 0)
   message(FATAL_ERROR "Could not write the operations archive ${archive}")

@@ -2,8 +2,10 @@
 // prefix other than the configured one, from a build folder it cannot write: what lands where, that nothing
 // names the configured prefix, that the manifest lists the installed paths, that the binaries are hardened,
 // that the distribution's own checkers accept it, and that every installed program answers its command
-// line, or says it has no display, whatever the display setting.
+// line, or says it has no display, whatever the display setting; and that two installs of one build write
+// the same operations archive.
 #include "installer/authorization/HelperUnits.h"
+#include "installer/common/ZipArchive.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/InstallScript.h"
 #include "tests/support/TempFolder.h"
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -615,4 +618,37 @@ TEST_F(InstallLayoutTest, EveryProgramAnswersItsCommandLineWithoutADisplay)
             }
         }
     }
+}
+
+// Two installs of one build, in other time zones, with other umasks and at other times, write the same
+// operations archive, byte for byte, and the installer still reads its lists.
+TEST(InstallArchiveTest, TwoInstallsOfOneBuildWriteTheSameOperationsArchive)
+{
+    const TempFolder folder("nexolt-install-twice");
+    const std::string archive
+        = kPurgely.substr(0, kPurgely.rfind('/')) + "/InstallFiles/Uninstall/CommonInstaller.zip";
+    std::vector<std::string> archives;
+    for (const auto& [zone, umask] : {std::pair {"UTC", "022"}, std::pair {"Pacific/Kiritimati", "077"}}) {
+        const fs::path install = folder.path() / std::to_string(archives.size());
+        fs::create_directories(install);
+        const std::string script = installScriptBeside(NEXOLT_BUILD_DIR, install);
+        ASSERT_FALSE(script.empty());
+        const std::string steps = "umask \"$1\" && TZ=\"$2\" DESTDIR=\"$3\" \"$4\" -DCMAKE_INSTALL_PREFIX=\"$5\" "
+                                  "-P \"$6\"";
+        const Streams installed = run(install,
+            {"sh", "-c", steps, "sh", umask, zone, (install / "stage").string(), CMAKE_COMMAND, kPrefix, script});
+        ASSERT_EQ(installed.exitCode, 0) << installed.standardOutput << installed.standardError;
+        archives.push_back(read(install / "stage" / fs::path(archive).relative_path()));
+        ASSERT_FALSE(archives.back().empty());
+    }
+    EXPECT_TRUE(archives[0] == archives[1]) << "the two installs' archives differ";
+
+    const int fd = ::open((folder.path() / "0/stage" / fs::path(archive).relative_path()).c_str(),
+        O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const auto files = ZipArchive::readFiles(fd, 100, 1 << 20);
+    ::close(fd);
+    ASSERT_TRUE(files);
+    EXPECT_TRUE(files->contains("CommonInstaller/Operations/Operation.plist"));
+    EXPECT_TRUE(files->contains("CommonInstaller/Operations/Installation.plist"));
 }
