@@ -246,6 +246,9 @@ void TMXDateTimeControl::runPicker(QDialog& window, QLineEdit* field)
 {
     const QString before = field->text();
     const bool wasModified = isModified();
+    // Each picker opens under its own field, not centred over both.
+    window.adjustSize();
+    window.move(field->mapToGlobal(QPoint(0, field->height())));
     if (window.exec() == QDialog::Accepted || field->text() == before)
         return;
     field->setText(before);
