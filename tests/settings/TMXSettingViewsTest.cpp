@@ -390,6 +390,12 @@ TEST(TMXSettingViewsTest, EachDateTimePickerOpensUnderItsOwnField)
     openedAt(time);
     view->showTime();
     EXPECT_EQ(time, view->timeText()->mapToGlobal(QPoint(0, view->timeText()->height())));
+
+    // At the foot of the screen the calendar opens above its field, where it can be seen whole.
+    view->move(0, view->screen()->availableGeometry().bottom() - view->height());
+    openedAt(date);
+    view->showDate();
+    EXPECT_LT(date.y(), view->dateText()->mapToGlobal(QPoint(0, 0)).y());
 }
 
 TEST(TMXSettingViewsTest, PasswordsShowAndHideAndTheWirelessKeyFollowsItsSetting)
