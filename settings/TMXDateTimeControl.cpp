@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -246,6 +247,13 @@ void TMXDateTimeControl::runPicker(QDialog& window, QLineEdit* field)
 {
     const QString before = field->text();
     const bool wasModified = isModified();
+    // Each picker opens under its own field, not centred over both; above it where the screen ends below.
+    window.adjustSize();
+    QPoint where = field->mapToGlobal(QPoint(0, field->height()));
+    if (const QScreen* screen = field->screen();
+        screen && where.y() + window.frameGeometry().height() > screen->availableGeometry().bottom())
+        where.setY(field->mapToGlobal(QPoint(0, 0)).y() - window.frameGeometry().height());
+    window.move(where);
     if (window.exec() == QDialog::Accepted || field->text() == before)
         return;
     field->setText(before);

@@ -369,6 +369,35 @@ TEST(TMXSettingViewsTest, DateTimePickersTakeTheChoiceWithEnterAndGiveItBackWith
     EXPECT_TRUE(view->isModified());
 }
 
+TEST(TMXSettingViewsTest, EachDateTimePickerOpensUnderItsOwnField)
+{
+    std::unique_ptr<TMXDateTimeControl> view(TMXDateTimeControl::createControl(
+        model<TMXDateTime>("<D TYPE=\"DATETIME\" CURRENT=\"2009-12-30 23:59\"/>"), 0));
+    view->show();
+    const auto openedAt = [](QPoint& where) {
+        QTimer::singleShot(0, [&where] {
+            QWidget* window = QApplication::activeModalWidget();
+            ASSERT_TRUE(window);
+            where = window->pos();
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+    };
+    QPoint date;
+    openedAt(date);
+    view->showDate();
+    EXPECT_EQ(date, view->dateText()->mapToGlobal(QPoint(0, view->dateText()->height())));
+    QPoint time;
+    openedAt(time);
+    view->showTime();
+    EXPECT_EQ(time, view->timeText()->mapToGlobal(QPoint(0, view->timeText()->height())));
+
+    // At the foot of the screen the calendar opens above its field, where it can be seen whole.
+    view->move(0, view->screen()->availableGeometry().bottom() - view->height());
+    openedAt(date);
+    view->showDate();
+    EXPECT_LT(date.y(), view->dateText()->mapToGlobal(QPoint(0, 0)).y());
+}
+
 TEST(TMXSettingViewsTest, PasswordsShowAndHideAndTheWirelessKeyFollowsItsSetting)
 {
     ShellTestEnvironment environment;
