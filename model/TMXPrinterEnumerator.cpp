@@ -160,9 +160,8 @@ void DNSSD_API resolve_callback(DNSServiceRef, DNSServiceFlags, uint32_t, DNSSer
     freeaddrinfo(found);
 }
 
-// The host of a URL as its text holds it, percent escapes decoded. A service instance name may hold
-// blanks, parentheses and any other character that a host name may not, so it is not parsed as one.
-QString hostOfURL(const QString& url)
+// What stands between a URL's "://" and its path or query, as the text holds it.
+QString authorityOfURL(const QString& url)
 {
     qsizetype start = url.indexOf(QLatin1String("://"));
     start = start < 0 ? 0 : start + 3;
@@ -172,7 +171,14 @@ QString hostOfURL(const QString& url)
         if (at >= 0 && at < end)
             end = at;
     }
-    return QUrl::fromPercentEncoding(url.mid(start, end - start).toUtf8());
+    return url.mid(start, end - start);
+}
+
+// The host of a URL as its text holds it, percent escapes decoded. A service instance name may hold
+// blanks, parentheses and any other character that a host name may not, so it is not parsed as one.
+QString hostOfURL(const QString& url)
+{
+    return QUrl::fromPercentEncoding(authorityOfURL(url).toUtf8());
 }
 
 } // namespace
@@ -212,16 +218,8 @@ QStringList getIPAddress(const QString& urlText, std::chrono::seconds timeout)
 
 QString TMXPrinterEnumerator::getIPAddressFromURI(const QString& deviceURI)
 {
-    qsizetype start = deviceURI.indexOf(QLatin1String("://"));
-    start = start < 0 ? 0 : start + 3;
-    qsizetype end = deviceURI.size();
-    for (const QChar stop : {QLatin1Char('/'), QLatin1Char('?')}) {
-        const qsizetype at = deviceURI.indexOf(stop, start);
-        if (at >= 0 && at < end)
-            end = at;
-    }
     // The port of "socket://host:9100" stays in the URI, but SNMP and HTTP reach the device's own ports.
-    return TMXNetAddress::hostWithoutPort(deviceURI.mid(start, end - start));
+    return TMXNetAddress::hostWithoutPort(authorityOfURL(deviceURI));
 }
 
 bool TMXPrinterEnumerator::isVornPrinterSupportedByNXM(const QString& identity)
